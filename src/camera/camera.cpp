@@ -1,0 +1,44 @@
+#include "camera/camera.h"
+
+int CCamera::WriteSetting(int index, int value) {
+    const SettingRow& row = GetSettingRow(index);
+    // The value goes out unchecked against the range; callers keep to it.
+    const int sent = row.outgoing != nullptr ? row.outgoing(value) : value;
+    if (SendCommand(kMemoryEeprom, kFixedByte, row.writeCode, row.address, row.minimum,
+                    row.maximum, sent) < 0) {
+        return SetError(1);
+    }
+    return SetValue(index, value);
+}
+
+int CCamera::ReadSetting(int index) {
+    const SettingRow& row = GetSettingRow(index);
+    if ((row.flags & kReadFlag) == 0) {
+        return 0;
+    }
+    uint32_t value = 0;
+    if (ReadValue(kMemoryEeprom, kFixedByte, row.readCode, row.address, row.minimum, row.maximum,
+                  &value) < 0) {
+        return SetError(1);
+    }
+    const int read = static_cast<int>(value);
+    return SetValue(index, row.incoming != nullptr ? row.incoming(read) : read);
+}
+
+int CCamera::WriteAll() {
+    for (int i = 0; i < kSettingCount; ++i) {
+        if ((GetSettingRow(i).flags & kWriteFlag) != 0 && WriteSetting(i, GetValue(i)) < 0) {
+            return SetError(1);
+        }
+    }
+    return 0;
+}
+
+int CCamera::ReadAll() {
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (ReadSetting(i) < 0) {
+            return SetError(1);
+        }
+    }
+    return 1;
+}

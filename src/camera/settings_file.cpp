@@ -1,0 +1,147 @@
+#include "camera/settings_file.h"
+
+#include <cstring>
+
+#include "camera/cam_property.h"
+
+namespace {
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool Has(uint64_t n) const { return n <= size_ - pos_; }
+    bool U8(uint8_t& v) {
+        if (!Has(1)) return false;
+        v = data_[pos_++];
+        return true;
+    }
+    bool U16(uint16_t& v) {
+        if (!Has(2)) return false;
+        v = static_cast<uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+        pos_ += 2;
+        return true;
+    }
+    bool U32(uint32_t& v) {
+        if (!Has(4)) return false;
+        v = static_cast<uint32_t>(data_[pos_]) | static_cast<uint32_t>(data_[pos_ + 1]) << 8 |
+            static_cast<uint32_t>(data_[pos_ + 2]) << 16 |
+            static_cast<uint32_t>(data_[pos_ + 3]) << 24;
+        pos_ += 4;
+        return true;
+    }
+    const uint8_t* Take(size_t n) {
+        const uint8_t* p = data_ + pos_;
+        pos_ += n;
+        return p;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// The length prefix of a stored text: one byte below 0xFF; else a 16-bit
+// length below 0xFFFF; else a 32-bit length. FF FE FF ahead of the length
+// marks a UTF-16 text.
+bool ReadTextLength(Reader& in, uint32_t& length, bool& wide) {
+    wide = false;
+    for (;;) {
+        uint8_t b;
+        if (!in.U8(b)) return false;
+        if (b < 0xFF) {
+            length = b;
+            return true;
+        }
+        uint16_t w;
+        if (!in.U16(w)) return false;
+        if (w == 0xFFFE && !wide) {
+            wide = true;
+            continue;
+        }
+        if (w < 0xFFFF) {
+            length = w;
+            return true;
+        }
+        return in.U32(length);
+    }
+}
+
+bool ReadText(Reader& in, std::string& text) {
+    uint32_t length;
+    bool wide;
+    if (!ReadTextLength(in, length, wide)) return false;
+    const uint64_t bytes = static_cast<uint64_t>(length) * (wide ? 2 : 1);
+    if (!in.Has(bytes)) return false;
+    const uint8_t* p = in.Take(static_cast<size_t>(bytes));
+    text.clear();
+    if (!wide) {
+        text.assign(reinterpret_cast<const char*>(p), length);
+        return true;
+    }
+    // Narrowed for the comparison with our ASCII header; a character outside
+    // the single-byte set cannot match it and becomes '?'.
+    text.reserve(length);
+    for (uint32_t i = 0; i < length; ++i) {
+        const unsigned unit = p[2 * i] | p[2 * i + 1] << 8;
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SettingsFile::Encode(const Values& values) {
+    std::vector<uint8_t> out;
+    out.reserve(kFileSize);
+    const size_t headerLength = std::strlen(kHeader);
+    out.push_back(static_cast<uint8_t>(headerLength));
+    out.insert(out.end(), kHeader, kHeader + headerLength);
+    for (int32_t v : values) {
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8) {
+            out.push_back(static_cast<uint8_t>(u >> shift));
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> SettingsFile::Encode(const CCamProperty& image) {
+    Values values;
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = image.GetValue(i);
+    }
+    return Encode(values);
+}
+
+SettingsFile::Decoded SettingsFile::Decode(const uint8_t* data, size_t size) {
+    Decoded result;
+    Reader in(data, size);
+    if (!ReadText(in, result.header)) {
+        result.status = Status::kTruncated;
+        return result;
+    }
+    if (result.header != kHeader) {
+        result.status = Status::kHeaderMismatch;
+        return result;
+    }
+    for (int32_t& v : result.values) {
+        uint32_t u;
+        if (!in.U32(u)) {
+            result.status = Status::kTruncated;
+            return result;
+        }
+        v = static_cast<int32_t>(u);
+    }
+    result.status = Status::kOk;
+    return result;
+}
+
+void SettingsFile::LoadWritable(const Values& values, CCamProperty& image) {
+    for (int i = 0; i < kSettingCount; ++i) {
+        if ((GetSettingRow(i).flags & kWriteFlag) != 0) {
+            image.SetValue(i, values[static_cast<size_t>(i)]);
+        }
+    }
+}

@@ -1,0 +1,71 @@
+#include "comm/cl_serial_library.h"
+
+#include <memory>
+#include <vector>
+
+ClSerialLibrary& ClSerialLibrary::Instance() {
+    static ClSerialLibrary library;
+    return library;
+}
+
+bool ClSerialLibrary::Load(const std::string& fileName) {
+    // Every call loads afresh; a library once loaded stays in memory for the
+    // rest of the run, as a board's library may hold hardware state.
+    auto module = std::make_unique<platform::SharedLibrary>();
+    if (!module->Load(fileName)) {
+        return false;
+    }
+    auto init = reinterpret_cast<InitFn>(module->Symbol("clSerialInit"));
+    auto read = reinterpret_cast<ReadFn>(module->Symbol("clSerialRead"));
+    auto write = reinterpret_cast<WriteFn>(module->Symbol("clSerialWrite"));
+    auto close = reinterpret_cast<CloseFn>(module->Symbol("clSerialClose"));
+    auto flush = reinterpret_cast<FlushFn>(module->Symbol("clFlushPort"));
+    modules_.push_back(std::move(module));
+    if (init == nullptr || read == nullptr || write == nullptr || close == nullptr) {
+        // A library without the calls we make is refused before anything of
+        // it runs.
+        return false;
+    }
+    // A reference from an earlier library goes back to the library it came from.
+    CloseRef();
+    init_ = init;
+    read_ = read;
+    write_ = write;
+    close_ = close;
+    flush_ = flush;
+    (void)flush_;
+    return true;
+}
+
+int32_t ClSerialLibrary::Init() {
+    if (init_ == nullptr) {
+        return -1;
+    }
+    CloseRef();
+    void* ref = nullptr;
+    const int32_t result = init_(0, &ref);
+    serialRef_ = ref;
+    return result;
+}
+
+uint32_t ClSerialLibrary::Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
+    uint32_t n = count;
+    read_(serialRef_, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
+    return n > count ? count : n;
+}
+
+uint32_t ClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
+    // The interface takes a non-const buffer; libraries do not write to it,
+    // but a copy keeps a misbehaving one away from the caller's data.
+    std::vector<uint8_t> copy(buffer, buffer + count);
+    uint32_t n = count;
+    write_(serialRef_, reinterpret_cast<int8_t*>(copy.data()), &n, timeoutMs);
+    return n > count ? count : n;
+}
+
+void ClSerialLibrary::CloseRef() {
+    if (serialRef_ != nullptr && close_ != nullptr) {
+        close_(serialRef_);
+    }
+    serialRef_ = nullptr;
+}

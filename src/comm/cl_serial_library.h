@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/shared_library.h"
+
+// The Camera Link serial library of the frame grabber, loaded once for the
+// whole program. The entry points are declared here with the 32-bit widths of
+// the Camera Link serial interface; `unsigned long` would be 64 bits wide on
+// this platform and would not match the libraries.
+class ClSerialLibrary {
+public:
+    using InitFn = int32_t (*)(uint32_t serialIndex, void** serialRef);
+    using ReadFn = int32_t (*)(void* serialRef, int8_t* buffer, uint32_t* bufferSize,
+                               uint32_t serialTimeout);
+    using WriteFn = int32_t (*)(void* serialRef, int8_t* buffer, uint32_t* bufferSize,
+                                uint32_t serialTimeout);
+    using CloseFn = void (*)(void* serialRef);
+    using FlushFn = int32_t (*)(void* serialRef);
+
+    static ClSerialLibrary& Instance();
+
+    // Loads the library and looks up its entry points. Fails, and keeps the
+    // entry points of the previous library if any, when the file cannot be
+    // loaded or lacks one of the four entry points that are called.
+    bool Load(const std::string& fileName);
+
+    bool HasEntryPoints() const { return init_ != nullptr; }
+    void* SerialRef() const { return serialRef_; }
+
+    // clSerialInit with serial index 0; keeps the reference it returns.
+    int32_t Init();
+    // Reads or writes through the held reference; returns the count the
+    // library reports.
+    uint32_t Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
+    uint32_t Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
+    // clSerialClose on the held reference, then forgets it.
+    void CloseRef();
+
+private:
+    ClSerialLibrary() = default;
+
+    // Every library ever loaded; none is unloaded before the program ends.
+    std::vector<std::unique_ptr<platform::SharedLibrary>> modules_;
+    InitFn init_ = nullptr;
+    ReadFn read_ = nullptr;
+    WriteFn write_ = nullptr;
+    CloseFn close_ = nullptr;
+    FlushFn flush_ = nullptr;  // looked up, never called
+    void* serialRef_ = nullptr;
+};

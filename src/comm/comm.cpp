@@ -1,0 +1,226 @@
+#include "comm/comm.h"
+
+#include <utility>
+
+#include "comm/cl_serial_library.h"
+#include "platform/clock.h"
+#include "platform/com_port_map.h"
+
+namespace {
+
+CComm::TraceSink& Trace() {
+    static CComm::TraceSink sink;
+    return sink;
+}
+
+CComm::NoticeSink& Notice() {
+    static CComm::NoticeSink sink;
+    return sink;
+}
+
+void TraceBytes(CComm::TraceDirection direction, const uint8_t* data, int count) {
+    if (count > 0 && Trace()) {
+        Trace()(direction, data, count);
+    }
+}
+
+// Some boards' libraries return at once with fewer bytes instead of waiting;
+// between two such calls we pause this long rather than spin.
+constexpr uint32_t kLibraryRetryPauseMs = 2;
+
+}  // namespace
+
+CComm::~CComm() {
+    Close();
+}
+
+void CComm::SetTraceSink(TraceSink sink) {
+    Trace() = std::move(sink);
+}
+
+void CComm::SetNoticeSink(NoticeSink sink) {
+    Notice() = std::move(sink);
+}
+
+bool CComm::IsLibraryOpen() {
+    return ClSerialLibrary::Instance().SerialRef() != nullptr;
+}
+
+int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
+    Close();
+    if (static_cast<unsigned>(port) > static_cast<unsigned>(kMaxPort)) {
+        return SetError(2);
+    }
+    m_portNumber = port;
+    m_baudRate = baud;
+    if (!m_device.Open(platform::ComPortMap::DevicePath(port))) {
+        return SetError(4);
+    }
+    // Queue sizes and the port-properties record have no meaning for a
+    // termios device; the line settings are what counts.
+    platform::SerialDevice::LineSettings line;
+    line.baud = baud;
+    line.byteSize = byteSize;
+    line.stopBits = stopBits;
+    line.parity = parity;
+    if (m_device.Configure(line)) {
+        return 0;
+    }
+    // The port stays open, as it does when a driver refuses its settings.
+    return SetError(MapCommError(m_device.TakeErrorFlags()));
+}
+
+int CComm::OpenLibrary(const std::string& fileName) {
+    ClSerialLibrary& library = ClSerialLibrary::Instance();
+    if (!library.Load(fileName)) {
+        return SetError(4);
+    }
+    const int32_t state = library.Init();
+    if (state < 0 && Notice()) {
+        Notice()(NoticeKind::kError, "Board Open Error", "Error");
+    } else if (state > 0 && Notice()) {
+        Notice()(NoticeKind::kWarning, "Board Open Warning", "Warning");
+    }
+    return 0;
+}
+
+int CComm::Close() {
+    if (m_device.IsOpen()) {
+        m_device.Purge(true, true);
+        m_device.Close();
+    }
+    ClSerialLibrary::Instance().CloseRef();
+    return 0;
+}
+
+int CComm::Purge(uint32_t flags) {
+    if (!m_device.IsOpen()) {
+        return SetError(3);
+    }
+    const bool receive = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
+    const bool transmit = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
+    if (!m_device.Purge(receive, transmit)) {
+        return SetError(8);
+    }
+    return 0;
+}
+
+int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
+    ClSerialLibrary& library = ClSerialLibrary::Instance();
+    if (library.SerialRef() != nullptr) {
+        const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
+        const uint32_t written = library.Write(
+            buffer, count, platform::ScaleTimeout(static_cast<uint32_t>(msPerByte)));
+        TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
+        return static_cast<int>(written);
+    }
+    if (length <= 0) {
+        return SetError(6);
+    }
+    if (!m_device.IsOpen()) {
+        return SetError(3);
+    }
+    const uint32_t timeout =
+        platform::ScaleTimeout(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
+    const int written = m_device.Write(buffer, length, timeout);
+    if (written < 0) {
+        // A failed write reports its line status but still returns a count.
+        m_device.Purge(false, true);
+        SetError(MapCommError(m_device.TakeErrorFlags()));
+        return 0;
+    }
+    TraceBytes(TraceDirection::kSent, buffer, written);
+    return written;
+}
+
+int CComm::Read(uint8_t* buffer, int length, int msPerByte) {
+    if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
+        return ReadLibrary(buffer, length, msPerByte);
+    }
+    if (length <= 0) {
+        return SetError(6);
+    }
+    if (!m_device.IsOpen()) {
+        return SetError(3);
+    }
+    const uint32_t start = platform::TickCount();
+    const uint32_t budget =
+        platform::ScaleTimeout(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
+    int received = 0;
+    // The deadline is measured as elapsed time, so a tick count that wraps
+    // during the read does not end it early.
+    for (;;) {
+        const int n = m_device.ReadAvailable(buffer + received, length - received);
+        if (n > 0) {
+            TraceBytes(TraceDirection::kReceived, buffer + received, n);
+            received += n;
+            if (received == length) {
+                return length;
+            }
+            continue;
+        }
+        if (n < 0) {
+            // The device went away; waiting out the deadline cannot help.
+            break;
+        }
+        const uint32_t elapsed = platform::TickCount() - start;
+        if (elapsed >= budget) {
+            break;
+        }
+        m_device.WaitReadable(budget - elapsed);
+    }
+    return FailWithLineStatus();
+}
+
+int CComm::FailWithLineStatus() {
+    // Whatever arrived is dropped with the rest of the queue.
+    m_device.Purge(true, false);
+    const uint32_t flags = m_device.TakeErrorFlags();
+    return SetError(flags != 0 ? MapCommError(flags) : 5);
+}
+
+int CComm::ReadLibrary(uint8_t* buffer, int length, int msPerByte) {
+    ClSerialLibrary& library = ClSerialLibrary::Instance();
+    const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
+    const uint32_t budget = platform::ScaleTimeout(static_cast<uint32_t>(msPerByte));
+    const uint32_t start = platform::TickCount();
+    uint32_t received = 0;
+    uint32_t timeout = budget;
+    // The library is given the caller's time-out; a library that returns
+    // early with fewer bytes is asked again for the rest until that time has
+    // passed on our own clock.
+    for (;;) {
+        const uint32_t n = library.Read(buffer + received, wanted - received, timeout);
+        TraceBytes(TraceDirection::kReceived, buffer + received, static_cast<int>(n));
+        received += n;
+        const uint32_t elapsed = platform::TickCount() - start;
+        if (received >= wanted || elapsed >= budget) {
+            break;
+        }
+        timeout = budget - elapsed;
+        if (n == 0) {
+            platform::SleepMs(kLibraryRetryPauseMs < timeout ? kLibraryRetryPauseMs : timeout);
+        }
+    }
+    return static_cast<int>(received);
+}
+
+int CComm::MapCommError(uint32_t flags) {
+    struct Entry {
+        uint32_t flag;
+        int code;
+    };
+    // The first flag found in this order decides.
+    static constexpr Entry kMap[] = {
+        {platform::kCeMode, 12},     {platform::kCeBreak, 9},   {platform::kCeFrame, 10},
+        {platform::kCeIoe, 11},      {platform::kCeOverrun, 13}, {platform::kCeRxOver, 14},
+        {platform::kCeRxParity, 15}, {platform::kCeTxFull, 16}, {platform::kCeDns, 17},
+        {platform::kCePto, 18},      {platform::kCeOop, 19},
+    };
+    for (const Entry& e : kMap) {
+        if ((flags & e.flag) != 0) {
+            return e.code;
+        }
+    }
+    return 5;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "comm/erreg.h"
+#include "platform/serial_device.h"
+
+// Moves bytes between the program and the camera's serial control channel,
+// over a serial port (COM1..COM10, mapped to device files) or over a frame
+// grabber's Camera Link serial library. The path is chosen per call: once a
+// library port is open, every transfer goes to the library.
+class CComm : public virtual CErreg {
+public:
+    // Purge flags, in their classic values.
+    static constexpr uint32_t kPurgeTxAbort = 0x0001;
+    static constexpr uint32_t kPurgeRxAbort = 0x0002;
+    static constexpr uint32_t kPurgeTxClear = 0x0004;
+    static constexpr uint32_t kPurgeRxClear = 0x0008;
+
+    static constexpr int kMaxPort = 10;
+
+    enum class TraceDirection { kSent, kReceived };
+    using TraceSink = std::function<void(TraceDirection, const uint8_t*, int)>;
+    // Board notices ("Board Open Error" and its warning) are the operator's
+    // business; the transport hands them to whoever shows them.
+    enum class NoticeKind { kError, kWarning };
+    using NoticeSink = std::function<void(NoticeKind, const char* text, const char* caption)>;
+
+    CComm() = default;
+    ~CComm();
+    CComm(const CComm&) = delete;
+    CComm& operator=(const CComm&) = delete;
+
+    // Stop bits and parity in the device-control-block encodings (0 = one stop
+    // bit, 0 = no parity).
+    int Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity);
+    int OpenLibrary(const std::string& fileName);
+    int Close();
+    int Purge(uint32_t flags);
+    int Write(const uint8_t* buffer, int length, int msPerByte);
+    int Read(uint8_t* buffer, int length, int msPerByte);
+    static int MapCommError(uint32_t flags);
+
+    int GetPortNumber() const { return m_portNumber; }
+    int GetBaudRate() const { return m_baudRate; }
+    bool IsComOpen() const { return m_device.IsOpen(); }
+    static bool IsLibraryOpen();
+
+    static void SetTraceSink(TraceSink sink);
+    static void SetNoticeSink(NoticeSink sink);
+
+private:
+    int ReadLibrary(uint8_t* buffer, int length, int msPerByte);
+    int FailWithLineStatus();
+
+    int32_t m_portNumber = 0;
+    int32_t m_baudRate = 0;
+    platform::SerialDevice m_device;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Line-error flags in the bit values the camera protocol layer maps to its
+// error codes (the classic comm-error flag values).
+enum CommErrorFlag : uint32_t {
+    kCeRxOver = 0x0001,
+    kCeOverrun = 0x0002,
+    kCeRxParity = 0x0004,
+    kCeFrame = 0x0008,
+    kCeBreak = 0x0010,
+    kCeTxFull = 0x0100,
+    kCePto = 0x0200,
+    kCeIoe = 0x0400,
+    kCeDns = 0x0800,
+    kCeOop = 0x1000,
+    kCeMode = 0x8000,
+};
+
+// One serial device opened through termios. Everything is non-blocking
+// underneath; waits go through poll() so a silent line never spins the CPU.
+class SerialDevice {
+public:
+    // Stop bits and parity take the classic device-control-block encodings:
+    // stop bits 0 = one, 1 = one and a half, 2 = two; parity 0 = none, 1 = odd,
+    // 2 = even, 3 = mark, 4 = space.
+    struct LineSettings {
+        int baud = 9600;
+        int byteSize = 8;
+        int stopBits = 0;
+        int parity = 0;
+    };
+
+    SerialDevice() = default;
+    ~SerialDevice();
+    SerialDevice(const SerialDevice&) = delete;
+    SerialDevice& operator=(const SerialDevice&) = delete;
+
+    // Opens the device for exclusive use. False when it cannot be opened.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Applies the line settings in raw mode with DTR and RTS held on and no
+    // flow control. False when the driver refuses the settings.
+    bool Configure(const LineSettings& settings);
+
+    // Discards what waits in the receive and/or transmit queue.
+    bool Purge(bool receive, bool transmit);
+
+    // Writes up to length bytes, waiting at most timeoutMs in all. Returns the
+    // count written, or -1 when the device failed.
+    int Write(const uint8_t* data, int length, uint32_t timeoutMs);
+
+    // Takes whatever bytes are waiting, up to length, without waiting. Returns
+    // the count (0 when nothing waits) or -1 when the device failed.
+    int ReadAvailable(uint8_t* data, int length);
+
+    // Waits until bytes are waiting, the device failed or timeoutMs passed.
+    // True unless the time ran out.
+    bool WaitReadable(uint32_t timeoutMs);
+
+    // Reads and clears the line-error flags gathered since the last call:
+    // the driver's error counters where it keeps them, and kCeIoe after a
+    // failed read or write (a device that went away).
+    uint32_t TakeErrorFlags();
+
+    // True after the device reported a hang-up or an I/O error.
+    bool HungUp() const { return hungUp_; }
+
+private:
+    struct Counters {
+        uint32_t frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
+    };
+    bool ReadCounters(Counters& out) const;
+
+    int fd_ = -1;
+    bool hungUp_ = false;
+    uint32_t pendingFlags_ = 0;
+    bool haveCounters_ = false;
+    Counters counters_;
+};
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "resources/string_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "resources/resource_ids.h"
+
+namespace res {
+
+namespace {
+
+struct Entry {
+    unsigned id;
+    const char* text;
+};
+
+// Sorted by identifier. Texts are kept exactly as the camera family's
+// documentation and operators know them, spelling included.
+constexpr Entry kStrings[] = {
+    {IDS_APP_NAME, " WX-LM730_410_260PCL/SCL"},
+    {IDS_UPLOADING, "Uploading %1 data from camera..."},
+    {IDS_SENDING, "Sending %1 data to camera..."},
+    {IDS_READY, "Ready"},
+    {IDS_FILE_TYPE_MISMATCH,
+     "File type mismatch.\nFile \"%1\" does not contain data for %2 apprication."},
+    {62101, "OK, No error present!"},
+    {62102, "This should be a software error."},
+    {62103, "Communication port number invalid."},
+    {62104, "Communication port not opened."},
+    {62105, "Can not open communciation port."},
+    {62106, "Communication time out detected.\nCheck the connection."},
+    {62107, "Bad chacter size specified in sending/receiving data to the camera unit."},
+    {62108, "Missing overlap operation for reading/writing data to the specified port."},
+    {62109, "Purge operation failure for communication port."},
+    {62110, "Serial line break condition detected."},
+    {62111, "Framing error detected on camera communication."},
+    {62112, "Serial communication I/O error."},
+    {62113, "General software error (?). I do not know the cause."},
+    {62114, "Character overrun detected on serial communciation."},
+    {62115, "Receiver buffer full."},
+    {62116, "Parity error detected in received data."},
+    {62117, "Transmit buffer full."},
+    {62118, "Unselected parallel device."},
+    {62119, "Time out on parallel device."},
+    {62120, "Paper empty."},
+    {62121, "Unexpected character received from camera unit."},
+    {62122, "Bad character size in received packet from camera unit."},
+    {62123, "No STX character found in received data from camera unit."},
+    {62124, "No ETX character found in received data."},
+    {62125, "Invalid character type found in received data from camera unit."},
+    {62126, "Check sum code mismatched in received data from camera unit."},
+    {IDS_ERROR_FORMAT, "ERROR - %1"},
+    {IDS_ERROR_CODE26, "Illegal message size of transmission data. "},
+    {IDS_ERROR_CODE27, "Too long message received."},
+};
+
+static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }),
+              "the string table must stay sorted by identifier");
+
+}  // namespace
+
+const char* LoadString(unsigned id) {
+    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                     [](const Entry& e, unsigned key) { return e.id < key; });
+    if (it != std::end(kStrings) && it->id == id) {
+        return it->text;
+    }
+    return "";
+}
+
+std::string FormatString(const std::string& pattern, const std::string& arg1,
+                         const std::string& arg2) {
+    std::string out;
+    out.reserve(pattern.size() + arg1.size() + arg2.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            out += pattern[i + 1] == '1' ? arg1 : arg2;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace res
