@@ -1,0 +1,103 @@
+#include "camera/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "camera/cam_info.h"
+
+namespace {
+
+SettingsFile::Values Numbered() {
+    SettingsFile::Values v;
+    for (int i = 0; i < kSettingCount; ++i) {
+        v[static_cast<size_t>(i)] = 1000 + i;
+    }
+    v[3] = -2;
+    return v;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+SettingsFile::Decoded Decode(const std::vector<uint8_t>& bytes) {
+    return SettingsFile::Decode(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+TEST(SettingsFile, WritesLengthHeaderAndLittleEndianValues) {
+    const auto bytes = SettingsFile::Encode(Numbered());
+    ASSERT_EQ(bytes.size(), 332u);
+    EXPECT_EQ(bytes[0], 0x17);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 24), "WX-R70 Data Version1.00");
+    // value 0 = 1000 = 0x3E8
+    EXPECT_EQ(bytes[24], 0xE8);
+    EXPECT_EQ(bytes[25], 0x03);
+    EXPECT_EQ(bytes[26], 0x00);
+    // value 3 = -2
+    EXPECT_EQ(bytes[36], 0xFE);
+    EXPECT_EQ(bytes[39], 0xFF);
+
+    const auto decoded = Decode(bytes);
+    ASSERT_EQ(decoded.status, SettingsFile::Status::kOk);
+    EXPECT_EQ(decoded.values, Numbered());
+}
+
+TEST(SettingsFile, AcceptsTheLongLengthAndWideForms) {
+    const auto plain = SettingsFile::Encode(Numbered());
+    const std::vector<uint8_t> values(plain.begin() + 24, plain.end());
+    const std::string header = "WX-R70 Data Version1.00";
+
+    std::vector<uint8_t> longForm = {0xFF, 23, 0};  // 16-bit length
+    longForm.insert(longForm.end(), header.begin(), header.end());
+    std::vector<uint8_t> veryLong = {0xFF, 0xFF, 0xFF, 23, 0, 0, 0};  // 32-bit length
+    veryLong.insert(veryLong.end(), header.begin(), header.end());
+    std::vector<uint8_t> wide = {0xFF, 0xFE, 0xFF, 23};  // UTF-16 marker, then the length
+    for (char c : header) {
+        wide.push_back(static_cast<uint8_t>(c));
+        wide.push_back(0);
+    }
+    for (auto* form : {&longForm, &veryLong, &wide}) {
+        form->insert(form->end(), values.begin(), values.end());
+        const auto decoded = Decode(*form);
+        EXPECT_EQ(decoded.status, SettingsFile::Status::kOk);
+        EXPECT_EQ(decoded.values, Numbered());
+    }
+}
+
+TEST(SettingsFile, HeaderMustMatchExactly) {
+    for (const char* header : {"WX-R70 Data Version1.01", "wx-R70 Data Version1.00",
+                               "WX-R70 Data Version1.0", ""}) {
+        auto bytes = Bytes(std::string(1, static_cast<char>(strlen(header))) + header);
+        bytes.resize(bytes.size() + 77 * 4);
+        const auto decoded = Decode(bytes);
+        EXPECT_EQ(decoded.status, SettingsFile::Status::kHeaderMismatch) << header;
+        EXPECT_EQ(decoded.header, header);
+    }
+}
+
+TEST(SettingsFile, ShortFilesAreTruncated) {
+    const auto full = SettingsFile::Encode(Numbered());
+    for (size_t size : {size_t{0}, size_t{1}, size_t{23}, size_t{24}, size_t{331}}) {
+        const auto decoded = SettingsFile::Decode(full.data(), size);
+        EXPECT_EQ(decoded.status, SettingsFile::Status::kTruncated) << size;
+    }
+    // A length that claims more than the file holds is refused, not read past the end.
+    const std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'W'};
+    EXPECT_EQ(Decode(huge).status, SettingsFile::Status::kTruncated);
+}
+
+TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {
+    CCamInfo image;
+    const int before15 = image.GetValue(15);
+    const int before60 = image.GetValue(60);
+    SettingsFile::LoadWritable(Numbered(), image);
+    EXPECT_EQ(image.GetValue(0), 1000);
+    EXPECT_EQ(image.GetValue(47), 1047);
+    EXPECT_EQ(image.GetValue(15), before15);
+    EXPECT_EQ(image.GetValue(60), before60);
+}

@@ -1,0 +1,114 @@
+// The parts of the protocol that need no camera: checksums, byte order,
+// command texts and the checks on a reply frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "comm/protocol.h"
+
+namespace {
+
+std::string Frame(const std::string& message) {
+    std::string f = "\x02" + message + "\x03";
+    char digits[3];
+    snprintf(digits, sizeof digits, "%02X",
+             CProtocol::Checksum(reinterpret_cast<const uint8_t*>(f.data()),
+                                 static_cast<int>(f.size())));
+    return f + digits;
+}
+
+std::string Command(uint8_t memory, uint8_t command, uint8_t address, int min, int max,
+                    int value) {
+    char out[CProtocol::kCommandLength + 1];
+    CProtocol::FormatCommand(out, memory, 0xFF, command, address, min, max, value);
+    return out;
+}
+
+}  // namespace
+
+TEST(ProtocolFormat, ChecksumsOfKnownFrames) {
+    EXPECT_EQ(Frame("00FF8210000000"), "\x02" "00FF8210000000" "\x03" "23");
+    EXPECT_EQ(Frame(""), "\x02\x03" "FA");
+    EXPECT_EQ(Frame("040000").substr(8), "D6");
+}
+
+TEST(ProtocolFormat, ByteOrderFollowsCommandAndRange) {
+    struct Case {
+        uint8_t command;
+        int min, max, value;
+        const char* data;
+    };
+    const Case cases[] = {
+        {0x01, 1, 1024, 1024, "040000"},       // two bytes, most significant first
+        {0x01, 0, 255, 0x7F, "7F0000"},        // one byte
+        {0x01, 0, 65535, 0x5A3C, "5A3C00"},
+        {0x01, 0, 0x10000, 0x123456, "123456"},  // three bytes
+        {0x10, 0, 65535, 0x1234, "341200"},    // every other code: least significant first
+        {0x02, 0, 255, 0x3F, "3F0000"},
+        {0x01, 0, 255, -1, "FF0000"},          // signed division drops the sign bytes
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Command(0x01, c.command, 0x20, c.min, c.max, c.value).substr(8), c.data)
+            << "command " << int(c.command) << " value " << c.value;
+    }
+    EXPECT_EQ(Command(0x00, 0x82, 0x10, 0, 255, 0), "00FF8210000000");
+}
+
+TEST(ProtocolFormat, ReadBackUndoesTheByteOrder) {
+    // A value read with 81 travels like a write with 01; reading it back must
+    // give the number that was written.
+    for (int max : {1, 255, 1024, 65535, 0x123456}) {
+        for (int value : {0, 1, max / 3, max}) {
+            const int sent = CProtocol::AdjustByteOrder(0x01, 0, max, value);
+            const int masked = sent & 0xFFFFFF;
+            EXPECT_EQ(CProtocol::AdjustByteOrder(0x81, 0, max, masked), value) << max;
+        }
+    }
+    EXPECT_EQ(CProtocol::AdjustByteOrder(0x90, 0, 0xFFFF, 0x1234), 0x1234);
+}
+
+TEST(ProtocolFormat, HexToIntAcceptsEitherCase) {
+    EXPECT_EQ(CProtocol::HexToInt("d6", 2), 0xD6);
+    EXPECT_EQ(CProtocol::HexToInt("D6", 2), 0xD6);
+    EXPECT_EQ(CProtocol::HexToInt("0400", 4), 0x400);
+}
+
+TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
+    const std::string good = Frame("040000");
+    std::string lower = good;
+    lower[8] = 'd';
+    struct Case {
+        std::string frame;
+        int length;
+        int result;
+    };
+    auto with = [&](size_t at, char c) {
+        std::string f = good;
+        f[at] = c;
+        return f;
+    };
+    const Case cases[] = {
+        {good, 10, 0},
+        {lower, 10, 0},
+        {good, 9, -21},
+        {with(0, 'X'), 10, -22},
+        {with(7, 'X'), 10, -23},
+        {with(9, 'G'), 10, -24},
+        {with(9, '7'), 10, -25},
+        // The data characters are not the frame's business.
+        {Frame("ZZ0000"), 10, 0},
+    };
+    for (const Case& c : cases) {
+        CProtocol p;
+        EXPECT_EQ(p.CheckReply(reinterpret_cast<const uint8_t*>(c.frame.data()), c.length),
+                  c.result)
+            << c.frame;
+    }
+}
+
+TEST(ProtocolFormat, TooLongMessageWritesNothing) {
+    CProtocol p;
+    EXPECT_EQ(p.DeliverMessage(std::string(23, '0')), -26);
+    EXPECT_EQ(p.GetError(), 26);
+}
