@@ -1,0 +1,187 @@
+// wxlm-cli: the camera's settings from the command line, over the same
+// transport, protocol and settings model as the desktop program.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "camera/camera.h"
+#include "camera/model_code.h"
+#include "camera/settings_file.h"
+#include "cli_options.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "resources/resource_ids.h"
+#include "resources/string_table.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitCamera = 1;
+constexpr int kExitUsage = 2;
+
+int CameraFailure(const CCamera& camera) {
+    std::string text;
+    camera.GetErrorMessage(text);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return kExitCamera;
+}
+
+void PrintValues(const std::vector<int>& values) {
+    for (int i = 0; i < kSettingCount; ++i) {
+        std::printf("%d\t%s\t%d\n", i, GetSettingRow(i).name, values[static_cast<size_t>(i)]);
+    }
+}
+
+// Reads and checks a settings file before any camera is touched.
+bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadWholeFile(path, bytes, error)) {
+        std::fprintf(stderr, "wxlm-cli: cannot read %s\n", error.c_str());
+        return false;
+    }
+    const SettingsFile::Decoded decoded = SettingsFile::Decode(bytes.data(), bytes.size());
+    switch (decoded.status) {
+        case SettingsFile::Status::kOk:
+            values = decoded.values;
+            return true;
+        case SettingsFile::Status::kHeaderMismatch:
+            std::fprintf(stderr, "wxlm-cli: %s\n",
+                         res::FormatString(res::LoadString(res::IDS_FILE_TYPE_MISMATCH), path,
+                                           res::LoadString(res::IDS_APP_NAME))
+                             .c_str());
+            return false;
+        case SettingsFile::Status::kTruncated:
+            break;
+    }
+    std::fprintf(stderr, "wxlm-cli: %s: Unexpected file format.\n", path.c_str());
+    return false;
+}
+
+void InstallTrace() {
+    static const uint32_t start = platform::TickCount();
+    CComm::SetTraceSink([](CComm::TraceDirection direction, const uint8_t* data, int count) {
+        std::string line;
+        char part[8];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(part, sizeof part, " %02X", data[i]);
+            line += part;
+        }
+        std::fprintf(stderr, "%8u ms %s%s\n", platform::TickCount() - start,
+                     direction == CComm::TraceDirection::kSent ? "->" : "<-", line.c_str());
+    });
+}
+
+int Connect(CCamera& camera, const CliOptions& o) {
+    switch (o.connection) {
+        case CliOptions::Connection::kDevice:
+            // The transport opens ports by number; COM1 is mapped to the device.
+            setenv("WXLM_COM1", o.device.c_str(), 1);
+            return camera.OpenPort(1, o.baud);
+        case CliOptions::Connection::kLibrary:
+            return camera.OpenLibrary(o.library);
+        case CliOptions::Connection::kCom:
+            break;
+    }
+    return camera.OpenPort(o.comPort, o.baud);
+}
+
+int Run(const CliOptions& o) {
+    SetModelCode(ModelCodeFor(o.model));
+
+    SettingsFile::Values fileValues{};
+    if (o.command == CliOptions::Command::kWriteAll || o.command == CliOptions::Command::kDump) {
+        if (!LoadSettingsFile(o.file, fileValues)) {
+            return kExitUsage;
+        }
+        if (o.command == CliOptions::Command::kDump) {
+            PrintValues(std::vector<int>(fileValues.begin(), fileValues.end()));
+            return kExitOk;
+        }
+    }
+
+    CCamera camera;
+    CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
+        std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
+    });
+    if (o.trace) {
+        InstallTrace();
+    }
+    if (Connect(camera, o) < 0) {
+        return CameraFailure(camera);
+    }
+
+    switch (o.command) {
+        case CliOptions::Command::kSend:
+            if (camera.DeliverMessage(o.message) < 0) {
+                return CameraFailure(camera);
+            }
+            break;
+        case CliOptions::Command::kTransact: {
+            char reply[CProtocol::kReplyData + 1];
+            if (camera.Transact(o.message, reply) < 0) {
+                return CameraFailure(camera);
+            }
+            std::printf("%s\n", reply);
+            break;
+        }
+        case CliOptions::Command::kGet:
+            if (camera.ReadSetting(o.setting) < 0) {
+                return CameraFailure(camera);
+            }
+            std::printf("%d\n", camera.GetValue(o.setting));
+            break;
+        case CliOptions::Command::kSet:
+            if (camera.WriteSetting(o.setting, o.value) < 0) {
+                return CameraFailure(camera);
+            }
+            break;
+        case CliOptions::Command::kReadAll: {
+            if (camera.ReadAll() < 0) {
+                return CameraFailure(camera);
+            }
+            if (o.file.empty()) {
+                std::vector<int> values;
+                for (int i = 0; i < kSettingCount; ++i) {
+                    values.push_back(camera.GetValue(i));
+                }
+                PrintValues(values);
+                break;
+            }
+            std::string error;
+            if (!platform::WriteFileAtomically(o.file, SettingsFile::Encode(camera), error)) {
+                std::fprintf(stderr, "wxlm-cli: cannot save %s\n", error.c_str());
+                return kExitUsage;
+            }
+            break;
+        }
+        case CliOptions::Command::kWriteAll:
+            SettingsFile::LoadWritable(fileValues, camera);
+            if (camera.WriteAll() < 0) {
+                return CameraFailure(camera);
+            }
+            break;
+        default:
+            break;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CliOptions options;
+    std::string error;
+    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "wxlm-cli: %s\nTry 'wxlm-cli --help'.\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.command == CliOptions::Command::kHelp) {
+        std::fputs(CliUsage(), stdout);
+        return kExitOk;
+    }
+    const int status = Run(options);
+    std::fflush(stdout);
+    return status;
+}
