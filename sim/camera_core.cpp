@@ -1,0 +1,554 @@
+#include "sim/camera_core.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "sim/factory_state.h"
+
+namespace sim {
+
+namespace {
+
+constexpr uint8_t kCommon = 0x01;
+constexpr uint8_t kDsp = 0x02;
+constexpr uint8_t kInfo = 0x10;
+
+constexpr int kMaxMessage = 22;
+constexpr int kMaxBaud = 4000000;
+
+// The message that opens the factory registers: Common 60 = 5A3C in the
+// working memory, sent in a scrambled form of its own.
+constexpr std::string_view kFactoryAccessMessage = "33BE64219E7B14";
+constexpr RegisterBytes kFactoryAccessCode = {0x5A, 0x3C, 0x00};
+
+constexpr uint8_t kWhiteBalanceRegister = 0x29;  // Common
+constexpr uint8_t kWhiteBalanceStart = 3;
+constexpr uint8_t kWhiteBalanceDone = 1;
+
+constexpr uint8_t kChannelSelect = 0x03;  // DSP: 4 + channel
+constexpr uint8_t kFrameCount = 0x0C;     // DSP: frames - 1
+constexpr uint8_t kMeasureStart = 0x0F;   // DSP: 0 then 1 starts
+constexpr uint8_t kGainFirst = 0x10;      // DSP: pixel gains, high then low
+constexpr uint8_t kSumFirst = 0xC0;       // DSP: 48-bit sum, most significant first
+constexpr uint8_t kSumLast = 0xC5;
+constexpr uint8_t kSensitivity = 0x1C;  // Common, two bytes
+constexpr uint8_t kAreaWidth = 0x66;    // Common, high then low
+constexpr uint8_t kAreaHeight = 0x6A;
+
+// How long the camera keeps a reply ready for repetition: the program
+// answers a reply at once, so this only has to outlast a slow reader.
+constexpr auto kReplyAckWait = std::chrono::milliseconds(3000);
+
+// Junk for the noise and garbage faults: none of the protocol's control
+// bytes, so it can never be taken for the start of a frame or an answer.
+constexpr uint8_t kJunk[] = {0x00, 0xFF, '#', 0x7E, 0x80, 'z', 0x7F, 0x1B};
+constexpr uint8_t kBadAck = '?';
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexValue(uint8_t c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+uint8_t Checksum(const uint8_t* bytes, size_t count) {
+    unsigned sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += bytes[i];
+    }
+    return static_cast<uint8_t>(255u - (sum & 0xFFu));
+}
+
+// The 14 upper-case hex digits of a command message as its seven bytes.
+bool ParseMessage(const std::string& text, uint8_t* bytes) {
+    if (text.size() != 14) {
+        return false;
+    }
+    for (size_t i = 0; i < 7; ++i) {
+        const uint8_t hi = static_cast<uint8_t>(text[2 * i]);
+        const uint8_t lo = static_cast<uint8_t>(text[2 * i + 1]);
+        // The program sends upper case only; anything else is a broken frame.
+        if (std::islower(hi) || std::islower(lo) || HexValue(hi) < 0 || HexValue(lo) < 0) {
+            return false;
+        }
+        bytes[i] = static_cast<uint8_t>(HexValue(hi) * 16 + HexValue(lo));
+    }
+    return true;
+}
+
+SimClock::duration ByteTime(int baud) {
+    if (baud <= 0) {
+        return SimClock::duration::zero();
+    }
+    // Start bit, eight data bits, stop bit.
+    const auto ns = std::chrono::nanoseconds(std::llround(10.0e9 / baud));
+    return std::chrono::duration_cast<SimClock::duration>(ns);
+}
+
+bool ValidText(const std::string& text, size_t minimum, size_t maximum) {
+    return text.size() >= minimum && text.size() <= maximum;
+}
+
+}  // namespace
+
+bool CameraCore::CheckConfig(const CameraConfig& config, std::string* error) {
+    if (!IsKnownModel(config.model)) {
+        *error = "unknown model " + std::to_string(config.model) + " (use 730, 410 or 260)";
+        return false;
+    }
+    if (config.baud < 0 || config.baud > kMaxBaud) {
+        *error = "baud rate " + std::to_string(config.baud) + " out of range";
+        return false;
+    }
+    FaultPlan plan;
+    if (!FaultPlan::Parse(config.faults, &plan, error)) {
+        return false;
+    }
+    if (!ValidText(config.vendorName, 0, 16) || !ValidText(config.modelName, 0, 16)) {
+        *error = "vendor and model names hold at most 16 characters";
+        return false;
+    }
+    if (!ValidText(config.serialNumber, 7, 8)) {
+        *error = "the serial number has 7 or 8 characters";
+        return false;
+    }
+    if (!ValidText(config.version, 4, 4)) {
+        *error = "the version has 4 characters";
+        return false;
+    }
+    if (config.whiteBalanceBusyReads < 0) {
+        *error = "the white-balance busy reads cannot be negative";
+        return false;
+    }
+    return true;
+}
+
+CameraCore::CameraCore(const CameraConfig& config)
+    : model_(IsKnownModel(config.model) ? config.model : 730),
+      baud_(config.baud >= 0 && config.baud <= kMaxBaud ? config.baud : 0),
+      byteTime_(ByteTime(baud_)),
+      whiteBalanceBusyReads_(std::max(0, config.whiteBalanceBusyReads)),
+      scene_(config.scene) {
+    CameraConfig usable = config;
+    usable.model = model_;
+    const CameraConfig defaults;
+    if (!ValidText(usable.vendorName, 0, 16)) {
+        usable.vendorName = defaults.vendorName;
+    }
+    if (!ValidText(usable.modelName, 0, 16)) {
+        usable.modelName.clear();
+    }
+    if (!ValidText(usable.serialNumber, 7, 8)) {
+        usable.serialNumber = defaults.serialNumber;
+    }
+    if (!ValidText(usable.version, 4, 4)) {
+        usable.version = defaults.version;
+    }
+    LoadFactoryState(usable, &registers_);
+    std::string ignored;
+    SetFaults(config.faults, &ignored);
+}
+
+bool CameraCore::SetFaults(std::string_view text, std::string* error) {
+    FaultPlan plan;
+    if (!FaultPlan::Parse(text, &plan, error)) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    faults_ = plan;
+    executedFrames_ = 0;
+    if (faults_.dropAfter == 0) {
+        dropped_ = true;
+        input_.clear();
+    }
+    return true;
+}
+
+// ---- Line side ----
+
+void CameraCore::Receive(const uint8_t* data, size_t size, SimTime now) {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < size; ++i) {
+        // A byte has arrived one byte-time after it was written or after
+        // the byte before it had arrived, whichever is later.
+        const SimTime arrival = std::max(now, lastArrival_) + byteTime_;
+        lastArrival_ = arrival;
+        wire_.push_back({arrival, false, data[i]});
+        if (!dropped_) {
+            input_.push_back({arrival, data[i]});
+        }
+    }
+}
+
+void CameraCore::Advance(SimTime now, std::vector<uint8_t>* out) {
+    std::lock_guard lock(mutex_);
+    while (!input_.empty() && input_.front().at <= now) {
+        const Timed byte = input_.front();
+        input_.pop_front();
+        Process(byte.value, byte.at);
+    }
+    while (!output_.empty() && output_.front().at <= now) {
+        out->push_back(output_.front().value);
+        output_.pop_front();
+    }
+}
+
+std::optional<SimTime> CameraCore::NextEvent() const {
+    std::lock_guard lock(mutex_);
+    std::optional<SimTime> next;
+    if (!input_.empty()) {
+        next = input_.front().at;
+    }
+    if (!output_.empty() && (!next || output_.front().at < *next)) {
+        next = output_.front().at;
+    }
+    return next;
+}
+
+void CameraCore::DropLink() {
+    std::lock_guard lock(mutex_);
+    dropped_ = true;
+    input_.clear();
+    output_.clear();
+}
+
+bool CameraCore::LinkDropped() const {
+    std::lock_guard lock(mutex_);
+    return dropped_ && output_.empty();
+}
+
+void CameraCore::Emit(uint8_t byte, SimTime t) {
+    // Each byte leaves one byte-time after the one before it.
+    const SimTime delivery = std::max(t, lastDelivery_) + byteTime_;
+    lastDelivery_ = delivery;
+    output_.push_back({delivery, byte});
+    wire_.push_back({delivery, true, byte});
+}
+
+uint8_t CameraCore::NextJunk() {
+    const uint8_t junk = kJunk[junkIndex_ % std::size(kJunk)];
+    ++junkIndex_;
+    return junk;
+}
+
+// ---- Protocol ----
+
+void CameraCore::Process(uint8_t byte, SimTime t) {
+    if (dropped_) {
+        return;
+    }
+    if (state_ == State::kAwaitReplyAck) {
+        if (t <= replyDeadline_) {
+            if (byte == ACK) {
+                state_ = State::kIdle;
+                return;
+            }
+            if (byte == NAK) {
+                SendReply(t);
+                return;
+            }
+        }
+        // Anything else, or an answer that came too late, ends the exchange
+        // and is taken as the start of the next one.
+        state_ = State::kIdle;
+    }
+    // The program starts every message with ENQ, also after giving up on a
+    // frame half-way, so ENQ is answered whatever came before it.
+    if (byte == ENQ) {
+        text_.clear();
+        state_ = State::kIdle;
+        Acknowledge(t);
+        return;
+    }
+    // A new STX means the program started the frame again.
+    if (byte == STX) {
+        text_.clear();
+        state_ = State::kText;
+        return;
+    }
+    switch (state_) {
+        case State::kIdle:
+        case State::kAwaitReplyAck:
+            return;  // stray byte between exchanges
+        case State::kText:
+            if (byte == ETX) {
+                state_ = State::kSum1;
+            } else if (text_.size() == static_cast<size_t>(kMaxMessage)) {
+                // No message is this long: give up on the frame now rather
+                // than wait for an ETX that may never come.
+                frames_.push_back({t, text_ + static_cast<char>(byte), false});
+                text_.clear();
+                state_ = State::kIdle;
+                if (!faults_.silent) {
+                    Emit(faults_.garbage ? NextJunk() : NAK, t);
+                }
+            } else {
+                text_.push_back(static_cast<char>(byte));
+            }
+            return;
+        case State::kSum1:
+            sumDigits_[0] = byte;
+            state_ = State::kSum2;
+            return;
+        case State::kSum2:
+            sumDigits_[1] = byte;
+            state_ = State::kIdle;
+            CompleteFrame(t);
+            return;
+    }
+}
+
+bool CameraCore::Acknowledge(SimTime t) {
+    if (faults_.silent) {
+        return false;
+    }
+    if (faults_.garbage) {
+        Emit(NextJunk(), t);
+        return false;
+    }
+    if (faults_.badAck > 0) {
+        --faults_.badAck;
+        Emit(kBadAck, t);
+        return false;
+    }
+    Emit(ACK, t);
+    return true;
+}
+
+void CameraCore::CompleteFrame(SimTime t) {
+    std::vector<uint8_t> framed;
+    framed.push_back(STX);
+    framed.insert(framed.end(), text_.begin(), text_.end());
+    framed.push_back(ETX);
+    const int hi = HexValue(sumDigits_[0]);
+    const int lo = HexValue(sumDigits_[1]);
+    const bool sumGood =
+        hi >= 0 && lo >= 0 && hi * 16 + lo == Checksum(framed.data(), framed.size());
+    frames_.push_back({t, text_, sumGood});
+
+    if (faults_.silent) {
+        return;
+    }
+    if (faults_.garbage) {
+        Emit(NextJunk(), t);
+        return;
+    }
+    if (!sumGood) {
+        Emit(NAK, t);
+        return;
+    }
+    if (text_ == kFactoryAccessMessage) {
+        if (Acknowledge(t)) {
+            registers_.Set(RegisterFile::kWorking, kCommon, 0x60, kFactoryAccessCode);
+            CountExecuted();
+        }
+        return;
+    }
+    uint8_t bytes[7];
+    const bool shapeGood = ParseMessage(text_, bytes) && bytes[0] <= 1 && bytes[1] == 0xFF &&
+                           RegisterFile::AreaOf(bytes[2]) >= 0;
+    if (!shapeGood) {
+        Emit(NAK, t);
+        return;
+    }
+    // The information block is write-protected until the factory access
+    // code is in place.
+    if (bytes[2] == kInfo && !FactoryAccessOpen()) {
+        Emit(NAK, t);
+        return;
+    }
+    if (!Acknowledge(t)) {
+        return;  // not taken: the program will send the frame again
+    }
+    Execute(bytes, t);
+    CountExecuted();
+}
+
+void CameraCore::Execute(const uint8_t* bytes, SimTime t) {
+    const int memory = bytes[0];
+    const uint8_t code = bytes[2];
+    const uint8_t address = bytes[3];
+    if ((code & 0x80) == 0) {
+        ExecuteWrite(memory, code, address, {bytes[4], bytes[5], bytes[6]});
+        return;
+    }
+    const RegisterBytes data = ExecuteRead(memory, code, address);
+    reply_[0] = STX;
+    for (int i = 0; i < 3; ++i) {
+        reply_[1 + 2 * i] = static_cast<uint8_t>(kHexDigits[data[i] >> 4]);
+        reply_[2 + 2 * i] = static_cast<uint8_t>(kHexDigits[data[i] & 0x0F]);
+    }
+    reply_[7] = ETX;
+    const uint8_t sum = Checksum(reply_, 8);
+    reply_[8] = static_cast<uint8_t>(kHexDigits[sum >> 4]);
+    reply_[9] = static_cast<uint8_t>(kHexDigits[sum & 0x0F]);
+    SendReply(t);
+}
+
+void CameraCore::ExecuteWrite(int memory, uint8_t code, uint8_t address,
+                              const RegisterBytes& data) {
+    const int startBefore = WorkingByte(kDsp, kMeasureStart);
+    registers_.Set(memory, code, address, data);
+    // The stored registers are loaded into the working ones at once.
+    if (memory == RegisterFile::kStored) {
+        registers_.Set(RegisterFile::kWorking, code, address, data);
+    }
+    if (code == kCommon && address == kWhiteBalanceRegister) {
+        whiteBalanceReadsLeft_ = 0;
+        if (data == RegisterBytes{kWhiteBalanceStart, 0, 0}) {
+            whiteBalanceReadsLeft_ = whiteBalanceBusyReads_;
+            if (whiteBalanceReadsLeft_ == 0) {
+                registers_.SetBoth(kCommon, kWhiteBalanceRegister, {kWhiteBalanceDone, 0, 0});
+            }
+        }
+    }
+    if (code == kDsp && address == kMeasureStart && startBefore == 0 && data[0] == 1) {
+        Measure();
+    }
+}
+
+RegisterBytes CameraCore::ExecuteRead(int memory, uint8_t code, uint8_t address) {
+    const uint8_t writeCode = code & 0x7F;
+    if (writeCode == kDsp && address >= kSumFirst && address <= kSumLast) {
+        return MeasuredByte(address);
+    }
+    const RegisterBytes value = registers_.Get(memory, writeCode, address);
+    if (writeCode == kCommon && address == kWhiteBalanceRegister && whiteBalanceReadsLeft_ > 0) {
+        // The balance is still running for this read; after the last busy
+        // read the camera reports it done.
+        if (--whiteBalanceReadsLeft_ == 0) {
+            registers_.SetBoth(kCommon, kWhiteBalanceRegister, {kWhiteBalanceDone, 0, 0});
+        }
+    }
+    return value;
+}
+
+void CameraCore::SendReply(SimTime t) {
+    for (int i = 0; i < faults_.noise; ++i) {
+        Emit(NextJunk(), t);
+    }
+    uint8_t frame[10];
+    std::copy(std::begin(reply_), std::end(reply_), frame);
+    if (faults_.badChecksum > 0) {
+        --faults_.badChecksum;
+        const uint8_t wrong = static_cast<uint8_t>(~Checksum(frame, 8));
+        frame[8] = static_cast<uint8_t>(kHexDigits[wrong >> 4]);
+        frame[9] = static_cast<uint8_t>(kHexDigits[wrong & 0x0F]);
+    }
+    for (uint8_t byte : frame) {
+        Emit(byte, t);
+    }
+    state_ = State::kAwaitReplyAck;
+    replyDeadline_ = lastDelivery_ + kReplyAckWait;
+}
+
+void CameraCore::CountExecuted() {
+    ++executedFrames_;
+    if (faults_.dropAfter >= 0 && executedFrames_ >= faults_.dropAfter) {
+        dropped_ = true;
+        input_.clear();
+    }
+}
+
+bool CameraCore::FactoryAccessOpen() const {
+    const RegisterBytes& access = registers_.Get(RegisterFile::kWorking, kCommon, 0x60);
+    return access[0] == kFactoryAccessCode[0] && access[1] == kFactoryAccessCode[1];
+}
+
+int CameraCore::WorkingByte(uint8_t code, uint8_t address) const {
+    return registers_.Get(RegisterFile::kWorking, code, address)[0];
+}
+
+// The sensor model: each phase's level grows linearly with the sensitivity
+// and its pixel gain and saturates at 1023. The camera sums four samples a
+// pixel over the detect area and the frames, which is what the program
+// divides back out.
+void CameraCore::Measure() {
+    const RegisterBytes& sensitivityBytes =
+        registers_.Get(RegisterFile::kWorking, kCommon, kSensitivity);
+    const double sensitivity = sensitivityBytes[0] * 256 + sensitivityBytes[1];
+    const double frames = WorkingByte(kDsp, kFrameCount) + 1;
+    const double width =
+        2.0 * (WorkingByte(kCommon, kAreaWidth) * 256 + WorkingByte(kCommon, kAreaWidth + 1));
+    const double height =
+        2.0 * (WorkingByte(kCommon, kAreaHeight) * 256 + WorkingByte(kCommon, kAreaHeight + 1));
+    constexpr double kMaxSum = 281474976710655.0;  // 48 bits
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t high = static_cast<uint8_t>(kGainFirst + 2 * k);
+        const double gain = WorkingByte(kDsp, high) * 256 + WorkingByte(kDsp, high + 1);
+        const double average =
+            std::clamp(scene_[k] * (sensitivity / 512.0) * (gain / 1024.0), 0.0, 1023.0);
+        const double sum = std::min(std::round(average * 4.0 * width * height * frames), kMaxSum);
+        sums_[k] = static_cast<uint64_t>(sum);
+    }
+}
+
+RegisterBytes CameraCore::MeasuredByte(uint8_t address) const {
+    const int channel = WorkingByte(kDsp, kChannelSelect) - 4;
+    if (channel < 0 || channel > 3) {
+        return {0, 0, 0};
+    }
+    const int shift = 8 * (kSumLast - address);
+    return {static_cast<uint8_t>(sums_[channel] >> shift), 0, 0};
+}
+
+// ---- For tests ----
+
+RegisterBytes CameraCore::GetRaw(int memory, uint8_t code, uint8_t address) const {
+    if (memory < 0 || memory >= RegisterFile::kMemories || RegisterFile::AreaOf(code) < 0) {
+        return {0, 0, 0};
+    }
+    std::lock_guard lock(mutex_);
+    return registers_.Get(memory, code, address);
+}
+
+void CameraCore::SetRaw(int memory, uint8_t code, uint8_t address, const RegisterBytes& bytes) {
+    if (memory < 0 || memory >= RegisterFile::kMemories || RegisterFile::AreaOf(code) < 0) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    registers_.Set(memory, code, address, bytes);
+}
+
+std::string CameraCore::GetHex(int memory, uint8_t code, uint8_t address) const {
+    const RegisterBytes bytes = GetRaw(memory, code, address);
+    std::string text;
+    for (uint8_t byte : bytes) {
+        text.push_back(kHexDigits[byte >> 4]);
+        text.push_back(kHexDigits[byte & 0x0F]);
+    }
+    return text;
+}
+
+std::vector<WireByte> CameraCore::WireLog() const {
+    std::vector<WireByte> log;
+    {
+        std::lock_guard lock(mutex_);
+        log = wire_;
+    }
+    std::stable_sort(log.begin(), log.end(),
+                     [](const WireByte& a, const WireByte& b) { return a.at < b.at; });
+    return log;
+}
+
+std::vector<ReceivedFrame> CameraCore::Frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+}
+
+void CameraCore::ClearRecord() {
+    std::lock_guard lock(mutex_);
+    wire_.clear();
+    frames_.clear();
+}
+
+}  // namespace sim

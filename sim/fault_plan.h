@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+// The faults a simulated camera is told to show, parsed from a text of
+// comma-separated items "name" or "name=n":
+//
+//   silent          answers nothing at all (frames are recorded, not executed)
+//   noise=N         N junk bytes (never STX) before every reply frame
+//   bad-checksum=N  the next N reply frames carry a wrong checksum
+//   bad-ack=N       the next N acknowledgements go out as '?' instead of
+//                   ACK; a frame answered that way is not executed
+//   drop-after=N    the link goes down after N executed frames
+//   garbage         every ENQ and frame is answered with one junk byte, and
+//                   nothing is executed
+//
+// An empty text means no faults. Counts are decimal, 0 to 1000000.
+struct FaultPlan {
+    bool silent = false;
+    bool garbage = false;
+    int noise = 0;
+    int badChecksum = 0;
+    int badAck = 0;
+    int dropAfter = -1;  // -1: the link never drops
+
+    // Parses text into *plan. On failure returns false, leaves *plan as it
+    // was and puts a message naming the offending item into *error.
+    static bool Parse(std::string_view text, FaultPlan* plan, std::string* error);
+};
+
+}  // namespace sim

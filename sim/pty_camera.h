@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "sim/camera_config.h"
+#include "sim/camera_core.h"
+
+namespace sim {
+
+// A simulated camera behind a pseudo-terminal, for the COM path.
+//
+//   sim::PtyCamera cam(config);                  // starts serving at once
+//   setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
+//   ... open COM1 through the program, talk to the camera ...
+//   cam.Core().Frames();                         // what the camera received
+//
+// The camera runs on its own thread, which sleeps in poll() between bytes.
+// Both sides of the terminal are raw, so every byte passes unchanged. The
+// destructor stops the thread and closes the terminal.
+class PtyCamera {
+public:
+    explicit PtyCamera(const CameraConfig& config = {});
+    ~PtyCamera();
+    PtyCamera(const PtyCamera&) = delete;
+    PtyCamera& operator=(const PtyCamera&) = delete;
+
+    // False when the configuration is unusable or the terminal could not be
+    // opened; Error() then says why and nothing is served.
+    bool IsOpen() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    // The device path a program opens, as "/dev/pts/7".
+    const std::string& SlavePath() const { return slavePath_; }
+
+    CameraCore& Core() { return *core_; }
+
+    // Pulls the cable: the camera's side of the terminal is closed, so the
+    // program sees a hang-up. Returns once it is closed. Cannot be undone.
+    void DropLink();
+
+private:
+    void Serve();
+    void CloseLink();
+    void Wake();
+
+    std::unique_ptr<CameraCore> core_;
+    std::string error_;
+    std::string slavePath_;
+    int master_ = -1;
+    // Held open so the terminal stays raw and the master never reports a
+    // hang-up while no program has the device open.
+    int slave_ = -1;
+    int wake_ = -1;  // eventfd that interrupts the poll
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> dropRequested_{false};
+    std::mutex closedMutex_;
+    std::condition_variable closedChanged_;
+    bool linkClosed_ = false;
+    std::thread thread_;
+};
+
+}  // namespace sim
