@@ -17,7 +17,32 @@ struct Entry {
 // Sorted by identifier. Texts are kept exactly as the camera family's
 // documentation and operators know them, spelling included.
 constexpr Entry kStrings[] = {
+    {IDS_DOC_TEMPLATE,
+     "WX-LM730_410_260PCL/SCL\n\nWX-LM730_410_260PCL/SCL0\nCorvala-WX Files (*.wx)\n.wx\n"
+     "WX_LM.Document\nWX-LM Document"},
+    // Status-bar prompts of the menu commands: the prompt, "\n", a short name.
+    {ID_SERIAL_PORT, "Select A Communication Port\nSetup Port"},
+    {ID_READ_FROM_CAMERA, "Read Every Camera Data From Camera\nRead"},
+    {ID_WRITE_TO_CAMERA, "Write Every Camera Data To Camera\nWrite"},
+    {ID_MANUAL_COMMAND, "Send or Receive Message Manually\nManual"},
+    {ID_COMMAND_MENU, "Adjust Camera Data\nCommand"},
     {IDS_APP_NAME, " WX-LM730_410_260PCL/SCL"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_MRU_FIRST, "Open this document"},
+    {57617, "Open this document"},
+    {57618, "Open this document"},
+    {ID_FILE_MRU_LAST, "Open this document"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {IDS_UNTITLED, "Untitled"},
+    {IDS_ASK_TO_SAVE, "Save changes to %1?"},
+    {IDS_INVALID_FORMAT, "Unexpected file format."},
+    {IDS_SAVE_FAILED, "Failed to save document \"%1\".\n%2"},
+    {IDS_OPEN_FAILED, "Failed to open document \"%1\".\n%2"},
+    {IDS_ALL_FILES_FILTER, "All Files (*)"},
     {IDS_UPLOADING, "Uploading %1 data from camera..."},
     {IDS_SENDING, "Sending %1 data to camera..."},
     {IDS_READY, "Ready"},

@@ -1,0 +1,289 @@
+#include "framework/control_set.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+
+namespace {
+
+using res::ControlKind;
+
+bool IsRadio(ControlKind kind) {
+    return kind == ControlKind::kRadio || kind == ControlKind::kPushLikeRadio;
+}
+
+bool IsButton(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::kPushButton:
+        case ControlKind::kDefPushButton:
+        case ControlKind::kRadio:
+        case ControlKind::kPushLikeRadio:
+        case ControlKind::kCheckBox:
+        case ControlKind::kPushLikeCheckBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QWidget* CreateWidget(const res::ControlTemplate& c, QWidget* parent) {
+    const QString caption = c.caption != nullptr ? QString::fromUtf8(c.caption) : QString();
+    switch (c.kind) {
+        case ControlKind::kGroupBox:
+            return new QGroupBox(caption, parent);
+        case ControlKind::kPushButton:
+        case ControlKind::kDefPushButton: {
+            auto* b = new QPushButton(caption, parent);
+            // Enter is the dialog's business (it means OK), not the
+            // focused button's.
+            b->setAutoDefault(false);
+            b->setDefault(c.kind == ControlKind::kDefPushButton);
+            return b;
+        }
+        case ControlKind::kPushLikeRadio:
+        case ControlKind::kPushLikeCheckBox: {
+            auto* b = new QPushButton(caption, parent);
+            b->setCheckable(true);
+            b->setAutoDefault(false);
+            return b;
+        }
+        case ControlKind::kRadio:
+            return new QRadioButton(caption, parent);
+        case ControlKind::kCheckBox:
+            return new QCheckBox(caption, parent);
+        case ControlKind::kEdit: {
+            auto* e = new QLineEdit(caption, parent);
+            e->setFrame((c.style & res::kBorder) != 0);
+            e->setReadOnly((c.style & res::kReadOnly) != 0);
+            return e;
+        }
+        case ControlKind::kStatic: {
+            auto* l = new QLabel(caption, parent);
+            Qt::Alignment align = Qt::AlignTop;
+            if ((c.style & res::kAlignRight) != 0) {
+                align |= Qt::AlignRight;
+            } else if ((c.style & res::kAlignCenter) != 0) {
+                align |= Qt::AlignHCenter;
+            } else {
+                align |= Qt::AlignLeft;
+            }
+            l->setAlignment(align);
+            if ((c.style & res::kSunken) != 0) {
+                l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            }
+            return l;
+        }
+        case ControlKind::kIcon: {
+            auto* l = new QLabel(parent);
+            l->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+            return l;
+        }
+        case ControlKind::kHScrollBar:
+            return new QScrollBar(Qt::Horizontal, parent);
+        case ControlKind::kVScrollBar:
+            return new QScrollBar(Qt::Vertical, parent);
+        case ControlKind::kTrackbar:
+            return new QSlider(Qt::Horizontal, parent);
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+QFont CControlSet::TemplateFont(const res::DialogTemplate& tmpl) {
+    QFont font = QApplication::font();
+    font.setPointSize(tmpl.pointSize);
+    return font;
+}
+
+QRect CControlSet::ToPixels(const QFont& font, int x, int y, int cx, int cy) {
+    const QFontMetrics fm(font);
+    // The average width over the Latin letters, rounded, as the dialog
+    // manager of the templates' home platform measures it.
+    const int sample = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseX = (sample / 26 + 1) / 2;
+    const int baseY = fm.height();
+    auto mx = [baseX](int v) { return (v * baseX + 2) / 4; };
+    auto my = [baseY](int v) { return (v * baseY + 4) / 8; };
+    return QRect(mx(x), my(y), mx(cx), my(cy));
+}
+
+void CControlSet::Build(QWidget* parent, const res::DialogTemplate& tmpl) {
+    const QFont font = TemplateFont(tmpl);
+    parent->setFont(font);
+    int group = 0;
+    QButtonGroup* radios = nullptr;
+    for (size_t i = 0; i < tmpl.count; ++i) {
+        const res::ControlTemplate& c = tmpl.controls[i];
+        if ((c.style & res::kGroup) != 0) {
+            ++group;
+            radios = nullptr;
+        }
+        QWidget* w = CreateWidget(c, parent);
+        w->setGeometry(ToPixels(font, c.x, c.y, c.cx, c.cy));
+        w->setProperty("ctrlId", c.id);
+        w->setEnabled((c.style & res::kDisabled) == 0);
+        w->setFocusPolicy((c.style & res::kTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+        if (c.kind == ControlKind::kGroupBox || c.kind == ControlKind::kStatic ||
+            c.kind == ControlKind::kIcon) {
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+        if (IsRadio(c.kind)) {
+            if (radios == nullptr) {
+                radios = new QButtonGroup(parent);
+                radios->setExclusive(true);
+                m_groups.push_back(radios);
+            }
+            radios->addButton(static_cast<QAbstractButton*>(w));
+        }
+        if (IsButton(c.kind)) {
+            const int id = c.id;
+            QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked,
+                             [this, id] {
+                                 if (onClicked) {
+                                     onClicked(id);
+                                 }
+                             });
+        }
+        // Group boxes are drawn beneath the controls they frame.
+        if (c.kind == ControlKind::kGroupBox) {
+            w->lower();
+        }
+        m_controls.push_back(Control{c.id, c.kind, group, w});
+    }
+}
+
+const CControlSet::Control* CControlSet::Find(int id) const {
+    for (const Control& c : m_controls) {
+        if (c.id == id) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* CControlSet::Item(int id) const {
+    const Control* c = Find(id);
+    return c != nullptr ? c->widget : nullptr;
+}
+
+QAbstractButton* CControlSet::Button(int id) const {
+    const Control* c = Find(id);
+    return c != nullptr && IsButton(c->kind) ? static_cast<QAbstractButton*>(c->widget) : nullptr;
+}
+
+void CControlSet::Enable(int id, bool enable) {
+    if (QWidget* w = Item(id)) {
+        w->setEnabled(enable);
+    }
+}
+
+bool CControlSet::IsEnabled(int id) const {
+    QWidget* w = Item(id);
+    return w != nullptr && w->isEnabled();
+}
+
+QString CControlSet::Text(int id) const {
+    QWidget* w = Item(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        return e->text();
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        return l->text();
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        return b->text();
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        return g->title();
+    }
+    return QString();
+}
+
+void CControlSet::SetText(int id, const QString& text) {
+    QWidget* w = Item(id);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(text);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(text);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        g->setTitle(text);
+    }
+}
+
+bool CControlSet::IsChecked(int id) const {
+    QAbstractButton* b = Button(id);
+    return b != nullptr && b->isChecked();
+}
+
+void CControlSet::SetChecked(int id, bool checked) {
+    if (QAbstractButton* b = Button(id)) {
+        SetGroupChecked(b, checked);
+    }
+}
+
+void CControlSet::SetGroupChecked(QAbstractButton* button, bool checked) {
+    QButtonGroup* group = button->group();
+    if (checked || group == nullptr || !group->exclusive()) {
+        button->setChecked(checked);
+        return;
+    }
+    // An exclusive group refuses to clear its checked button.
+    group->setExclusive(false);
+    button->setChecked(false);
+    group->setExclusive(true);
+}
+
+std::vector<QAbstractButton*> CControlSet::RadioGroup(int firstId) const {
+    std::vector<QAbstractButton*> out;
+    const Control* first = Find(firstId);
+    if (first == nullptr) {
+        return out;
+    }
+    bool inside = false;
+    for (const Control& c : m_controls) {
+        if (&c == first) {
+            inside = true;
+        }
+        if (!inside) {
+            continue;
+        }
+        if (c.group != first->group) {
+            break;
+        }
+        if (IsRadio(c.kind)) {
+            out.push_back(static_cast<QAbstractButton*>(c.widget));
+        }
+    }
+    return out;
+}
+
+void CControlSet::CheckRadioButton(int first, int last, int checkId) {
+    for (const Control& c : m_controls) {
+        if (c.id >= first && c.id <= last && IsButton(c.kind)) {
+            SetGroupChecked(static_cast<QAbstractButton*>(c.widget), c.id == checkId);
+        }
+    }
+}
+
+int CControlSet::GetCheckedRadioButton(int first, int last) const {
+    for (const Control& c : m_controls) {
+        if (c.id >= first && c.id <= last && IsButton(c.kind) &&
+            static_cast<QAbstractButton*>(c.widget)->isChecked()) {
+            return c.id;
+        }
+    }
+    return 0;
+}

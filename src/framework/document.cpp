@@ -1,0 +1,158 @@
+#include "framework/document.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
+#include "framework/view.h"
+#include "framework/win_app.h"
+#include "platform/atomic_file.h"
+#include "resources/resource_ids.h"
+#include "resources/string_table.h"
+
+namespace {
+
+QString Text(unsigned id) {
+    return QString::fromUtf8(res::LoadString(id));
+}
+
+QString Format(unsigned id, const QString& a, const QString& b = QString()) {
+    return QString::fromStdString(
+        res::FormatString(res::LoadString(id), a.toStdString(), b.toStdString()));
+}
+
+}  // namespace
+
+CDocument::CDocument() : m_title(Text(res::IDS_UNTITLED)) {}
+
+bool CDocument::OnNewDocument() {
+    m_pathName.clear();
+    m_title = Text(res::IDS_UNTITLED);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fw::AppMessageBox(Format(res::IDS_OPEN_FAILED, path, file.errorString()),
+                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QByteArray data = file.read(MaxFileSize());
+    if (file.error() != QFileDevice::NoError) {
+        fw::AppMessageBox(Format(res::IDS_OPEN_FAILED, path, file.errorString()),
+                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    file.close();
+    if (Load(data, QFileInfo(path).absoluteFilePath()) != LoadResult::kOk) {
+        fw::AppMessageBox(Text(res::IDS_INVALID_FORMAT), fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString& path) {
+    // The new contents go to a temporary file beside the target, which
+    // replaces the target only once it is complete: a failed or interrupted
+    // save leaves the old file as it was.
+    const QByteArray data = Save();
+    const std::vector<uint8_t> bytes(data.begin(), data.end());
+    std::string error;
+    if (!platform::WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes, error)) {
+        fw::AppMessageBox(Format(res::IDS_SAVE_FAILED, path, QString::fromStdString(error)),
+                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::SetPathName(const QString& path) {
+    const QFileInfo info(path);
+    m_pathName = info.absoluteFilePath();
+    m_title = info.fileName();
+}
+
+void CDocument::SetFileType(const QString& filterName, const QString& extension) {
+    m_filterName = filterName;
+    m_extension = extension;
+}
+
+QString CDocument::FileFilter() const {
+    QStringList parts;
+    if (!m_filterName.isEmpty()) {
+        parts << m_filterName;
+    }
+    parts << Text(res::IDS_ALL_FILES_FILTER);
+    return parts.join(QStringLiteral(";;"));
+}
+
+void CDocument::AddView(CView* view) {
+    m_views.push_back(view);
+    view->SetDocument(this);
+}
+
+void CDocument::UpdateAllViews(CView* sender, int hint) {
+    for (CView* view : m_views) {
+        if (view != sender) {
+            view->OnUpdate(sender, hint);
+        }
+    }
+}
+
+bool CDocument::SaveModified() {
+    if (!IsModified()) {
+        return true;
+    }
+    const QString name = m_title.isEmpty() ? Text(res::IDS_UNTITLED) : m_title;
+    switch (fw::AppMessageBox(Format(res::IDS_ASK_TO_SAVE, name),
+                              fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION)) {
+        case res::IDCANCEL:
+            return false;
+        case res::IDYES:
+            return DoFileSave();
+        default:
+            return true;
+    }
+}
+
+bool CDocument::DoSave(const QString& path, bool replace) {
+    QString target = path;
+    if (target.isEmpty()) {
+        fw::FileDialogRequest request;
+        request.kind = fw::FileDialogRequest::Kind::kSave;
+        CWinApp* app = CWinApp::Instance();
+        request.owner = app != nullptr ? app->MainWindow() : nullptr;
+        request.filter = FileFilter();
+        request.suggestedPath = m_pathName.isEmpty() ? m_title : m_pathName;
+        if (!m_extension.isEmpty() && !request.suggestedPath.endsWith(m_extension)) {
+            request.suggestedPath += m_extension;
+        }
+        target = fw::RunFileDialog(request);
+        if (target.isEmpty()) {
+            return false;
+        }
+        // A name typed without an extension gets the document's.
+        if (!m_extension.isEmpty() && QFileInfo(target).suffix().isEmpty()) {
+            target += m_extension;
+        }
+    }
+    if (!OnSaveDocument(target)) {
+        return false;
+    }
+    if (replace) {
+        SetPathName(target);
+        if (CWinApp* app = CWinApp::Instance()) {
+            app->AddToRecentFileList(target);
+        }
+    }
+    return true;
+}
+
+bool CDocument::DoFileSave() {
+    return DoSave(m_pathName);
+}

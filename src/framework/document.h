@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "framework/cmd_target.h"
+
+class CView;
+
+// The document of a single-document program: its file name and title, the
+// modified mark, its views, and the file commands' behaviour. A derived
+// document turns its contents into bytes and back.
+class CDocument : public CCmdTarget {
+public:
+    enum class LoadResult { kOk, kBadFormat };
+
+    CDocument();
+
+    // Contents for a file.
+    virtual QByteArray Save() = 0;
+    // Contents from a file's bytes. kBadFormat makes the open fail with
+    // "Unexpected file format."; anything the document wants to say about
+    // a file it takes it says itself.
+    virtual LoadResult Load(const QByteArray& data, const QString& path) = 0;
+    // Files are read up to this many bytes; the rest is never looked at.
+    virtual qint64 MaxFileSize() const { return 1 << 20; }
+
+    // The framework's steps; each reports its own failures to the operator.
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const QString& path);
+    virtual bool OnSaveDocument(const QString& path);
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    const QString& GetPathName() const { return m_pathName; }
+    void SetPathName(const QString& path);
+    const QString& GetTitle() const { return m_title; }
+
+    // The file type offered by the save and open dialogs.
+    void SetFileType(const QString& filterName, const QString& extension);
+    QString FileFilter() const;
+
+    void AddView(CView* view);
+    const std::vector<CView*>& Views() const { return m_views; }
+    void UpdateAllViews(CView* sender, int hint = 0);
+
+    // Asks "Save changes to %1?" for a modified document. False when the
+    // operator cancelled or the save failed: the caller must not go on.
+    bool SaveModified();
+    // Saves under path; an empty path asks for one. replace: the document
+    // takes the new name.
+    bool DoSave(const QString& path, bool replace = true);
+    bool DoFileSave();
+
+private:
+    QString m_pathName;
+    QString m_title;
+    bool m_modified = false;
+    QString m_filterName;
+    QString m_extension;
+    std::vector<CView*> m_views;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+#include "framework/cmd_target.h"
+
+class CView;
+class QLabel;
+class QMenu;
+
+// The main window of a single-document program: menu and accelerators from
+// resources, a status bar of panes, the view in the middle, and files
+// dropped on it opened as documents. Commands go to the application, which
+// routes them through the view, the document, the frame and itself.
+class CFrameWnd : public QMainWindow, public CCmdTarget {
+public:
+    CFrameWnd();
+
+    // Builds the menu and accelerators of resourceId, then OnCreate. False
+    // when creation failed.
+    bool LoadFrame(unsigned resourceId);
+
+    void SetView(CView* view);
+    CView* GetActiveView() const { return m_view; }
+
+    // Menu editing by command or position, as the resources number them.
+    QAction* FindCommand(unsigned id) const;
+    QMenu* SubMenu(int position) const;
+    bool RemoveCommand(unsigned id);
+    bool RemoveAt(QMenu* menu, int position);
+    bool RemoveTopLevel(int position);
+    QStringList MenuTitles() const;
+
+    // Status bar: the message pane, then one pane per identifier.
+    bool CreateStatusBar(const std::vector<unsigned>& indicators,
+                         const std::vector<QString>& sizeTexts);
+    void SetMessageText(const QString& text);
+    QString MessageText() const;
+    void SetPaneText(unsigned id, const QString& text);
+    QString PaneText(unsigned id) const;
+    QLabel* Pane(unsigned id) const;
+
+    void SetRecentFiles(const QStringList& files);
+
+    // Called at idle to bring panes and similar state up to date.
+    virtual void OnUpdateFrame() {}
+
+protected:
+    // After the menus exist; false fails the creation.
+    virtual bool OnCreate() { return true; }
+
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void UpdateMenuState(QMenu* menu);
+
+    CView* m_view = nullptr;
+    QLabel* m_message = nullptr;
+    std::map<unsigned, QLabel*> m_panes;
+    QAction* m_recentPlaceholder = nullptr;
+    std::vector<QAction*> m_recentActions;
+};

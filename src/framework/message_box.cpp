@@ -1,0 +1,121 @@
+#include "framework/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "framework/win_app.h"
+#include "resources/resource_ids.h"
+
+namespace fw {
+
+namespace {
+
+MessageBoxRecorder* g_recorder = nullptr;
+
+int FirstButton(unsigned type) {
+    switch (type & MB_BUTTON_MASK) {
+        case MB_YESNOCANCEL:
+        case MB_YESNO:
+            return res::IDYES;
+        default:
+            return res::IDOK;
+    }
+}
+
+struct ButtonRow {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+constexpr ButtonRow kButtons[] = {
+    {QMessageBox::Ok, res::IDOK},
+    {QMessageBox::Cancel, res::IDCANCEL},
+    {QMessageBox::Yes, res::IDYES},
+    {QMessageBox::No, res::IDNO},
+};
+
+QMessageBox::StandardButtons ButtonsOf(unsigned type) {
+    switch (type & MB_BUTTON_MASK) {
+        case MB_OKCANCEL:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MB_YESNOCANCEL:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MB_YESNO:
+            return QMessageBox::Yes | QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & MB_ICON_MASK) {
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
+    if (g_recorder != nullptr) {
+        MessageBoxRecorder::Box box;
+        box.caption = caption;
+        box.text = text;
+        box.type = type;
+        box.owned = owner != nullptr;
+        return g_recorder->Record(std::move(box));
+    }
+    QMessageBox box(IconOf(type), caption, text, ButtonsOf(type), owner);
+    box.setDefaultButton(ButtonsOf(type) & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+    const int pressed = box.exec();
+    for (const ButtonRow& row : kButtons) {
+        if (pressed == row.button) {
+            return row.result;
+        }
+    }
+    // Closed by the close box or Escape: the cancel identity where there is
+    // one, else the only button.
+    return (type & MB_BUTTON_MASK) == MB_OK ? res::IDOK : res::IDCANCEL;
+}
+
+int AppMessageBox(const QString& text, unsigned type) {
+    CWinApp* app = CWinApp::Instance();
+    QWidget* owner = app != nullptr ? app->MainWindow() : nullptr;
+    return MessageBox(owner, text, CWinApp::AppName(), type);
+}
+
+MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder) {
+    g_recorder = this;
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() {
+    g_recorder = m_previous;
+}
+
+MessageBoxRecorder* MessageBoxRecorder::Active() {
+    return g_recorder;
+}
+
+int MessageBoxRecorder::Record(Box box) {
+    m_boxes.push_back(box);
+    if (m_callback) {
+        m_callback(box);
+    }
+    if (m_answers.empty()) {
+        return FirstButton(box.type);
+    }
+    const int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+}  // namespace fw

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Every message box of the program goes through MessageBox. The type is the
+// classic combination of a button set and an icon; the result is the
+// dialog identity of the button pressed (res::IDOK, res::IDYES ...).
+namespace fw {
+
+enum MessageBoxType : unsigned {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_BUTTON_MASK = 0x0F,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_ICON_MASK = 0xF0,
+};
+
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type);
+
+// A box owned by the main window and captioned with the application name.
+int AppMessageBox(const QString& text, unsigned type);
+
+// While one exists, message boxes are recorded instead of shown, and each is
+// answered from the script (or with its first button when the script is
+// empty), so a test never waits on a modal window. Recorders nest; the
+// newest one takes the boxes.
+class MessageBoxRecorder {
+public:
+    struct Box {
+        QString caption;
+        QString text;
+        unsigned type = 0;
+        bool owned = false;  // shown with an owner window
+        unsigned Buttons() const { return type & MB_BUTTON_MASK; }
+        unsigned Icon() const { return type & MB_ICON_MASK; }
+    };
+
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    // Called with each box as it comes; lets a test act while the box would
+    // be open (the answer still comes from the script).
+    void OnBox(std::function<void(const Box&)> callback) { m_callback = std::move(callback); }
+
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+    void Clear() { m_boxes.clear(); }
+
+    // Used by MessageBox.
+    static MessageBoxRecorder* Active();
+    int Record(Box box);
+
+private:
+    MessageBoxRecorder* m_previous;
+    std::vector<Box> m_boxes;
+    std::deque<int> m_answers;
+    std::function<void(const Box&)> m_callback;
+};
+
+}  // namespace fw

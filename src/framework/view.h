@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/cmd_target.h"
+
+class CDocument;
+class QWidget;
+
+// A window that shows a document. The document asks its views to redraw
+// through OnUpdate; a view may also handle commands.
+class CView : public CCmdTarget {
+public:
+    CDocument* GetDocument() const { return m_document; }
+    void SetDocument(CDocument* document) { m_document = document; }
+    virtual QWidget* Widget() = 0;
+
+    // Once, after the view's first document is ready.
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
+    // Whenever the document's contents changed; sender is the view that
+    // caused it, if any.
+    virtual void OnUpdate(CView* sender, int hint) {}
+
+private:
+    CDocument* m_document = nullptr;
+};

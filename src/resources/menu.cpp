@@ -1,0 +1,79 @@
+#include "resources/menu.h"
+
+#include <iterator>
+
+#include "resources/resource_ids.h"
+
+namespace res {
+
+namespace {
+
+using K = MenuEntryKind;
+
+constexpr MenuEntry kMainMenu[] = {
+    {K::kPopup, "&File", 0},
+    {K::kItem, "&Open...\tCtrl+O", ID_FILE_OPEN},
+    {K::kItem, "&Save\tCtrl+S", ID_FILE_SAVE},
+    {K::kItem, "Save &As...", ID_FILE_SAVE_AS},
+    {K::kSeparator, nullptr, 0},
+    {K::kItem, "Recent File", ID_FILE_MRU_FIRST},
+    {K::kSeparator, nullptr, 0},
+    {K::kItem, "E&xit", ID_APP_EXIT},
+    {K::kEndPopup, nullptr, 0},
+    {K::kPopup, "&Interface", 0},
+    {K::kItem, "Manual Command...", ID_MANUAL_COMMAND},
+    {K::kItem, "&Read From Camera\tCtrl+R", ID_READ_FROM_CAMERA},
+    {K::kItem, "&Write To Camera\tCtrl+W", ID_WRITE_TO_CAMERA},
+    {K::kSeparator, nullptr, 0},
+    {K::kItem, "Seria&l Port...\tCtrl+L ", ID_SERIAL_PORT},
+    {K::kItem, "Command Menu ", ID_COMMAND_MENU},
+    {K::kEndPopup, nullptr, 0},
+    {K::kPopup, "&Special", 0},
+    {K::kItem, "&Adjust", ID_ADJUST},
+    {K::kEndPopup, nullptr, 0},
+    {K::kPopup, "&Help", 0},
+    {K::kItem, "&About LNK_TINTS...", ID_APP_ABOUT},
+    {K::kEndPopup, nullptr, 0},
+};
+
+constexpr Menu kMenus[] = {
+    {IDR_MAINFRAME, kMainMenu, std::size(kMainMenu)},
+};
+
+// The standard editing keys (Ctrl+C and the like) are left to the focused
+// control: a window-wide shortcut would take them away from text fields.
+constexpr Accelerator kMainKeys[] = {
+    {'N', kAccelCtrl, ID_FILE_NEW},
+    {'O', kAccelCtrl, ID_FILE_OPEN},
+    {'S', kAccelCtrl, ID_FILE_SAVE},
+    {'R', kAccelCtrl, ID_READ_FROM_CAMERA_KEY},
+    {'W', kAccelCtrl, ID_WRITE_TO_CAMERA_KEY},
+    {'L', kAccelCtrl, ID_SERIAL_PORT_KEY},
+    {'P', kAccelCtrl, ID_COMMAND_MENU_KEY},
+};
+
+constexpr AcceleratorTable kAccelTables[] = {
+    {IDR_MAINFRAME, kMainKeys, std::size(kMainKeys)},
+};
+
+}  // namespace
+
+const Menu* FindMenu(unsigned id) {
+    for (const Menu& m : kMenus) {
+        if (m.id == id) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+const AcceleratorTable* FindAccelerators(unsigned id) {
+    for (const AcceleratorTable& t : kAccelTables) {
+        if (t.id == id) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace res
