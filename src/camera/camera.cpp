@@ -4,8 +4,8 @@ int CCamera::WriteSetting(int index, int value) {
     const SettingRow& row = GetSettingRow(index);
     // The value goes out unchecked against the range; callers keep to it.
     const int sent = row.outgoing != nullptr ? row.outgoing(value) : value;
-    if (SendCommand(kMemoryEeprom, kFixedByte, row.writeCode, row.address, row.minimum,
-                    row.maximum, sent) < 0) {
+    if (SendCommand(kMemoryEeprom, kFixedByte, row.writeCode, row.address, row.minimum, row.maximum,
+                    sent) < 0) {
         return SetError(1);
     }
     return SetValue(index, value);

@@ -6,10 +6,10 @@
 // the 77 settings. The row index is the setting index used by read-all,
 // write-all and the settings file.
 struct SettingRow {
-    uint8_t flags;      // kWriteFlag | kReadFlag
-    uint8_t readCode;   // write code with bit 7 set
+    uint8_t flags;     // kWriteFlag | kReadFlag
+    uint8_t readCode;  // write code with bit 7 set
     uint8_t writeCode;
-    uint8_t address;    // register address
+    uint8_t address;  // register address
     int32_t defaultValue;
     int32_t minimum;
     int32_t maximum;
@@ -17,7 +17,7 @@ struct SettingRow {
     // today; a null pointer passes the value unchanged.
     int32_t (*incoming)(int32_t);
     int32_t (*outgoing)(int32_t);
-    const char* name;   // display name, shown in progress texts
+    const char* name;  // display name, shown in progress texts
 };
 
 constexpr uint8_t kWriteFlag = 0x01;  // taken by write-all, loaded from files

@@ -12,18 +12,21 @@ public:
 
     bool Has(uint64_t n) const { return n <= size_ - pos_; }
     bool U8(uint8_t& v) {
-        if (!Has(1)) return false;
+        if (!Has(1))
+            return false;
         v = data_[pos_++];
         return true;
     }
     bool U16(uint16_t& v) {
-        if (!Has(2)) return false;
+        if (!Has(2))
+            return false;
         v = static_cast<uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
         pos_ += 2;
         return true;
     }
     bool U32(uint32_t& v) {
-        if (!Has(4)) return false;
+        if (!Has(4))
+            return false;
         v = static_cast<uint32_t>(data_[pos_]) | static_cast<uint32_t>(data_[pos_ + 1]) << 8 |
             static_cast<uint32_t>(data_[pos_ + 2]) << 16 |
             static_cast<uint32_t>(data_[pos_ + 3]) << 24;
@@ -49,13 +52,15 @@ bool ReadTextLength(Reader& in, uint32_t& length, bool& wide) {
     wide = false;
     for (;;) {
         uint8_t b;
-        if (!in.U8(b)) return false;
+        if (!in.U8(b))
+            return false;
         if (b < 0xFF) {
             length = b;
             return true;
         }
         uint16_t w;
-        if (!in.U16(w)) return false;
+        if (!in.U16(w))
+            return false;
         if (w == 0xFFFE && !wide) {
             wide = true;
             continue;
@@ -71,9 +76,11 @@ bool ReadTextLength(Reader& in, uint32_t& length, bool& wide) {
 bool ReadText(Reader& in, std::string& text) {
     uint32_t length;
     bool wide;
-    if (!ReadTextLength(in, length, wide)) return false;
+    if (!ReadTextLength(in, length, wide))
+        return false;
     const uint64_t bytes = static_cast<uint64_t>(length) * (wide ? 2 : 1);
-    if (!in.Has(bytes)) return false;
+    if (!in.Has(bytes))
+        return false;
     const uint8_t* p = in.Take(static_cast<size_t>(bytes));
     text.clear();
     if (!wide) {

@@ -109,8 +109,8 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     if (library.SerialRef() != nullptr) {
         const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
-        const uint32_t written = library.Write(
-            buffer, count, platform::ScaleTimeout(static_cast<uint32_t>(msPerByte)));
+        const uint32_t written =
+            library.Write(buffer, count, platform::ScaleTimeout(static_cast<uint32_t>(msPerByte)));
         TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
         return static_cast<int>(written);
     }
@@ -212,9 +212,9 @@ int CComm::MapCommError(uint32_t flags) {
     };
     // The first flag found in this order decides.
     static constexpr Entry kMap[] = {
-        {platform::kCeMode, 12},     {platform::kCeBreak, 9},   {platform::kCeFrame, 10},
+        {platform::kCeMode, 12},     {platform::kCeBreak, 9},    {platform::kCeFrame, 10},
         {platform::kCeIoe, 11},      {platform::kCeOverrun, 13}, {platform::kCeRxOver, 14},
-        {platform::kCeRxParity, 15}, {platform::kCeTxFull, 16}, {platform::kCeDns, 17},
+        {platform::kCeRxParity, 15}, {platform::kCeTxFull, 16},  {platform::kCeDns, 17},
         {platform::kCePto, 18},      {platform::kCeOop, 19},
     };
     for (const Entry& e : kMap) {

@@ -84,7 +84,8 @@ int CProtocol::DeliverMessage(std::string_view message) {
     std::memcpy(frame + 1, message.data(), message.size());
     frame[message.size() + 1] = ETX;
     char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", Checksum(frame, static_cast<int>(message.size()) + 2));
+    std::snprintf(digits, sizeof digits, "%02X",
+                  Checksum(frame, static_cast<int>(message.size()) + 2));
     frame[message.size() + 2] = static_cast<uint8_t>(digits[0]);
     frame[message.size() + 3] = static_cast<uint8_t>(digits[1]);
 
@@ -226,8 +227,8 @@ int CProtocol::ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t
         }
     }
     // The first pair is the least significant byte.
-    const int raw = HexToInt(buffer, 2) + HexToInt(buffer + 2, 2) * 256 +
-                    HexToInt(buffer + 4, 2) * 65536;
+    const int raw =
+        HexToInt(buffer, 2) + HexToInt(buffer + 2, 2) * 256 + HexToInt(buffer + 4, 2) * 65536;
     *value = static_cast<uint32_t>(AdjustByteOrder(command, minimum, maximum, raw));
     return 0;
 }

@@ -21,10 +21,9 @@ bool BaudToSpeed(int baud, speed_t& speed) {
         speed_t speed;
     };
     static constexpr Entry kRates[] = {
-        {110, B110},       {300, B300},       {600, B600},       {1200, B1200},
-        {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},
-        {38400, B38400},   {57600, B57600},   {115200, B115200}, {230400, B230400},
-        {460800, B460800}, {921600, B921600},
+        {110, B110},       {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},
+        {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+        {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
     };
     for (const Entry& e : kRates) {
         if (e.baud == baud) {
@@ -93,23 +92,42 @@ bool SerialDevice::Configure(const LineSettings& s) {
     tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
     tio.c_cflag |= CLOCAL | CREAD;
     switch (s.byteSize) {
-        case 5: tio.c_cflag |= CS5; break;
-        case 6: tio.c_cflag |= CS6; break;
-        case 7: tio.c_cflag |= CS7; break;
-        case 8: tio.c_cflag |= CS8; break;
-        default: return false;
+        case 5:
+            tio.c_cflag |= CS5;
+            break;
+        case 6:
+            tio.c_cflag |= CS6;
+            break;
+        case 7:
+            tio.c_cflag |= CS7;
+            break;
+        case 8:
+            tio.c_cflag |= CS8;
+            break;
+        default:
+            return false;
     }
     // termios has no one-and-a-half stop bits; the nearest is two.
     if (s.stopBits != 0) {
         tio.c_cflag |= CSTOPB;
     }
     switch (s.parity) {
-        case 0: break;
-        case 1: tio.c_cflag |= PARENB | PARODD; break;
-        case 2: tio.c_cflag |= PARENB; break;
-        case 3: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case 4: tio.c_cflag |= PARENB | CMSPAR; break;
-        default: return false;
+        case 0:
+            break;
+        case 1:
+            tio.c_cflag |= PARENB | PARODD;
+            break;
+        case 2:
+            tio.c_cflag |= PARENB;
+            break;
+        case 3:
+            tio.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case 4:
+            tio.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            return false;
     }
     // Parity checking on exactly when a parity is chosen; errors are counted
     // by the driver, never replaced by characters in the data.
@@ -242,11 +260,16 @@ uint32_t SerialDevice::TakeErrorFlags() {
     pendingFlags_ = 0;
     Counters now;
     if (haveCounters_ && ReadCounters(now)) {
-        if (now.brk != counters_.brk) flags |= kCeBreak;
-        if (now.frame != counters_.frame) flags |= kCeFrame;
-        if (now.overrun != counters_.overrun) flags |= kCeOverrun;
-        if (now.bufOverrun != counters_.bufOverrun) flags |= kCeRxOver;
-        if (now.parity != counters_.parity) flags |= kCeRxParity;
+        if (now.brk != counters_.brk)
+            flags |= kCeBreak;
+        if (now.frame != counters_.frame)
+            flags |= kCeFrame;
+        if (now.overrun != counters_.overrun)
+            flags |= kCeOverrun;
+        if (now.bufOverrun != counters_.bufOverrun)
+            flags |= kCeRxOver;
+        if (now.parity != counters_.parity)
+            flags |= kCeRxParity;
         counters_ = now;
     }
     return flags;

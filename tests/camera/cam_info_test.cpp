@@ -42,7 +42,8 @@ TEST(CamInfo, DefaultsDependOnTheModel) {
         int shutter;  // setting 9
         int width;    // setting 19
     };
-    const Case cases[] = {{kModelLM730, 976, 2050}, {kModelLM410, 834, 1220}, {kModelLM260, 834, 1024}};
+    const Case cases[] = {
+        {kModelLM730, 976, 2050}, {kModelLM410, 834, 1220}, {kModelLM260, 834, 1024}};
     for (const Case& c : cases) {
         ModelGuard guard(c.model);
         EXPECT_EQ(CCamInfo::GetDefault(9), c.shutter);
@@ -66,9 +67,9 @@ TEST(CamInfo, CameraCharacters) {
         int code;
     };
     const Case cases[] = {
-        {'0', 0},    {'9', 9},    {'A', 10},   {'a', 10},   {'Z', 35},   {'z', 35},
+        {'0', 0},     {'9', 9},     {'A', 10},    {'a', 10},    {'Z', 35},   {'z', 35},
         {0xB1, 0x88}, {0xDD, 0xB4}, {0xAC, 0xC3}, {0xAF, 0xC6}, {' ', 0xCF}, {'~', 0xE4},
-        {0xDE, 0xF0}, {0xDF, 0xF1}, {0xA6, 0xF3}, {'#', -1},   {0xB0, -1},  {0x7F, -1},
+        {0xDE, 0xF0}, {0xDF, 0xF1}, {0xA6, 0xF3}, {'#', -1},    {0xB0, -1},  {0x7F, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CCamInfo::ToCameraChar(c.character), c.code) << c.character;

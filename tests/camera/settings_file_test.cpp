@@ -70,8 +70,8 @@ TEST(SettingsFile, AcceptsTheLongLengthAndWideForms) {
 }
 
 TEST(SettingsFile, HeaderMustMatchExactly) {
-    for (const char* header : {"WX-R70 Data Version1.01", "wx-R70 Data Version1.00",
-                               "WX-R70 Data Version1.0", ""}) {
+    for (const char* header :
+         {"WX-R70 Data Version1.01", "wx-R70 Data Version1.00", "WX-R70 Data Version1.0", ""}) {
         auto bytes = Bytes(std::string(1, static_cast<char>(strlen(header))) + header);
         bytes.resize(bytes.size() + 77 * 4);
         const auto decoded = Decode(bytes);

@@ -18,8 +18,7 @@ std::string Frame(const std::string& message) {
     return f + digits;
 }
 
-std::string Command(uint8_t memory, uint8_t command, uint8_t address, int min, int max,
-                    int value) {
+std::string Command(uint8_t memory, uint8_t command, uint8_t address, int min, int max, int value) {
     char out[CProtocol::kCommandLength + 1];
     CProtocol::FormatCommand(out, memory, 0xFF, command, address, min, max, value);
     return out;
@@ -28,8 +27,14 @@ std::string Command(uint8_t memory, uint8_t command, uint8_t address, int min, i
 }  // namespace
 
 TEST(ProtocolFormat, ChecksumsOfKnownFrames) {
-    EXPECT_EQ(Frame("00FF8210000000"), "\x02" "00FF8210000000" "\x03" "23");
-    EXPECT_EQ(Frame(""), "\x02\x03" "FA");
+    EXPECT_EQ(Frame("00FF8210000000"),
+              "\x02"
+              "00FF8210000000"
+              "\x03"
+              "23");
+    EXPECT_EQ(Frame(""),
+              "\x02\x03"
+              "FA");
     EXPECT_EQ(Frame("040000").substr(8), "D6");
 }
 
@@ -40,13 +45,13 @@ TEST(ProtocolFormat, ByteOrderFollowsCommandAndRange) {
         const char* data;
     };
     const Case cases[] = {
-        {0x01, 1, 1024, 1024, "040000"},       // two bytes, most significant first
-        {0x01, 0, 255, 0x7F, "7F0000"},        // one byte
+        {0x01, 1, 1024, 1024, "040000"},  // two bytes, most significant first
+        {0x01, 0, 255, 0x7F, "7F0000"},   // one byte
         {0x01, 0, 65535, 0x5A3C, "5A3C00"},
         {0x01, 0, 0x10000, 0x123456, "123456"},  // three bytes
-        {0x10, 0, 65535, 0x1234, "341200"},    // every other code: least significant first
+        {0x10, 0, 65535, 0x1234, "341200"},      // every other code: least significant first
         {0x02, 0, 255, 0x3F, "3F0000"},
-        {0x01, 0, 255, -1, "FF0000"},          // signed division drops the sign bytes
+        {0x01, 0, 255, -1, "FF0000"},  // signed division drops the sign bytes
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Command(0x01, c.command, 0x20, c.min, c.max, c.value).substr(8), c.data)

@@ -1,8 +1,8 @@
 #include "cli_options.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdlib>
-#include <strings.h>
 
 #include "camera/cam_info.h"
 #include "camera/model_code.h"
@@ -43,7 +43,8 @@ const char* CliUsage() {
            "\n"
            "connection (default --com 1):\n"
            "  --port DEVICE        serial device, for example /dev/ttyUSB0\n"
-           "  --com N              COMn (WXLM_COMn, then the stored preference, then /dev/ttyS{n-1})\n"
+           "  --com N              COMn (WXLM_COMn, then the stored preference, then "
+           "/dev/ttyS{n-1})\n"
            "  --library FILE       Camera Link serial library\n"
            "  --baud 9600|19200|38400   (default 9600; not used with --library)\n"
            "  --model 730|410|260  camera model (default 730)\n"
@@ -64,9 +65,12 @@ const char* CliUsage() {
 
 int ModelCodeFor(int model) {
     switch (model) {
-        case 730: return kModelLM730;
-        case 410: return kModelLM410;
-        default: return kModelLM260;
+        case 730:
+            return kModelLM730;
+        case 410:
+            return kModelLM410;
+        default:
+            return kModelLM260;
     }
 }
 
@@ -131,10 +135,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--port") {
-            if (!oneConnection() || !next(o.device)) return false;
+            if (!oneConnection() || !next(o.device))
+                return false;
             o.connection = CliOptions::Connection::kDevice;
         } else if (a == "--com") {
-            if (!oneConnection() || !next(value)) return false;
+            if (!oneConnection() || !next(value))
+                return false;
             if (!ParseInt(value, number) || number < 0 || number > 255) {
                 error = "--com takes a port number, not \"" + value + "\"";
                 return false;
@@ -142,24 +148,28 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
             o.connection = CliOptions::Connection::kCom;
             o.comPort = static_cast<int>(number);
         } else if (a == "--library") {
-            if (!oneConnection() || !next(o.library)) return false;
+            if (!oneConnection() || !next(o.library))
+                return false;
             o.connection = CliOptions::Connection::kLibrary;
         } else if (a == "--baud") {
-            if (!next(value)) return false;
+            if (!next(value))
+                return false;
             if (value != "9600" && value != "19200" && value != "38400") {
                 error = "--baud takes 9600, 19200 or 38400, not \"" + value + "\"";
                 return false;
             }
             o.baud = std::atoi(value.c_str());
         } else if (a == "--model") {
-            if (!next(value)) return false;
+            if (!next(value))
+                return false;
             if (value != "730" && value != "410" && value != "260") {
                 error = "--model takes 730, 410 or 260, not \"" + value + "\"";
                 return false;
             }
             o.model = std::atoi(value.c_str());
         } else if (a == "-o") {
-            if (!next(output)) return false;
+            if (!next(output))
+                return false;
         } else if (a.size() > 1 && a[0] == '-' && !ParseInt(a, number)) {
             error = "unknown option " + a;
             return false;
@@ -200,7 +210,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         case CliOptions::Command::kGet:
             return ResolveSetting(operands[1], o.setting, error);
         case CliOptions::Command::kSet: {
-            if (!ResolveSetting(operands[1], o.setting, error)) return false;
+            if (!ResolveSetting(operands[1], o.setting, error))
+                return false;
             if (!ParseInt(operands[2], number)) {
                 error = "\"" + operands[2] + "\" is not a number";
                 return false;

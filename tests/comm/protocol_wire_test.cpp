@@ -1,0 +1,220 @@
+// The protocol against the simulated camera, over both paths: what goes on
+// the wire, and which error code each kind of camera fault leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "sim_link.h"
+
+namespace {
+
+class ProtocolWire : public ::testing::TestWithParam<LinkKind> {
+protected:
+    void SetUp() override { platform::SetTimeoutScale(kTestTimeoutScale); }
+    void TearDown() override { platform::SetTimeoutScale(1.0); }
+
+    // Opens a camera with the given faults; a fresh CCamera each time.
+    void Start(const std::string& faults = "", int model = 730) {
+        sim::CameraConfig config;
+        config.faults = faults;
+        config.model = model;
+        camera_.reset();
+        link_ = SimLink::Make(GetParam(), config);
+        camera_ = std::make_unique<CCamera>();
+        ASSERT_EQ(link_->Open(*camera_), 0);
+    }
+
+    std::vector<std::string> Messages() {
+        std::vector<std::string> out;
+        for (const auto& f : link_->Core().Frames()) {
+            out.push_back(f.message);
+        }
+        return out;
+    }
+
+    // Bytes the program sent, in order, once the camera has taken in at
+    // least `atLeast` of them (its thread may still be reading the last ones).
+    std::string SentBytes(size_t atLeast = 0) {
+        for (int i = 0; i < 200 && SentOnce().size() < atLeast; ++i) {
+            platform::SleepMs(5);
+        }
+        return SentOnce();
+    }
+
+    std::string SentOnce() {
+        std::string out;
+        for (const auto& b : link_->Core().WireLog()) {
+            if (!b.fromCamera) {
+                out += static_cast<char>(b.value);
+            }
+        }
+        return out;
+    }
+
+    int CountSent(uint8_t value) {
+        int n = 0;
+        for (char c : SentBytes()) {
+            n += static_cast<uint8_t>(c) == value;
+        }
+        return n;
+    }
+
+    std::unique_ptr<SimLink> link_;
+    std::unique_ptr<CCamera> camera_;
+};
+
+TEST_P(ProtocolWire, WriteIsEnqFrameAndNothingElse) {
+    Start();
+    ASSERT_EQ(camera_->DeliverMessage("01FF0123010000"), 0);
+    EXPECT_EQ(SentBytes(),
+              "\x05\x02"
+              "01FF0123010000"
+              "\x03"
+              "26");
+    EXPECT_EQ(link_->Core().GetHex(1, 0x01, 0x23), "010000");
+}
+
+TEST_P(ProtocolWire, ReadIsAcknowledgedAndReturnsTheDataCharacters) {
+    Start();
+    link_->Core().SetRaw(0, 0x02, 0x1A, {0x3F, 0x00, 0x00});
+    char reply[7];
+    ASSERT_EQ(camera_->Transact("00FF821A000000", reply), 6);
+    EXPECT_STREQ(reply, "3F0000");
+    const std::string expected =
+        "\x05\x02"
+        "00FF821A000000"
+        "\x03"
+        "12"
+        "\x06";
+    EXPECT_EQ(SentBytes(expected.size()), expected);
+}
+
+TEST_P(ProtocolWire, LongestMessageIsSentAndALongerOneIsNot) {
+    Start();
+    const std::string longest(22, 'A');
+    // The camera refuses its shape with NAK, so all four frame attempts go out.
+    EXPECT_EQ(camera_->DeliverMessage(longest), -20);
+    EXPECT_EQ(Messages(), std::vector<std::string>(4, longest));
+    link_->Core().ClearRecord();
+    EXPECT_EQ(camera_->DeliverMessage(longest + "A"), -26);
+    EXPECT_TRUE(link_->Core().WireLog().empty());
+}
+
+TEST_P(ProtocolWire, ReadValueUndoesTheByteOrder) {
+    Start();
+    link_->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
+    link_->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
+    uint32_t value = 0;
+    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, &value), 0);
+    EXPECT_EQ(value, 1024u);
+    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, &value), 0);
+    EXPECT_EQ(value, 0x1234u);
+}
+
+TEST_P(ProtocolWire, RecoverableFaultsAreRetried) {
+    struct Case {
+        const char* faults;
+        int enqs;    // ENQ bytes the program sent
+        int naks;    // NAK bytes the program sent
+        int frames;  // frames the camera received
+    };
+    const Case cases[] = {
+        {"bad-ack=1", 2, 0, 1},       // the handshake is tried again
+        {"bad-checksum=1", 1, 1, 1},  // NAK, and the camera repeats its reply
+        {"bad-checksum=3", 1, 3, 1},
+        {"noise=5", 1, 0, 1},  // stray bytes before the reply are skipped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Start(c.faults);
+        char reply[7];
+        ASSERT_EQ(camera_->Transact("01FF8104000000", reply), 6);
+        EXPECT_STREQ(reply, "000000");
+        EXPECT_EQ(CountSent(0x05), c.enqs);
+        EXPECT_EQ(CountSent(0x15), c.naks);
+        EXPECT_EQ(static_cast<int>(Messages().size()), c.frames);
+    }
+}
+
+TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
+    const bool pty = GetParam() == LinkKind::kPty;
+    struct Case {
+        const char* faults;
+        int code;
+    };
+    // The library path has no queue to purge, so every message starts by
+    // recording code 3, and a camera that does not answer leaves that code.
+    const Case cases[] = {
+        {"silent", pty ? 5 : 3},
+        {"garbage", 20},
+        {"bad-ack=4", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Start(c.faults);
+        char reply[7];
+        EXPECT_EQ(camera_->Transact("01FF8104000000", reply), -c.code);
+        EXPECT_EQ(camera_->GetError(), c.code);
+    }
+    Start("silent");
+    camera_->DeliverMessage("01FF8104000000");
+    EXPECT_EQ(CountSent(0x05), 4) << "four handshake attempts";
+}
+
+TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
+    Start("bad-checksum=1000");
+    // What the program writes, before any purge can drop it on the way.
+    std::string written;
+    CComm::SetTraceSink([&](CComm::TraceDirection direction, const uint8_t* data, int count) {
+        if (direction == CComm::TraceDirection::kSent) {
+            written.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
+        }
+    });
+    char reply[7];
+    const int result = camera_->Transact("01FF8104000000", reply);
+    CComm::SetTraceSink(nullptr);
+    // The camera repeats its reply after the fourth NAK as after any other.
+    // If that repetition arrives after the next message's purge, it meets
+    // the next handshake (code 20); otherwise every send fails on the
+    // checksum (code 25).
+    EXPECT_TRUE(result == -25 || result == -20) << result;
+    const size_t secondEnq = written.find('\x05', 1);
+    ASSERT_NE(secondEnq, std::string::npos);
+    EXPECT_EQ(std::count(written.begin(), written.begin() + static_cast<long>(secondEnq), '\x15'),
+              4);
+}
+
+TEST_P(ProtocolWire, DroppedLinkIsReportedAndDoesNotHang) {
+    Start();
+    ASSERT_EQ(camera_->DeliverMessage("01FF0123010000"), 0);
+    link_->DropLink();
+    char reply[7];
+    const int result = camera_->Transact("01FF8123000000", reply);
+    // A serial device that hangs up is an I/O error; a library just stops
+    // delivering bytes.
+    EXPECT_EQ(result, GetParam() == LinkKind::kPty ? -11 : -3);
+}
+
+TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
+    // A camera that acknowledges but then only chatters must not keep the
+    // reply wait going for ever.
+    sim::CameraConfig config;
+    config.faults = "noise=1000000";  // about four minutes of noise at this speed
+    config.baud = 38400;
+    link_ = SimLink::Make(GetParam(), config);
+    camera_ = std::make_unique<CCamera>();
+    ASSERT_EQ(link_->Open(*camera_), 0);
+    char reply[7];
+    EXPECT_LT(camera_->Transact("01FF8104000000", reply), 0);
+    EXPECT_GT(CountSent(0x05), 1) << "the first send gave up waiting for the reply";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, ProtocolWire,
+                         ::testing::Values(LinkKind::kPty, LinkKind::kLibrary),
+                         [](const auto& info) { return LinkName(info.param); });
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "sim_link.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "sim/pty_camera.h"
+
+namespace {
+
+class PtyLink : public SimLink {
+public:
+    explicit PtyLink(const sim::CameraConfig& config) : camera_(config) {}
+    int Open(CCamera& camera) override {
+        setenv("WXLM_COM1", camera_.SlavePath().c_str(), 1);
+        return camera.OpenPort(1, 9600);
+    }
+    sim::CameraCore& Core() override { return camera_.Core(); }
+    void DropLink() override { camera_.DropLink(); }
+
+private:
+    sim::PtyCamera camera_;
+};
+
+class LibraryLink : public SimLink {
+public:
+    explicit LibraryLink(const sim::CameraConfig& config) {
+        setenv("WXLM_SIM_MODEL", std::to_string(config.model).c_str(), 1);
+        setenv("WXLM_SIM_BAUD", std::to_string(config.baud).c_str(), 1);
+        setenv("WXLM_SIM_FAULTS", config.faults.c_str(), 1);
+    }
+    int Open(CCamera& camera) override {
+        const int result = camera.OpenLibrary(SimLibraryPath());
+        // The library is loaded by now; ask it for the camera behind the port.
+        void* handle = dlopen(SimLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle != nullptr) {
+            auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
+            core_ = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
+            dlclose(handle);
+        }
+        return result;
+    }
+    sim::CameraCore& Core() override { return *core_; }
+    void DropLink() override { core_->DropLink(); }
+
+private:
+    sim::CameraCore* core_ = nullptr;
+};
+
+}  // namespace
+
+const char* LinkName(LinkKind kind) {
+    return kind == LinkKind::kPty ? "Pty" : "Library";
+}
+
+std::unique_ptr<SimLink> SimLink::Make(LinkKind kind, const sim::CameraConfig& config) {
+    if (kind == LinkKind::kPty) {
+        return std::make_unique<PtyLink>(config);
+    }
+    return std::make_unique<LibraryLink>(config);
+}
+
+std::string SimLibraryPath(const char* name) {
+    return std::string(WXLM_SIM_LIBRARY_DIR) + "/" + name;
+}

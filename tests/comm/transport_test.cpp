@@ -1,0 +1,188 @@
+// The serial transport's own rules: argument checks, the closed state, the
+// read deadline on a serial device, and loading serial libraries.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial_device.h"
+#include "sim_link.h"
+
+namespace {
+
+// A bare pseudo-terminal whose far side the test writes by hand.
+class RawPty {
+public:
+    RawPty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master_);
+        unlockpt(master_);
+        termios tio{};
+        tcgetattr(master_, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(master_, TCSANOW, &tio);
+        path_ = ptsname(master_);
+        setenv("WXLM_COM1", path_.c_str(), 1);
+    }
+    ~RawPty() { close(master_); }
+    void Send(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+private:
+    int master_;
+    std::string path_;
+};
+
+class Transport : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetTimeoutScale(kTestTimeoutScale); }
+    void TearDown() override { platform::SetTimeoutScale(1.0); }
+};
+
+TEST_F(Transport, ArgumentAndStateChecks) {
+    CComm comm;
+    uint8_t buffer[4] = {};
+    EXPECT_EQ(comm.Read(buffer, 0, 10), -6) << "a zero length is checked before the port";
+    EXPECT_EQ(comm.Write(buffer, -1, 10), -6);
+    EXPECT_EQ(comm.Read(buffer, 1, 10), -3);
+    EXPECT_EQ(comm.Write(buffer, 1, 10), -3);
+    EXPECT_EQ(comm.Purge(CComm::kPurgeRxClear), -3);
+
+    EXPECT_EQ(comm.Open(11, 9600, 8, 0, 0), -2);
+    EXPECT_EQ(comm.GetPortNumber(), 0) << "a refused port number is not stored";
+    EXPECT_EQ(comm.Open(-1, 9600, 8, 0, 0), -2);
+
+    setenv("WXLM_COM10", "/nonexistent/tty", 1);
+    EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0), -4) << "port 10 is accepted and its device tried";
+    EXPECT_EQ(comm.GetPortNumber(), 10);
+    EXPECT_EQ(comm.GetBaudRate(), 19200);
+    EXPECT_FALSE(comm.IsComOpen());
+}
+
+TEST_F(Transport, ClosedPortRefusesTransfers) {
+    RawPty pty;
+    CComm comm;
+    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    EXPECT_TRUE(comm.IsComOpen());
+    EXPECT_EQ(comm.Close(), 0);
+    uint8_t byte;
+    EXPECT_EQ(comm.Read(&byte, 1, 10), -3);
+}
+
+TEST_F(Transport, UnsupportedLineSettingsLeaveThePortOpen) {
+    RawPty pty;
+    CComm comm;
+    EXPECT_EQ(comm.Open(1, 12345, 8, 0, 0), -5) << "no line-status flag: the time-out code";
+    EXPECT_TRUE(comm.IsComOpen());
+}
+
+TEST_F(Transport, PartialReadTimesOutAndLosesWhatArrived) {
+    RawPty pty;
+    CComm comm;
+    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    pty.Send("abc");
+    uint8_t buffer[9];
+    EXPECT_EQ(comm.Read(buffer, 9, 100), -5);
+    pty.Send("d");
+    ASSERT_EQ(comm.Read(buffer, 1, 100), 1);
+    EXPECT_EQ(buffer[0], 'd') << "the bytes of the failed read were discarded";
+}
+
+TEST_F(Transport, WholeReadReturnsItsLength) {
+    RawPty pty;
+    CComm comm;
+    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    pty.Send("0123456789");
+    uint8_t buffer[10];
+    EXPECT_EQ(comm.Read(buffer, 10, 100), 10);
+    EXPECT_EQ(std::string(buffer, buffer + 10), "0123456789");
+}
+
+TEST_F(Transport, LineStatusFlagsMapInPriorityOrder) {
+    using namespace platform;
+    struct Case {
+        uint32_t flags;
+        int code;
+    };
+    const Case cases[] = {
+        {0, 5},
+        {kCeMode | kCeBreak, 12},
+        {kCeBreak | kCeFrame, 9},
+        {kCeFrame, 10},
+        {kCeIoe | kCeOverrun, 11},
+        {kCeOverrun, 13},
+        {kCeRxOver, 14},
+        {kCeRxParity, 15},
+        {kCeTxFull, 16},
+        {kCeDns, 17},
+        {kCePto, 18},
+        {kCeOop, 19},
+        {0x0020, 5},  // a flag we do not know
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CComm::MapCommError(c.flags), c.code) << std::hex << c.flags;
+    }
+}
+
+TEST_F(Transport, LibrariesThatCannotServeAreRefused) {
+    CComm comm;
+    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libnothing-here.so")), -4);
+    // Lacks clSerialRead: refused before anything of it runs, so no port is open.
+    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libclsersim_noread.so")), -4);
+    EXPECT_FALSE(CComm::IsLibraryOpen());
+}
+
+TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {
+    struct Case {
+        const char* init;
+        const char* text;
+        const char* caption;
+        bool open;
+    };
+    const Case cases[] = {
+        {"-3", "Board Open Error", "Error", false},
+        {"2", "Board Open Warning", "Warning", true},
+        {"0", "", "", true},
+    };
+    for (const Case& c : cases) {
+        std::string text, caption;
+        CComm::SetNoticeSink([&](CComm::NoticeKind, const char* t, const char* cap) {
+            text = t;
+            caption = cap;
+        });
+        setenv("WXLM_SIM_INIT_RESULT", c.init, 1);
+        setenv("WXLM_SIM_FAULTS", "", 1);
+        {
+            CComm comm;
+            EXPECT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
+            EXPECT_EQ(text, c.text);
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(CComm::IsLibraryOpen(), c.open);
+        }
+        CComm::SetNoticeSink(nullptr);
+    }
+    unsetenv("WXLM_SIM_INIT_RESULT");
+}
+
+TEST_F(Transport, LibraryThatReturnsEarlyIsAskedAgain) {
+    // Some boards' libraries return at once with whatever has arrived; the
+    // transport keeps asking until the bytes are there.
+    setenv("WXLM_SIM_SHORT_READS", "1", 1);
+    sim::CameraConfig config;
+    config.baud = 38400;  // replies trickle in
+    auto link = SimLink::Make(LinkKind::kLibrary, config);
+    CCamera camera;
+    ASSERT_EQ(link->Open(camera), 0);
+    char reply[7];
+    EXPECT_EQ(camera.Transact("01FF8117000000", reply), 6);
+    EXPECT_STREQ(reply, "800000");
+    unsetenv("WXLM_SIM_SHORT_READS");
+}
+
+}  // namespace
