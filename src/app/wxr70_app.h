@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "framework/win_app.h"
+
+class CSelect;
+
+// The program: asks how the camera is reached, opens that connection, reads
+// the camera, creates the document with the main window, and stores the COM
+// port number at the end.
+class CWXR70App : public CWinApp {
+public:
+    // Runs the selection dialog and returns its result. The program shows it
+    // modally; tests drive it through their own runner.
+    using SelectionRunner = std::function<int(CSelect&)>;
+
+    // Exit codes of a start-up that went no further.
+    static constexpr int kExitNotSelected = 1;
+    static constexpr int kExitCommandLineFailed = 2;
+
+    explicit CWXR70App(QStringList arguments, SelectionRunner runSelection = {});
+    ~CWXR70App() override;
+
+    bool InitInstance() override;
+    void OnIdle() override;
+
+    // True when the program was started under the developer build's name:
+    // argv[0]'s base name without its extension is "VOZ47 engineer build",
+    // in any mix of case.
+    static bool IsDeveloperProgram(const QString& programPath);
+
+    // The board libraries opened for the first and second board maker.
+    static const char* BoardLibrary(int portSelection);
+
+private:
+    void OpenConnection(const CSelect& selection);
+    void OnAppAbout();
+
+    SelectionRunner m_runSelection;
+    bool m_selected = false;
+};

@@ -1,0 +1,82 @@
+#include "app/wxr70_doc.h"
+
+#include "app/win_camera.h"
+#include "camera/settings_file.h"
+#include "framework/message_box.h"
+#include "framework/win_app.h"
+#include "resources/resource_ids.h"
+#include "resources/string_table.h"
+
+CWXR70Doc::CWXR70Doc() {
+    OnCommands({res::ID_READ_FROM_CAMERA, res::ID_READ_FROM_CAMERA_KEY},
+               [this] { OnReadFromCamera(); });
+    OnCommands({res::ID_WRITE_TO_CAMERA, res::ID_WRITE_TO_CAMERA_KEY},
+               [this] { OnWriteToCamera(); });
+}
+
+QByteArray CWXR70Doc::Save() {
+    const std::vector<uint8_t> bytes = SettingsFile::Encode(theCamera);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& path) {
+    const SettingsFile::Decoded decoded = SettingsFile::Decode(
+        reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
+    switch (decoded.status) {
+        case SettingsFile::Status::kTruncated:
+            return LoadResult::kBadFormat;
+        case SettingsFile::Status::kHeaderMismatch: {
+            // Not our kind of file: say so and leave the image and the camera
+            // alone.
+            const std::string text =
+                res::FormatString(res::LoadString(res::IDS_FILE_TYPE_MISMATCH), path.toStdString(),
+                                  res::LoadString(res::IDS_APP_NAME));
+            fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK);
+            return LoadResult::kOk;
+        }
+        case SettingsFile::Status::kOk:
+            break;
+    }
+    SettingsFile::LoadWritable(decoded.values, theCamera);
+    theCamera.SendAll();
+    return LoadResult::kOk;
+}
+
+int CWXR70Doc::WriteSetting(int index, int value) {
+    const int result = theCamera.SendSetting(index, value);
+    if (result > 0) {
+        SetModifiedFlag();
+    }
+    return result;
+}
+
+int CWXR70Doc::ReadSetting(int index) {
+    const int result = theCamera.UploadSetting(index);
+    if (result > 0) {
+        SetModifiedFlag();
+    }
+    return result;
+}
+
+int CWXR70Doc::ReadAllSettings() {
+    const int result = theCamera.UploadAll();
+    if (result > 0) {
+        SetModifiedFlag();
+    }
+    return result;
+}
+
+int CWXR70Doc::WriteAllSettings() {
+    return theCamera.SendAll();
+}
+
+int CWXR70Doc::GetSetting(int index) const {
+    return theCamera.GetValue(index);
+}
+
+void CWXR70Doc::RefreshFromCamera() {
+    if (ReadAllSettings() > 0) {
+        UpdateAllViews(nullptr);
+    }
+}

@@ -1,0 +1,121 @@
+#include "dialogs/select.h"
+
+#include <iterator>
+
+#include "camera/model_code.h"
+#include "framework/data_exchange.h"
+#include "framework/file_dialog.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+// The model code of each camera radio, in the radios' order.
+constexpr int kModelOfCamera[] = {kModelLM730, kModelLM410, kModelLM260};
+
+constexpr int kBaudControls[] = {res::IDC_SEL_BAUD_BOX, res::IDC_SEL_BAUD_9600,
+                                 res::IDC_SEL_BAUD_19200, res::IDC_SEL_BAUD_38400};
+constexpr int kLibraryControls[] = {res::IDC_SEL_LIBRARY, res::IDC_SEL_LIBRARY_EXT,
+                                    res::IDC_SEL_BROWSE};
+
+// What portSelection becomes for each board maker when OPEN is pressed.
+struct BoardPort {
+    int radio;
+    int port;
+};
+constexpr BoardPort kBoardPorts[] = {
+    {res::IDC_SEL_EURESYS, 10},
+    {res::IDC_SEL_MATROX, 11},
+};
+
+}  // namespace
+
+CSelect::CSelect(QWidget* owner) : CDialog(res::IDD_SELECT, owner) {
+    OnClickedRange(res::IDC_SEL_COM1, res::IDC_SEL_COM10, [this](int) { OnComPort(); });
+    OnClickedRange(res::IDC_SEL_EURESYS, res::IDC_SEL_OTHER, [this](int id) { OnBoardMaker(id); });
+    OnClickedRange(res::IDC_SEL_LM730, res::IDC_SEL_LM260, [this](int) { OnCamera(); });
+    OnClicked(res::IDC_SEL_BROWSE, [this](int) { OnBrowse(); });
+    OnClicked(res::IDC_SEL_OPEN, [this](int) { OnOK(); });
+    OnClicked(res::IDC_SEL_CANCEL, [this](int) { OnCancelButton(); });
+}
+
+void CSelect::DoDataExchange(CDataExchange& dx) {
+    DDX_Radio(dx, res::IDC_SEL_COM1, portSelection);
+    DDX_Radio(dx, res::IDC_SEL_BAUD_9600, baudSelection);
+    DDX_Text(dx, res::IDC_SEL_LIBRARY, libraryPath);
+    DDX_Radio(dx, res::IDC_SEL_LM730, cameraSelection);
+}
+
+void CSelect::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetModelCode(kModelLM730);
+}
+
+void CSelect::EnableBaud(bool enable) {
+    for (int id : kBaudControls) {
+        Controls().Enable(id, enable);
+    }
+}
+
+void CSelect::EnableLibrary(bool enable) {
+    for (int id : kLibraryControls) {
+        Controls().Enable(id, enable);
+    }
+}
+
+void CSelect::OnComPort() {
+    EnableBaud(true);
+    EnableLibrary(false);
+    useBoard = 0;
+}
+
+void CSelect::OnBoardMaker(int id) {
+    EnableBaud(false);
+    EnableLibrary(id == res::IDC_SEL_OTHER);
+    useBoard = 1;
+}
+
+void CSelect::OnCamera() {
+    UpdateData(true);
+    if (cameraSelection >= 0 && cameraSelection < static_cast<int>(std::size(kModelOfCamera))) {
+        SetModelCode(kModelOfCamera[cameraSelection]);
+    }
+}
+
+void CSelect::OnBrowse() {
+    if (browsing) {
+        return;
+    }
+    browsing = true;
+    fw::FileDialogRequest request;
+    request.kind = fw::FileDialogRequest::Kind::kOpen;
+    request.owner = nullptr;
+    request.title = QStringLiteral("OPEN DLL FILE");
+    request.filter = QStringLiteral("so file (*.so);;all file (*)");
+    const QString chosen = fw::RunFileDialog(request);
+    if (!chosen.isEmpty()) {
+        libraryPath = chosen.toStdString();
+    }
+    browsing = false;
+    // Puts every member back, the library path and the radios alike.
+    UpdateData(false);
+}
+
+void CSelect::OnOK() {
+    opened = true;
+    UpdateData(true);
+    // A board chosen by maker is reported through the port number; "Other
+    // Factory" leaves a COM number there so that the library path is used.
+    if (useBoard == 1) {
+        for (const BoardPort& b : kBoardPorts) {
+            if (Controls().IsChecked(b.radio)) {
+                portSelection = b.port;
+            }
+        }
+    }
+    EndDialog(res::IDOK);
+}
+
+void CSelect::OnCancelButton() {
+    opened = false;
+    CDialog::OnCancel();
+}

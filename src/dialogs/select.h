@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "framework/dialog.h"
+
+// The start-up choice of how the camera is reached: a serial port with its
+// baud rate, or a Camera Link board whose serial library is loaded; and the
+// camera model, which takes effect while the dialog runs.
+class CSelect : public CDialog {
+public:
+    explicit CSelect(QWidget* owner = nullptr);
+
+    bool opened = false;    // ended through OPEN or Enter
+    bool browsing = false;  // a library file dialog is open
+    int useBoard = 0;       // 0: serial port; 1: Camera Link board
+    int portSelection = 0;  // 0..9 COM1..COM10; 10 first board; 11 second board
+    int baudSelection = 0;  // 0: 9600, 1: 19200, 2: 38400
+    std::string libraryPath;
+    int cameraSelection = 0;  // 0: WX-LM730, 1: WX-LM410, 2: WX-LM260
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void OnComPort();
+    void OnBoardMaker(int id);
+    void OnCamera();
+    void OnBrowse();
+    void OnCancelButton();
+    void EnableBaud(bool enable);
+    void EnableLibrary(bool enable);
+};
