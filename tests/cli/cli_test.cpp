@@ -1,0 +1,213 @@
+// wxlm-cli as integrators run it: a separate process talking to the
+// simulated camera on a pseudo-terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "camera/settings_file.h"
+#include "sim/pty_camera.h"
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char dir[] = "/tmp/wxlm-cli-test-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), WXLM_CLI_PATH);
+        std::vector<char*> argv;
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid;
+        Result r;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+
+    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream f(File(name), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    }
+
+    std::vector<std::string> Messages(sim::PtyCamera& cam) {
+        std::vector<std::string> out;
+        for (const auto& f : cam.Core().Frames()) {
+            out.push_back(f.message);
+        }
+        return out;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(Cli, ReadAllPrintsEverySetting) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    const Result r = Run({"--port", cam.SlavePath(), "read-all"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) {
+        all.push_back(line);
+    }
+    ASSERT_EQ(all.size(), 77u);
+    EXPECT_EQ(all[4], "4\tSHUTTER SPEED\t0");
+    EXPECT_EQ(all[19], "19\tPartial Scan Width\t2050") << "the WX-LM730's default";
+    EXPECT_EQ(all[76], "76\t(Reserved)\t0");
+    EXPECT_EQ(Messages(cam).size(), 76u);
+}
+
+TEST_F(Cli, SingleSettingsByIndexOrName) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    EXPECT_EQ(Run({"--port", cam.SlavePath(), "set", "gamma on/off", "1"}).status, 0);
+    const Result get = Run({"--port", cam.SlavePath(), "get", "20"});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "1\n");
+    EXPECT_EQ(Messages(cam), (std::vector<std::string>{"01FF0123010000", "01FF8123000000"}));
+}
+
+TEST_F(Cli, SendAndTransactCarryRawMessages) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    EXPECT_EQ(Run({"--port", cam.SlavePath(), "send", "00FF021A3F0000"}).status, 0);
+    const Result r = Run({"--port", cam.SlavePath(), "transact", "00FF821A000000"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "3F0000\n");
+}
+
+TEST_F(Cli, SettingsFileRoundTrip) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "200"}).status, 0);
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("a.wx")}).status, 0);
+    const std::string saved = Slurp(File("a.wx"));
+    ASSERT_EQ(saved.size(), 332u);
+    EXPECT_EQ(saved[0], 0x17);
+
+    const Result dump = Run({"dump", File("a.wx")});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("4\tSHUTTER SPEED\t200\n"), std::string::npos);
+
+    sim::PtyCamera other(sim::CameraConfig{});
+    ASSERT_EQ(Run({"--port", other.SlavePath(), "write-all", File("a.wx")}).status, 0);
+    const auto messages = Messages(other);
+    ASSERT_EQ(messages.size(), 46u);
+    EXPECT_EQ(messages[4], "01FF0108C80000");
+}
+
+TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    auto bytes = SettingsFile::Encode(SettingsFile::Values{});
+    Write("good.wx", bytes);
+    bytes.resize(200);
+    Write("short.wx", bytes);
+    auto other = SettingsFile::Encode(SettingsFile::Values{});
+    other[5] = 'x';
+    Write("other.wx", other);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"frobnicate"}, "unknown command"},
+        {{"get", "trigger polarity"}, "use an index: 7 8"},
+        {{"get", "77"}, "outside 0..76"},
+        {{"set", "4", "256"}, "outside 0..255"},
+        {{"set", "4", "lots"}, "not a number"},
+        {{"--baud", "4800", "read-all"}, "--baud takes"},
+        {{"--model", "999", "read-all"}, "--model takes"},
+        {{"write-all", File("missing.wx")}, "cannot read"},
+        {{"write-all", File("short.wx")}, "Unexpected file format."},
+        {{"write-all", File("other.wx")}, "File type mismatch."},
+        {{"-o", File("x.wx"), "get", "4"}, "-o goes with read-all"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--port", cam.SlavePath()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 2) << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(cam.Core().WireLog().empty());
+}
+
+TEST_F(Cli, CameraFailuresPrintTheErrorText) {
+    sim::CameraConfig config;
+    config.faults = "garbage";
+    sim::PtyCamera cam(config);
+    const Result r = Run({"--port", cam.SlavePath(), "get", "4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ERROR - Unexpected character received from camera unit.\n");
+
+    const Result missing = Run({"--port", File("no-such-tty"), "get", "4"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "ERROR - Can not open communciation port.\n");
+}
+
+TEST_F(Cli, TraceShowsEveryByteWithItsTime) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    const Result r = Run({"--trace", "--port", cam.SlavePath(), "transact", "01FF8104000000"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find(" ms -> 05\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" ms <- 06"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" ms -> 02 30 31 46 46 38 31 30 34 30 30 30 30 30 30 03 32 30"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Cli, LibraryPath) {
+    setenv("WXLM_SIM_MODEL", "260", 1);
+    const Result r = Run({"--library", WXLM_SIM_LIBRARY, "--model", "260", "get", "19"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1024\n");
+}
+
+}  // namespace
