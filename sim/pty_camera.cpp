@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +16,11 @@
 namespace sim {
 
 namespace {
+
+// How long a dropping link waits for the program to read the last answer,
+// and how often it looks.
+constexpr auto kDrainLimit = std::chrono::seconds(2);
+constexpr auto kDrainCheck = std::chrono::nanoseconds(std::chrono::milliseconds(1));
 
 bool MakeRaw(int fd) {
     termios settings{};
@@ -110,9 +116,12 @@ void PtyCamera::CloseLink() {
 }
 
 void PtyCamera::Serve() {
-    std::vector<uint8_t> pending;  // due to the program, not yet taken by the terminal
+    std::vector<uint8_t> pending;         // due to the program, not yet taken by the terminal
+    SimTime drainStart = SimTime::max();  // when the link began to drop
+    bool drainRetry = false;
     uint8_t buffer[512];
     while (!stop_) {
+        drainRetry = false;
         if (master_ >= 0) {
             core_->Advance(SimClock::now(), &pending);
             while (!pending.empty()) {
@@ -122,9 +131,27 @@ void PtyCamera::Serve() {
                 }
                 pending.erase(pending.begin(), pending.begin() + n);
             }
-            if (dropRequested_ || (pending.empty() && core_->LinkDropped())) {
+            if (dropRequested_) {
                 pending.clear();
                 CloseLink();
+            } else if (pending.empty() && core_->LinkDropped()) {
+                // Closing the master throws away what the program has not
+                // read yet, so the last answer before a drop would never
+                // arrive. Give the program a moment to take it.
+                // The terminal hands bytes on to the program's side a little
+                // later, so an empty queue counts only after one check.
+                const SimTime now = SimClock::now();
+                if (drainStart == SimTime::max()) {
+                    drainStart = now;
+                }
+                int unread = 0;
+                ioctl(slave_, FIONREAD, &unread);
+                const bool settled = unread == 0 && now - drainStart >= kDrainCheck;
+                if (settled || now - drainStart >= kDrainLimit) {
+                    CloseLink();
+                } else {
+                    drainRetry = true;
+                }
             }
         }
 
@@ -137,7 +164,10 @@ void PtyCamera::Serve() {
         timespec timeout{};
         timespec* wait = nullptr;  // no event ahead: sleep until bytes come in
         const std::optional<SimTime> next = master_ >= 0 ? core_->NextEvent() : std::nullopt;
-        if (next) {
+        if (drainRetry) {
+            timeout.tv_nsec = kDrainCheck.count();
+            wait = &timeout;
+        } else if (next) {
             const auto ns =
                 std::chrono::duration_cast<std::chrono::nanoseconds>(*next - SimClock::now())
                     .count();
