@@ -7,6 +7,7 @@
 #include <string.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -116,6 +117,9 @@ void PtyCamera::CloseLink() {
 }
 
 void PtyCamera::Serve() {
+    // Bytes are due every millisecond or so at 9600 baud; the default timer
+    // slack of 50 us a wake-up would add up over a long exchange.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     std::vector<uint8_t> pending;         // due to the program, not yet taken by the terminal
     SimTime drainStart = SimTime::max();  // when the link began to drop
     bool drainRetry = false;
