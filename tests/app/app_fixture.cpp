@@ -1,0 +1,101 @@
+#include "app_fixture.h"
+
+#include <dlfcn.h>
+
+#include <QSettings>
+#include <cstdlib>
+
+#include "app/win_camera.h"
+#include "camera/model_code.h"
+#include "platform/clock.h"
+#include "sim_link.h"
+
+CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps) {
+    return [steps](CSelect& dlg) {
+        dlg.Create();
+        steps(dlg);
+        if (dlg.isVisible()) {
+            // The steps left it open: the operator closes it with the close box.
+            dlg.close();
+        }
+        return dlg.result();
+    };
+}
+
+CWXR70App::SelectionRunner EnterAtOnce() {
+    return Drive([](CSelect& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
+}
+
+std::vector<std::string> Messages(const sim::CameraCore& core) {
+    std::vector<std::string> out;
+    for (const sim::ReceivedFrame& f : core.Frames()) {
+        out.push_back(f.message);
+    }
+    return out;
+}
+
+sim::CameraCore* LibraryCore() {
+    void* handle = dlopen(SimLibrary().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
+    auto* core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
+    dlclose(handle);
+    return core;
+}
+
+std::string SimLibrary() {
+    return SimLibraryPath();
+}
+
+namespace {
+QSettings Prefs() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "Corvala",
+                     "WX-LM730_410_260PCL-SCL");
+}
+}  // namespace
+
+QString PrefsValue(const QString& key) {
+    return Prefs().value(key).toString();
+}
+
+void SetPref(const QString& key, const QVariant& value) {
+    Prefs().setValue(key, value);
+}
+
+void AppTest::SetUp() {
+    platform::SetTimeoutScale(0.01);
+    Prefs().clear();
+    cam = std::make_unique<sim::PtyCamera>();
+    ASSERT_TRUE(cam->IsOpen()) << cam->Error();
+    setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
+    SetModelCode(kModelLM260);
+    for (int i = 0; i < kSettingCount; ++i) {
+        theCamera.ResetToDefault(i);
+    }
+    theCamera.SetError(0);
+}
+
+void AppTest::TearDown() {
+    theCamera.Close();
+    unsetenv("WXLM_COM1");
+    cam.reset();
+}
+
+std::unique_ptr<CWXR70App> AppTest::Start(CWXR70App::SelectionRunner runner,
+                                          QStringList extraArguments, const QString& program) {
+    auto app = std::make_unique<CWXR70App>(QStringList{program} + extraArguments, runner);
+    if (!app->InitInstance()) {
+        return nullptr;
+    }
+    return app;
+}
+
+QStringList AppTest::BoxTexts() const {
+    QStringList texts;
+    for (const auto& box : boxes.Boxes()) {
+        texts << box.text;
+    }
+    return texts;
+}

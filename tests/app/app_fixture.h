@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QString>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/wxr70_app.h"
+#include "dialogs/select.h"
+#include "framework/file_dialog.h"
+#include "framework/message_box.h"
+#include "sim/camera_core.h"
+#include "sim/pty_camera.h"
+
+// Clicks a control of a dialog as the operator would.
+inline void Click(CDialog& dlg, int id) {
+    QAbstractButton* button = dlg.Controls().Button(id);
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A selection runner that shows the real dialog, plays the operator's steps
+// on it and returns how it ended.
+CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps);
+// Presses Enter at once: COM1, 9600 baud, WX-LM730.
+CWXR70App::SelectionRunner EnterAtOnce();
+
+// The messages a simulated camera took in, in order.
+std::vector<std::string> Messages(const sim::CameraCore& core);
+// The camera behind the simulated Camera Link library, once it is open.
+sim::CameraCore* LibraryCore();
+std::string SimLibrary();
+
+// The program's preferences file, emptied before each test.
+QString PrefsValue(const QString& key);
+void SetPref(const QString& key, const QVariant& value);
+
+// Each test starts with a camera on a pseudo-terminal as COM1, empty
+// preferences, every box recorded, the camera object closed and at its
+// defaults, and short protocol time-outs.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<CWXR70App> Start(CWXR70App::SelectionRunner runner,
+                                     QStringList extraArguments = {},
+                                     const QString& program = QStringLiteral("wxlm-remote"));
+
+    QStringList BoxTexts() const;
+
+    std::unique_ptr<sim::PtyCamera> cam;
+    fw::MessageBoxRecorder boxes;
+};

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/win_camera.h"
+#include "app/wxr70_doc.h"
+#include "app_fixture.h"
+#include "camera/settings_file.h"
+#include "framework/frame_wnd.h"
+#include "framework/recent_file_list.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace res;
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+}
+
+bool Writable(int index) {
+    return (GetSettingRow(index).flags & kWriteFlag) != 0;
+}
+
+// A started program on the COM path, its camera's start-up read done.
+class DocTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        app = Start(EnterAtOnce());
+        ASSERT_NE(app, nullptr);
+        doc = dynamic_cast<CWXR70Doc*>(app->Document());
+        ASSERT_NE(doc, nullptr);
+        cam->Core().ClearRecord();
+        boxes.Clear();
+    }
+    void TearDown() override {
+        app.reset();
+        AppTest::TearDown();
+    }
+
+    // Every setting gets a value of its own within its range.
+    void FillImage(int offset) {
+        for (int i = 0; i < kSettingCount; ++i) {
+            const int lo = GetSettingRow(i).minimum;
+            const int hi = GetSettingRow(i).maximum;
+            theCamera.SetValue(i, hi > lo ? lo + (i + offset) % (hi - lo + 1) : lo);
+        }
+    }
+    std::vector<int> Image() {
+        std::vector<int> out;
+        for (int i = 0; i < kSettingCount; ++i) {
+            out.push_back(theCamera.GetValue(i));
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CWXR70App> app;
+    CWXR70Doc* doc = nullptr;
+};
+
+TEST_F(DocTest, SaveAndOpenRoundTripRestoresWritableSettingsAndSendsThem) {
+    FillImage(1);
+    const std::vector<int> saved = Image();
+    const QString path = dir.filePath("round.wx");
+    ASSERT_TRUE(doc->DoSave(path));
+
+    const QByteArray bytes = ReadFile(path);
+    ASSERT_EQ(bytes.size(), 332);
+    EXPECT_EQ(uint8_t(bytes[0]), 0x17);
+    EXPECT_EQ(bytes.mid(1, 23), QByteArray("WX-R70 Data Version1.00"));
+
+    FillImage(7);
+    const std::vector<int> before = Image();
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+
+    for (int i = 0; i < kSettingCount; ++i) {
+        EXPECT_EQ(theCamera.GetValue(i), Writable(i) ? saved[i] : before[i]) << i;
+    }
+    // Settings 0 to 14 and 17 to 47 went to the camera, in order, with the
+    // file's values.
+    const auto messages = Messages(cam->Core());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (Writable(i)) {
+            char text[CProtocol::kCommandLength + 1];
+            const SettingRow& row = GetSettingRow(i);
+            CProtocol::FormatCommand(text, 1, 0xFF, row.writeCode, row.address, row.minimum,
+                                     row.maximum, saved[i]);
+            expected.push_back(text);
+        }
+    }
+    EXPECT_EQ(expected.size(), 46u);
+    EXPECT_EQ(messages, expected);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+}
+
+TEST_F(DocTest, AForeignHeaderIsRefusedWithoutTouchingImageOrCamera) {
+    FillImage(3);
+    const QString path = dir.filePath("foreign.wx");
+    ASSERT_TRUE(doc->DoSave(path));
+    QByteArray bytes = ReadFile(path);
+    bytes[23] = '1';  // "Version1.01"
+    WriteFile(path, bytes);
+    FillImage(5);
+    const std::vector<int> before = Image();
+
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(Image(), before);
+    EXPECT_TRUE(Messages(cam->Core()).empty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "File type mismatch.\nFile \"" + path +
+                  "\" does not contain data for  WX-LM730_410_260PCL/SCL apprication.");
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), 0u);
+    EXPECT_EQ(boxes.Boxes()[0].Buttons(), unsigned(fw::MB_OK));
+}
+
+TEST_F(DocTest, AShortFileIsAnUnexpectedFormatAndTheOpenFails) {
+    const QString good = dir.filePath("good.wx");
+    ASSERT_TRUE(doc->DoSave(good));
+    doc->SetModifiedFlag();
+    for (int size : {0, 10, 24, 331}) {
+        const QString path = dir.filePath(QString("short%1.wx").arg(size));
+        WriteFile(path, ReadFile(good).left(size));
+        boxes.Clear();
+        boxes.QueueAnswer(IDNO);  // keep the changes unsaved and go on
+        EXPECT_EQ(app->OpenDocumentFile(path), nullptr) << size;
+        EXPECT_EQ(BoxTexts(), (QStringList{"Save changes to good.wx?", "Unexpected file format."}))
+            << size;
+    }
+    EXPECT_TRUE(Messages(cam->Core()).empty());
+    // The document is still the one it was, modified as it was.
+    EXPECT_EQ(doc->GetPathName(), good);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(DocTest, AShortFileSaysUnexpectedFileFormat) {
+    const QString path = dir.filePath("short.wx");
+    WriteFile(path, QByteArray("\x17WX-R70 Data Version1.00\x01\x00", 26));
+    boxes.QueueAnswer(IDNO);
+    EXPECT_EQ(app->OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(BoxTexts(), QStringList{"Unexpected file format."});
+    EXPECT_EQ(doc->GetTitle(), QString("Untitled"));
+}
+
+TEST_F(DocTest, ModifiedMarkRules) {
+    // Read From Camera marks it even when nothing changed.
+    app->RouteCommand(ID_READ_FROM_CAMERA_KEY);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Messages(cam->Core()).size(), 76u);
+
+    doc->SetModifiedFlag(false);
+    app->RouteCommand(ID_WRITE_TO_CAMERA);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Messages(cam->Core()).size(), 76u + 46u);
+
+    // Sending the value the image holds changes nothing; another value does.
+    const int gamma = doc->GetSetting(20);
+    EXPECT_EQ(doc->WriteSetting(20, gamma), 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->WriteSetting(20, 1 - gamma), 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    doc->SetModifiedFlag(false);
+    EXPECT_EQ(doc->ReadSetting(76), 0);  // not readable: nothing sent
+    EXPECT_FALSE(doc->IsModified());
+
+    ASSERT_TRUE(doc->DoSave(dir.filePath("m.wx")));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+}
+
+TEST_F(DocTest, AFailedReadLeavesTheMarkAndShowsOneBox) {
+    std::string error;
+    ASSERT_TRUE(cam->Core().SetFaults("silent", &error)) << error;
+    app->RouteCommand(ID_READ_FROM_CAMERA);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(BoxTexts(),
+              QStringList{"ERROR - Communication time out detected.\nCheck the connection."});
+}
+
+TEST_F(DocTest, ReplacingAModifiedDocumentAsksFirst) {
+    FillImage(2);
+    const QString other = dir.filePath("other.wx");
+    ASSERT_TRUE(doc->DoSave(other));
+    doc->OnNewDocument();
+    doc->SetModifiedFlag();
+
+    boxes.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(app->OpenDocumentFile(other), nullptr);
+    EXPECT_EQ(BoxTexts(), QStringList{"Save changes to Untitled?"});
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(Messages(cam->Core()).empty());
+
+    boxes.Clear();
+    boxes.QueueAnswer(IDNO);
+    app->RouteCommand(ID_FILE_NEW);
+    EXPECT_EQ(BoxTexts(), QStringList{"Save changes to Untitled?"});
+    EXPECT_FALSE(doc->IsModified());
+
+    // Yes saves under the name the operator gives, then goes on.
+    doc->SetModifiedFlag();
+    boxes.Clear();
+    boxes.QueueAnswer(IDYES);
+    fw::FileDialogScript files([&](const fw::FileDialogRequest&) { return dir.filePath("kept"); });
+    ASSERT_NE(app->OpenDocumentFile(other), nullptr);
+    EXPECT_TRUE(QFile::exists(dir.filePath("kept.wx")));
+    EXPECT_EQ(doc->GetPathName(), other);
+}
+
+TEST_F(DocTest, ClosingTheWindowAsksAboutAModifiedDocument) {
+    doc->SetModifiedFlag();
+    boxes.QueueAnswer(IDCANCEL);
+    app->MainFrame()->close();
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    boxes.QueueAnswer(IDNO);
+    app->RouteCommand(ID_APP_EXIT);
+    EXPECT_FALSE(app->MainFrame()->isVisible());
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+}
+
+TEST_F(DocTest, RecentFilesListTheLastFourAndReopen) {
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) {
+        paths << dir.filePath(QString("f%1.wx").arg(i));
+        ASSERT_TRUE(doc->DoSave(paths.back()));
+    }
+    // Newest first, four of them, in the File menu and the preferences.
+    QMenu* file = app->MainFrame()->SubMenu(0);
+    QStringList shown;
+    for (QAction* a : file->actions()) {
+        if (a->isVisible() && a->text().startsWith('&') && a->text()[1].isDigit()) {
+            shown << a->text();
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{"&1 " + paths[4], "&2 " + paths[3], "&3 " + paths[2],
+                                  "&4 " + paths[1]}));
+    EXPECT_EQ(PrefsValue("Recent File List/File1"), paths[4]);
+    EXPECT_EQ(PrefsValue("Recent File List/File4"), paths[1]);
+
+    // The third entry opens its file and moves to the front.
+    ASSERT_TRUE(app->RouteCommand(ID_FILE_MRU_FIRST + 2));
+    EXPECT_EQ(doc->GetPathName(), paths[2]);
+    EXPECT_EQ(PrefsValue("Recent File List/File1"), paths[2]);
+
+    // A file that has gone away leaves the list when chosen.
+    QFile::remove(paths[1]);
+    boxes.Clear();
+    app->RouteCommand(ID_FILE_MRU_LAST);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(app->RecentFiles()->Files().size(), 3);
+    EXPECT_FALSE(app->RecentFiles()->Files().contains(paths[1]));
+}
+
+TEST_F(DocTest, AFileDroppedOnTheWindowIsOpened) {
+    FillImage(4);
+    const QString path = dir.filePath("dropped.wx");
+    ASSERT_TRUE(doc->OnSaveDocument(path));  // written, but the document keeps its name
+    FillImage(9);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app->MainFrame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(app->MainFrame(), &drop);
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(Messages(cam->Core()).size(), 46u);
+}
+
+TEST_F(DocTest, AFailedSaveKeepsTheOldFileAndTheMark) {
+    const QString path = dir.filePath("keep.wx");
+    ASSERT_TRUE(doc->DoSave(path));
+    const QByteArray old = ReadFile(path);
+    FillImage(6);
+    doc->SetModifiedFlag();
+    // The folder refuses a new file beside the target: no temporary file, so
+    // the save fails before it could touch the target.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    EXPECT_FALSE(doc->DoSave(dir.filePath("sub/missing/x.wx")));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ReadFile(path), old);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("No such file or directory"));
+    EXPECT_EQ(doc->GetPathName(), path);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "app_fixture.h"
+#include "camera/model_code.h"
+#include "dialogs/select.h"
+#include "framework/file_dialog.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace res;
+
+constexpr int kCom5 = IDC_SEL_COM1 + 4;
+
+class SelectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetModelCode(kModelLM260);
+        dlg.Create();
+    }
+    bool Enabled(int id) { return dlg.Controls().IsEnabled(id); }
+    bool Checked(int id) { return dlg.Controls().IsChecked(id); }
+
+    CSelect dlg;
+};
+
+TEST_F(SelectTest, StartsAtCom1At9600WithTheLM730AndNoBoard) {
+    EXPECT_TRUE(Checked(IDC_SEL_COM1));
+    EXPECT_TRUE(Checked(IDC_SEL_BAUD_9600));
+    EXPECT_TRUE(Checked(IDC_SEL_LM730));
+    EXPECT_EQ(dlg.Controls().GetCheckedRadioButton(IDC_SEL_EURESYS, IDC_SEL_OTHER), 0);
+    EXPECT_EQ(dlg.Controls().Text(IDC_SEL_LIBRARY), QString());
+    EXPECT_EQ(GetModelCode(), kModelLM730);
+    for (int id : {IDC_SEL_LIBRARY, IDC_SEL_LIBRARY_EXT, IDC_SEL_BROWSE}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    EXPECT_EQ(dlg.windowTitle(), QString("Select Communication System"));
+}
+
+TEST_F(SelectTest, EnterAtOnceGivesCom1At9600AndTheLM730) {
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_TRUE(dlg.opened);
+    EXPECT_EQ(dlg.result(), IDOK);
+    EXPECT_EQ(dlg.useBoard, 0);
+    EXPECT_EQ(dlg.portSelection, 0);
+    EXPECT_EQ(dlg.baudSelection, 0);
+    EXPECT_EQ(GetModelCode(), kModelLM730);
+}
+
+TEST_F(SelectTest, EachRadioEnablesItsOwnPartOfTheDialog) {
+    struct Case {
+        int radio;
+        bool baud;
+        bool library;
+        int useBoard;
+    };
+    const Case cases[] = {
+        {IDC_SEL_EURESYS, false, false, 1},
+        {IDC_SEL_OTHER, false, true, 1},
+        {kCom5, true, false, 0},
+        {IDC_SEL_MATROX, false, false, 1},
+        {IDC_SEL_COM10, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        Click(dlg, c.radio);
+        for (int id :
+             {IDC_SEL_BAUD_BOX, IDC_SEL_BAUD_9600, IDC_SEL_BAUD_19200, IDC_SEL_BAUD_38400}) {
+            EXPECT_EQ(Enabled(id), c.baud) << c.radio << " " << id;
+        }
+        for (int id : {IDC_SEL_LIBRARY, IDC_SEL_LIBRARY_EXT, IDC_SEL_BROWSE}) {
+            EXPECT_EQ(Enabled(id), c.library) << c.radio << " " << id;
+        }
+        EXPECT_EQ(dlg.useBoard, c.useBoard) << c.radio;
+    }
+}
+
+TEST_F(SelectTest, CameraRadiosSetTheModelCodeAtOnce) {
+    struct Case {
+        int radio;
+        int model;
+    };
+    for (const Case& c : {Case{IDC_SEL_LM260, kModelLM260}, Case{IDC_SEL_LM410, kModelLM410},
+                          Case{IDC_SEL_LM730, kModelLM730}}) {
+        Click(dlg, c.radio);
+        EXPECT_EQ(GetModelCode(), c.model) << c.radio;
+    }
+}
+
+TEST_F(SelectTest, TheModelCodeStaysSetWhenTheDialogIsCancelled) {
+    Click(dlg, IDC_SEL_LM260);
+    Click(dlg, IDC_SEL_CANCEL);
+    EXPECT_FALSE(dlg.opened);
+    EXPECT_EQ(dlg.result(), IDCANCEL);
+    EXPECT_EQ(GetModelCode(), kModelLM260);
+}
+
+TEST_F(SelectTest, BoardMakersAreReportedThroughThePortNumber) {
+    struct Case {
+        int maker;
+        int port;
+    };
+    // "Other Factory" keeps a COM number there, so the path is what counts.
+    for (const Case& c :
+         {Case{IDC_SEL_EURESYS, 10}, Case{IDC_SEL_MATROX, 11}, Case{IDC_SEL_OTHER, 2}}) {
+        CSelect one;
+        one.Create();
+        Click(one, IDC_SEL_COM1 + 2);
+        Click(one, IDC_SEL_LM410);  // takes COM 3 into the member
+        Click(one, c.maker);
+        Click(one, IDC_SEL_OPEN);
+        EXPECT_TRUE(one.opened);
+        EXPECT_EQ(one.useBoard, 1);
+        EXPECT_EQ(one.portSelection, c.port) << c.maker;
+    }
+}
+
+TEST_F(SelectTest, BrowseShowsThePathAndPutsTheRadiosBackToTheMembers) {
+    fw::FileDialogScript files([](const fw::FileDialogRequest& r) {
+        EXPECT_EQ(r.title, QString("OPEN DLL FILE"));
+        EXPECT_EQ(r.filter, QString("so file (*.so);;all file (*)"));
+        EXPECT_EQ(r.owner, nullptr);
+        return QString("/opt/grabber/libclser.so");
+    });
+    Click(dlg, kCom5);
+    Click(dlg, IDC_SEL_BAUD_19200);
+    Click(dlg, IDC_SEL_OTHER);
+    Click(dlg, IDC_SEL_BROWSE);
+
+    EXPECT_EQ(files.Requests().size(), 1u);
+    // Nothing took COM 5 or 19200 into the members yet.
+    EXPECT_TRUE(Checked(IDC_SEL_COM1));
+    EXPECT_TRUE(Checked(IDC_SEL_BAUD_9600));
+    EXPECT_TRUE(Checked(IDC_SEL_OTHER));
+    EXPECT_EQ(dlg.Controls().Text(IDC_SEL_LIBRARY), QString("/opt/grabber/libclser.so"));
+
+    Click(dlg, IDC_SEL_OPEN);
+    EXPECT_EQ(dlg.useBoard, 1);
+    EXPECT_EQ(dlg.libraryPath, "/opt/grabber/libclser.so");
+}
+
+TEST_F(SelectTest, ACameraClickBeforeBrowseKeepsTheChosenPort) {
+    fw::FileDialogScript files([](const fw::FileDialogRequest&) { return QString(); });
+    Click(dlg, kCom5);
+    Click(dlg, IDC_SEL_LM410);
+    Click(dlg, IDC_SEL_OTHER);
+    Click(dlg, IDC_SEL_BROWSE);
+    EXPECT_TRUE(Checked(kCom5));
+    // A cancelled file dialog leaves the path empty.
+    EXPECT_EQ(dlg.Controls().Text(IDC_SEL_LIBRARY), QString());
+}
+
+TEST_F(SelectTest, ASecondBrowseWhileTheFileDialogIsOpenOpensNoOther) {
+    fw::FileDialogScript files([this](const fw::FileDialogRequest&) {
+        // The operator presses Browse again while the first dialog is up.
+        dlg.Controls().Button(IDC_SEL_BROWSE)->click();
+        return QString("/x/lib.so");
+    });
+    Click(dlg, IDC_SEL_OTHER);
+    Click(dlg, IDC_SEL_BROWSE);
+    EXPECT_EQ(files.Requests().size(), 1u);
+    EXPECT_FALSE(dlg.browsing);
+    EXPECT_EQ(dlg.Controls().Text(IDC_SEL_LIBRARY), QString("/x/lib.so"));
+}
+
+TEST_F(SelectTest, EscapeAndTheCloseBoxCancel) {
+    for (bool escape : {true, false}) {
+        CSelect one;
+        one.Create();
+        if (escape) {
+            QTest::keyClick(&one, Qt::Key_Escape);
+        } else {
+            one.close();
+        }
+        EXPECT_FALSE(one.opened);
+        EXPECT_EQ(one.result(), IDCANCEL);
+    }
+}
+
+TEST_F(SelectTest, ATypedLibraryPathIsTakenOnOpen) {
+    Click(dlg, IDC_SEL_OTHER);
+    auto* edit = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_LIBRARY));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "/usr/lib/libboard.so");
+    Click(dlg, IDC_SEL_OPEN);
+    EXPECT_EQ(dlg.libraryPath, "/usr/lib/libboard.so");
+}
+
+}  // namespace

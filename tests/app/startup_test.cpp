@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/main_frame.h"
+#include "app/win_camera.h"
+#include "app/wxr70_doc.h"
+#include "app_fixture.h"
+#include "camera/model_code.h"
+#include "camera/settings_file.h"
+#include "platform/atomic_file.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace res;
+
+QStringList ItemTexts(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+        out << (a->isSeparator() ? QString("-") : a->text());
+    }
+    return out;
+}
+
+using StartupTest = AppTest;
+
+TEST_F(StartupTest, ComPathReadsTheCameraAndShowsTheMainWindow) {
+    auto app = Start(EnterAtOnce());
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+
+    const auto messages = Messages(cam->Core());
+    ASSERT_EQ(messages.size(), 76u);
+    EXPECT_EQ(messages.front(), "01FF8102000000");
+    EXPECT_EQ(messages[53], "01FF9000000000");
+
+    auto* frame = dynamic_cast<CMainFrame*>(app->MainFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QString("WX-LM730_410_260PCL/SCL"));
+    EXPECT_EQ(frame->size(), QSize(800, 630));
+    EXPECT_EQ(frame->PaneText(ID_INDICATOR_COM), QString("COM1"));
+    EXPECT_EQ(theCamera.GetBaudRate(), 9600);
+    EXPECT_EQ(GetModelCode(), kModelLM730);
+    EXPECT_FALSE(app->Document()->IsModified());
+    EXPECT_EQ(app->Document()->GetTitle(), QString("Untitled"));
+
+    app->OnIdle();
+    EXPECT_EQ(frame->MessageText(), QString("Ready"));
+}
+
+TEST_F(StartupTest, LibraryPathAlwaysReadsAndShowsNoComPort) {
+    setenv("WXLM_SIM_MODEL", "410", 1);
+    setenv("WXLM_SIM_BAUD", "0", 1);
+    setenv("WXLM_SIM_FAULTS", "", 1);
+    fw::FileDialogScript files(
+        [](const fw::FileDialogRequest&) { return QString::fromStdString(SimLibrary()); });
+    auto app = Start(Drive([](CSelect& dlg) {
+        Click(dlg, IDC_SEL_LM410);
+        Click(dlg, IDC_SEL_OTHER);
+        Click(dlg, IDC_SEL_BROWSE);
+        Click(dlg, IDC_SEL_OPEN);
+    }));
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+    sim::CameraCore* core = LibraryCore();
+    ASSERT_NE(core, nullptr);
+    const auto messages = Messages(*core);
+    ASSERT_EQ(messages.size(), 76u);
+    EXPECT_EQ(messages.front(), "01FF8102000000");
+    EXPECT_TRUE(Messages(cam->Core()).empty());
+    EXPECT_EQ(GetModelCode(), kModelLM410);
+    app->OnIdle();
+    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
+}
+
+TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
+    EXPECT_STREQ(CWXR70App::BoardLibrary(10), "libclseremc.so");
+    EXPECT_STREQ(CWXR70App::BoardLibrary(11), "libclsermtx.so");
+    EXPECT_EQ(CWXR70App::BoardLibrary(3), nullptr);
+
+    // No such board here: the load fails with its box, the initial read
+    // still runs and fails with one box, and the program goes on.
+    auto app = Start(Drive([](CSelect& dlg) {
+        Click(dlg, IDC_SEL_EURESYS);
+        Click(dlg, IDC_SEL_OPEN);
+    }));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port.",
+                                       "ERROR - Communication port not opened."}));
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
+    EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+}
+
+TEST_F(StartupTest, NotConfirmingTheSelectionEndsWithExitCode1) {
+    const std::vector<std::function<void(CSelect&)>> ways = {
+        [](CSelect& dlg) { Click(dlg, IDC_SEL_CANCEL); },
+        [](CSelect& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); },
+        [](CSelect& dlg) { dlg.close(); },
+    };
+    SetPref("Settings/COM Port", 4);
+    for (size_t i = 0; i < ways.size(); ++i) {
+        CWXR70App app(QStringList{"wxlm-remote"}, Drive(ways[i]));
+        EXPECT_FALSE(app.InitInstance()) << i;
+        EXPECT_EQ(app.ExitCode(), 1) << i;
+        EXPECT_EQ(app.MainFrame(), nullptr) << i;
+    }
+    EXPECT_TRUE(Messages(cam->Core()).empty());
+    EXPECT_FALSE(theCamera.IsComOpen());
+    EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("4"));
+}
+
+TEST_F(StartupTest, DeveloperModeFollowsTheProgramName) {
+    struct Case {
+        const char* program;
+        bool developer;
+    };
+    const Case cases[] = {
+        {"/opt/wxlm/bin/VOZ47 engineer build", true},
+        {"voz47 ENGINEER Build.exe", true},
+        {"./VOZ47 engineer build.bin", true},
+        {"wxlm-remote", false},
+        {"VOZ47 engineer build2", false},
+        {"/VOZ47 engineer build/wxlm-remote", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CWXR70App::IsDeveloperProgram(c.program), c.developer) << c.program;
+    }
+}
+
+TEST_F(StartupTest, OnlyTheDeveloperBuildKeepsTheEngineeringMenus) {
+    {
+        auto app = Start(EnterAtOnce(), {}, "/usr/bin/Voz47 Engineer Build");
+        ASSERT_NE(app, nullptr);
+        CFrameWnd* frame = app->MainFrame();
+        EXPECT_EQ(frame->MenuTitles(), (QStringList{"&File", "&Interface", "&Special", "&Help"}));
+        EXPECT_EQ(ItemTexts(frame->SubMenu(1)),
+                  (QStringList{"Manual Command...", "&Read From Camera\tCtrl+R",
+                               "&Write To Camera\tCtrl+W", "-", "Seria&l Port...\tCtrl+L ",
+                               "Command Menu "}));
+        theCamera.Close();
+    }
+    auto app = Start(EnterAtOnce());
+    ASSERT_NE(app, nullptr);
+    CFrameWnd* frame = app->MainFrame();
+    EXPECT_EQ(frame->MenuTitles(), (QStringList{"&File", "&Interface", "&Help"}));
+    EXPECT_EQ(ItemTexts(frame->SubMenu(1)),
+              (QStringList{"&Read From Camera\tCtrl+R", "&Write To Camera\tCtrl+W"}));
+    EXPECT_EQ(ItemTexts(frame->SubMenu(0)),
+              (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Recent File",
+                           "-", "E&xit"}));
+    EXPECT_EQ(ItemTexts(frame->SubMenu(2)), QStringList{"&About LNK_TINTS..."});
+}
+
+TEST_F(StartupTest, TheChosenComPortIsShownStoredAndOfferedNextTime) {
+    sim::PtyCamera third;
+    setenv("WXLM_COM3", third.SlavePath().c_str(), 1);
+    {
+        auto app = Start(Drive([](CSelect& dlg) {
+            Click(dlg, IDC_SEL_COM1 + 2);
+            Click(dlg, IDC_SEL_BAUD_19200);
+            Click(dlg, IDC_SEL_OPEN);
+        }));
+        ASSERT_NE(app, nullptr);
+        app->OnIdle();
+        EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString("COM3"));
+        EXPECT_EQ(theCamera.GetBaudRate(), 19200);
+        EXPECT_EQ(Messages(third.Core()).size(), 76u);
+    }
+    EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("3"));
+    theCamera.Close();
+
+    bool preselected = false;
+    auto app = Start(Drive([&](CSelect& dlg) {
+        preselected = dlg.Controls().IsChecked(IDC_SEL_COM1 + 2);
+        Click(dlg, IDC_SEL_CANCEL);
+    }));
+    EXPECT_EQ(app, nullptr);
+    EXPECT_TRUE(preselected);
+    unsetenv("WXLM_COM3");
+}
+
+TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
+    setenv("WXLM_COM5", "/nonexistent/tty", 1);
+    auto app = Start(Drive([](CSelect& dlg) {
+        Click(dlg, IDC_SEL_COM1 + 4);
+        Click(dlg, IDC_SEL_OPEN);
+    }));
+    unsetenv("WXLM_COM5");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
+    app->OnIdle();
+    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
+    app.reset();
+    // The number was chosen even though the port did not open.
+    EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("5"));
+}
+
+TEST_F(StartupTest, StoredDevicePathsMapComPorts) {
+    unsetenv("WXLM_COM1");
+    SetPref("Ports/COM1", QString::fromStdString(cam->SlavePath()));
+    auto app = Start(EnterAtOnce());
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+    EXPECT_EQ(Messages(cam->Core()).size(), 76u);
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
+    SettingsFile::Values values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[i] = theCamera.GetValue(i);
+    }
+    values[20] = 1;
+    const std::string path = testing::TempDir() + "startup.wx";
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically(path, SettingsFile::Encode(values), error));
+
+    auto app = Start(EnterAtOnce(), {QString::fromStdString(path)});
+    ASSERT_NE(app, nullptr);
+    const auto messages = Messages(cam->Core());
+    ASSERT_EQ(messages.size(), 46u);
+    for (const std::string& m : messages) {
+        EXPECT_EQ(m.substr(0, 6), "01FF01") << m;  // write codes only, no reads
+    }
+    EXPECT_EQ(theCamera.GetValue(20), 1);
+    EXPECT_EQ(app->Document()->GetPathName().toStdString(), path);
+}
+
+TEST_F(StartupTest, ACommandLineFileThatCannotBeOpenedEndsTheProgram) {
+    auto app =
+        std::make_unique<CWXR70App>(QStringList{"wxlm-remote", "/nonexistent/x.wx"}, EnterAtOnce());
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->ExitCode(), CWXR70App::kExitCommandLineFailed);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_FALSE(theCamera.IsComOpen());
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+}  // namespace
