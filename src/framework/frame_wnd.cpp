@@ -209,9 +209,10 @@ void CFrameWnd::SetMessageText(const QString& text) {
     if (m_message == nullptr) {
         return;
     }
-    if (m_message->text() != text) {
-        m_message->setText(text);
+    if (m_message->text() == text) {
+        return;
     }
+    m_message->setText(text);
     // Shown now, not at the next paint: the caller may be about to block
     // the event loop on a camera exchange.
     m_message->repaint();

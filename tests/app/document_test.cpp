@@ -285,7 +285,7 @@ TEST_F(DocTest, AFileDroppedOnTheWindowIsOpened) {
     EXPECT_EQ(Messages(cam->Core()).size(), 46u);
 }
 
-TEST_F(DocTest, AFailedSaveKeepsTheOldFileAndTheMark) {
+TEST_F(DocTest, ASaveThatCannotCreateItsFileSaysWhyAndKeepsTheDocument) {
     const QString path = dir.filePath("keep.wx");
     ASSERT_TRUE(doc->DoSave(path));
     const QByteArray old = ReadFile(path);
