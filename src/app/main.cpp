@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/app_icon.h"
+#include "app/win_camera.h"
 #include "app/wxr70_app.h"
 
 int main(int argc, char** argv) {
@@ -10,9 +11,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    CWXR70App app(arguments);
-    if (!app.InitInstance()) {
-        return app.ExitCode();
+    int exitCode = 0;
+    {
+        CWXR70App app(arguments);
+        exitCode = app.InitInstance() ? app.Run() : app.ExitCode();
     }
-    return app.Run();
+    // Let go of the port now, while a board library's own state still
+    // exists: theCamera is destroyed only among the program's last static
+    // objects, after the libraries' statics have gone.
+    theCamera.Close();
+    return exitCode;
 }

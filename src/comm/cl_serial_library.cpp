@@ -4,8 +4,10 @@
 #include <vector>
 
 ClSerialLibrary& ClSerialLibrary::Instance() {
-    static ClSerialLibrary library;
-    return library;
+    // Never destroyed: theCamera, a global, lets go of its port from its own
+    // destructor, which may run after a function-local static is gone.
+    static ClSerialLibrary* library = new ClSerialLibrary;
+    return *library;
 }
 
 bool ClSerialLibrary::Load(const std::string& fileName) {
