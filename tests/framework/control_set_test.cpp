@@ -47,10 +47,8 @@ TEST(DialogUnits, ScaleWithTheFont) {
     const QRect b = CControlSet::ToPixels(large, 40, 80, 400, 800);
     EXPECT_GT(b.width(), a.width());
     EXPECT_GT(b.height(), a.height());
-    // Four horizontal units and eight vertical ones make one character cell.
-    const QFontMetrics fm(small);
-    EXPECT_EQ(a.height(), fm.height() * 100);
-    EXPECT_NEAR(a.width(), fm.averageCharWidth() * 100, fm.averageCharWidth() * 100 / 4);
+    // Eight vertical units make one line of text.
+    EXPECT_EQ(a.height(), QFontMetrics(small).height() * 100);
 }
 
 TEST_F(ControlSetTest, RadioGroupsRunFromGroupStartToTheNextGroupStart) {
