@@ -187,6 +187,18 @@ TEST_F(DocTest, ModifiedMarkRules) {
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
 }
 
+TEST_F(DocTest, CtrlWWritesAndCtrlRReadsTheCamera) {
+    QWidget* frame = app->MainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Messages(cam->Core()).size(), 46u);
+    EXPECT_FALSE(doc->IsModified());
+    QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(Messages(cam->Core()).size(), 46u + 76u);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(DocTest, AFailedReadLeavesTheMarkAndShowsOneBox) {
     std::string error;
     ASSERT_TRUE(cam->Core().SetFaults("silent", &error)) << error;
