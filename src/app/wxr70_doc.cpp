@@ -28,12 +28,12 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
             return LoadResult::kBadFormat;
         case SettingsFile::Status::kHeaderMismatch: {
             // Not our kind of file: say so and leave the image and the camera
-            // alone.
+            // alone. The document still takes the file's name.
             const std::string text =
                 res::FormatString(res::LoadString(res::IDS_FILE_TYPE_MISMATCH), path.toStdString(),
                                   res::LoadString(res::IDS_APP_NAME));
             fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK);
-            return LoadResult::kOk;
+            return LoadResult::kForeign;
         }
         case SettingsFile::Status::kOk:
             break;

@@ -28,6 +28,7 @@ CDocument::CDocument() : m_title(Text(res::IDS_UNTITLED)) {}
 
 bool CDocument::OnNewDocument() {
     m_pathName.clear();
+    m_foreign = false;
     m_title = Text(res::IDS_UNTITLED);
     SetModifiedFlag(false);
     return true;
@@ -47,10 +48,12 @@ bool CDocument::OnOpenDocument(const QString& path) {
         return false;
     }
     file.close();
-    if (Load(data, QFileInfo(path).absoluteFilePath()) != LoadResult::kOk) {
+    const LoadResult result = Load(data, QFileInfo(path).absoluteFilePath());
+    if (result == LoadResult::kBadFormat) {
         fw::AppMessageBox(Text(res::IDS_INVALID_FORMAT), fw::MB_OK | fw::MB_ICONEXCLAMATION);
         return false;
     }
+    m_foreign = result == LoadResult::kForeign;
     SetModifiedFlag(false);
     return true;
 }
@@ -146,6 +149,7 @@ bool CDocument::DoSave(const QString& path, bool replace) {
     }
     if (replace) {
         SetPathName(target);
+        m_foreign = false;
         if (CWinApp* app = CWinApp::Instance()) {
             app->AddToRecentFileList(target);
         }
@@ -154,5 +158,7 @@ bool CDocument::DoSave(const QString& path, bool replace) {
 }
 
 bool CDocument::DoFileSave() {
-    return DoSave(m_pathName);
+    // A file of another kind keeps its name in the title bar and the recent
+    // list, but Save asks where to write rather than destroying it.
+    return DoSave(m_foreign ? QString() : m_pathName);
 }

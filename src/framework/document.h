@@ -13,7 +13,9 @@ class CView;
 // document turns its contents into bytes and back.
 class CDocument : public CCmdTarget {
 public:
-    enum class LoadResult { kOk, kBadFormat };
+    // kForeign: the file is taken as the document's name, but its contents
+    // are not ours, so a plain Save never writes over it without asking.
+    enum class LoadResult { kOk, kBadFormat, kForeign };
 
     CDocument();
 
@@ -57,6 +59,7 @@ private:
     QString m_pathName;
     QString m_title;
     bool m_modified = false;
+    bool m_foreign = false;  // the named file was not written by this program
     QString m_filterName;
     QString m_extension;
     std::vector<CView*> m_views;

@@ -11,6 +11,7 @@
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
 #include "camera/settings_file.h"
+#include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
 #include "framework/recent_file_list.h"
 #include "resources/resource_ids.h"
@@ -130,6 +131,29 @@ TEST_F(DocTest, AForeignHeaderIsRefusedWithoutTouchingImageOrCamera) {
                   "\" does not contain data for  WX-LM730_410_260PCL/SCL apprication.");
     EXPECT_EQ(boxes.Boxes()[0].Icon(), 0u);
     EXPECT_EQ(boxes.Boxes()[0].Buttons(), unsigned(fw::MB_OK));
+}
+
+TEST_F(DocTest, SavingADocumentNamedAfterAForeignFileAsksWhereFirst) {
+    const QString path = dir.filePath("other-program.wx");
+    const QByteArray foreign = QByteArray("\x0bOther file.") + QByteArray(400, '\x5a');
+    WriteFile(path, foreign);
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(doc->GetPathName(), path);
+
+    // Cancelling the file dialog saves nothing.
+    fw::FileDialogScript cancel([](const fw::FileDialogRequest&) { return QString(); });
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(cancel.Requests().size(), 1u);
+    EXPECT_EQ(ReadFile(path), foreign);
+
+    const QString elsewhere = dir.filePath("ours.wx");
+    fw::FileDialogScript choose([&](const fw::FileDialogRequest&) { return elsewhere; });
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(ReadFile(path), foreign);
+    EXPECT_EQ(ReadFile(elsewhere).size(), 332);
+    // Once saved under a name of its own, Save writes there without asking.
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(choose.Requests().size(), 1u);
 }
 
 TEST_F(DocTest, AShortFileIsAnUnexpectedFormatAndTheOpenFails) {
