@@ -1,5 +1,6 @@
 #include "comm/protocol.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@ constexpr int kFrameAckMs = 3000;
 constexpr int kWriteMsPerByte = 1000;
 constexpr int kReplyFirstByteMs = 4000;
 constexpr int kReplyRestMsPerByte = 1000;
+constexpr int kReplyHuntMs = 4 * kReplyFirstByteMs;
 
 bool IsHexDigit(uint8_t c) {
     return std::isxdigit(c) != 0;
@@ -147,24 +149,25 @@ int CProtocol::CheckReply(const uint8_t* frame, int length) {
 // Waits for the STX that starts a reply, discarding anything else.
 //
 // Each read waits up to 4 s for one byte, as the camera may take that long to
-// start a reply. Bytes other than STX are discarded, but only within those
-// 4 s counted from the start of the wait, and a read that fails in any way
-// (time-out, a line error on a serial port, a short count from a serial
-// library) ends the wait for this send. So a line that keeps failing or keeps
-// sending noise costs at most 4 s per wait, and Transact ends after at most
-// 4 sends x 4 replies x (4 s + 9 s) on top of the four deliveries.
+// start a reply, and a stray byte is discarded before the next read. Two
+// bounds keep a bad line from holding the program for ever: a read that
+// fails in any way (time-out, a line error on a serial port, a short count
+// from a serial library) ends the wait for this send, and stray bytes are
+// discarded for at most 16 s in all. So one wait takes at most 16 s, one
+// send at most 4 x (16 s + 9 s) after its delivery, and Transact ends after
+// at most four sends.
 CProtocol::ReplyWait CProtocol::WaitForStx() {
     const uint32_t start = platform::TickCount();
     const double scale = platform::TimeoutScale();
     for (;;) {
         const double elapsed = (platform::TickCount() - start) / scale;
-        const int remaining = kReplyFirstByteMs - static_cast<int>(elapsed);
-        if (remaining <= 0) {
+        const int budget = kReplyHuntMs - static_cast<int>(elapsed);
+        if (budget <= 0) {
             SetError(5);
             return ReplyWait::kNextSend;
         }
         uint8_t byte = 0;
-        if (Read(&byte, 1, remaining) != 1) {
+        if (Read(&byte, 1, std::min(kReplyFirstByteMs, budget)) != 1) {
             return ReplyWait::kNextSend;
         }
         if (byte == STX) {
