@@ -13,7 +13,7 @@ public:
     void SetDocument(CDocument* document) { m_document = document; }
     virtual QWidget* Widget() = 0;
 
-    // Once, after the view's first document is ready.
+    // After each new or opened document is ready.
     virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
     // Whenever the document's contents changed; sender is the view that
     // caused it, if any.

@@ -126,8 +126,7 @@ bool CWinApp::CreateDocumentAndFrame() {
 }
 
 CDocument* CWinApp::OnFileNew() {
-    const bool created = m_document == nullptr;
-    if (!created && !m_document->SaveModified()) {
+    if (m_document != nullptr && !m_document->SaveModified()) {
         return nullptr;
     }
     if (!CreateDocumentAndFrame()) {
@@ -136,14 +135,16 @@ CDocument* CWinApp::OnFileNew() {
     if (!m_document->OnNewDocument()) {
         return nullptr;
     }
-    for (CView* view : m_document->Views()) {
-        if (created) {
-            view->OnInitialUpdate();
-        } else {
-            view->OnUpdate(nullptr, 0);
-        }
-    }
+    InitialUpdateViews();
     return m_document.get();
+}
+
+void CWinApp::InitialUpdateViews() {
+    // Every new or opened document starts its views afresh, as a form sets up
+    // its ranges and captions for the document's values.
+    for (CView* view : m_document->Views()) {
+        view->OnInitialUpdate();
+    }
 }
 
 CDocument* CWinApp::OpenDocumentFile(const QString& path) {
@@ -168,13 +169,7 @@ CDocument* CWinApp::OpenDocumentFile(const QString& path) {
     }
     m_document->SetPathName(path);
     AddToRecentFileList(path);
-    for (CView* view : m_document->Views()) {
-        if (created) {
-            view->OnInitialUpdate();
-        } else {
-            view->OnUpdate(nullptr, 0);
-        }
-    }
+    InitialUpdateViews();
     return m_document.get();
 }
 

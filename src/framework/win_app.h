@@ -95,6 +95,7 @@ protected:
 
 private:
     bool CreateDocumentAndFrame();
+    void InitialUpdateViews();
     void RefreshRecentMenu();
 
     QStringList m_arguments;
