@@ -26,14 +26,6 @@ CWXR70App::SelectionRunner EnterAtOnce() {
     return Drive([](CSelect& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
 }
 
-std::vector<std::string> Messages(const sim::CameraCore& core) {
-    std::vector<std::string> out;
-    for (const sim::ReceivedFrame& f : core.Frames()) {
-        out.push_back(f.message);
-    }
-    return out;
-}
-
 sim::CameraCore* LibraryCore() {
     void* handle = dlopen(SimLibrary().c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr) {

@@ -16,6 +16,7 @@
 #include "framework/message_box.h"
 #include "sim/camera_core.h"
 #include "sim/pty_camera.h"
+#include "sim_link.h"
 
 // Clicks a control of a dialog as the operator would.
 inline void Click(CDialog& dlg, int id) {
@@ -30,8 +31,6 @@ CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps);
 // Presses Enter at once: COM1, 9600 baud, WX-LM730.
 CWXR70App::SelectionRunner EnterAtOnce();
 
-// The messages a simulated camera took in, in order.
-std::vector<std::string> Messages(const sim::CameraCore& core);
 // The camera behind the simulated Camera Link library, once it is open.
 sim::CameraCore* LibraryCore();
 std::string SimLibrary();

@@ -30,13 +30,7 @@ protected:
         ASSERT_EQ(link_->Open(*camera_), 0);
     }
 
-    std::vector<std::string> Messages() {
-        std::vector<std::string> out;
-        for (const auto& f : link_->Core().Frames()) {
-            out.push_back(f.message);
-        }
-        return out;
-    }
+    std::vector<std::string> Messages() { return ::Messages(link_->Core()); }
 
     std::unique_ptr<SimLink> link_;
     std::unique_ptr<CCamera> camera_;

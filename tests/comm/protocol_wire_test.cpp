@@ -28,13 +28,7 @@ protected:
         ASSERT_EQ(link_->Open(*camera_), 0);
     }
 
-    std::vector<std::string> Messages() {
-        std::vector<std::string> out;
-        for (const auto& f : link_->Core().Frames()) {
-            out.push_back(f.message);
-        }
-        return out;
-    }
+    std::vector<std::string> Messages() { return ::Messages(link_->Core()); }
 
     // Bytes the program sent, in order, once the camera has taken in at
     // least `atLeast` of them (its thread may still be reading the last ones).

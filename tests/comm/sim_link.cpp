@@ -60,6 +60,14 @@ std::unique_ptr<SimLink> SimLink::Make(LinkKind kind, const sim::CameraConfig& c
     return std::make_unique<LibraryLink>(config);
 }
 
+std::vector<std::string> Messages(const sim::CameraCore& core) {
+    std::vector<std::string> out;
+    for (const sim::ReceivedFrame& f : core.Frames()) {
+        out.push_back(f.message);
+    }
+    return out;
+}
+
 std::string SimLibraryPath(const char* name) {
     return std::string(WXLM_SIM_LIBRARY_DIR) + "/" + name;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera/camera.h"
 #include "sim/camera_config.h"
@@ -25,6 +26,9 @@ public:
 
     static std::unique_ptr<SimLink> Make(LinkKind kind, const sim::CameraConfig& config);
 };
+
+// The text of every frame the camera received, in order.
+std::vector<std::string> Messages(const sim::CameraCore& core);
 
 // Where the build put the simulated serial libraries.
 std::string SimLibraryPath(const char* name = "libclsersim.so");
