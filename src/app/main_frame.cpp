@@ -15,7 +15,7 @@ constexpr int kInitialHeight = 630;
 CMainFrame::CMainFrame() {
     resize(kInitialWidth, kInitialHeight);
     // The title is the program's; the document's name never joins it.
-    setWindowTitle(QString::fromUtf8(res::LoadString(res::IDR_MAINFRAME)).section('\n', 0, 0));
+    setWindowTitle(QString::fromStdString(res::LoadText(res::IDR_MAINFRAME, 0)));
     setWindowIcon(QApplication::windowIcon());
 }
 

@@ -152,7 +152,7 @@ void CWXR70App::OnIdle() {
     auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
     // While a menu is open its prompt holds the message pane.
     if (frame != nullptr && QApplication::activePopupWidget() == nullptr) {
-        frame->SetStatusText(QString::fromUtf8(res::LoadString(res::IDS_READY)));
+        frame->SetStatusText(QString::fromStdString(res::LoadText(res::IDS_READY)));
     }
     CWinApp::OnIdle();
 }

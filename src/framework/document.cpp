@@ -13,23 +13,21 @@
 
 namespace {
 
-QString Text(unsigned id) {
-    return QString::fromUtf8(res::LoadString(id));
-}
-
-QString Format(unsigned id, const QString& a, const QString& b = QString()) {
-    return QString::fromStdString(
-        res::FormatString(res::LoadString(id), a.toStdString(), b.toStdString()));
+// Failures to read or write a file name the file and the system's reason.
+void ReportFileError(unsigned id, const QString& path, const QString& reason) {
+    fw::AppMessageBox(
+        QString::fromStdString(res::FormatText(id, path.toStdString(), reason.toStdString())),
+        fw::MB_OK | fw::MB_ICONEXCLAMATION);
 }
 
 }  // namespace
 
-CDocument::CDocument() : m_title(Text(res::IDS_UNTITLED)) {}
+CDocument::CDocument() : m_title(QString::fromStdString(res::LoadText(res::IDS_UNTITLED))) {}
 
 bool CDocument::OnNewDocument() {
     m_pathName.clear();
     m_foreign = false;
-    m_title = Text(res::IDS_UNTITLED);
+    m_title = QString::fromStdString(res::LoadText(res::IDS_UNTITLED));
     SetModifiedFlag(false);
     return true;
 }
@@ -37,20 +35,19 @@ bool CDocument::OnNewDocument() {
 bool CDocument::OnOpenDocument(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        fw::AppMessageBox(Format(res::IDS_OPEN_FAILED, path, file.errorString()),
-                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        ReportFileError(res::IDS_OPEN_FAILED, path, file.errorString());
         return false;
     }
     const QByteArray data = file.read(MaxFileSize());
     if (file.error() != QFileDevice::NoError) {
-        fw::AppMessageBox(Format(res::IDS_OPEN_FAILED, path, file.errorString()),
-                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        ReportFileError(res::IDS_OPEN_FAILED, path, file.errorString());
         return false;
     }
     file.close();
     const LoadResult result = Load(data, QFileInfo(path).absoluteFilePath());
     if (result == LoadResult::kBadFormat) {
-        fw::AppMessageBox(Text(res::IDS_INVALID_FORMAT), fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        fw::AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
+                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
         return false;
     }
     m_foreign = result == LoadResult::kForeign;
@@ -66,8 +63,7 @@ bool CDocument::OnSaveDocument(const QString& path) {
     const std::vector<uint8_t> bytes(data.begin(), data.end());
     std::string error;
     if (!platform::WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes, error)) {
-        fw::AppMessageBox(Format(res::IDS_SAVE_FAILED, path, QString::fromStdString(error)),
-                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        ReportFileError(res::IDS_SAVE_FAILED, path, QString::fromStdString(error));
         return false;
     }
     SetModifiedFlag(false);
@@ -80,18 +76,9 @@ void CDocument::SetPathName(const QString& path) {
     m_title = info.fileName();
 }
 
-void CDocument::SetFileType(const QString& filterName, const QString& extension) {
-    m_filterName = filterName;
+void CDocument::SetFileType(const QString& filter, const QString& extension) {
+    m_filter = filter;
     m_extension = extension;
-}
-
-QString CDocument::FileFilter() const {
-    QStringList parts;
-    if (!m_filterName.isEmpty()) {
-        parts << m_filterName;
-    }
-    parts << Text(res::IDS_ALL_FILES_FILTER);
-    return parts.join(QStringLiteral(";;"));
 }
 
 void CDocument::AddView(CView* view) {
@@ -111,8 +98,9 @@ bool CDocument::SaveModified() {
     if (!IsModified()) {
         return true;
     }
-    const QString name = m_title.isEmpty() ? Text(res::IDS_UNTITLED) : m_title;
-    switch (fw::AppMessageBox(Format(res::IDS_ASK_TO_SAVE, name),
+    const std::string name =
+        m_title.isEmpty() ? res::LoadText(res::IDS_UNTITLED) : m_title.toStdString();
+    switch (fw::AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_ASK_TO_SAVE, name)),
                               fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION)) {
         case res::IDCANCEL:
             return false;
@@ -130,7 +118,7 @@ bool CDocument::DoSave(const QString& path, bool replace) {
         request.kind = fw::FileDialogRequest::Kind::kSave;
         CWinApp* app = CWinApp::Instance();
         request.owner = app != nullptr ? app->MainWindow() : nullptr;
-        request.filter = FileFilter();
+        request.filter = m_filter;
         request.suggestedPath = m_pathName.isEmpty() ? m_title : m_pathName;
         if (!m_extension.isEmpty() && !request.suggestedPath.endsWith(m_extension)) {
             request.suggestedPath += m_extension;

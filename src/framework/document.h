@@ -39,9 +39,10 @@ public:
     void SetPathName(const QString& path);
     const QString& GetTitle() const { return m_title; }
 
-    // The file type offered by the save and open dialogs.
-    void SetFileType(const QString& filterName, const QString& extension);
-    QString FileFilter() const;
+    // The file type offered by the save dialog (a Qt filter such as
+    // "Name (*.ext);;All Files (*)") and the extension a typed name gets.
+    void SetFileType(const QString& filter, const QString& extension);
+    const QString& FileFilter() const { return m_filter; }
 
     void AddView(CView* view);
     const std::vector<CView*>& Views() const { return m_views; }
@@ -60,7 +61,7 @@ private:
     QString m_title;
     bool m_modified = false;
     bool m_foreign = false;  // the named file was not written by this program
-    QString m_filterName;
+    QString m_filter;
     QString m_extension;
     std::vector<CView*> m_views;
 };

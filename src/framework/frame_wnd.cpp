@@ -28,8 +28,7 @@ unsigned CommandOf(const QAction* action) {
 
 // The status-bar prompt of a command: its string up to the first newline.
 QString PromptOf(unsigned id) {
-    const QString text = QString::fromUtf8(res::LoadString(id));
-    return text.section(QLatin1Char('\n'), 0, 0);
+    return QString::fromStdString(res::LoadText(id, 0));
 }
 
 void RouteCommand(unsigned id) {

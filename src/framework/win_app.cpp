@@ -18,7 +18,16 @@ CWinApp* g_app = nullptr;
 }  // namespace
 
 QString CDocTemplate::GetDocString(int index) const {
-    return QString::fromUtf8(res::LoadString(resourceId)).section(QLatin1Char('\n'), index, index);
+    return QString::fromStdString(res::LoadText(resourceId, index));
+}
+
+QString CDocTemplate::FileFilter() const {
+    QStringList filters;
+    if (!GetDocString(3).isEmpty()) {
+        filters << GetDocString(3);
+    }
+    filters << QString::fromStdString(res::LoadText(res::IDS_ALL_FILES_FILTER));
+    return filters.join(QStringLiteral(";;"));
 }
 
 CWinApp::CWinApp(QStringList arguments)
@@ -54,7 +63,7 @@ CWinApp* CWinApp::Instance() {
 }
 
 QString CWinApp::AppName() {
-    return QString::fromUtf8(res::LoadString(res::IDS_APP_NAME));
+    return QString::fromStdString(res::LoadText(res::IDS_APP_NAME));
 }
 
 int CWinApp::Run() {
@@ -109,7 +118,7 @@ bool CWinApp::CreateDocumentAndFrame() {
         return false;
     }
     auto document = m_template.createDocument();
-    document->SetFileType(m_template.GetDocString(3), m_template.GetDocString(4));
+    document->SetFileType(m_template.FileFilter(), m_template.GetDocString(4));
     auto frame = m_template.createFrame();
     if (!frame->LoadFrame(m_template.resourceId)) {
         return false;
@@ -205,12 +214,7 @@ void CWinApp::OnFileOpen() {
     fw::FileDialogRequest request;
     request.kind = fw::FileDialogRequest::Kind::kOpen;
     request.owner = MainWindow();
-    QStringList filters;
-    if (!m_template.GetDocString(3).isEmpty()) {
-        filters << m_template.GetDocString(3);
-    }
-    filters << QString::fromUtf8(res::LoadString(res::IDS_ALL_FILES_FILTER));
-    request.filter = filters.join(QStringLiteral(";;"));
+    request.filter = m_template.FileFilter();
     const QString path = fw::RunFileDialog(request);
     if (!path.isEmpty()) {
         OpenDocumentFile(path);

@@ -27,6 +27,8 @@ struct CDocTemplate {
     // The parts of the template string: 0 window title, 1 document name,
     // 2 new-file name, 3 filter name, 4 extension, 5 type id, 6 type name.
     QString GetDocString(int index) const;
+    // The open and save dialogs' filter: the document's type, then all files.
+    QString FileFilter() const;
 };
 
 // The application of a single-document program: start-up, the document and

@@ -110,4 +110,24 @@ std::string FormatString(const std::string& pattern, const std::string& arg1,
     return out;
 }
 
+std::string LoadText(unsigned id, int section) {
+    const std::string text = LoadString(id);
+    if (section < 0) {
+        return text;
+    }
+    size_t begin = 0;
+    for (int i = 0; i < section; ++i) {
+        begin = text.find('\n', begin);
+        if (begin == std::string::npos) {
+            return std::string();
+        }
+        ++begin;
+    }
+    return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+std::string FormatText(unsigned id, const std::string& arg1, const std::string& arg2) {
+    return FormatString(LoadString(id), arg1, arg2);
+}
+
 }  // namespace res

@@ -12,4 +12,12 @@ const char* LoadString(unsigned id);
 std::string FormatString(const std::string& pattern, const std::string& arg1,
                          const std::string& arg2 = std::string());
 
+// What the program's texts are built from, in one call. Several entries
+// hold "\n"-separated parts (a prompt and its short name, the document
+// template's seven parts); section picks one of them, -1 the whole text.
+std::string LoadText(unsigned id, int section = -1);
+// The entry id with "%1" and "%2" filled in.
+std::string FormatText(unsigned id, const std::string& arg1,
+                       const std::string& arg2 = std::string());
+
 }  // namespace res

@@ -8,6 +8,7 @@
 #include "framework/document.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "framework/win_app.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -41,7 +42,7 @@ void WriteAll(const QString& path, const QByteArray& data) {
 
 class DocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override { doc.SetFileType("Text Files (*.wx)", ".wx"); }
+    void SetUp() override { doc.SetFileType("Text Files (*.wx);;All Files (*)", ".wx"); }
 
     QTemporaryDir dir;
     TextDoc doc;
@@ -177,3 +178,21 @@ TEST_F(DocumentTest, AnUntitledDocumentIsNamedInThePrompt) {
 }
 
 }  // namespace
+
+// The open and the save dialogs offer the same filter, built from the
+// template's type name, or all files alone for a template without one.
+TEST(DocTemplate, FileFilterOffersTheDocumentTypeThenAllFiles) {
+    struct Case {
+        unsigned resourceId;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {res::IDS_DOC_TEMPLATE, "Corvala-WX Files (*.wx);;All Files (*)"},
+        {0, "All Files (*)"},
+    };
+    for (const Case& c : cases) {
+        CDocTemplate docTemplate;
+        docTemplate.resourceId = c.resourceId;
+        EXPECT_EQ(docTemplate.FileFilter(), QString(c.filter)) << c.resourceId;
+    }
+}
