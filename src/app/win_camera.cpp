@@ -22,56 +22,38 @@ void CWinCamera::ShowProgress(int index, unsigned stringId) {
     }
     std::string name;
     GetSettingName(index, name);
-    frame->SetStatusText(
-        QString::fromStdString(res::FormatString(res::LoadString(stringId), name)));
+    frame->SetStatusText(QString::fromStdString(res::FormatText(stringId, name)));
+}
+
+int CWinCamera::Reported(int result) {
+    if (result < 0) {
+        ShowError();
+    }
+    return result;
 }
 
 int CWinCamera::ConnectLibrary(const std::string& fileName) {
-    const int result = OpenLibrary(fileName);
-    if (result < 0) {
-        ShowError();
-    }
-    return result;
+    return Reported(OpenLibrary(fileName));
 }
 
 int CWinCamera::ConnectPort(int port, int baud) {
-    const int result = OpenPort(port, baud);
-    if (result < 0) {
-        ShowError();
-    }
-    return result;
+    return Reported(OpenPort(port, baud));
 }
 
 int CWinCamera::SendSetting(int index, int value) {
     ShowProgress(index, res::IDS_SENDING);
-    const int result = WriteSetting(index, value);
-    if (result < 0) {
-        ShowError();
-    }
-    return result;
+    return Reported(WriteSetting(index, value));
 }
 
 int CWinCamera::UploadSetting(int index) {
     ShowProgress(index, res::IDS_UPLOADING);
-    const int result = ReadSetting(index);
-    if (result < 0) {
-        ShowError();
-    }
-    return result;
+    return Reported(ReadSetting(index));
 }
 
 int CWinCamera::SendAll() {
-    const int result = WriteAll();
-    if (result < 0) {
-        ShowError();
-    }
-    return result;
+    return Reported(WriteAll());
 }
 
 int CWinCamera::UploadAll() {
-    const int result = ReadAll();
-    if (result < 0) {
-        ShowError();
-    }
-    return result;
+    return Reported(ReadAll());
 }

@@ -17,6 +17,10 @@ public:
     int UploadSetting(int index);
     int SendAll();
     int UploadAll();
+
+private:
+    // Shows the error box when result is a failure; returns result.
+    int Reported(int result);
 };
 
 // The program's one camera; it lives for the whole run and closes the

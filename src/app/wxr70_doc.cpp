@@ -29,9 +29,8 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
         case SettingsFile::Status::kHeaderMismatch: {
             // Not our kind of file: say so and leave the image and the camera
             // alone. The document still takes the file's name.
-            const std::string text =
-                res::FormatString(res::LoadString(res::IDS_FILE_TYPE_MISMATCH), path.toStdString(),
-                                  res::LoadString(res::IDS_APP_NAME));
+            const std::string text = res::FormatText(
+                res::IDS_FILE_TYPE_MISMATCH, path.toStdString(), res::LoadText(res::IDS_APP_NAME));
             fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK);
             return LoadResult::kForeign;
         }
@@ -43,28 +42,23 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
     return LoadResult::kOk;
 }
 
-int CWXR70Doc::WriteSetting(int index, int value) {
-    const int result = theCamera.SendSetting(index, value);
+int CWXR70Doc::MarkIfChanged(int result) {
     if (result > 0) {
         SetModifiedFlag();
     }
     return result;
+}
+
+int CWXR70Doc::WriteSetting(int index, int value) {
+    return MarkIfChanged(theCamera.SendSetting(index, value));
 }
 
 int CWXR70Doc::ReadSetting(int index) {
-    const int result = theCamera.UploadSetting(index);
-    if (result > 0) {
-        SetModifiedFlag();
-    }
-    return result;
+    return MarkIfChanged(theCamera.UploadSetting(index));
 }
 
 int CWXR70Doc::ReadAllSettings() {
-    const int result = theCamera.UploadAll();
-    if (result > 0) {
-        SetModifiedFlag();
-    }
-    return result;
+    return MarkIfChanged(theCamera.UploadAll());
 }
 
 int CWXR70Doc::WriteAllSettings() {

@@ -25,6 +25,8 @@ public:
     void RefreshFromCamera();
 
 private:
+    // A positive result means the camera's answer changed the image.
+    int MarkIfChanged(int result);
     void OnReadFromCamera() { RefreshFromCamera(); }
     void OnWriteToCamera() { WriteAllSettings(); }
 };
