@@ -14,13 +14,7 @@ namespace {
 MessageBoxRecorder* g_recorder = nullptr;
 
 int FirstButton(unsigned type) {
-    switch (type & MB_BUTTON_MASK) {
-        case MB_YESNOCANCEL:
-        case MB_YESNO:
-            return res::IDYES;
-        default:
-            return res::IDOK;
-    }
+    return (type & MB_BUTTON_MASK) == MB_YESNOCANCEL ? res::IDYES : res::IDOK;
 }
 
 struct ButtonRow {
@@ -36,28 +30,17 @@ constexpr ButtonRow kButtons[] = {
 };
 
 QMessageBox::StandardButtons ButtonsOf(unsigned type) {
-    switch (type & MB_BUTTON_MASK) {
-        case MB_OKCANCEL:
-            return QMessageBox::Ok | QMessageBox::Cancel;
-        case MB_YESNOCANCEL:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MB_YESNO:
-            return QMessageBox::Yes | QMessageBox::No;
-        default:
-            return QMessageBox::Ok;
-    }
+    return (type & MB_BUTTON_MASK) == MB_YESNOCANCEL
+               ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+               : QMessageBox::Ok;
 }
 
 QMessageBox::Icon IconOf(unsigned type) {
     switch (type & MB_ICON_MASK) {
         case MB_ICONERROR:
             return QMessageBox::Critical;
-        case MB_ICONQUESTION:
-            return QMessageBox::Question;
         case MB_ICONEXCLAMATION:
             return QMessageBox::Warning;
-        case MB_ICONINFORMATION:
-            return QMessageBox::Information;
         default:
             return QMessageBox::NoIcon;
     }

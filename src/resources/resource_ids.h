@@ -55,9 +55,6 @@ constexpr int kRecentFileCount = 4;
 enum DialogResult : int {
     IDOK = 1,
     IDCANCEL = 2,
-    IDABORT = 3,
-    IDRETRY = 4,
-    IDIGNORE = 5,
     IDYES = 6,
     IDNO = 7,
 };

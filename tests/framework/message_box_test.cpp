@@ -12,17 +12,17 @@ TEST(MessageBoxRecorder, RecordsEachBoxAndAnswersFromTheScript) {
     boxes.QueueAnswer(res::IDNO);
     QWidget owner;
 
-    EXPECT_EQ(fw::MessageBox(&owner, "Save?", "Cap", fw::MB_YESNOCANCEL | fw::MB_ICONQUESTION),
+    EXPECT_EQ(fw::MessageBox(&owner, "Save?", "Cap", fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION),
               res::IDNO);
     // An empty script answers with the first button.
     EXPECT_EQ(fw::MessageBox(nullptr, "Oops", "Error", fw::MB_OK | fw::MB_ICONERROR), res::IDOK);
-    EXPECT_EQ(fw::MessageBox(nullptr, "Again?", "Cap", fw::MB_YESNO), res::IDYES);
+    EXPECT_EQ(fw::MessageBox(nullptr, "Again?", "Cap", fw::MB_YESNOCANCEL), res::IDYES);
 
     ASSERT_EQ(boxes.Boxes().size(), 3u);
     EXPECT_EQ(boxes.Boxes()[0].text, QString("Save?"));
     EXPECT_EQ(boxes.Boxes()[0].caption, QString("Cap"));
     EXPECT_EQ(boxes.Boxes()[0].Buttons(), unsigned(fw::MB_YESNOCANCEL));
-    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONQUESTION));
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONEXCLAMATION));
     EXPECT_TRUE(boxes.Boxes()[0].owned);
     EXPECT_FALSE(boxes.Boxes()[1].owned);
     EXPECT_EQ(boxes.Boxes()[1].Icon(), unsigned(fw::MB_ICONERROR));
