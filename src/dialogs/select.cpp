@@ -30,12 +30,13 @@ constexpr BoardPort kBoardPorts[] = {
 }  // namespace
 
 CSelect::CSelect(QWidget* owner) : CDialog(res::IDD_SELECT, owner) {
-    OnClickedRange(res::IDC_SEL_COM1, res::IDC_SEL_COM10, [this](int) { OnComPort(); });
-    OnClickedRange(res::IDC_SEL_EURESYS, res::IDC_SEL_OTHER, [this](int id) { OnBoardMaker(id); });
-    OnClickedRange(res::IDC_SEL_LM730, res::IDC_SEL_LM260, [this](int) { OnCamera(); });
-    OnClicked(res::IDC_SEL_BROWSE, [this](int) { OnBrowse(); });
-    OnClicked(res::IDC_SEL_OPEN, [this](int) { OnOK(); });
-    OnClicked(res::IDC_SEL_CANCEL, [this](int) { OnCancelButton(); });
+    Controls().OnClickedRange(res::IDC_SEL_COM1, res::IDC_SEL_COM10, [this](int) { OnComPort(); });
+    Controls().OnClickedRange(res::IDC_SEL_EURESYS, res::IDC_SEL_OTHER,
+                              [this](int id) { OnBoardMaker(id); });
+    Controls().OnClickedRange(res::IDC_SEL_LM730, res::IDC_SEL_LM260, [this](int) { OnCamera(); });
+    Controls().OnClicked(res::IDC_SEL_BROWSE, [this](int) { OnBrowse(); });
+    Controls().OnClicked(res::IDC_SEL_OPEN, [this](int) { OnOK(); });
+    Controls().OnClicked(res::IDC_SEL_CANCEL, [this](int) { OnCancelButton(); });
 }
 
 void CSelect::DoDataExchange(CDataExchange& dx) {

@@ -1,17 +1,20 @@
 #include "framework/control_set.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QSlider>
 #include <QStyle>
+
+#include "framework/edit.h"
+#include "framework/scroll_bar.h"
+#include "framework/trackbar.h"
+#include "framework/up_down.h"
 
 namespace {
 
@@ -34,6 +37,17 @@ bool IsButton(ControlKind kind) {
             return false;
     }
 }
+
+// Faces the templates name that this desktop lacks, and the installed
+// families that stand in for them, best first.
+struct FaceRow {
+    const char* templateFace;
+    const char* families;  // comma-separated
+};
+constexpr FaceRow kFaces[] = {
+    {"ＭＳ Ｐゴシック", "IPAPGothic,IPAGothic"},
+    {"ＭＳ ゴシック", "IPAGothic,IPAPGothic"},
+};
 
 QWidget* CreateWidget(const res::ControlTemplate& c, QWidget* parent) {
     const QString caption = c.caption != nullptr ? QString::fromUtf8(c.caption) : QString();
@@ -60,12 +74,8 @@ QWidget* CreateWidget(const res::ControlTemplate& c, QWidget* parent) {
             return new QRadioButton(caption, parent);
         case ControlKind::kCheckBox:
             return new QCheckBox(caption, parent);
-        case ControlKind::kEdit: {
-            auto* e = new QLineEdit(caption, parent);
-            e->setFrame((c.style & res::kBorder) != 0);
-            e->setReadOnly((c.style & res::kReadOnly) != 0);
-            return e;
-        }
+        case ControlKind::kEdit:
+            return new CEdit(caption, c.style, parent);
         case ControlKind::kStatic: {
             auto* l = new QLabel(caption, parent);
             Qt::Alignment align = Qt::AlignTop;
@@ -88,11 +98,13 @@ QWidget* CreateWidget(const res::ControlTemplate& c, QWidget* parent) {
             return l;
         }
         case ControlKind::kHScrollBar:
-            return new QScrollBar(Qt::Horizontal, parent);
+            return new CScrollBar(Qt::Horizontal, parent);
         case ControlKind::kVScrollBar:
-            return new QScrollBar(Qt::Vertical, parent);
+            return new CScrollBar(Qt::Vertical, parent);
         case ControlKind::kTrackbar:
-            return new QSlider(Qt::Horizontal, parent);
+            return new CTrackbar(parent);
+        case ControlKind::kUpDown:
+            return new CUpDown(parent);
     }
     return new QWidget(parent);
 }
@@ -102,6 +114,15 @@ QWidget* CreateWidget(const res::ControlTemplate& c, QWidget* parent) {
 QFont CControlSet::TemplateFont(const res::DialogTemplate& tmpl) {
     QFont font = QApplication::font();
     font.setPointSize(tmpl.pointSize);
+    const QString face = QString::fromUtf8(tmpl.fontName != nullptr ? tmpl.fontName : "");
+    for (const FaceRow& row : kFaces) {
+        if (face == QString::fromUtf8(row.templateFace)) {
+            QStringList families = QString::fromUtf8(row.families).split(QLatin1Char(','));
+            families << QApplication::font().family();
+            font.setFamilies(families);
+            break;
+        }
+    }
     return font;
 }
 
@@ -146,20 +167,50 @@ void CControlSet::Build(QWidget* parent, const res::DialogTemplate& tmpl) {
             }
             radios->addButton(static_cast<QAbstractButton*>(w));
         }
-        if (IsButton(c.kind)) {
-            const int id = c.id;
-            QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked,
-                             [this, id] {
-                                 if (onClicked) {
-                                     onClicked(id);
-                                 }
-                             });
+        if ((c.style & res::kHidden) != 0) {
+            w->hide();
         }
         // Group boxes are drawn beneath the controls they frame.
         if (c.kind == ControlKind::kGroupBox) {
             w->lower();
         }
         m_controls.push_back(Control{c.id, c.kind, group, w});
+        Connect(m_controls.back());
+    }
+}
+
+void CControlSet::Connect(const Control& control) {
+    const int id = control.id;
+    QWidget* w = control.widget;
+    if (IsButton(control.kind)) {
+        QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w,
+                         [this, id] { SendClick(id); });
+        return;
+    }
+    switch (control.kind) {
+        case ControlKind::kEdit:
+            QObject::connect(static_cast<CEdit*>(w), &QLineEdit::textEdited, w, [this, id] {
+                const auto it = m_edits.find(id);
+                if (it != m_edits.end()) {
+                    EditHandler handler = it->second;
+                    handler(id);
+                }
+            });
+            break;
+        case ControlKind::kHScrollBar:
+        case ControlKind::kVScrollBar:
+            static_cast<CScrollBar*>(w)->SetNotify(
+                [this, id](ScrollCode code, int pos) { SendScroll(id, code, pos); });
+            break;
+        case ControlKind::kTrackbar:
+            static_cast<CTrackbar*>(w)->SetNotify(
+                [this, id](ScrollCode code, int pos) { SendScroll(id, code, pos); });
+            break;
+        case ControlKind::kUpDown:
+            static_cast<CUpDown*>(w)->SetNotify([this, id](int delta) { SendUpDown(id, delta); });
+            break;
+        default:
+            break;
     }
 }
 
@@ -193,6 +244,17 @@ bool CControlSet::IsEnabled(int id) const {
     return w != nullptr && w->isEnabled();
 }
 
+void CControlSet::Show(int id, bool show) {
+    if (QWidget* w = Item(id)) {
+        w->setVisible(show);
+    }
+}
+
+bool CControlSet::IsShown(int id) const {
+    QWidget* w = Item(id);
+    return w != nullptr && !w->isHidden();
+}
+
 QString CControlSet::Text(int id) const {
     QWidget* w = Item(id);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -212,8 +274,8 @@ QString CControlSet::Text(int id) const {
 
 void CControlSet::SetText(int id, const QString& text) {
     QWidget* w = Item(id);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(text);
+    if (auto* e = dynamic_cast<CEdit*>(w)) {
+        e->SetProgramText(text);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(text);
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -270,14 +332,6 @@ std::vector<QAbstractButton*> CControlSet::RadioGroup(int firstId) const {
     return out;
 }
 
-void CControlSet::CheckRadioButton(int first, int last, int checkId) {
-    for (const Control& c : m_controls) {
-        if (c.id >= first && c.id <= last && IsButton(c.kind)) {
-            SetGroupChecked(static_cast<QAbstractButton*>(c.widget), c.id == checkId);
-        }
-    }
-}
-
 int CControlSet::GetCheckedRadioButton(int first, int last) const {
     for (const Control& c : m_controls) {
         if (c.id >= first && c.id <= last && IsButton(c.kind) &&
@@ -286,4 +340,102 @@ int CControlSet::GetCheckedRadioButton(int first, int last) const {
         }
     }
     return 0;
+}
+
+void CControlSet::SetAccessibleName(int id, const QString& name) {
+    if (QWidget* w = Item(id)) {
+        w->setAccessibleName(name);
+    }
+}
+
+QString CControlSet::AccessibleName(int id) const {
+    QWidget* w = Item(id);
+    QAccessibleInterface* iface = w != nullptr ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+}
+
+QAbstractSlider* CControlSet::Slider(int id) const {
+    return qobject_cast<QAbstractSlider*>(Item(id));
+}
+
+void CControlSet::SetScrollRange(int id, int min, int max) {
+    if (QAbstractSlider* s = Slider(id)) {
+        s->setRange(min, max);
+    }
+}
+
+int CControlSet::ScrollMin(int id) const {
+    QAbstractSlider* s = Slider(id);
+    return s != nullptr ? s->minimum() : 0;
+}
+
+int CControlSet::ScrollMax(int id) const {
+    QAbstractSlider* s = Slider(id);
+    return s != nullptr ? s->maximum() : 0;
+}
+
+void CControlSet::SetScrollPos(int id, int pos) {
+    if (QAbstractSlider* s = Slider(id)) {
+        s->setValue(pos);
+    }
+}
+
+int CControlSet::ScrollPos(int id) const {
+    QAbstractSlider* s = Slider(id);
+    return s != nullptr ? s->value() : 0;
+}
+
+void CControlSet::SetPageSize(int id, int page) {
+    if (QAbstractSlider* s = Slider(id)) {
+        s->setPageStep(page);
+    }
+}
+
+int CControlSet::PageSize(int id) const {
+    QAbstractSlider* s = Slider(id);
+    return s != nullptr ? s->pageStep() : 0;
+}
+
+void CControlSet::OnClicked(int id, ClickHandler handler) {
+    m_clicks[id] = std::move(handler);
+}
+
+void CControlSet::OnClickedRange(int first, int last, const ClickHandler& handler) {
+    for (int id = first; id <= last; ++id) {
+        m_clicks[id] = handler;
+    }
+}
+
+void CControlSet::OnEditChange(int id, EditHandler handler) {
+    m_edits[id] = std::move(handler);
+}
+
+void CControlSet::OnUpDown(int id, UpDownHandler handler) {
+    m_upDowns[id] = std::move(handler);
+}
+
+// Handlers are called through a copy: one may replace itself while it runs.
+bool CControlSet::SendClick(int id) {
+    const auto it = m_clicks.find(id);
+    if (it == m_clicks.end()) {
+        return false;
+    }
+    ClickHandler handler = it->second;
+    handler(id);
+    return true;
+}
+
+void CControlSet::SendScroll(int id, ScrollCode code, int pos) {
+    if (m_onScroll) {
+        ScrollHandler handler = m_onScroll;
+        handler(id, code, pos);
+    }
+}
+
+void CControlSet::SendUpDown(int id, int delta) {
+    const auto it = m_upDowns.find(id);
+    if (it != m_upDowns.end()) {
+        UpDownHandler handler = it->second;
+        handler(id, delta);
+    }
 }

@@ -7,7 +7,18 @@
 #include "resources/resource_ids.h"
 
 CDialog::CDialog(unsigned templateId, QWidget* owner) : QDialog(owner) {
-    const res::DialogTemplate* tmpl = res::FindDialog(templateId);
+    Setup(res::FindDialog(templateId));
+}
+
+CDialog::CDialog(const res::DialogTemplate& tmpl, QWidget* owner) : QDialog(owner) {
+    Setup(&tmpl);
+}
+
+void CDialog::Setup(const res::DialogTemplate* tmpl) {
+    m_template = tmpl;
+    m_controls.OnClicked(res::IDOK, [this](int) { OnOK(); });
+    m_controls.OnClicked(res::IDCANCEL, [this](int) { OnCancel(); });
+    m_timers.SetHandler([this](int id) { OnTimer(id); });
     if (tmpl == nullptr) {
         return;
     }
@@ -19,13 +30,6 @@ CDialog::CDialog(unsigned templateId, QWidget* owner) : QDialog(owner) {
     setWindowFlags(
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
         ((tmpl->style & res::kSysMenu) != 0 ? Qt::WindowCloseButtonHint : Qt::WindowFlags()));
-    m_controls.onClicked = [this](int id) { Dispatch(id); };
-}
-
-void CDialog::OnClickedRange(int first, int last, const ClickHandler& handler) {
-    for (int id = first; id <= last; ++id) {
-        m_clicks[id] = handler;
-    }
 }
 
 void CDialog::Initialize() {
@@ -40,9 +44,16 @@ int CDialog::DoModal() {
     return exec();
 }
 
-void CDialog::Create() {
+bool CDialog::Create(QWidget* parent) {
+    if (m_template == nullptr) {
+        return false;
+    }
+    if (parent != nullptr && parent != parentWidget()) {
+        setParent(parent, windowFlags());
+    }
+    setModal(false);
     Initialize();
-    show();
+    return true;
 }
 
 void CDialog::UpdateData(bool save) {
@@ -52,6 +63,14 @@ void CDialog::UpdateData(bool save) {
 
 void CDialog::EndDialog(int result) {
     done(result);
+}
+
+bool CDialog::SetTimer(int id, int intervalMs) {
+    return m_timers.Set(id, intervalMs);
+}
+
+bool CDialog::KillTimer(int id) {
+    return m_timers.Kill(id);
 }
 
 void CDialog::OnInitDialog() {
@@ -65,18 +84,6 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() {
     EndDialog(res::IDCANCEL);
-}
-
-void CDialog::Dispatch(int id) {
-    const auto it = m_clicks.find(id);
-    if (it != m_clicks.end()) {
-        ClickHandler handler = it->second;
-        handler(id);
-    } else if (id == res::IDOK) {
-        OnOK();
-    } else if (id == res::IDCANCEL) {
-        OnCancel();
-    }
 }
 
 void CDialog::keyPressEvent(QKeyEvent* event) {
@@ -93,12 +100,12 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
             if (button != nullptr && !button->isCheckable() && button->isEnabled()) {
                 button->click();
             } else {
-                Dispatch(res::IDOK);
+                m_controls.SendClick(res::IDOK);
             }
             return;
         }
         case Qt::Key_Escape:
-            Dispatch(res::IDCANCEL);
+            m_controls.SendClick(res::IDCANCEL);
             return;
         default:
             QDialog::keyPressEvent(event);

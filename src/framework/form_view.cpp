@@ -4,9 +4,20 @@
 
 CFormView::CFormView(unsigned templateId, QWidget* parent)
     : QScrollArea(parent), m_form(new QWidget) {
+    Setup(templateId != 0 ? res::FindDialog(templateId) : nullptr);
+}
+
+CFormView::CFormView(const res::DialogTemplate& tmpl, QWidget* parent)
+    : QScrollArea(parent), m_form(new QWidget) {
+    Setup(&tmpl);
+}
+
+void CFormView::Setup(const res::DialogTemplate* tmpl) {
     setFrameShape(QFrame::NoFrame);
+    // The form keeps its template size; a smaller frame scrolls over it.
     setWidgetResizable(false);
-    if (const res::DialogTemplate* tmpl = templateId != 0 ? res::FindDialog(templateId) : nullptr) {
+    m_timers.SetHandler([this](int id) { OnTimer(id); });
+    if (tmpl != nullptr) {
         m_controls.Build(m_form, *tmpl);
         const QRect size = CControlSet::ToPixels(m_form->font(), 0, 0, tmpl->cx, tmpl->cy);
         m_form->setFixedSize(size.width(), size.height());
@@ -14,4 +25,12 @@ CFormView::CFormView(unsigned templateId, QWidget* parent)
         m_form->setFixedSize(0, 0);
     }
     setWidget(m_form);
+}
+
+bool CFormView::SetTimer(int id, int intervalMs) {
+    return m_timers.Set(id, intervalMs);
+}
+
+bool CFormView::KillTimer(int id) {
+    return m_timers.Kill(id);
 }

@@ -8,13 +8,15 @@ CWindowTimers::~CWindowTimers() {
     }
 }
 
-void CWindowTimers::Set(int id, int intervalMs) {
+bool CWindowTimers::Set(int id, int intervalMs) {
     Kill(id);
     const int timer = startTimer(intervalMs, Qt::PreciseTimer);
-    if (timer != 0) {
-        m_byId[id] = timer;
-        m_byTimer[timer] = id;
+    if (timer == 0) {
+        return false;
     }
+    m_byId[id] = timer;
+    m_byTimer[timer] = id;
+    return true;
 }
 
 bool CWindowTimers::Kill(int id) {

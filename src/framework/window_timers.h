@@ -14,7 +14,8 @@ public:
     ~CWindowTimers() override;
 
     void SetHandler(Handler handler) { m_handler = std::move(handler); }
-    void Set(int id, int intervalMs);
+    // False when the system has no timer to give.
+    bool Set(int id, int intervalMs);
     // Returns false when id was not running.
     bool Kill(int id);
     bool IsRunning(int id) const { return m_byId.count(id) != 0; }

@@ -20,6 +20,7 @@ enum class ControlKind {
     kHScrollBar,
     kVScrollBar,
     kTrackbar,
+    kUpDown,  // a pair of up and down arrows, with or without an edit beside it
 };
 
 // Style bits of a control.
@@ -32,7 +33,10 @@ enum ControlStyle : unsigned {
     kAlignCenter = 0x0020,
     kSunken = 0x0040,
     kReadOnly = 0x0080,
+    // An edit without it takes no more text than its box shows.
     kAutoHScroll = 0x0100,
+    kUpperCase = 0x0200,  // an edit turns typed letters into capitals
+    kHidden = 0x0400,     // not shown until the program shows it
 };
 
 struct ControlTemplate {

@@ -13,6 +13,7 @@
 CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps) {
     return [steps](CSelect& dlg) {
         dlg.Create();
+        dlg.show();
         steps(dlg);
         if (dlg.isVisible()) {
             // The steps left it open: the operator closes it with the close box.

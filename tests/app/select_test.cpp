@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         SetModelCode(kModelLM260);
         dlg.Create();
+        dlg.show();
     }
     bool Enabled(int id) { return dlg.Controls().IsEnabled(id); }
     bool Checked(int id) { return dlg.Controls().IsChecked(id); }
@@ -107,6 +108,7 @@ TEST_F(SelectTest, BoardMakersAreReportedThroughThePortNumber) {
          {Case{IDC_SEL_EURESYS, 10}, Case{IDC_SEL_MATROX, 11}, Case{IDC_SEL_OTHER, 2}}) {
         CSelect one;
         one.Create();
+        one.show();
         Click(one, IDC_SEL_COM1 + 2);
         Click(one, IDC_SEL_LM410);  // takes COM 3 into the member
         Click(one, c.maker);
@@ -169,6 +171,7 @@ TEST_F(SelectTest, EscapeAndTheCloseBoxCancel) {
     for (bool escape : {true, false}) {
         CSelect one;
         one.Create();
+        one.show();
         if (escape) {
             QTest::keyClick(&one, Qt::Key_Escape);
         } else {

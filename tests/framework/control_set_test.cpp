@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <iterator>
 
 #include "framework/control_set.h"
 #include "framework/data_exchange.h"
@@ -69,7 +70,8 @@ TEST_F(ControlSetTest, RadioGroupsRunFromGroupStartToTheNextGroupStart) {
 
 TEST_F(ControlSetTest, AClickChecksOneRadioOfItsGroupOnlyAndReportsTheId) {
     std::vector<int> clicked;
-    controls.onClicked = [&](int id) { clicked.push_back(id); };
+    controls.OnClickedRange(res::IDC_SEL_COM1, res::IDC_SEL_COM10,
+                            [&](int id) { clicked.push_back(id); });
     controls.SetChecked(res::IDC_SEL_COM1, true);
     controls.SetChecked(res::IDC_SEL_BAUD_9600, true);
 
@@ -125,6 +127,96 @@ TEST_F(ControlSetTest, TextExchange) {
     CDataExchange save(controls, true);
     DDX_Text(save, res::IDC_SEL_LIBRARY, path);
     EXPECT_EQ(path, "x");
+}
+
+}  // namespace
+
+namespace {
+
+using C = res::ControlKind;
+
+enum : int { kRadio = 100, kBox = 101, kLabel = 102, kValue = 103, kBar = 104, kTrack = 105 };
+
+constexpr res::ControlTemplate kPanelBits[] = {
+    {C::kGroupBox, kBox, "PAINT BLACK", 5, 5, 150, 80, 0},
+    {C::kRadio, kRadio, "AGC&&AES", 10, 15, 50, 10, res::kGroup},
+    {C::kStatic, kLabel, "GAINLEVEL", 10, 30, 40, 8, res::kGroup},
+    {C::kStatic, kValue, " 0 ", 60, 30, 30, 10, res::kSunken | res::kAlignRight},
+    {C::kHScrollBar, kBar, nullptr, 10, 42, 80, 10, 0},
+    {C::kTrackbar, kTrack, nullptr, 10, 55, 80, 15, res::kHidden},
+};
+constexpr res::DialogTemplate kPanelTemplate = {
+    9002, nullptr, 160, 90, "MS Sans Serif", 8, res::kChild, kPanelBits, std::size(kPanelBits)};
+
+class PanelBitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { controls.Build(&window, kPanelTemplate); }
+
+    QWidget window;
+    CControlSet controls;
+};
+
+TEST_F(PanelBitsTest, AScreenReaderHearsCaptionsAndTheNamesTheProgramGives) {
+    controls.SetAccessibleName(kBar, "GAINLEVEL");
+    controls.SetAccessibleName(kValue, "GAINLEVEL");
+    controls.SetText(kValue, " 12.0288 dB");
+    struct Case {
+        int id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kBox, "PAINT BLACK"}, {kRadio, "AGC&AES"},  // the doubled ampersand shows as one
+        {kLabel, "GAINLEVEL"}, {kValue, "GAINLEVEL"}, {kBar, "GAINLEVEL"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(controls.AccessibleName(c.id), QString(c.name)) << c.id;
+    }
+    // A caption the program changes is what the screen reader says next.
+    controls.SetText(kRadio, "1/12");
+    EXPECT_EQ(controls.AccessibleName(kRadio), QString("1/12"));
+}
+
+TEST_F(PanelBitsTest, HiddenControlsStayHiddenUntilShownById) {
+    window.show();
+    EXPECT_FALSE(controls.IsShown(kTrack));
+    EXPECT_FALSE(controls.Item(kTrack)->isVisible());
+    EXPECT_TRUE(controls.IsShown(kBar));
+    controls.Show(kTrack, true);
+    EXPECT_TRUE(controls.Item(kTrack)->isVisible());
+    controls.Show(kBar, false);
+    EXPECT_FALSE(controls.Item(kBar)->isVisible());
+    EXPECT_FALSE(controls.IsShown(kBar));
+}
+
+TEST_F(PanelBitsTest, RangesPagesAndPositionsByIdKeepThePositionInside) {
+    controls.SetScrollRange(kBar, 1, 2050);
+    controls.SetScrollPos(kBar, 5000);
+    EXPECT_EQ(controls.ScrollMin(kBar), 1);
+    EXPECT_EQ(controls.ScrollMax(kBar), 2050);
+    EXPECT_EQ(controls.ScrollPos(kBar), 2050);
+    controls.SetScrollPos(kBar, -3);
+    EXPECT_EQ(controls.ScrollPos(kBar), 1);
+    controls.SetPageSize(kTrack, 20);
+    EXPECT_EQ(controls.PageSize(kTrack), 20);
+    // An id without a bar is no bar: nothing happens, nothing breaks.
+    controls.SetScrollPos(kLabel, 7);
+    EXPECT_EQ(controls.ScrollPos(kLabel), 0);
+}
+
+TEST_F(PanelBitsTest, ProgramMessagesReachTheHandlersOfHiddenDisabledBars) {
+    controls.Show(kTrack, false);
+    controls.Enable(kTrack, false);
+    std::vector<int> seen;
+    controls.OnScroll([&](int id, ScrollCode code, int pos) {
+        seen = {id, static_cast<int>(code), pos};
+    });
+    controls.SendScroll(kTrack, ScrollCode::kThumbPosition, 4095);
+    EXPECT_EQ(seen, (std::vector<int>{kTrack, 4, 4095}));
+    EXPECT_FALSE(controls.SendClick(kRadio));
+    int clicked = 0;
+    controls.OnClicked(kRadio, [&](int id) { clicked = id; });
+    EXPECT_TRUE(controls.SendClick(kRadio));
+    EXPECT_EQ(clicked, kRadio);
 }
 
 }  // namespace

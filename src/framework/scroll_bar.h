@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QScrollBar>
+#include <functional>
+
+#include "framework/scroll_code.h"
+
+// A scroll bar whose thumb stays where the program last put it. Arrows,
+// trough clicks, drags, keys and the wheel only report what they ask for;
+// the receiver decides, writes the camera, and moves the thumb with
+// setValue when the write succeeded, so a refused value never shows.
+//
+// Each report carries a code and a position: for the thumb codes the
+// position asked for, for all others the thumb's present position. A drag
+// reports thumb track for each new position, then thumb position where it
+// was let go, then end scroll; a click or key ends with end scroll too. The
+// wheel reports one line per line the desktop scrolls for a notch.
+class CScrollBar : public QScrollBar {
+public:
+    using Notify = std::function<void(ScrollCode code, int pos)>;
+
+    CScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+    void SetNotify(Notify notify) { m_notify = std::move(notify); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void OnAction(int action);
+    void Report(ScrollCode code, int pos);
+
+    Notify m_notify;
+    bool m_gesture = false;  // a mouse press that reports its end
+    int m_trackPos = 0;      // the last position a drag asked for
+    int m_wheelRest = 0;     // eighths of a degree short of a notch
+};
