@@ -7,8 +7,9 @@
 
 // A scroll bar whose thumb stays where the program last put it. Arrows,
 // trough clicks, drags, keys and the wheel only report what they ask for;
-// the receiver decides, writes the camera, and moves the thumb with
-// setValue when the write succeeded, so a refused value never shows.
+// the receiver decides, writes the camera, and moves the thumb (the control
+// set's SetScrollPos) when the write succeeded, so a refused value never
+// shows.
 //
 // Each report carries a code and a position: for the thumb codes the
 // position asked for, for all others the thumb's present position. A drag

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QAbstractSlider>
+#include <optional>
 
 class QWheelEvent;
-#include <optional>
 
 // What a scroll bar, a trackbar or the keyboard asked for, in the numbering
 // the program's forms and their tables use. For a horizontal control "up"
@@ -40,6 +40,7 @@ std::optional<int> ScrollTarget(ScrollCode code, int pos, int min, int max);
 // toward the maximum, PageUp and PageDown a page, Home and End to the ends.
 // nullopt for a key that is not theirs.
 std::optional<QAbstractSlider::SliderAction> ScrollKeyAction(int key);
+
 // The notches a wheel event turns, positive away from the user; rest carries
 // the part of a notch a fine-grained wheel has not yet completed.
 int WheelNotches(const QWheelEvent& event, int& rest);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -380,6 +381,33 @@ TEST_F(NotificationTest, UpDownStepsByOneFromArrowsKeysAndWheelWithinItsRange) {
     Wheel(spin, -240);
     EXPECT_EQ(deltas, (std::vector<int>{1, 1, -1, -1, 1, 1, -1, -1}));
     EXPECT_EQ(controls.ScrollPos(kSpin), 99999997);
+}
+
+// Holding an arrow repeats its step after a short delay, and letting go
+// stops it: a repeat that ran on would keep writing the camera.
+TEST_F(NotificationTest, AHeldArrowRepeatsUntilLetGo) {
+    int spinSteps = 0;
+    controls.OnUpDown(kSpin, [&](int, int) { ++spinSteps; });
+    QWidget* spin = controls.Item(kSpin);
+    struct Case {
+        QWidget* widget;
+        QPoint at;
+        std::function<int()> count;
+    };
+    const Case cases[] = {
+        {Bar(kHBar), Part(kHBar, QStyle::SC_ScrollBarAddLine).center(),
+         [&] { return int(notes.size()); }},
+        {spin, QPoint(spin->width() / 2, spin->height() / 4), [&] { return spinSteps; }},
+    };
+    for (const Case& c : cases) {
+        Send(c.widget, QEvent::MouseButtonPress, c.at, Qt::LeftButton);
+        QTRY_VERIFY(c.count() >= 3);
+        Send(c.widget, QEvent::MouseButtonRelease, c.at, Qt::NoButton);
+        const int steps = c.count();
+        QTest::qWait(150);
+        EXPECT_EQ(c.count(), steps);
+    }
+    EXPECT_EQ(notes.back().code, ScrollCode::kEndScroll);
 }
 
 TEST_F(NotificationTest, CapitalsEditsTurnTypedLettersUpperCaseButTakeProgramTextAsItIs) {
