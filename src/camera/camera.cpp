@@ -6,7 +6,7 @@ int CCamera::WriteSetting(int index, int value) {
     const int sent = row.outgoing != nullptr ? row.outgoing(value) : value;
     if (SendCommand(kMemoryEeprom, kFixedByte, row.writeCode, row.address, row.minimum, row.maximum,
                     sent) < 0) {
-        return SetError(1);
+        return SetError(kErrKeep);
     }
     return SetValue(index, value);
 }
@@ -19,7 +19,7 @@ int CCamera::ReadSetting(int index) {
     uint32_t value = 0;
     if (ReadValue(kMemoryEeprom, kFixedByte, row.readCode, row.address, row.minimum, row.maximum,
                   &value) < 0) {
-        return SetError(1);
+        return SetError(kErrKeep);
     }
     const int read = static_cast<int>(value);
     return SetValue(index, row.incoming != nullptr ? row.incoming(read) : read);
@@ -28,7 +28,7 @@ int CCamera::ReadSetting(int index) {
 int CCamera::WriteAll() {
     for (int i = 0; i < kSettingCount; ++i) {
         if ((GetSettingRow(i).flags & kWriteFlag) != 0 && WriteSetting(i, GetValue(i)) < 0) {
-            return SetError(1);
+            return SetError(kErrKeep);
         }
     }
     return 0;
@@ -37,7 +37,7 @@ int CCamera::WriteAll() {
 int CCamera::ReadAll() {
     for (int i = 0; i < kSettingCount; ++i) {
         if (ReadSetting(i) < 0) {
-            return SetError(1);
+            return SetError(kErrKeep);
         }
     }
     return 1;

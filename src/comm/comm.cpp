@@ -49,12 +49,12 @@ bool CComm::IsLibraryOpen() {
 int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
     Close();
     if (static_cast<unsigned>(port) > static_cast<unsigned>(kMaxPort)) {
-        return SetError(2);
+        return SetError(kErrPortNumber);
     }
     m_portNumber = port;
     m_baudRate = baud;
     if (!m_device.Open(platform::ComPortMap::DevicePath(port))) {
-        return SetError(4);
+        return SetError(kErrCannotOpen);
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.
@@ -73,7 +73,7 @@ int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t 
 int CComm::OpenLibrary(const std::string& fileName) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     if (!library.Load(fileName)) {
-        return SetError(4);
+        return SetError(kErrCannotOpen);
     }
     const int32_t state = library.Init();
     if (state < 0 && Notice()) {
@@ -95,12 +95,12 @@ int CComm::Close() {
 
 int CComm::Purge(uint32_t flags) {
     if (!m_device.IsOpen()) {
-        return SetError(3);
+        return SetError(kErrPortNotOpen);
     }
     const bool receive = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
     const bool transmit = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
     if (!m_device.Purge(receive, transmit)) {
-        return SetError(8);
+        return SetError(kErrPurge);
     }
     return 0;
 }
@@ -115,10 +115,10 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         return static_cast<int>(written);
     }
     if (length <= 0) {
-        return SetError(6);
+        return SetError(kErrByteCount);
     }
     if (!m_device.IsOpen()) {
-        return SetError(3);
+        return SetError(kErrPortNotOpen);
     }
     const uint32_t timeout =
         platform::ScaleTimeout(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
@@ -138,10 +138,10 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte) {
         return ReadLibrary(buffer, length, msPerByte);
     }
     if (length <= 0) {
-        return SetError(6);
+        return SetError(kErrByteCount);
     }
     if (!m_device.IsOpen()) {
-        return SetError(3);
+        return SetError(kErrPortNotOpen);
     }
     const uint32_t start = platform::TickCount();
     const uint32_t budget =
@@ -176,7 +176,7 @@ int CComm::FailWithLineStatus() {
     // Whatever arrived is dropped with the rest of the queue.
     m_device.Purge(true, false);
     const uint32_t flags = m_device.TakeErrorFlags();
-    return SetError(flags != 0 ? MapCommError(flags) : 5);
+    return SetError(flags != 0 ? MapCommError(flags) : kErrTimeout);
 }
 
 int CComm::ReadLibrary(uint8_t* buffer, int length, int msPerByte) {
@@ -205,22 +205,24 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, int msPerByte) {
     return static_cast<int>(received);
 }
 
-int CComm::MapCommError(uint32_t flags) {
+ErrorCode CComm::MapCommError(uint32_t flags) {
     struct Entry {
         uint32_t flag;
-        int code;
+        ErrorCode code;
     };
     // The first flag found in this order decides.
     static constexpr Entry kMap[] = {
-        {platform::kCeMode, 12},     {platform::kCeBreak, 9},    {platform::kCeFrame, 10},
-        {platform::kCeIoe, 11},      {platform::kCeOverrun, 13}, {platform::kCeRxOver, 14},
-        {platform::kCeRxParity, 15}, {platform::kCeTxFull, 16},  {platform::kCeDns, 17},
-        {platform::kCePto, 18},      {platform::kCeOop, 19},
+        {platform::kCeMode, kErrMode},       {platform::kCeBreak, kErrBreak},
+        {platform::kCeFrame, kErrFrame},     {platform::kCeIoe, kErrIo},
+        {platform::kCeOverrun, kErrOverrun}, {platform::kCeRxOver, kErrRxOver},
+        {platform::kCeRxParity, kErrParity}, {platform::kCeTxFull, kErrTxFull},
+        {platform::kCeDns, kErrNotSelected}, {platform::kCePto, kErrDeviceTimeout},
+        {platform::kCeOop, kErrOutOfPaper},
     };
     for (const Entry& e : kMap) {
         if ((flags & e.flag) != 0) {
             return e.code;
         }
     }
-    return 5;
+    return kErrTimeout;
 }

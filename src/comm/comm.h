@@ -41,7 +41,7 @@ public:
     int Purge(uint32_t flags);
     int Write(const uint8_t* buffer, int length, int msPerByte);
     int Read(uint8_t* buffer, int length, int msPerByte);
-    static int MapCommError(uint32_t flags);
+    static ErrorCode MapCommError(uint32_t flags);
 
     int GetPortNumber() const { return m_portNumber; }
     int GetBaudRate() const { return m_baudRate; }

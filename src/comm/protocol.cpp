@@ -67,14 +67,14 @@ int CProtocol::AdjustByteOrder(uint8_t command, int minimum, int maximum, int va
 int CProtocol::WaitAck(int ms) {
     uint8_t byte = 0;
     if (Read(&byte, 1, ms) == 1) {
-        return byte == ACK ? 0 : SetError(20);
+        return byte == ACK ? 0 : SetError(kErrUnexpected);
     }
-    return SetError(1);
+    return SetError(kErrKeep);
 }
 
 int CProtocol::DeliverMessage(std::string_view message) {
     if (message.size() > static_cast<size_t>(kMaxMessage)) {
-        return SetError(26);
+        return SetError(kErrMessageSize);
     }
     // A stale reply or half a frame from an earlier exchange must not be taken
     // for this one's answer. On the library path there is no queue to purge.
@@ -97,7 +97,7 @@ int CProtocol::DeliverMessage(std::string_view message) {
         ready = Write(&enq, 1, kWriteMsPerByte) == 1 && WaitAck(kEnqAckMs) == 0;
     }
     if (!ready) {
-        return SetError(1);
+        return SetError(kErrKeep);
     }
     // The handshake is not repeated between frame attempts.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -105,7 +105,7 @@ int CProtocol::DeliverMessage(std::string_view message) {
             return 0;
         }
     }
-    return SetError(1);
+    return SetError(kErrKeep);
 }
 
 char* CProtocol::FormatCommand(char* out, uint8_t memory, uint8_t fixed, uint8_t command,
@@ -128,20 +128,20 @@ int CProtocol::SendCommand(uint8_t memory, uint8_t fixed, uint8_t command, uint8
 
 int CProtocol::CheckReply(const uint8_t* frame, int length) {
     if (length != kReplyLength) {
-        return SetError(21);
+        return SetError(kErrReplySize);
     }
     if (frame[0] != STX) {
-        return SetError(22);
+        return SetError(kErrNoStx);
     }
     if (frame[7] != ETX) {
-        return SetError(23);
+        return SetError(kErrNoEtx);
     }
     if (!IsHexDigit(frame[8]) || !IsHexDigit(frame[9])) {
-        return SetError(24);
+        return SetError(kErrNotHex);
     }
     const int sent = HexToInt(reinterpret_cast<const char*>(frame + 8), 2) & 0xFF;
     if (Checksum(frame, 8) != sent) {
-        return SetError(25);
+        return SetError(kErrChecksum);
     }
     return 0;
 }
@@ -163,7 +163,7 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
         const double elapsed = (platform::TickCount() - start) / scale;
         const int budget = kReplyHuntMs - static_cast<int>(elapsed);
         if (budget <= 0) {
-            SetError(5);
+            SetError(kErrTimeout);
             return ReplyWait::kNextSend;
         }
         uint8_t byte = 0;
@@ -181,7 +181,7 @@ int CProtocol::Transact(std::string_view message, char* reply) {
     const std::string text(message);
     for (int send = 0; send < kAttempts; ++send) {
         if (DeliverMessage(text) < 0) {
-            return SetError(1);
+            return SetError(kErrKeep);
         }
         int badReplies = 0;
         while (badReplies < kAttempts) {
@@ -209,7 +209,7 @@ int CProtocol::Transact(std::string_view message, char* reply) {
             return kReplyData;
         }
     }
-    return SetError(1);
+    return SetError(kErrKeep);
 }
 
 int CProtocol::ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address,
@@ -219,14 +219,14 @@ int CProtocol::ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t
     FormatCommand(buffer, memory, fixed, command, address, minimum, maximum, 0);
     const int result = Transact(buffer, buffer);
     if (result < 0) {
-        return SetError(1);
+        return SetError(kErrKeep);
     }
     if (result != kReplyData) {
-        return SetError(21);
+        return SetError(kErrReplySize);
     }
     for (int i = 0; i < kReplyData; ++i) {
         if (!IsHexDigit(static_cast<uint8_t>(buffer[i]))) {
-            return SetError(24);
+            return SetError(kErrNotHex);
         }
     }
     // The first pair is the least significant byte.

@@ -96,11 +96,11 @@ TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
     const Case cases[] = {
         {good, 10, 0},
         {lower, 10, 0},
-        {good, 9, -21},
-        {with(0, 'X'), 10, -22},
-        {with(7, 'X'), 10, -23},
-        {with(9, 'G'), 10, -24},
-        {with(9, '7'), 10, -25},
+        {good, 9, -kErrReplySize},
+        {with(0, 'X'), 10, -kErrNoStx},
+        {with(7, 'X'), 10, -kErrNoEtx},
+        {with(9, 'G'), 10, -kErrNotHex},
+        {with(9, '7'), 10, -kErrChecksum},
         // The data characters are not the frame's business.
         {Frame("ZZ0000"), 10, 0},
     };
@@ -114,6 +114,6 @@ TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
 
 TEST(ProtocolFormat, TooLongMessageWritesNothing) {
     CProtocol p;
-    EXPECT_EQ(p.DeliverMessage(std::string(23, '0')), -26);
-    EXPECT_EQ(p.GetError(), 26);
+    EXPECT_EQ(p.DeliverMessage(std::string(23, '0')), -kErrMessageSize);
+    EXPECT_EQ(p.GetError(), kErrMessageSize);
 }

@@ -91,10 +91,10 @@ TEST_P(ProtocolWire, LongestMessageIsSentAndALongerOneIsNot) {
     Start();
     const std::string longest(22, 'A');
     // The camera refuses its shape with NAK, so all four frame attempts go out.
-    EXPECT_EQ(camera_->DeliverMessage(longest), -20);
+    EXPECT_EQ(camera_->DeliverMessage(longest), -kErrUnexpected);
     EXPECT_EQ(Messages(), std::vector<std::string>(4, longest));
     link_->Core().ClearRecord();
-    EXPECT_EQ(camera_->DeliverMessage(longest + "A"), -26);
+    EXPECT_EQ(camera_->DeliverMessage(longest + "A"), -kErrMessageSize);
     EXPECT_TRUE(link_->Core().WireLog().empty());
 }
 
@@ -138,14 +138,14 @@ TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
     const bool pty = GetParam() == LinkKind::kPty;
     struct Case {
         const char* faults;
-        int code;
+        ErrorCode code;
     };
     // The library path has no queue to purge, so every message starts by
     // recording code 3, and a camera that does not answer leaves that code.
     const Case cases[] = {
-        {"silent", pty ? 5 : 3},
-        {"garbage", 20},
-        {"bad-ack=4", 20},
+        {"silent", pty ? kErrTimeout : kErrPortNotOpen},
+        {"garbage", kErrUnexpected},
+        {"bad-ack=4", kErrUnexpected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
@@ -175,7 +175,7 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
     // If that repetition arrives after the next message's purge, it meets
     // the next handshake (code 20); otherwise every send fails on the
     // checksum (code 25).
-    EXPECT_TRUE(result == -25 || result == -20) << result;
+    EXPECT_TRUE(result == -kErrChecksum || result == -kErrUnexpected) << result;
     const size_t secondEnq = written.find('\x05', 1);
     ASSERT_NE(secondEnq, std::string::npos);
     EXPECT_EQ(std::count(written.begin(), written.begin() + static_cast<long>(secondEnq), '\x15'),
@@ -190,7 +190,7 @@ TEST_P(ProtocolWire, DroppedLinkIsReportedAndDoesNotHang) {
     const int result = camera_->Transact("01FF8123000000", reply);
     // A serial device that hangs up is an I/O error; a library just stops
     // delivering bytes.
-    EXPECT_EQ(result, GetParam() == LinkKind::kPty ? -11 : -3);
+    EXPECT_EQ(result, GetParam() == LinkKind::kPty ? -kErrIo : -kErrPortNotOpen);
 }
 
 TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
