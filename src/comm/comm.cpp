@@ -1,5 +1,6 @@
 #include "comm/comm.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "comm/cl_serial_library.h"
@@ -109,8 +110,8 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     if (library.SerialRef() != nullptr) {
         const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
-        const uint32_t written =
-            library.Write(buffer, count, platform::ScaleTimeout(static_cast<uint32_t>(msPerByte)));
+        const platform::Deadline deadline(static_cast<uint32_t>(msPerByte));
+        const uint32_t written = library.Write(buffer, count, deadline.Remaining());
         TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
         return static_cast<int>(written);
     }
@@ -120,9 +121,9 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     if (!m_device.IsOpen()) {
         return SetError(kErrPortNotOpen);
     }
-    const uint32_t timeout =
-        platform::ScaleTimeout(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
-    const int written = m_device.Write(buffer, length, timeout);
+    const platform::Deadline deadline(static_cast<uint32_t>(length) *
+                                      static_cast<uint32_t>(msPerByte));
+    const int written = m_device.Write(buffer, length, deadline);
     if (written < 0) {
         // A failed write reports its line status but still returns a count.
         m_device.Purge(false, true);
@@ -133,9 +134,10 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     return written;
 }
 
-int CComm::Read(uint8_t* buffer, int length, int msPerByte) {
+int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
     if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
-        return ReadLibrary(buffer, length, msPerByte);
+        const platform::Deadline own(static_cast<uint32_t>(msPerByte));
+        return ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
     }
     if (length <= 0) {
         return SetError(kErrByteCount);
@@ -143,12 +145,9 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte) {
     if (!m_device.IsOpen()) {
         return SetError(kErrPortNotOpen);
     }
-    const uint32_t start = platform::TickCount();
-    const uint32_t budget =
-        platform::ScaleTimeout(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
+    const platform::Deadline own(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
+    const platform::Deadline deadline = limit != nullptr ? own.Sooner(*limit) : own;
     int received = 0;
-    // The deadline is measured as elapsed time, so a tick count that wraps
-    // during the read does not end it early.
     for (;;) {
         const int n = m_device.ReadAvailable(buffer + received, length - received);
         if (n > 0) {
@@ -163,11 +162,10 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte) {
             // The device went away; waiting out the deadline cannot help.
             break;
         }
-        const uint32_t elapsed = platform::TickCount() - start;
-        if (elapsed >= budget) {
+        if (deadline.Expired()) {
             break;
         }
-        m_device.WaitReadable(budget - elapsed);
+        m_device.WaitReadable(deadline);
     }
     return FailWithLineStatus();
 }
@@ -179,27 +177,22 @@ int CComm::FailWithLineStatus() {
     return SetError(flags != 0 ? MapCommError(flags) : kErrTimeout);
 }
 
-int CComm::ReadLibrary(uint8_t* buffer, int length, int msPerByte) {
+int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
-    const uint32_t budget = platform::ScaleTimeout(static_cast<uint32_t>(msPerByte));
-    const uint32_t start = platform::TickCount();
     uint32_t received = 0;
-    uint32_t timeout = budget;
-    // The library is given the caller's time-out; a library that returns
-    // early with fewer bytes is asked again for the rest until that time has
-    // passed on our own clock.
+    // The library is given the time that is left; a library that returns
+    // early with fewer bytes is asked again for the rest until the deadline
+    // has passed on our own clock.
     for (;;) {
-        const uint32_t n = library.Read(buffer + received, wanted - received, timeout);
+        const uint32_t n = library.Read(buffer + received, wanted - received, deadline.Remaining());
         TraceBytes(TraceDirection::kReceived, buffer + received, static_cast<int>(n));
         received += n;
-        const uint32_t elapsed = platform::TickCount() - start;
-        if (received >= wanted || elapsed >= budget) {
+        if (received >= wanted || deadline.Expired()) {
             break;
         }
-        timeout = budget - elapsed;
         if (n == 0) {
-            platform::SleepMs(kLibraryRetryPauseMs < timeout ? kLibraryRetryPauseMs : timeout);
+            platform::SleepMs(std::min(kLibraryRetryPauseMs, deadline.Remaining()));
         }
     }
     return static_cast<int>(received);

@@ -1,12 +1,11 @@
 #include "comm/protocol.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/deadline.h"
 
 namespace {
 
@@ -157,17 +156,14 @@ int CProtocol::CheckReply(const uint8_t* frame, int length) {
 // send at most 4 x (16 s + 9 s) after its delivery, and Transact ends after
 // at most four sends.
 CProtocol::ReplyWait CProtocol::WaitForStx() {
-    const uint32_t start = platform::TickCount();
-    const double scale = platform::TimeoutScale();
+    const platform::Deadline hunt(kReplyHuntMs);
     for (;;) {
-        const double elapsed = (platform::TickCount() - start) / scale;
-        const int budget = kReplyHuntMs - static_cast<int>(elapsed);
-        if (budget <= 0) {
+        if (hunt.Expired()) {
             SetError(kErrTimeout);
             return ReplyWait::kNextSend;
         }
         uint8_t byte = 0;
-        if (Read(&byte, 1, std::min(kReplyFirstByteMs, budget)) != 1) {
+        if (Read(&byte, 1, kReplyFirstByteMs, &hunt) != 1) {
             return ReplyWait::kNextSend;
         }
         if (byte == STX) {

@@ -9,8 +9,6 @@
 
 #include <cerrno>
 
-#include "platform/clock.h"
-
 namespace platform {
 
 namespace {
@@ -164,11 +162,10 @@ bool SerialDevice::Purge(bool receive, bool transmit) {
     return tcflush(fd_, which) == 0;
 }
 
-int SerialDevice::Write(const uint8_t* data, int length, uint32_t timeoutMs) {
+int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadline) {
     if (fd_ < 0) {
         return -1;
     }
-    const uint32_t start = TickCount();
     int written = 0;
     while (written < length) {
         const ssize_t n = ::write(fd_, data + written, static_cast<size_t>(length - written));
@@ -184,12 +181,11 @@ int SerialDevice::Write(const uint8_t* data, int length, uint32_t timeoutMs) {
             pendingFlags_ |= kCeIoe;
             return -1;
         }
-        const uint32_t elapsed = TickCount() - start;
-        if (elapsed >= timeoutMs) {
+        if (deadline.Expired()) {
             break;
         }
         pollfd p{fd_, POLLOUT, 0};
-        poll(&p, 1, static_cast<int>(timeoutMs - elapsed));
+        poll(&p, 1, deadline.PollTimeout());
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
             hungUp_ = true;
             pendingFlags_ |= kCeIoe;
@@ -220,16 +216,13 @@ int SerialDevice::ReadAvailable(uint8_t* data, int length) {
     }
 }
 
-bool SerialDevice::WaitReadable(uint32_t timeoutMs) {
+bool SerialDevice::WaitReadable(const Deadline& deadline) {
     if (fd_ < 0) {
         return true;
     }
     pollfd p{fd_, POLLIN, 0};
-    const uint32_t start = TickCount();
     for (;;) {
-        const uint32_t elapsed = TickCount() - start;
-        const int wait = elapsed >= timeoutMs ? 0 : static_cast<int>(timeoutMs - elapsed);
-        const int r = poll(&p, 1, wait);
+        const int r = poll(&p, 1, deadline.PollTimeout());
         if (r > 0) {
             return true;
         }

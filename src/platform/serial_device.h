@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/deadline.h"
+
 namespace platform {
 
 // Line-error flags in the bit values the camera protocol layer maps to its
@@ -52,17 +54,17 @@ public:
     // Discards what waits in the receive and/or transmit queue.
     bool Purge(bool receive, bool transmit);
 
-    // Writes up to length bytes, waiting at most timeoutMs in all. Returns the
-    // count written, or -1 when the device failed.
-    int Write(const uint8_t* data, int length, uint32_t timeoutMs);
+    // Writes up to length bytes, waiting until the deadline at most. Returns
+    // the count written, or -1 when the device failed.
+    int Write(const uint8_t* data, int length, const Deadline& deadline);
 
     // Takes whatever bytes are waiting, up to length, without waiting. Returns
     // the count (0 when nothing waits) or -1 when the device failed.
     int ReadAvailable(uint8_t* data, int length);
 
-    // Waits until bytes are waiting, the device failed or timeoutMs passed.
-    // True unless the time ran out.
-    bool WaitReadable(uint32_t timeoutMs);
+    // Waits until bytes are waiting, the device failed or the deadline
+    // passed. True unless the time ran out.
+    bool WaitReadable(const Deadline& deadline);
 
     // Reads and clears the line-error flags gathered since the last call:
     // the driver's error counters where it keeps them, and kCeIoe after a
