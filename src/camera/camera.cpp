@@ -18,7 +18,7 @@ int CCamera::ReadSetting(int index) {
     }
     uint32_t value = 0;
     if (ReadValue(kMemoryEeprom, kFixedByte, row.readCode, row.address, row.minimum, row.maximum,
-                  &value) < 0) {
+                  value) < 0) {
         return SetError(kErrKeep);
     }
     const int read = static_cast<int>(value);

@@ -75,9 +75,9 @@ TEST_P(ProtocolWire, WriteIsEnqFrameAndNothingElse) {
 TEST_P(ProtocolWire, ReadIsAcknowledgedAndReturnsTheDataCharacters) {
     Start();
     link_->Core().SetRaw(0, 0x02, 0x1A, {0x3F, 0x00, 0x00});
-    char reply[7];
+    std::string reply;
     ASSERT_EQ(camera_->Transact("00FF821A000000", reply), 6);
-    EXPECT_STREQ(reply, "3F0000");
+    EXPECT_EQ(reply, "3F0000");
     const std::string expected =
         "\x05\x02"
         "00FF821A000000"
@@ -103,9 +103,9 @@ TEST_P(ProtocolWire, ReadValueUndoesTheByteOrder) {
     link_->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
     link_->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
     uint32_t value = 0;
-    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, &value), 0);
+    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, value), 0);
     EXPECT_EQ(value, 1024u);
-    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, &value), 0);
+    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, value), 0);
     EXPECT_EQ(value, 0x1234u);
 }
 
@@ -125,9 +125,9 @@ TEST_P(ProtocolWire, RecoverableFaultsAreRetried) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
-        char reply[7];
+        std::string reply;
         ASSERT_EQ(camera_->Transact("01FF8104000000", reply), 6);
-        EXPECT_STREQ(reply, "000000");
+        EXPECT_EQ(reply, "000000");
         EXPECT_EQ(CountSent(0x05), c.enqs);
         EXPECT_EQ(CountSent(0x15), c.naks);
         EXPECT_EQ(static_cast<int>(Messages().size()), c.frames);
@@ -150,7 +150,7 @@ TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
-        char reply[7];
+        std::string reply;
         EXPECT_EQ(camera_->Transact("01FF8104000000", reply), -c.code);
         EXPECT_EQ(camera_->GetError(), c.code);
     }
@@ -168,7 +168,7 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
             written.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
         }
     });
-    char reply[7];
+    std::string reply;
     const int result = camera_->Transact("01FF8104000000", reply);
     CComm::SetTraceSink(nullptr);
     // The camera repeats its reply after the fourth NAK as after any other.
@@ -186,7 +186,7 @@ TEST_P(ProtocolWire, DroppedLinkIsReportedAndDoesNotHang) {
     Start();
     ASSERT_EQ(camera_->DeliverMessage("01FF0123010000"), 0);
     link_->DropLink();
-    char reply[7];
+    std::string reply;
     const int result = camera_->Transact("01FF8123000000", reply);
     // A serial device that hangs up is an I/O error; a library just stops
     // delivering bytes.
@@ -202,7 +202,7 @@ TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
     link_ = SimLink::Make(GetParam(), config);
     camera_ = std::make_unique<CCamera>();
     ASSERT_EQ(link_->Open(*camera_), 0);
-    char reply[7];
+    std::string reply;
     EXPECT_LT(camera_->Transact("01FF8104000000", reply), 0);
     EXPECT_GT(CountSent(0x05), 1) << "the first send gave up waiting for the reply";
 }

@@ -174,9 +174,9 @@ TEST_F(Transport, LibraryThatReturnsEarlyIsAskedAgain) {
     auto link = SimLink::Make(LinkKind::kLibrary, config);
     CCamera camera;
     ASSERT_EQ(link->Open(camera), 0);
-    char reply[7];
+    std::string reply;
     EXPECT_EQ(camera.Transact("01FF8117000000", reply), 6);
-    EXPECT_STREQ(reply, "800000");
+    EXPECT_EQ(reply, "800000");
     unsetenv("WXLM_SIM_SHORT_READS");
 }
 

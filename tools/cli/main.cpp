@@ -119,11 +119,11 @@ int Run(const CliOptions& o) {
             }
             break;
         case CliOptions::Command::kTransact: {
-            char reply[CProtocol::kReplyData + 1];
+            std::string reply;
             if (camera.Transact(o.message, reply) < 0) {
                 return CameraFailure(camera);
             }
-            std::printf("%s\n", reply);
+            std::printf("%s\n", reply.c_str());
             break;
         }
         case CliOptions::Command::kGet:
