@@ -21,7 +21,6 @@ bool ClSerialLibrary::Load(const std::string& fileName) {
     auto read = reinterpret_cast<ReadFn>(module->Symbol("clSerialRead"));
     auto write = reinterpret_cast<WriteFn>(module->Symbol("clSerialWrite"));
     auto close = reinterpret_cast<CloseFn>(module->Symbol("clSerialClose"));
-    auto flush = reinterpret_cast<FlushFn>(module->Symbol("clFlushPort"));
     modules_.push_back(std::move(module));
     if (init == nullptr || read == nullptr || write == nullptr || close == nullptr) {
         // A library without the calls we make is refused before anything of
@@ -34,8 +33,6 @@ bool ClSerialLibrary::Load(const std::string& fileName) {
     read_ = read;
     write_ = write;
     close_ = close;
-    flush_ = flush;
-    (void)flush_;
     return true;
 }
 

@@ -19,7 +19,6 @@ public:
     using WriteFn = int32_t (*)(void* serialRef, int8_t* buffer, uint32_t* bufferSize,
                                 uint32_t serialTimeout);
     using CloseFn = void (*)(void* serialRef);
-    using FlushFn = int32_t (*)(void* serialRef);
 
     static ClSerialLibrary& Instance();
 
@@ -28,7 +27,6 @@ public:
     // loaded or lacks one of the four entry points that are called.
     bool Load(const std::string& fileName);
 
-    bool HasEntryPoints() const { return init_ != nullptr; }
     void* SerialRef() const { return serialRef_; }
 
     // clSerialInit with serial index 0; keeps the reference it returns.
@@ -49,6 +47,5 @@ private:
     ReadFn read_ = nullptr;
     WriteFn write_ = nullptr;
     CloseFn close_ = nullptr;
-    FlushFn flush_ = nullptr;  // looked up, never called
     void* serialRef_ = nullptr;
 };

@@ -54,7 +54,6 @@ bool SerialDevice::Open(const std::string& path) {
         return false;
     }
     fd_ = fd;
-    hungUp_ = false;
     pendingFlags_ = 0;
     haveCounters_ = ReadCounters(counters_);
     return true;
@@ -66,7 +65,6 @@ void SerialDevice::Close() {
         ::close(fd_);
         fd_ = -1;
     }
-    hungUp_ = false;
     pendingFlags_ = 0;
     haveCounters_ = false;
 }
@@ -177,7 +175,6 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
             continue;
         }
         if (n < 0 && errno != EAGAIN) {
-            hungUp_ = true;
             pendingFlags_ |= kCeIoe;
             return -1;
         }
@@ -187,7 +184,6 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
         pollfd p{fd_, POLLOUT, 0};
         poll(&p, 1, deadline.PollTimeout());
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            hungUp_ = true;
             pendingFlags_ |= kCeIoe;
             return -1;
         }
@@ -210,7 +206,6 @@ int SerialDevice::ReadAvailable(uint8_t* data, int length) {
         if (errno == EAGAIN) {
             return 0;
         }
-        hungUp_ = true;
         pendingFlags_ |= kCeIoe;
         return -1;
     }

@@ -71,9 +71,6 @@ public:
     // failed read or write (a device that went away).
     uint32_t TakeErrorFlags();
 
-    // True after the device reported a hang-up or an I/O error.
-    bool HungUp() const { return hungUp_; }
-
 private:
     struct Counters {
         uint32_t frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
@@ -81,7 +78,6 @@ private:
     bool ReadCounters(Counters& out) const;
 
     int fd_ = -1;
-    bool hungUp_ = false;
     uint32_t pendingFlags_ = 0;
     bool haveCounters_ = false;
     Counters counters_;
