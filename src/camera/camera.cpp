@@ -3,9 +3,8 @@
 int CCamera::WriteSetting(int index, int value) {
     const SettingRow& row = GetSettingRow(index);
     // The value goes out unchecked against the range; callers keep to it.
-    const int sent = row.outgoing != nullptr ? row.outgoing(value) : value;
     if (SendCommand(kMemoryEeprom, kFixedByte, row.writeCode, row.address, row.minimum, row.maximum,
-                    sent) < 0) {
+                    value) < 0) {
         return SetError(kErrKeep);
     }
     return SetValue(index, value);
@@ -21,8 +20,7 @@ int CCamera::ReadSetting(int index) {
                   value) < 0) {
         return SetError(kErrKeep);
     }
-    const int read = static_cast<int>(value);
-    return SetValue(index, row.incoming != nullptr ? row.incoming(read) : read);
+    return SetValue(index, static_cast<int>(value));
 }
 
 int CCamera::WriteAll() {
