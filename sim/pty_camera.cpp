@@ -120,83 +120,95 @@ void PtyCamera::Serve() {
     // Bytes are due every millisecond or so at 9600 baud; the default timer
     // slack of 50 us a wake-up would add up over a long exchange.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    std::vector<uint8_t> pending;         // due to the program, not yet taken by the terminal
-    SimTime drainStart = SimTime::max();  // when the link began to drop
-    bool drainRetry = false;
-    uint8_t buffer[512];
     while (!stop_) {
-        drainRetry = false;
+        bool drainRetry = false;
         if (master_ >= 0) {
-            core_->Advance(SimClock::now(), &pending);
-            while (!pending.empty()) {
-                const ssize_t n = write(master_, pending.data(), pending.size());
-                if (n <= 0) {
-                    break;  // the terminal is full; poll tells when it drains
-                }
-                pending.erase(pending.begin(), pending.begin() + n);
-            }
-            if (dropRequested_) {
-                pending.clear();
-                CloseLink();
-            } else if (pending.empty() && core_->LinkDropped()) {
-                // Closing the master throws away what the program has not
-                // read yet, so the last answer before a drop would never
-                // arrive. Give the program a moment to take it.
-                // The terminal hands bytes on to the program's side a little
-                // later, so an empty queue counts only after one check.
-                const SimTime now = SimClock::now();
-                if (drainStart == SimTime::max()) {
-                    drainStart = now;
-                }
-                int unread = 0;
-                ioctl(slave_, FIONREAD, &unread);
-                const bool settled = unread == 0 && now - drainStart >= kDrainCheck;
-                if (settled || now - drainStart >= kDrainLimit) {
-                    CloseLink();
-                } else {
-                    drainRetry = true;
-                }
-            }
+            SendDue();
+            drainRetry = CloseIfDropped();
         }
-
-        pollfd fds[2] = {{wake_, POLLIN, 0}, {master_, POLLIN, 0}};
-        if (!pending.empty()) {
-            fds[1].events |= POLLOUT;
-        }
-        const nfds_t count = master_ >= 0 ? 2 : 1;
-
-        timespec timeout{};
-        timespec* wait = nullptr;  // no event ahead: sleep until bytes come in
-        const std::optional<SimTime> next = master_ >= 0 ? core_->NextEvent() : std::nullopt;
-        if (drainRetry) {
-            timeout.tv_nsec = kDrainCheck.count();
-            wait = &timeout;
-        } else if (next) {
-            const auto ns =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(*next - SimClock::now())
-                    .count();
-            if (ns > 0) {
-                timeout.tv_sec = static_cast<time_t>(ns / 1000000000);
-                timeout.tv_nsec = static_cast<long>(ns % 1000000000);
-            }
-            wait = &timeout;
-        }
-        if (ppoll(fds, count, wait, nullptr) < 0 && errno != EINTR) {
+        if (!WaitAndReceive(drainRetry)) {
             break;
         }
-        if (fds[0].revents & POLLIN) {
-            uint64_t drained = 0;
-            [[maybe_unused]] const ssize_t n = read(wake_, &drained, sizeof drained);
+    }
+}
+
+void PtyCamera::SendDue() {
+    core_->Advance(SimClock::now(), &pending_);
+    while (!pending_.empty()) {
+        const ssize_t n = write(master_, pending_.data(), pending_.size());
+        if (n <= 0) {
+            break;  // the terminal is full; poll tells when it drains
         }
-        if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n > 0) {
-                core_->Receive(buffer, static_cast<size_t>(n), SimClock::now());
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                CloseLink();  // the terminal failed; do not poll it again
-            }
+        pending_.erase(pending_.begin(), pending_.begin() + n);
+    }
+}
+
+bool PtyCamera::CloseIfDropped() {
+    if (dropRequested_) {
+        pending_.clear();
+        CloseLink();
+        return false;
+    }
+    if (!pending_.empty() || !core_->LinkDropped()) {
+        return false;
+    }
+    // Closing the master throws away what the program has not read yet, so
+    // the last answer before a drop would never arrive. Give the program a
+    // moment to take it. The terminal hands bytes on to the program's side a
+    // little later, so an empty queue counts only after one check.
+    const SimTime now = SimClock::now();
+    if (drainStart_ == SimTime::max()) {
+        drainStart_ = now;
+    }
+    int unread = 0;
+    ioctl(slave_, FIONREAD, &unread);
+    const bool settled = unread == 0 && now - drainStart_ >= kDrainCheck;
+    if (settled || now - drainStart_ >= kDrainLimit) {
+        CloseLink();
+        return false;
+    }
+    return true;
+}
+
+bool PtyCamera::WaitAndReceive(bool drainRetry) {
+    pollfd fds[2] = {{wake_, POLLIN, 0}, {master_, POLLIN, 0}};
+    if (!pending_.empty()) {
+        fds[1].events |= POLLOUT;
+    }
+    const nfds_t count = master_ >= 0 ? 2 : 1;
+
+    timespec timeout{};
+    timespec* wait = nullptr;  // no event ahead: sleep until bytes come in
+    const std::optional<SimTime> next = master_ >= 0 ? core_->NextEvent() : std::nullopt;
+    if (drainRetry) {
+        timeout.tv_nsec = kDrainCheck.count();
+        wait = &timeout;
+    } else if (next) {
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(*next - SimClock::now()).count();
+        if (ns > 0) {
+            timeout.tv_sec = static_cast<time_t>(ns / 1000000000);
+            timeout.tv_nsec = static_cast<long>(ns % 1000000000);
+        }
+        wait = &timeout;
+    }
+    if (ppoll(fds, count, wait, nullptr) < 0 && errno != EINTR) {
+        return false;
+    }
+    if (fds[0].revents & POLLIN) {
+        uint64_t drained = 0;
+        [[maybe_unused]] const ssize_t n = read(wake_, &drained, sizeof drained);
+    }
+    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        uint8_t buffer[512];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) {
+            core_->Receive(buffer, static_cast<size_t>(n), SimClock::now());
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            CloseLink();  // the terminal failed; do not poll it again
         }
     }
+    return true;
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim/camera_config.h"
 #include "sim/camera_core.h"
@@ -44,7 +45,17 @@ public:
     void DropLink();
 
 private:
+    // The camera's thread: one round of output, drop handling and waiting
+    // at a time.
     void Serve();
+    // Hands the terminal whatever the camera has due.
+    void SendDue();
+    // Closes the link once a drop is due; true while it waits for the
+    // program to read the last answer.
+    bool CloseIfDropped();
+    // Sleeps until bytes come in, the terminal takes more, the camera's next
+    // event or a wake-up; takes in what arrived. False when polling failed.
+    bool WaitAndReceive(bool drainRetry);
     void CloseLink();
     void Wake();
 
@@ -61,6 +72,10 @@ private:
     std::mutex closedMutex_;
     std::condition_variable closedChanged_;
     bool linkClosed_ = false;
+    // The serve thread's own: bytes due to the program that the terminal has
+    // not taken yet, and when a dropping link began to drain.
+    std::vector<uint8_t> pending_;
+    SimTime drainStart_ = SimTime::max();
     std::thread thread_;
 };
 
