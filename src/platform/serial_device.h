@@ -45,7 +45,7 @@ public:
     // Opens the device for exclusive use. False when it cannot be opened.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return m_fd >= 0; }
 
     // Applies the line settings in raw mode with DTR and RTS held on and no
     // flow control. False when the driver refuses the settings.
@@ -77,10 +77,10 @@ private:
     };
     bool ReadCounters(Counters& out) const;
 
-    int fd_ = -1;
-    uint32_t pendingFlags_ = 0;
-    bool haveCounters_ = false;
-    Counters counters_;
+    int m_fd = -1;
+    uint32_t m_pendingFlags = 0;
+    bool m_haveCounters = false;
+    Counters m_counters;
 };
 
 }  // namespace platform

@@ -8,11 +8,11 @@ namespace {
 
 class ModelGuard {
 public:
-    explicit ModelGuard(int model) : saved_(GetModelCode()) { SetModelCode(model); }
-    ~ModelGuard() { SetModelCode(saved_); }
+    explicit ModelGuard(int model) : m_saved(GetModelCode()) { SetModelCode(model); }
+    ~ModelGuard() { SetModelCode(m_saved); }
 
 private:
-    int saved_;
+    int m_saved;
 };
 
 }  // namespace

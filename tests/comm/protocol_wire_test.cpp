@@ -22,13 +22,13 @@ protected:
         sim::CameraConfig config;
         config.faults = faults;
         config.model = model;
-        camera_.reset();
-        link_ = SimLink::Make(GetParam(), config);
-        camera_ = std::make_unique<CCamera>();
-        ASSERT_EQ(link_->Open(*camera_), 0);
+        m_camera.reset();
+        m_link = SimLink::Make(GetParam(), config);
+        m_camera = std::make_unique<CCamera>();
+        ASSERT_EQ(m_link->Open(*m_camera), 0);
     }
 
-    std::vector<std::string> Messages() { return ::Messages(link_->Core()); }
+    std::vector<std::string> Messages() { return ::Messages(m_link->Core()); }
 
     // Bytes the program sent, in order, once the camera has taken in at
     // least `atLeast` of them (its thread may still be reading the last ones).
@@ -41,7 +41,7 @@ protected:
 
     std::string SentOnce() {
         std::string out;
-        for (const auto& b : link_->Core().WireLog()) {
+        for (const auto& b : m_link->Core().WireLog()) {
             if (!b.fromCamera) {
                 out += static_cast<char>(b.value);
             }
@@ -57,26 +57,26 @@ protected:
         return n;
     }
 
-    std::unique_ptr<SimLink> link_;
-    std::unique_ptr<CCamera> camera_;
+    std::unique_ptr<SimLink> m_link;
+    std::unique_ptr<CCamera> m_camera;
 };
 
 TEST_P(ProtocolWire, WriteIsEnqFrameAndNothingElse) {
     Start();
-    ASSERT_EQ(camera_->DeliverMessage("01FF0123010000"), 0);
+    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
     EXPECT_EQ(SentBytes(),
               "\x05\x02"
               "01FF0123010000"
               "\x03"
               "26");
-    EXPECT_EQ(link_->Core().GetHex(1, 0x01, 0x23), "010000");
+    EXPECT_EQ(m_link->Core().GetHex(1, 0x01, 0x23), "010000");
 }
 
 TEST_P(ProtocolWire, ReadIsAcknowledgedAndReturnsTheDataCharacters) {
     Start();
-    link_->Core().SetRaw(0, 0x02, 0x1A, {0x3F, 0x00, 0x00});
+    m_link->Core().SetRaw(0, 0x02, 0x1A, {0x3F, 0x00, 0x00});
     std::string reply;
-    ASSERT_EQ(camera_->Transact("00FF821A000000", reply), 6);
+    ASSERT_EQ(m_camera->Transact("00FF821A000000", reply), 6);
     EXPECT_EQ(reply, "3F0000");
     const std::string expected =
         "\x05\x02"
@@ -91,21 +91,21 @@ TEST_P(ProtocolWire, LongestMessageIsSentAndALongerOneIsNot) {
     Start();
     const std::string longest(22, 'A');
     // The camera refuses its shape with NAK, so all four frame attempts go out.
-    EXPECT_EQ(camera_->DeliverMessage(longest), -kErrUnexpected);
+    EXPECT_EQ(m_camera->DeliverMessage(longest), -kErrUnexpected);
     EXPECT_EQ(Messages(), std::vector<std::string>(4, longest));
-    link_->Core().ClearRecord();
-    EXPECT_EQ(camera_->DeliverMessage(longest + "A"), -kErrMessageSize);
-    EXPECT_TRUE(link_->Core().WireLog().empty());
+    m_link->Core().ClearRecord();
+    EXPECT_EQ(m_camera->DeliverMessage(longest + "A"), -kErrMessageSize);
+    EXPECT_TRUE(m_link->Core().WireLog().empty());
 }
 
 TEST_P(ProtocolWire, ReadValueUndoesTheByteOrder) {
     Start();
-    link_->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
-    link_->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
+    m_link->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
+    m_link->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
     uint32_t value = 0;
-    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, value), 0);
+    ASSERT_EQ(m_camera->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, value), 0);
     EXPECT_EQ(value, 1024u);
-    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, value), 0);
+    ASSERT_EQ(m_camera->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, value), 0);
     EXPECT_EQ(value, 0x1234u);
 }
 
@@ -126,7 +126,7 @@ TEST_P(ProtocolWire, RecoverableFaultsAreRetried) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
         std::string reply;
-        ASSERT_EQ(camera_->Transact("01FF8104000000", reply), 6);
+        ASSERT_EQ(m_camera->Transact("01FF8104000000", reply), 6);
         EXPECT_EQ(reply, "000000");
         EXPECT_EQ(CountSent(0x05), c.enqs);
         EXPECT_EQ(CountSent(0x15), c.naks);
@@ -151,11 +151,11 @@ TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
         std::string reply;
-        EXPECT_EQ(camera_->Transact("01FF8104000000", reply), -c.code);
-        EXPECT_EQ(camera_->GetError(), c.code);
+        EXPECT_EQ(m_camera->Transact("01FF8104000000", reply), -c.code);
+        EXPECT_EQ(m_camera->GetError(), c.code);
     }
     Start("silent");
-    camera_->DeliverMessage("01FF8104000000");
+    m_camera->DeliverMessage("01FF8104000000");
     EXPECT_EQ(CountSent(0x05), 4) << "four handshake attempts";
 }
 
@@ -169,7 +169,7 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
         }
     });
     std::string reply;
-    const int result = camera_->Transact("01FF8104000000", reply);
+    const int result = m_camera->Transact("01FF8104000000", reply);
     CComm::SetTraceSink(nullptr);
     // The camera repeats its reply after the fourth NAK as after any other.
     // If that repetition arrives after the next message's purge, it meets
@@ -184,10 +184,10 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
 
 TEST_P(ProtocolWire, DroppedLinkIsReportedAndDoesNotHang) {
     Start();
-    ASSERT_EQ(camera_->DeliverMessage("01FF0123010000"), 0);
-    link_->DropLink();
+    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
+    m_link->DropLink();
     std::string reply;
-    const int result = camera_->Transact("01FF8123000000", reply);
+    const int result = m_camera->Transact("01FF8123000000", reply);
     // A serial device that hangs up is an I/O error; a library just stops
     // delivering bytes.
     EXPECT_EQ(result, GetParam() == LinkKind::kPty ? -kErrIo : -kErrPortNotOpen);
@@ -199,11 +199,11 @@ TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
     sim::CameraConfig config;
     config.faults = "noise=1000000";  // about four minutes of noise at this speed
     config.baud = 38400;
-    link_ = SimLink::Make(GetParam(), config);
-    camera_ = std::make_unique<CCamera>();
-    ASSERT_EQ(link_->Open(*camera_), 0);
+    m_link = SimLink::Make(GetParam(), config);
+    m_camera = std::make_unique<CCamera>();
+    ASSERT_EQ(m_link->Open(*m_camera), 0);
     std::string reply;
-    EXPECT_LT(camera_->Transact("01FF8104000000", reply), 0);
+    EXPECT_LT(m_camera->Transact("01FF8104000000", reply), 0);
     EXPECT_GT(CountSent(0x05), 1) << "the first send gave up waiting for the reply";
 }
 

@@ -19,24 +19,24 @@ namespace {
 class RawPty {
 public:
     RawPty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master_);
-        unlockpt(master_);
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(m_master);
+        unlockpt(m_master);
         termios tio{};
-        tcgetattr(master_, &tio);
+        tcgetattr(m_master, &tio);
         cfmakeraw(&tio);
-        tcsetattr(master_, TCSANOW, &tio);
-        path_ = ptsname(master_);
-        setenv("WXLM_COM1", path_.c_str(), 1);
+        tcsetattr(m_master, TCSANOW, &tio);
+        m_path = ptsname(m_master);
+        setenv("WXLM_COM1", m_path.c_str(), 1);
     }
-    ~RawPty() { close(master_); }
+    ~RawPty() { close(m_master); }
     void Send(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
 private:
-    int master_;
-    std::string path_;
+    int m_master;
+    std::string m_path;
 };
 
 class Transport : public ::testing::Test {
