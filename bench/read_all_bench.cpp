@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "camera/camera.h"
 #include "camera/model_code.h"
@@ -84,7 +85,7 @@ void BM_ExchangesWithoutLineDelay(benchmark::State& state) {
         state.SkipWithError("cannot open the simulated camera");
         return;
     }
-    char reply[7];
+    std::string reply;
     for (auto _ : state) {
         if (camera.Transact("01FF8104000000", reply) != 6) {
             state.SkipWithError("exchange failed");

@@ -133,13 +133,13 @@ bool CameraCore::CheckConfig(const CameraConfig& config, std::string* error) {
 }
 
 CameraCore::CameraCore(const CameraConfig& config)
-    : model_(IsKnownModel(config.model) ? config.model : 730),
-      baud_(config.baud >= 0 && config.baud <= kMaxBaud ? config.baud : 0),
-      byteTime_(ByteTime(baud_)),
-      whiteBalanceBusyReads_(std::max(0, config.whiteBalanceBusyReads)),
-      scene_(config.scene) {
+    : m_model(IsKnownModel(config.model) ? config.model : 730),
+      m_baud(config.baud >= 0 && config.baud <= kMaxBaud ? config.baud : 0),
+      m_byteTime(ByteTime(m_baud)),
+      m_whiteBalanceBusyReads(std::max(0, config.whiteBalanceBusyReads)),
+      m_scene(config.scene) {
     CameraConfig usable = config;
-    usable.model = model_;
+    usable.model = m_model;
     const CameraConfig defaults;
     if (!ValidText(usable.vendorName, 0, 16)) {
         usable.vendorName = defaults.vendorName;
@@ -153,7 +153,7 @@ CameraCore::CameraCore(const CameraConfig& config)
     if (!ValidText(usable.version, 4, 4)) {
         usable.version = defaults.version;
     }
-    LoadFactoryState(usable, &registers_);
+    LoadFactoryState(usable, &m_registers);
     std::string ignored;
     SetFaults(config.faults, &ignored);
 }
@@ -163,12 +163,12 @@ bool CameraCore::SetFaults(std::string_view text, std::string* error) {
     if (!FaultPlan::Parse(text, &plan, error)) {
         return false;
     }
-    std::lock_guard lock(mutex_);
-    faults_ = plan;
-    executedFrames_ = 0;
-    if (faults_.dropAfter == 0) {
-        dropped_ = true;
-        input_.clear();
+    std::lock_guard lock(m_mutex);
+    m_faults = plan;
+    m_executedFrames = 0;
+    if (m_faults.dropAfter == 0) {
+        m_dropped = true;
+        m_input.clear();
     }
     return true;
 }
@@ -176,80 +176,80 @@ bool CameraCore::SetFaults(std::string_view text, std::string* error) {
 // ---- Line side ----
 
 void CameraCore::Receive(const uint8_t* data, size_t size, SimTime now) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     for (size_t i = 0; i < size; ++i) {
         // A byte has arrived one byte-time after it was written or after
         // the byte before it had arrived, whichever is later.
-        const SimTime arrival = std::max(now, lastArrival_) + byteTime_;
-        lastArrival_ = arrival;
-        wire_.push_back({arrival, false, data[i]});
-        if (!dropped_) {
-            input_.push_back({arrival, data[i]});
+        const SimTime arrival = std::max(now, m_lastArrival) + m_byteTime;
+        m_lastArrival = arrival;
+        m_wire.push_back({arrival, false, data[i]});
+        if (!m_dropped) {
+            m_input.push_back({arrival, data[i]});
         }
     }
 }
 
 void CameraCore::Advance(SimTime now, std::vector<uint8_t>* out) {
-    std::lock_guard lock(mutex_);
-    while (!input_.empty() && input_.front().at <= now) {
-        const Timed byte = input_.front();
-        input_.pop_front();
+    std::lock_guard lock(m_mutex);
+    while (!m_input.empty() && m_input.front().at <= now) {
+        const Timed byte = m_input.front();
+        m_input.pop_front();
         Process(byte.value, byte.at);
     }
-    while (!output_.empty() && output_.front().at <= now) {
-        out->push_back(output_.front().value);
-        output_.pop_front();
+    while (!m_output.empty() && m_output.front().at <= now) {
+        out->push_back(m_output.front().value);
+        m_output.pop_front();
     }
 }
 
 std::optional<SimTime> CameraCore::NextEvent() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::optional<SimTime> next;
-    if (!input_.empty()) {
-        next = input_.front().at;
+    if (!m_input.empty()) {
+        next = m_input.front().at;
     }
-    if (!output_.empty() && (!next || output_.front().at < *next)) {
-        next = output_.front().at;
+    if (!m_output.empty() && (!next || m_output.front().at < *next)) {
+        next = m_output.front().at;
     }
     return next;
 }
 
 void CameraCore::DropLink() {
-    std::lock_guard lock(mutex_);
-    dropped_ = true;
-    input_.clear();
-    output_.clear();
+    std::lock_guard lock(m_mutex);
+    m_dropped = true;
+    m_input.clear();
+    m_output.clear();
 }
 
 bool CameraCore::LinkDropped() const {
-    std::lock_guard lock(mutex_);
-    return dropped_ && output_.empty();
+    std::lock_guard lock(m_mutex);
+    return m_dropped && m_output.empty();
 }
 
 void CameraCore::Emit(uint8_t byte, SimTime t) {
     // Each byte leaves one byte-time after the one before it.
-    const SimTime delivery = std::max(t, lastDelivery_) + byteTime_;
-    lastDelivery_ = delivery;
-    output_.push_back({delivery, byte});
-    wire_.push_back({delivery, true, byte});
+    const SimTime delivery = std::max(t, m_lastDelivery) + m_byteTime;
+    m_lastDelivery = delivery;
+    m_output.push_back({delivery, byte});
+    m_wire.push_back({delivery, true, byte});
 }
 
 uint8_t CameraCore::NextJunk() {
-    const uint8_t junk = kJunk[junkIndex_ % std::size(kJunk)];
-    ++junkIndex_;
+    const uint8_t junk = kJunk[m_junkIndex % std::size(kJunk)];
+    ++m_junkIndex;
     return junk;
 }
 
 // ---- Protocol ----
 
 void CameraCore::Process(uint8_t byte, SimTime t) {
-    if (dropped_) {
+    if (m_dropped) {
         return;
     }
-    if (state_ == State::kAwaitReplyAck) {
-        if (t <= replyDeadline_) {
+    if (m_state == State::kAwaitReplyAck) {
+        if (t <= m_replyDeadline) {
             if (byte == ACK) {
-                state_ = State::kIdle;
+                m_state = State::kIdle;
                 return;
             }
             if (byte == NAK) {
@@ -259,64 +259,64 @@ void CameraCore::Process(uint8_t byte, SimTime t) {
         }
         // Anything else, or an answer that came too late, ends the exchange
         // and is taken as the start of the next one.
-        state_ = State::kIdle;
+        m_state = State::kIdle;
     }
     // The program starts every message with ENQ, also after giving up on a
     // frame half-way, so ENQ is answered whatever came before it.
     if (byte == ENQ) {
-        text_.clear();
-        state_ = State::kIdle;
+        m_text.clear();
+        m_state = State::kIdle;
         Acknowledge(t);
         return;
     }
     // A new STX means the program started the frame again.
     if (byte == STX) {
-        text_.clear();
-        state_ = State::kText;
+        m_text.clear();
+        m_state = State::kText;
         return;
     }
-    switch (state_) {
+    switch (m_state) {
         case State::kIdle:
         case State::kAwaitReplyAck:
             return;  // stray byte between exchanges
         case State::kText:
             if (byte == ETX) {
-                state_ = State::kSum1;
-            } else if (text_.size() == static_cast<size_t>(kMaxMessage)) {
+                m_state = State::kSum1;
+            } else if (m_text.size() == static_cast<size_t>(kMaxMessage)) {
                 // No message is this long: give up on the frame now rather
                 // than wait for an ETX that may never come.
-                frames_.push_back({t, text_ + static_cast<char>(byte), false});
-                text_.clear();
-                state_ = State::kIdle;
-                if (!faults_.silent) {
-                    Emit(faults_.garbage ? NextJunk() : NAK, t);
+                m_frames.push_back({t, m_text + static_cast<char>(byte), false});
+                m_text.clear();
+                m_state = State::kIdle;
+                if (!m_faults.silent) {
+                    Emit(m_faults.garbage ? NextJunk() : NAK, t);
                 }
             } else {
-                text_.push_back(static_cast<char>(byte));
+                m_text.push_back(static_cast<char>(byte));
             }
             return;
         case State::kSum1:
-            sumDigits_[0] = byte;
-            state_ = State::kSum2;
+            m_sumDigits[0] = byte;
+            m_state = State::kSum2;
             return;
         case State::kSum2:
-            sumDigits_[1] = byte;
-            state_ = State::kIdle;
+            m_sumDigits[1] = byte;
+            m_state = State::kIdle;
             CompleteFrame(t);
             return;
     }
 }
 
 bool CameraCore::Acknowledge(SimTime t) {
-    if (faults_.silent) {
+    if (m_faults.silent) {
         return false;
     }
-    if (faults_.garbage) {
+    if (m_faults.garbage) {
         Emit(NextJunk(), t);
         return false;
     }
-    if (faults_.badAck > 0) {
-        --faults_.badAck;
+    if (m_faults.badAck > 0) {
+        --m_faults.badAck;
         Emit(kBadAck, t);
         return false;
     }
@@ -327,18 +327,18 @@ bool CameraCore::Acknowledge(SimTime t) {
 void CameraCore::CompleteFrame(SimTime t) {
     std::vector<uint8_t> framed;
     framed.push_back(STX);
-    framed.insert(framed.end(), text_.begin(), text_.end());
+    framed.insert(framed.end(), m_text.begin(), m_text.end());
     framed.push_back(ETX);
-    const int hi = HexValue(sumDigits_[0]);
-    const int lo = HexValue(sumDigits_[1]);
+    const int hi = HexValue(m_sumDigits[0]);
+    const int lo = HexValue(m_sumDigits[1]);
     const bool sumGood =
         hi >= 0 && lo >= 0 && hi * 16 + lo == Checksum(framed.data(), framed.size());
-    frames_.push_back({t, text_, sumGood});
+    m_frames.push_back({t, m_text, sumGood});
 
-    if (faults_.silent) {
+    if (m_faults.silent) {
         return;
     }
-    if (faults_.garbage) {
+    if (m_faults.garbage) {
         Emit(NextJunk(), t);
         return;
     }
@@ -346,15 +346,15 @@ void CameraCore::CompleteFrame(SimTime t) {
         Emit(NAK, t);
         return;
     }
-    if (text_ == kFactoryAccessMessage) {
+    if (m_text == kFactoryAccessMessage) {
         if (Acknowledge(t)) {
-            registers_.Set(RegisterFile::kWorking, kCommon, 0x60, kFactoryAccessCode);
+            m_registers.Set(RegisterFile::kWorking, kCommon, 0x60, kFactoryAccessCode);
             CountExecuted();
         }
         return;
     }
     uint8_t bytes[7];
-    const bool shapeGood = ParseMessage(text_, bytes) && bytes[0] <= 1 && bytes[1] == 0xFF &&
+    const bool shapeGood = ParseMessage(m_text, bytes) && bytes[0] <= 1 && bytes[1] == 0xFF &&
                            RegisterFile::AreaOf(bytes[2]) >= 0;
     if (!shapeGood) {
         Emit(NAK, t);
@@ -382,32 +382,32 @@ void CameraCore::Execute(const uint8_t* bytes, SimTime t) {
         return;
     }
     const RegisterBytes data = ExecuteRead(memory, code, address);
-    reply_[0] = STX;
+    m_reply[0] = STX;
     for (int i = 0; i < 3; ++i) {
-        reply_[1 + 2 * i] = static_cast<uint8_t>(kHexDigits[data[i] >> 4]);
-        reply_[2 + 2 * i] = static_cast<uint8_t>(kHexDigits[data[i] & 0x0F]);
+        m_reply[1 + 2 * i] = static_cast<uint8_t>(kHexDigits[data[i] >> 4]);
+        m_reply[2 + 2 * i] = static_cast<uint8_t>(kHexDigits[data[i] & 0x0F]);
     }
-    reply_[7] = ETX;
-    const uint8_t sum = Checksum(reply_, 8);
-    reply_[8] = static_cast<uint8_t>(kHexDigits[sum >> 4]);
-    reply_[9] = static_cast<uint8_t>(kHexDigits[sum & 0x0F]);
+    m_reply[7] = ETX;
+    const uint8_t sum = Checksum(m_reply, 8);
+    m_reply[8] = static_cast<uint8_t>(kHexDigits[sum >> 4]);
+    m_reply[9] = static_cast<uint8_t>(kHexDigits[sum & 0x0F]);
     SendReply(t);
 }
 
 void CameraCore::ExecuteWrite(int memory, uint8_t code, uint8_t address,
                               const RegisterBytes& data) {
     const int startBefore = WorkingByte(kDsp, kMeasureStart);
-    registers_.Set(memory, code, address, data);
+    m_registers.Set(memory, code, address, data);
     // The stored registers are loaded into the working ones at once.
     if (memory == RegisterFile::kStored) {
-        registers_.Set(RegisterFile::kWorking, code, address, data);
+        m_registers.Set(RegisterFile::kWorking, code, address, data);
     }
     if (code == kCommon && address == kWhiteBalanceRegister) {
-        whiteBalanceReadsLeft_ = 0;
+        m_whiteBalanceReadsLeft = 0;
         if (data == RegisterBytes{kWhiteBalanceStart, 0, 0}) {
-            whiteBalanceReadsLeft_ = whiteBalanceBusyReads_;
-            if (whiteBalanceReadsLeft_ == 0) {
-                registers_.SetBoth(kCommon, kWhiteBalanceRegister, {kWhiteBalanceDone, 0, 0});
+            m_whiteBalanceReadsLeft = m_whiteBalanceBusyReads;
+            if (m_whiteBalanceReadsLeft == 0) {
+                m_registers.SetBoth(kCommon, kWhiteBalanceRegister, {kWhiteBalanceDone, 0, 0});
             }
         }
     }
@@ -421,25 +421,25 @@ RegisterBytes CameraCore::ExecuteRead(int memory, uint8_t code, uint8_t address)
     if (writeCode == kDsp && address >= kSumFirst && address <= kSumLast) {
         return MeasuredByte(address);
     }
-    const RegisterBytes value = registers_.Get(memory, writeCode, address);
-    if (writeCode == kCommon && address == kWhiteBalanceRegister && whiteBalanceReadsLeft_ > 0) {
+    const RegisterBytes value = m_registers.Get(memory, writeCode, address);
+    if (writeCode == kCommon && address == kWhiteBalanceRegister && m_whiteBalanceReadsLeft > 0) {
         // The balance is still running for this read; after the last busy
         // read the camera reports it done.
-        if (--whiteBalanceReadsLeft_ == 0) {
-            registers_.SetBoth(kCommon, kWhiteBalanceRegister, {kWhiteBalanceDone, 0, 0});
+        if (--m_whiteBalanceReadsLeft == 0) {
+            m_registers.SetBoth(kCommon, kWhiteBalanceRegister, {kWhiteBalanceDone, 0, 0});
         }
     }
     return value;
 }
 
 void CameraCore::SendReply(SimTime t) {
-    for (int i = 0; i < faults_.noise; ++i) {
+    for (int i = 0; i < m_faults.noise; ++i) {
         Emit(NextJunk(), t);
     }
     uint8_t frame[10];
-    std::copy(std::begin(reply_), std::end(reply_), frame);
-    if (faults_.badChecksum > 0) {
-        --faults_.badChecksum;
+    std::copy(std::begin(m_reply), std::end(m_reply), frame);
+    if (m_faults.badChecksum > 0) {
+        --m_faults.badChecksum;
         const uint8_t wrong = static_cast<uint8_t>(~Checksum(frame, 8));
         frame[8] = static_cast<uint8_t>(kHexDigits[wrong >> 4]);
         frame[9] = static_cast<uint8_t>(kHexDigits[wrong & 0x0F]);
@@ -447,25 +447,25 @@ void CameraCore::SendReply(SimTime t) {
     for (uint8_t byte : frame) {
         Emit(byte, t);
     }
-    state_ = State::kAwaitReplyAck;
-    replyDeadline_ = lastDelivery_ + kReplyAckWait;
+    m_state = State::kAwaitReplyAck;
+    m_replyDeadline = m_lastDelivery + kReplyAckWait;
 }
 
 void CameraCore::CountExecuted() {
-    ++executedFrames_;
-    if (faults_.dropAfter >= 0 && executedFrames_ >= faults_.dropAfter) {
-        dropped_ = true;
-        input_.clear();
+    ++m_executedFrames;
+    if (m_faults.dropAfter >= 0 && m_executedFrames >= m_faults.dropAfter) {
+        m_dropped = true;
+        m_input.clear();
     }
 }
 
 bool CameraCore::FactoryAccessOpen() const {
-    const RegisterBytes& access = registers_.Get(RegisterFile::kWorking, kCommon, 0x60);
+    const RegisterBytes& access = m_registers.Get(RegisterFile::kWorking, kCommon, 0x60);
     return access[0] == kFactoryAccessCode[0] && access[1] == kFactoryAccessCode[1];
 }
 
 int CameraCore::WorkingByte(uint8_t code, uint8_t address) const {
-    return registers_.Get(RegisterFile::kWorking, code, address)[0];
+    return m_registers.Get(RegisterFile::kWorking, code, address)[0];
 }
 
 // The sensor model: each phase's level grows linearly with the sensitivity
@@ -474,7 +474,7 @@ int CameraCore::WorkingByte(uint8_t code, uint8_t address) const {
 // divides back out.
 void CameraCore::Measure() {
     const RegisterBytes& sensitivityBytes =
-        registers_.Get(RegisterFile::kWorking, kCommon, kSensitivity);
+        m_registers.Get(RegisterFile::kWorking, kCommon, kSensitivity);
     const double sensitivity = sensitivityBytes[0] * 256 + sensitivityBytes[1];
     const double frames = WorkingByte(kDsp, kFrameCount) + 1;
     const double width =
@@ -486,9 +486,9 @@ void CameraCore::Measure() {
         const uint8_t high = static_cast<uint8_t>(kGainFirst + 2 * k);
         const double gain = WorkingByte(kDsp, high) * 256 + WorkingByte(kDsp, high + 1);
         const double average =
-            std::clamp(scene_[k] * (sensitivity / 512.0) * (gain / 1024.0), 0.0, 1023.0);
+            std::clamp(m_scene[k] * (sensitivity / 512.0) * (gain / 1024.0), 0.0, 1023.0);
         const double sum = std::min(std::round(average * 4.0 * width * height * frames), kMaxSum);
-        sums_[k] = static_cast<uint64_t>(sum);
+        m_sums[k] = static_cast<uint64_t>(sum);
     }
 }
 
@@ -498,7 +498,7 @@ RegisterBytes CameraCore::MeasuredByte(uint8_t address) const {
         return {0, 0, 0};
     }
     const int shift = 8 * (kSumLast - address);
-    return {static_cast<uint8_t>(sums_[channel] >> shift), 0, 0};
+    return {static_cast<uint8_t>(m_sums[channel] >> shift), 0, 0};
 }
 
 // ---- For tests ----
@@ -507,16 +507,16 @@ RegisterBytes CameraCore::GetRaw(int memory, uint8_t code, uint8_t address) cons
     if (memory < 0 || memory >= RegisterFile::kMemories || RegisterFile::AreaOf(code) < 0) {
         return {0, 0, 0};
     }
-    std::lock_guard lock(mutex_);
-    return registers_.Get(memory, code, address);
+    std::lock_guard lock(m_mutex);
+    return m_registers.Get(memory, code, address);
 }
 
 void CameraCore::SetRaw(int memory, uint8_t code, uint8_t address, const RegisterBytes& bytes) {
     if (memory < 0 || memory >= RegisterFile::kMemories || RegisterFile::AreaOf(code) < 0) {
         return;
     }
-    std::lock_guard lock(mutex_);
-    registers_.Set(memory, code, address, bytes);
+    std::lock_guard lock(m_mutex);
+    m_registers.Set(memory, code, address, bytes);
 }
 
 std::string CameraCore::GetHex(int memory, uint8_t code, uint8_t address) const {
@@ -532,8 +532,8 @@ std::string CameraCore::GetHex(int memory, uint8_t code, uint8_t address) const 
 std::vector<WireByte> CameraCore::WireLog() const {
     std::vector<WireByte> log;
     {
-        std::lock_guard lock(mutex_);
-        log = wire_;
+        std::lock_guard lock(m_mutex);
+        log = m_wire;
     }
     std::stable_sort(log.begin(), log.end(),
                      [](const WireByte& a, const WireByte& b) { return a.at < b.at; });
@@ -541,14 +541,14 @@ std::vector<WireByte> CameraCore::WireLog() const {
 }
 
 std::vector<ReceivedFrame> CameraCore::Frames() const {
-    std::lock_guard lock(mutex_);
-    return frames_;
+    std::lock_guard lock(m_mutex);
+    return m_frames;
 }
 
 void CameraCore::ClearRecord() {
-    std::lock_guard lock(mutex_);
-    wire_.clear();
-    frames_.clear();
+    std::lock_guard lock(m_mutex);
+    m_wire.clear();
+    m_frames.clear();
 }
 
 }  // namespace sim

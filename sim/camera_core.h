@@ -62,8 +62,8 @@ public:
     CameraCore(const CameraCore&) = delete;
     CameraCore& operator=(const CameraCore&) = delete;
 
-    int Model() const { return model_; }
-    int Baud() const { return baud_; }
+    int Model() const { return m_model; }
+    int Baud() const { return m_baud; }
 
     // Replaces the faults in force, counters included; "" clears them.
     bool SetFaults(std::string_view text, std::string* error);
@@ -120,39 +120,39 @@ private:
     RegisterBytes MeasuredByte(uint8_t address) const;
     int WorkingByte(uint8_t code, uint8_t address) const;
 
-    mutable std::mutex mutex_;
-    const int model_;
-    const int baud_;
-    const SimClock::duration byteTime_;
-    const int whiteBalanceBusyReads_;
-    const std::array<double, 4> scene_;
+    mutable std::mutex m_mutex;
+    const int m_model;
+    const int m_baud;
+    const SimClock::duration m_byteTime;
+    const int m_whiteBalanceBusyReads;
+    const std::array<double, 4> m_scene;
 
-    RegisterFile registers_;
-    FaultPlan faults_;
-    int executedFrames_ = 0;
-    bool dropped_ = false;
-    size_t junkIndex_ = 0;
+    RegisterFile m_registers;
+    FaultPlan m_faults;
+    int m_executedFrames = 0;
+    bool m_dropped = false;
+    size_t m_junkIndex = 0;
 
     // Receiving.
-    std::deque<Timed> input_;
-    SimTime lastArrival_{};
-    State state_ = State::kIdle;
-    std::string text_;
-    uint8_t sumDigits_[2] = {0, 0};
+    std::deque<Timed> m_input;
+    SimTime m_lastArrival{};
+    State m_state = State::kIdle;
+    std::string m_text;
+    uint8_t m_sumDigits[2] = {0, 0};
 
     // The reply of the last read, kept for repetition after NAK.
-    uint8_t reply_[10] = {};
-    SimTime replyDeadline_{};
+    uint8_t m_reply[10] = {};
+    SimTime m_replyDeadline{};
 
     // Sending.
-    std::deque<Timed> output_;
-    SimTime lastDelivery_{};
+    std::deque<Timed> m_output;
+    SimTime m_lastDelivery{};
 
-    int whiteBalanceReadsLeft_ = 0;
-    uint64_t sums_[4] = {0, 0, 0, 0};  // last measurement, R GR GB B
+    int m_whiteBalanceReadsLeft = 0;
+    uint64_t m_sums[4] = {0, 0, 0, 0};  // last measurement, R GR GB B
 
-    std::vector<WireByte> wire_;
-    std::vector<ReceivedFrame> frames_;
+    std::vector<WireByte> m_wire;
+    std::vector<ReceivedFrame> m_frames;
 };
 
 }  // namespace sim

@@ -40,163 +40,175 @@ std::string SystemError(const char* what) {
 
 }  // namespace
 
-PtyCamera::PtyCamera(const CameraConfig& config) : core_(std::make_unique<CameraCore>(config)) {
-    if (!CameraCore::CheckConfig(config, &error_)) {
+PtyCamera::PtyCamera(const CameraConfig& config) : m_core(std::make_unique<CameraCore>(config)) {
+    if (!CameraCore::CheckConfig(config, &m_error)) {
         return;
     }
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (master_ < 0) {
-        error_ = SystemError("posix_openpt");
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_master < 0) {
+        m_error = SystemError("posix_openpt");
         return;
     }
     char name[128];
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0 ||
-        ptsname_r(master_, name, sizeof name) != 0) {
-        error_ = SystemError("pseudo-terminal set-up");
+    if (grantpt(m_master) != 0 || unlockpt(m_master) != 0 ||
+        ptsname_r(m_master, name, sizeof name) != 0) {
+        m_error = SystemError("pseudo-terminal set-up");
         CloseLink();
         return;
     }
-    slavePath_ = name;
-    slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0 || !MakeRaw(slave_) || !MakeRaw(master_)) {
-        error_ = SystemError("raw mode");
+    m_slavePath = name;
+    m_slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_slave < 0 || !MakeRaw(m_slave) || !MakeRaw(m_master)) {
+        m_error = SystemError("raw mode");
         CloseLink();
         return;
     }
-    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wake_ < 0) {
-        error_ = SystemError("eventfd");
+    m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wake < 0) {
+        m_error = SystemError("eventfd");
         CloseLink();
         return;
     }
-    thread_ = std::thread([this] { Serve(); });
+    m_thread = std::thread([this] { Serve(); });
 }
 
 PtyCamera::~PtyCamera() {
-    if (thread_.joinable()) {
-        stop_ = true;
+    if (m_thread.joinable()) {
+        m_stop = true;
         Wake();
-        thread_.join();
+        m_thread.join();
     }
     CloseLink();
-    if (wake_ >= 0) {
-        close(wake_);
+    if (m_wake >= 0) {
+        close(m_wake);
     }
 }
 
 void PtyCamera::DropLink() {
-    core_->DropLink();
-    if (!thread_.joinable()) {
+    m_core->DropLink();
+    if (!m_thread.joinable()) {
         return;
     }
-    dropRequested_ = true;
+    m_dropRequested = true;
     Wake();
     // The thread closes the terminal; wait for it so the caller can rely on
     // the hang-up being there.
-    std::unique_lock lock(closedMutex_);
-    closedChanged_.wait(lock, [this] { return linkClosed_; });
+    std::unique_lock lock(m_closedMutex);
+    m_closedChanged.wait(lock, [this] { return m_linkClosed; });
 }
 
 void PtyCamera::Wake() {
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = write(m_wake, &one, sizeof one);
 }
 
 void PtyCamera::CloseLink() {
-    if (master_ >= 0) {
-        close(master_);
-        master_ = -1;
+    if (m_master >= 0) {
+        close(m_master);
+        m_master = -1;
     }
-    if (slave_ >= 0) {
-        close(slave_);
-        slave_ = -1;
+    if (m_slave >= 0) {
+        close(m_slave);
+        m_slave = -1;
     }
-    std::lock_guard lock(closedMutex_);
-    linkClosed_ = true;
-    closedChanged_.notify_all();
+    std::lock_guard lock(m_closedMutex);
+    m_linkClosed = true;
+    m_closedChanged.notify_all();
 }
 
 void PtyCamera::Serve() {
     // Bytes are due every millisecond or so at 9600 baud; the default timer
     // slack of 50 us a wake-up would add up over a long exchange.
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    std::vector<uint8_t> pending;         // due to the program, not yet taken by the terminal
-    SimTime drainStart = SimTime::max();  // when the link began to drop
-    bool drainRetry = false;
-    uint8_t buffer[512];
-    while (!stop_) {
-        drainRetry = false;
-        if (master_ >= 0) {
-            core_->Advance(SimClock::now(), &pending);
-            while (!pending.empty()) {
-                const ssize_t n = write(master_, pending.data(), pending.size());
-                if (n <= 0) {
-                    break;  // the terminal is full; poll tells when it drains
-                }
-                pending.erase(pending.begin(), pending.begin() + n);
-            }
-            if (dropRequested_) {
-                pending.clear();
-                CloseLink();
-            } else if (pending.empty() && core_->LinkDropped()) {
-                // Closing the master throws away what the program has not
-                // read yet, so the last answer before a drop would never
-                // arrive. Give the program a moment to take it.
-                // The terminal hands bytes on to the program's side a little
-                // later, so an empty queue counts only after one check.
-                const SimTime now = SimClock::now();
-                if (drainStart == SimTime::max()) {
-                    drainStart = now;
-                }
-                int unread = 0;
-                ioctl(slave_, FIONREAD, &unread);
-                const bool settled = unread == 0 && now - drainStart >= kDrainCheck;
-                if (settled || now - drainStart >= kDrainLimit) {
-                    CloseLink();
-                } else {
-                    drainRetry = true;
-                }
-            }
+    while (!m_stop) {
+        bool drainRetry = false;
+        if (m_master >= 0) {
+            SendDue();
+            drainRetry = CloseIfDropped();
         }
-
-        pollfd fds[2] = {{wake_, POLLIN, 0}, {master_, POLLIN, 0}};
-        if (!pending.empty()) {
-            fds[1].events |= POLLOUT;
-        }
-        const nfds_t count = master_ >= 0 ? 2 : 1;
-
-        timespec timeout{};
-        timespec* wait = nullptr;  // no event ahead: sleep until bytes come in
-        const std::optional<SimTime> next = master_ >= 0 ? core_->NextEvent() : std::nullopt;
-        if (drainRetry) {
-            timeout.tv_nsec = kDrainCheck.count();
-            wait = &timeout;
-        } else if (next) {
-            const auto ns =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(*next - SimClock::now())
-                    .count();
-            if (ns > 0) {
-                timeout.tv_sec = static_cast<time_t>(ns / 1000000000);
-                timeout.tv_nsec = static_cast<long>(ns % 1000000000);
-            }
-            wait = &timeout;
-        }
-        if (ppoll(fds, count, wait, nullptr) < 0 && errno != EINTR) {
+        if (!WaitAndReceive(drainRetry)) {
             break;
         }
-        if (fds[0].revents & POLLIN) {
-            uint64_t drained = 0;
-            [[maybe_unused]] const ssize_t n = read(wake_, &drained, sizeof drained);
+    }
+}
+
+void PtyCamera::SendDue() {
+    m_core->Advance(SimClock::now(), &m_pending);
+    while (!m_pending.empty()) {
+        const ssize_t n = write(m_master, m_pending.data(), m_pending.size());
+        if (n <= 0) {
+            break;  // the terminal is full; poll tells when it drains
         }
-        if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n > 0) {
-                core_->Receive(buffer, static_cast<size_t>(n), SimClock::now());
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                CloseLink();  // the terminal failed; do not poll it again
-            }
+        m_pending.erase(m_pending.begin(), m_pending.begin() + n);
+    }
+}
+
+bool PtyCamera::CloseIfDropped() {
+    if (m_dropRequested) {
+        m_pending.clear();
+        CloseLink();
+        return false;
+    }
+    if (!m_pending.empty() || !m_core->LinkDropped()) {
+        return false;
+    }
+    // Closing the master throws away what the program has not read yet, so
+    // the last answer before a drop would never arrive. Give the program a
+    // moment to take it. The terminal hands bytes on to the program's side a
+    // little later, so an empty queue counts only after one check.
+    const SimTime now = SimClock::now();
+    if (m_drainStart == SimTime::max()) {
+        m_drainStart = now;
+    }
+    int unread = 0;
+    ioctl(m_slave, FIONREAD, &unread);
+    const bool settled = unread == 0 && now - m_drainStart >= kDrainCheck;
+    if (settled || now - m_drainStart >= kDrainLimit) {
+        CloseLink();
+        return false;
+    }
+    return true;
+}
+
+bool PtyCamera::WaitAndReceive(bool drainRetry) {
+    pollfd fds[2] = {{m_wake, POLLIN, 0}, {m_master, POLLIN, 0}};
+    if (!m_pending.empty()) {
+        fds[1].events |= POLLOUT;
+    }
+    const nfds_t count = m_master >= 0 ? 2 : 1;
+
+    timespec timeout{};
+    timespec* wait = nullptr;  // no event ahead: sleep until bytes come in
+    const std::optional<SimTime> next = m_master >= 0 ? m_core->NextEvent() : std::nullopt;
+    if (drainRetry) {
+        timeout.tv_nsec = kDrainCheck.count();
+        wait = &timeout;
+    } else if (next) {
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(*next - SimClock::now()).count();
+        if (ns > 0) {
+            timeout.tv_sec = static_cast<time_t>(ns / 1000000000);
+            timeout.tv_nsec = static_cast<long>(ns % 1000000000);
+        }
+        wait = &timeout;
+    }
+    if (ppoll(fds, count, wait, nullptr) < 0 && errno != EINTR) {
+        return false;
+    }
+    if (fds[0].revents & POLLIN) {
+        uint64_t drained = 0;
+        [[maybe_unused]] const ssize_t n = read(m_wake, &drained, sizeof drained);
+    }
+    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        uint8_t buffer[512];
+        const ssize_t n = read(m_master, buffer, sizeof buffer);
+        if (n > 0) {
+            m_core->Receive(buffer, static_cast<size_t>(n), SimClock::now());
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            CloseLink();  // the terminal failed; do not poll it again
         }
     }
+    return true;
 }
 
 }  // namespace sim

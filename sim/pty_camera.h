@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim/camera_config.h"
 #include "sim/camera_core.h"
@@ -31,37 +32,51 @@ public:
 
     // False when the configuration is unusable or the terminal could not be
     // opened; Error() then says why and nothing is served.
-    bool IsOpen() const { return error_.empty(); }
-    const std::string& Error() const { return error_; }
+    bool IsOpen() const { return m_error.empty(); }
+    const std::string& Error() const { return m_error; }
 
     // The device path a program opens, as "/dev/pts/7".
-    const std::string& SlavePath() const { return slavePath_; }
+    const std::string& SlavePath() const { return m_slavePath; }
 
-    CameraCore& Core() { return *core_; }
+    CameraCore& Core() { return *m_core; }
 
     // Pulls the cable: the camera's side of the terminal is closed, so the
     // program sees a hang-up. Returns once it is closed. Cannot be undone.
     void DropLink();
 
 private:
+    // The camera's thread: one round of output, drop handling and waiting
+    // at a time.
     void Serve();
+    // Hands the terminal whatever the camera has due.
+    void SendDue();
+    // Closes the link once a drop is due; true while it waits for the
+    // program to read the last answer.
+    bool CloseIfDropped();
+    // Sleeps until bytes come in, the terminal takes more, the camera's next
+    // event or a wake-up; takes in what arrived. False when polling failed.
+    bool WaitAndReceive(bool drainRetry);
     void CloseLink();
     void Wake();
 
-    std::unique_ptr<CameraCore> core_;
-    std::string error_;
-    std::string slavePath_;
-    int master_ = -1;
+    std::unique_ptr<CameraCore> m_core;
+    std::string m_error;
+    std::string m_slavePath;
+    int m_master = -1;
     // Held open so the terminal stays raw and the master never reports a
     // hang-up while no program has the device open.
-    int slave_ = -1;
-    int wake_ = -1;  // eventfd that interrupts the poll
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> dropRequested_{false};
-    std::mutex closedMutex_;
-    std::condition_variable closedChanged_;
-    bool linkClosed_ = false;
-    std::thread thread_;
+    int m_slave = -1;
+    int m_wake = -1;  // eventfd that interrupts the poll
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_dropRequested{false};
+    std::mutex m_closedMutex;
+    std::condition_variable m_closedChanged;
+    bool m_linkClosed = false;
+    // The serve thread's own: bytes due to the program that the terminal has
+    // not taken yet, and when a dropping link began to drain.
+    std::vector<uint8_t> m_pending;
+    SimTime m_drainStart = SimTime::max();
+    std::thread m_thread;
 };
 
 }  // namespace sim

@@ -28,11 +28,11 @@ int RegisterFile::Slot(int memory, uint8_t code, uint8_t address) {
 }
 
 const RegisterBytes& RegisterFile::Get(int memory, uint8_t code, uint8_t address) const {
-    return bytes_[Slot(memory, code, address)];
+    return m_bytes[Slot(memory, code, address)];
 }
 
 void RegisterFile::Set(int memory, uint8_t code, uint8_t address, const RegisterBytes& bytes) {
-    bytes_[Slot(memory, code, address)] = bytes;
+    m_bytes[Slot(memory, code, address)] = bytes;
 }
 
 void RegisterFile::SetBoth(uint8_t code, uint8_t address, const RegisterBytes& bytes) {

@@ -33,7 +33,7 @@ private:
     static constexpr int kAreas = 6;
     static int Slot(int memory, uint8_t code, uint8_t address);
 
-    std::array<RegisterBytes, kMemories * kAreas * 256> bytes_{};
+    std::array<RegisterBytes, kMemories * kAreas * 256> m_bytes{};
 };
 
 }  // namespace sim

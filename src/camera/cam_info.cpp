@@ -2,6 +2,25 @@
 
 #include "camera/model_code.h"
 
+namespace {
+
+struct ModelDefault {
+    int model;
+    int setting;
+    int32_t value;
+};
+
+// The defaults that differ from the setting table's, by model. The
+// WX-LM730's width default lies above the table's range; it is what that
+// camera reports, so it is kept as it stands.
+constexpr ModelDefault kModelDefaults[] = {
+    {kModelLM730, kSetProgramableShutter, 976},
+    {kModelLM730, kSetPartialWidth, 2050},
+    {kModelLM410, kSetPartialWidth, 1220},
+};
+
+}  // namespace
+
 CCamInfo::CCamInfo() {
     for (int i = 0; i < kSettingCount; ++i) {
         m_values[i] = GetDefault(i);
@@ -9,18 +28,14 @@ CCamInfo::CCamInfo() {
 }
 
 int CCamInfo::GetDefault(int index) {
-    const int model = GetModelCode();
-    // The WX-LM730's width default lies above the table's range; it is what
-    // that camera reports, so it is kept as it stands.
-    if (model == kModelLM730) {
-        if (index == kSetProgramableShutter) {
-            return 976;
+    return GetDefaultFor(GetModelCode(), index);
+}
+
+int CCamInfo::GetDefaultFor(int model, int index) {
+    for (const ModelDefault& row : kModelDefaults) {
+        if (row.model == model && row.setting == index) {
+            return row.value;
         }
-        if (index == kSetPartialWidth) {
-            return 2050;
-        }
-    } else if (model == kModelLM410 && index == kSetPartialWidth) {
-        return 1220;
     }
     return GetSettingRow(index).defaultValue;
 }

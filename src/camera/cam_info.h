@@ -11,7 +11,9 @@ public:
     // Starts every value at its default under the model code of the moment.
     CCamInfo();
 
+    // The default under the model code of the moment, or under model.
     static int GetDefault(int index);
+    static int GetDefaultFor(int model, int index);
     int ResetToDefault(int index);
     static int GetMin(int index) { return GetSettingRow(index).minimum; }
     static int GetMax(int index) { return GetSettingRow(index).maximum; }

@@ -3,10 +3,9 @@
 int CCamera::WriteSetting(int index, int value) {
     const SettingRow& row = GetSettingRow(index);
     // The value goes out unchecked against the range; callers keep to it.
-    const int sent = row.outgoing != nullptr ? row.outgoing(value) : value;
     if (SendCommand(kMemoryEeprom, kFixedByte, row.writeCode, row.address, row.minimum, row.maximum,
-                    sent) < 0) {
-        return SetError(1);
+                    value) < 0) {
+        return SetError(kErrKeep);
     }
     return SetValue(index, value);
 }
@@ -18,17 +17,16 @@ int CCamera::ReadSetting(int index) {
     }
     uint32_t value = 0;
     if (ReadValue(kMemoryEeprom, kFixedByte, row.readCode, row.address, row.minimum, row.maximum,
-                  &value) < 0) {
-        return SetError(1);
+                  value) < 0) {
+        return SetError(kErrKeep);
     }
-    const int read = static_cast<int>(value);
-    return SetValue(index, row.incoming != nullptr ? row.incoming(read) : read);
+    return SetValue(index, static_cast<int>(value));
 }
 
 int CCamera::WriteAll() {
     for (int i = 0; i < kSettingCount; ++i) {
         if ((GetSettingRow(i).flags & kWriteFlag) != 0 && WriteSetting(i, GetValue(i)) < 0) {
-            return SetError(1);
+            return SetError(kErrKeep);
         }
     }
     return 0;
@@ -37,7 +35,7 @@ int CCamera::WriteAll() {
 int CCamera::ReadAll() {
     for (int i = 0; i < kSettingCount; ++i) {
         if (ReadSetting(i) < 0) {
-            return SetError(1);
+            return SetError(kErrKeep);
         }
     }
     return 1;

@@ -13,10 +13,6 @@ struct SettingRow {
     int32_t defaultValue;
     int32_t minimum;
     int32_t maximum;
-    // Optional conversions between camera and stored values. No row has one
-    // today; a null pointer passes the value unchanged.
-    int32_t (*incoming)(int32_t);
-    int32_t (*outgoing)(int32_t);
     const char* name;  // display name, shown in progress texts
 };
 

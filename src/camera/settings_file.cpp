@@ -8,41 +8,41 @@ namespace {
 
 class Reader {
 public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
 
-    bool Has(uint64_t n) const { return n <= size_ - pos_; }
+    bool Has(uint64_t n) const { return n <= m_size - m_pos; }
     bool U8(uint8_t& v) {
         if (!Has(1))
             return false;
-        v = data_[pos_++];
+        v = m_data[m_pos++];
         return true;
     }
     bool U16(uint16_t& v) {
         if (!Has(2))
             return false;
-        v = static_cast<uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
-        pos_ += 2;
+        v = static_cast<uint16_t>(m_data[m_pos] | m_data[m_pos + 1] << 8);
+        m_pos += 2;
         return true;
     }
     bool U32(uint32_t& v) {
         if (!Has(4))
             return false;
-        v = static_cast<uint32_t>(data_[pos_]) | static_cast<uint32_t>(data_[pos_ + 1]) << 8 |
-            static_cast<uint32_t>(data_[pos_ + 2]) << 16 |
-            static_cast<uint32_t>(data_[pos_ + 3]) << 24;
-        pos_ += 4;
+        v = static_cast<uint32_t>(m_data[m_pos]) | static_cast<uint32_t>(m_data[m_pos + 1]) << 8 |
+            static_cast<uint32_t>(m_data[m_pos + 2]) << 16 |
+            static_cast<uint32_t>(m_data[m_pos + 3]) << 24;
+        m_pos += 4;
         return true;
     }
     const uint8_t* Take(size_t n) {
-        const uint8_t* p = data_ + pos_;
-        pos_ += n;
+        const uint8_t* p = m_data + m_pos;
+        m_pos += n;
         return p;
     }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
 };
 
 // The length prefix of a stored text: one byte below 0xFF; else a 16-bit

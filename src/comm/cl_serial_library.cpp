@@ -21,8 +21,7 @@ bool ClSerialLibrary::Load(const std::string& fileName) {
     auto read = reinterpret_cast<ReadFn>(module->Symbol("clSerialRead"));
     auto write = reinterpret_cast<WriteFn>(module->Symbol("clSerialWrite"));
     auto close = reinterpret_cast<CloseFn>(module->Symbol("clSerialClose"));
-    auto flush = reinterpret_cast<FlushFn>(module->Symbol("clFlushPort"));
-    modules_.push_back(std::move(module));
+    m_modules.push_back(std::move(module));
     if (init == nullptr || read == nullptr || write == nullptr || close == nullptr) {
         // A library without the calls we make is refused before anything of
         // it runs.
@@ -30,29 +29,27 @@ bool ClSerialLibrary::Load(const std::string& fileName) {
     }
     // A reference from an earlier library goes back to the library it came from.
     CloseRef();
-    init_ = init;
-    read_ = read;
-    write_ = write;
-    close_ = close;
-    flush_ = flush;
-    (void)flush_;
+    m_init = init;
+    m_read = read;
+    m_write = write;
+    m_close = close;
     return true;
 }
 
 int32_t ClSerialLibrary::Init() {
-    if (init_ == nullptr) {
+    if (m_init == nullptr) {
         return -1;
     }
     CloseRef();
     void* ref = nullptr;
-    const int32_t result = init_(0, &ref);
-    serialRef_ = ref;
+    const int32_t result = m_init(0, &ref);
+    m_serialRef = ref;
     return result;
 }
 
 uint32_t ClSerialLibrary::Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
     uint32_t n = count;
-    read_(serialRef_, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
+    m_read(m_serialRef, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
     return n > count ? count : n;
 }
 
@@ -61,13 +58,13 @@ uint32_t ClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t 
     // but a copy keeps a misbehaving one away from the caller's data.
     std::vector<uint8_t> copy(buffer, buffer + count);
     uint32_t n = count;
-    write_(serialRef_, reinterpret_cast<int8_t*>(copy.data()), &n, timeoutMs);
+    m_write(m_serialRef, reinterpret_cast<int8_t*>(copy.data()), &n, timeoutMs);
     return n > count ? count : n;
 }
 
 void ClSerialLibrary::CloseRef() {
-    if (serialRef_ != nullptr && close_ != nullptr) {
-        close_(serialRef_);
+    if (m_serialRef != nullptr && m_close != nullptr) {
+        m_close(m_serialRef);
     }
-    serialRef_ = nullptr;
+    m_serialRef = nullptr;
 }

@@ -19,7 +19,6 @@ public:
     using WriteFn = int32_t (*)(void* serialRef, int8_t* buffer, uint32_t* bufferSize,
                                 uint32_t serialTimeout);
     using CloseFn = void (*)(void* serialRef);
-    using FlushFn = int32_t (*)(void* serialRef);
 
     static ClSerialLibrary& Instance();
 
@@ -28,8 +27,7 @@ public:
     // loaded or lacks one of the four entry points that are called.
     bool Load(const std::string& fileName);
 
-    bool HasEntryPoints() const { return init_ != nullptr; }
-    void* SerialRef() const { return serialRef_; }
+    void* SerialRef() const { return m_serialRef; }
 
     // clSerialInit with serial index 0; keeps the reference it returns.
     int32_t Init();
@@ -44,11 +42,10 @@ private:
     ClSerialLibrary() = default;
 
     // Every library ever loaded; none is unloaded before the program ends.
-    std::vector<std::unique_ptr<platform::SharedLibrary>> modules_;
-    InitFn init_ = nullptr;
-    ReadFn read_ = nullptr;
-    WriteFn write_ = nullptr;
-    CloseFn close_ = nullptr;
-    FlushFn flush_ = nullptr;  // looked up, never called
-    void* serialRef_ = nullptr;
+    std::vector<std::unique_ptr<platform::SharedLibrary>> m_modules;
+    InitFn m_init = nullptr;
+    ReadFn m_read = nullptr;
+    WriteFn m_write = nullptr;
+    CloseFn m_close = nullptr;
+    void* m_serialRef = nullptr;
 };

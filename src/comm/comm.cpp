@@ -1,5 +1,6 @@
 #include "comm/comm.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "comm/cl_serial_library.h"
@@ -49,12 +50,12 @@ bool CComm::IsLibraryOpen() {
 int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
     Close();
     if (static_cast<unsigned>(port) > static_cast<unsigned>(kMaxPort)) {
-        return SetError(2);
+        return SetError(kErrPortNumber);
     }
     m_portNumber = port;
     m_baudRate = baud;
     if (!m_device.Open(platform::ComPortMap::DevicePath(port))) {
-        return SetError(4);
+        return SetError(kErrCannotOpen);
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.
@@ -73,7 +74,7 @@ int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t 
 int CComm::OpenLibrary(const std::string& fileName) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     if (!library.Load(fileName)) {
-        return SetError(4);
+        return SetError(kErrCannotOpen);
     }
     const int32_t state = library.Init();
     if (state < 0 && Notice()) {
@@ -95,12 +96,12 @@ int CComm::Close() {
 
 int CComm::Purge(uint32_t flags) {
     if (!m_device.IsOpen()) {
-        return SetError(3);
+        return SetError(kErrPortNotOpen);
     }
     const bool receive = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
     const bool transmit = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
     if (!m_device.Purge(receive, transmit)) {
-        return SetError(8);
+        return SetError(kErrPurge);
     }
     return 0;
 }
@@ -109,20 +110,20 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     if (library.SerialRef() != nullptr) {
         const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
-        const uint32_t written =
-            library.Write(buffer, count, platform::ScaleTimeout(static_cast<uint32_t>(msPerByte)));
+        const platform::Deadline deadline(static_cast<uint32_t>(msPerByte));
+        const uint32_t written = library.Write(buffer, count, deadline.Remaining());
         TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
         return static_cast<int>(written);
     }
     if (length <= 0) {
-        return SetError(6);
+        return SetError(kErrByteCount);
     }
     if (!m_device.IsOpen()) {
-        return SetError(3);
+        return SetError(kErrPortNotOpen);
     }
-    const uint32_t timeout =
-        platform::ScaleTimeout(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
-    const int written = m_device.Write(buffer, length, timeout);
+    const platform::Deadline deadline(static_cast<uint32_t>(length) *
+                                      static_cast<uint32_t>(msPerByte));
+    const int written = m_device.Write(buffer, length, deadline);
     if (written < 0) {
         // A failed write reports its line status but still returns a count.
         m_device.Purge(false, true);
@@ -133,22 +134,20 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     return written;
 }
 
-int CComm::Read(uint8_t* buffer, int length, int msPerByte) {
+int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
     if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
-        return ReadLibrary(buffer, length, msPerByte);
+        const platform::Deadline own(static_cast<uint32_t>(msPerByte));
+        return ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
     }
     if (length <= 0) {
-        return SetError(6);
+        return SetError(kErrByteCount);
     }
     if (!m_device.IsOpen()) {
-        return SetError(3);
+        return SetError(kErrPortNotOpen);
     }
-    const uint32_t start = platform::TickCount();
-    const uint32_t budget =
-        platform::ScaleTimeout(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
+    const platform::Deadline own(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
+    const platform::Deadline deadline = limit != nullptr ? own.Sooner(*limit) : own;
     int received = 0;
-    // The deadline is measured as elapsed time, so a tick count that wraps
-    // during the read does not end it early.
     for (;;) {
         const int n = m_device.ReadAvailable(buffer + received, length - received);
         if (n > 0) {
@@ -163,11 +162,10 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte) {
             // The device went away; waiting out the deadline cannot help.
             break;
         }
-        const uint32_t elapsed = platform::TickCount() - start;
-        if (elapsed >= budget) {
+        if (deadline.Expired()) {
             break;
         }
-        m_device.WaitReadable(budget - elapsed);
+        m_device.WaitReadable(deadline);
     }
     return FailWithLineStatus();
 }
@@ -176,51 +174,48 @@ int CComm::FailWithLineStatus() {
     // Whatever arrived is dropped with the rest of the queue.
     m_device.Purge(true, false);
     const uint32_t flags = m_device.TakeErrorFlags();
-    return SetError(flags != 0 ? MapCommError(flags) : 5);
+    return SetError(flags != 0 ? MapCommError(flags) : kErrTimeout);
 }
 
-int CComm::ReadLibrary(uint8_t* buffer, int length, int msPerByte) {
+int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
-    const uint32_t budget = platform::ScaleTimeout(static_cast<uint32_t>(msPerByte));
-    const uint32_t start = platform::TickCount();
     uint32_t received = 0;
-    uint32_t timeout = budget;
-    // The library is given the caller's time-out; a library that returns
-    // early with fewer bytes is asked again for the rest until that time has
-    // passed on our own clock.
+    // The library is given the time that is left; a library that returns
+    // early with fewer bytes is asked again for the rest until the deadline
+    // has passed on our own clock.
     for (;;) {
-        const uint32_t n = library.Read(buffer + received, wanted - received, timeout);
+        const uint32_t n = library.Read(buffer + received, wanted - received, deadline.Remaining());
         TraceBytes(TraceDirection::kReceived, buffer + received, static_cast<int>(n));
         received += n;
-        const uint32_t elapsed = platform::TickCount() - start;
-        if (received >= wanted || elapsed >= budget) {
+        if (received >= wanted || deadline.Expired()) {
             break;
         }
-        timeout = budget - elapsed;
         if (n == 0) {
-            platform::SleepMs(kLibraryRetryPauseMs < timeout ? kLibraryRetryPauseMs : timeout);
+            platform::SleepMs(std::min(kLibraryRetryPauseMs, deadline.Remaining()));
         }
     }
     return static_cast<int>(received);
 }
 
-int CComm::MapCommError(uint32_t flags) {
+ErrorCode CComm::MapCommError(uint32_t flags) {
     struct Entry {
         uint32_t flag;
-        int code;
+        ErrorCode code;
     };
     // The first flag found in this order decides.
     static constexpr Entry kMap[] = {
-        {platform::kCeMode, 12},     {platform::kCeBreak, 9},    {platform::kCeFrame, 10},
-        {platform::kCeIoe, 11},      {platform::kCeOverrun, 13}, {platform::kCeRxOver, 14},
-        {platform::kCeRxParity, 15}, {platform::kCeTxFull, 16},  {platform::kCeDns, 17},
-        {platform::kCePto, 18},      {platform::kCeOop, 19},
+        {platform::kCeMode, kErrMode},       {platform::kCeBreak, kErrBreak},
+        {platform::kCeFrame, kErrFrame},     {platform::kCeIoe, kErrIo},
+        {platform::kCeOverrun, kErrOverrun}, {platform::kCeRxOver, kErrRxOver},
+        {platform::kCeRxParity, kErrParity}, {platform::kCeTxFull, kErrTxFull},
+        {platform::kCeDns, kErrNotSelected}, {platform::kCePto, kErrDeviceTimeout},
+        {platform::kCeOop, kErrOutOfPaper},
     };
     for (const Entry& e : kMap) {
         if ((flags & e.flag) != 0) {
             return e.code;
         }
     }
-    return 5;
+    return kErrTimeout;
 }

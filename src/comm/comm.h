@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comm/erreg.h"
+#include "platform/deadline.h"
 #include "platform/serial_device.h"
 
 // Moves bytes between the program and the camera's serial control channel,
@@ -39,9 +40,13 @@ public:
     int OpenLibrary(const std::string& fileName);
     int Close();
     int Purge(uint32_t flags);
+    // A serial port gets length x msPerByte for the whole transfer, a serial
+    // library msPerByte per call, as the boards' libraries take it.
     int Write(const uint8_t* buffer, int length, int msPerByte);
-    int Read(uint8_t* buffer, int length, int msPerByte);
-    static int MapCommError(uint32_t flags);
+    // A wait that spans several reads passes its own deadline as limit; the
+    // read then ends by that deadline at the latest.
+    int Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit = nullptr);
+    static ErrorCode MapCommError(uint32_t flags);
 
     int GetPortNumber() const { return m_portNumber; }
     int GetBaudRate() const { return m_baudRate; }
@@ -52,7 +57,7 @@ public:
     static void SetNoticeSink(NoticeSink sink);
 
 private:
-    int ReadLibrary(uint8_t* buffer, int length, int msPerByte);
+    int ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline);
     int FailWithLineStatus();
 
     int32_t m_portNumber = 0;

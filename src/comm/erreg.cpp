@@ -3,8 +3,60 @@
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
-int CErreg::SetError(int code) {
-    if (code != 1) {
+namespace {
+
+struct CodeMessage {
+    ErrorCode code;
+    unsigned stringId;
+};
+
+// The message of each code, indexed by the code. 62127 is the "ERROR - %1"
+// frame around them, so the last two sit above it.
+constexpr CodeMessage kMessages[kErrorCodeCount] = {
+    {kErrNone, 62101},
+    {kErrSoftware, 62102},
+    {kErrPortNumber, 62103},
+    {kErrPortNotOpen, 62104},
+    {kErrCannotOpen, 62105},
+    {kErrTimeout, 62106},
+    {kErrByteCount, 62107},
+    {kErrOverlap, 62108},
+    {kErrPurge, 62109},
+    {kErrBreak, 62110},
+    {kErrFrame, 62111},
+    {kErrIo, 62112},
+    {kErrMode, 62113},
+    {kErrOverrun, 62114},
+    {kErrRxOver, 62115},
+    {kErrParity, 62116},
+    {kErrTxFull, 62117},
+    {kErrNotSelected, 62118},
+    {kErrDeviceTimeout, 62119},
+    {kErrOutOfPaper, 62120},
+    {kErrUnexpected, 62121},
+    {kErrReplySize, 62122},
+    {kErrNoStx, 62123},
+    {kErrNoEtx, 62124},
+    {kErrNotHex, 62125},
+    {kErrChecksum, 62126},
+    {kErrMessageSize, res::IDS_ERROR_CODE26},
+    {kErrReplyTooLong, res::IDS_ERROR_CODE27},
+};
+
+constexpr bool RowsFollowTheCodes() {
+    for (int i = 0; i < kErrorCodeCount; ++i) {
+        if (kMessages[i].code != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RowsFollowTheCodes(), "the message table is indexed by the code");
+
+}  // namespace
+
+int CErreg::SetError(ErrorCode code) {
+    if (code != kErrKeep) {
         m_errorCode = code;
     }
     return -m_errorCode;
@@ -15,13 +67,10 @@ void CErreg::GetErrorMessage(std::string& text) const {
 }
 
 void CErreg::FormatErrorMessage(int code, std::string& text) {
-    if (code < 0 || code > kMaxCode) {
-        code = 1;
+    if (code < 0 || code >= kErrorCodeCount) {
+        code = kErrSoftware;
     }
-    // 62127 is the "ERROR - %1" frame, so the texts of codes 26 and 27 sit
-    // one identifier further up.
-    const unsigned id = code <= 25 ? res::IDS_ERROR_FIRST + static_cast<unsigned>(code)
-                                   : res::IDS_ERROR_CODE26 + static_cast<unsigned>(code - 26);
-    const std::string message = res::FormatString(res::LoadString(id), std::string());
+    const std::string message =
+        res::FormatString(res::LoadString(kMessages[code].stringId), std::string());
     text = res::FormatString(res::LoadString(res::IDS_ERROR_FORMAT), message);
 }

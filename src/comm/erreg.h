@@ -3,22 +3,62 @@
 #include <cstdint>
 #include <string>
 
+// The codes of the error register. Each has one fixed message (see
+// CErreg::FormatErrorMessage); operations record a code and return its
+// negative. Codes 7 and 27 are never recorded but keep their messages.
+enum ErrorCode : int {
+    kErrNone = 0,            // no failure yet
+    kErrSoftware = 1,        // never stored; the message for a code we do not know
+    kErrPortNumber = 2,      // a port number above 10
+    kErrPortNotOpen = 3,     // write, read or purge with no serial port open
+    kErrCannotOpen = 4,      // the port or the serial library cannot be opened
+    kErrTimeout = 5,         // a read timed out with no line error
+    kErrByteCount = 6,       // a write or read of no bytes or fewer
+    kErrOverlap = 7,         // not recorded
+    kErrPurge = 8,           // purging an open port failed
+    kErrBreak = 9,           // line status: break
+    kErrFrame = 10,          // line status: framing error
+    kErrIo = 11,             // line status: I/O error, a device that went away
+    kErrMode = 12,           // line status: unsupported mode
+    kErrOverrun = 13,        // line status: character overrun
+    kErrRxOver = 14,         // line status: input buffer overflow
+    kErrParity = 15,         // line status: parity error
+    kErrTxFull = 16,         // line status: output buffer full
+    kErrNotSelected = 17,    // line status: device not selected
+    kErrDeviceTimeout = 18,  // line status: device time-out
+    kErrOutOfPaper = 19,     // line status: out of paper
+    kErrUnexpected = 20,     // a byte other than ACK where ACK was awaited
+    kErrReplySize = 21,      // a reply frame or reply data of the wrong length
+    kErrNoStx = 22,          // a reply frame that does not start with STX
+    kErrNoEtx = 23,          // a reply frame without ETX in its eighth byte
+    kErrNotHex = 24,         // non-hexadecimal checksum or data characters
+    kErrChecksum = 25,       // a reply whose checksum does not match
+    kErrMessageSize = 26,    // a command message longer than 22 characters
+    kErrReplyTooLong = 27,   // not recorded
+};
+
+// What a caller passes to SetError when it learns of a failure from below:
+// fail with the code already recorded, so the lowest layer's code survives.
+constexpr ErrorCode kErrKeep = kErrSoftware;
+
+constexpr int kErrorCodeCount = 28;
+
 // The error register shared by the transport, the protocol and the settings
 // layer. Operations record a code here and return its negative; a caller that
-// learns of a failure from below calls SetError(1) and passes the result on,
-// so the lowest layer's code is the one the operator sees.
+// learns of a failure from below calls SetError(kErrKeep) and passes the
+// result on, so the lowest layer's code is the one the operator sees.
 class CErreg {
 public:
-    static constexpr int kMaxCode = 27;
-
-    // Stores code unless it is 1; returns the negative of the stored code.
-    int SetError(int code);
-    int GetError() const { return m_errorCode; }
+    // Stores code unless it is kErrKeep; returns the negative of the stored
+    // code (0 when nothing has failed yet).
+    int SetError(ErrorCode code);
+    ErrorCode GetError() const { return static_cast<ErrorCode>(m_errorCode); }
 
     // "ERROR - " and the text of the stored code.
     void GetErrorMessage(std::string& text) const;
+    // Any number outside the codes gets kErrSoftware's text.
     static void FormatErrorMessage(int code, std::string& text);
 
 private:
-    int32_t m_errorCode = 0;
+    int32_t m_errorCode = kErrNone;
 };

@@ -1,12 +1,9 @@
 #include "comm/protocol.h"
 
-#include <algorithm>
-#include <cctype>
+#include <array>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
-#include "platform/clock.h"
+#include "platform/deadline.h"
 
 namespace {
 
@@ -17,133 +14,68 @@ constexpr int kReplyFirstByteMs = 4000;
 constexpr int kReplyRestMsPerByte = 1000;
 constexpr int kReplyHuntMs = 4 * kReplyFirstByteMs;
 
-bool IsHexDigit(uint8_t c) {
-    return std::isxdigit(c) != 0;
-}
-
 }  // namespace
 
 int CProtocol::OpenPort(int port, int baud) {
     return Open(port, baud, 8, 0, 0);
 }
 
-uint8_t CProtocol::Checksum(const uint8_t* bytes, int count) {
-    unsigned sum = 0;
-    for (int i = 0; i < count; ++i) {
-        sum += bytes[i];
-    }
-    return static_cast<uint8_t>(255u - (sum & 0xFFu));
-}
-
-int CProtocol::HexToInt(const char* text, int digits) {
-    // No validation: callers check the characters first.
-    int value = 0;
-    for (int i = 0; i < digits; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int digit = std::isdigit(c) ? c - '0' : std::toupper(c) - 55;
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
-int CProtocol::AdjustByteOrder(uint8_t command, int minimum, int maximum, int value) {
-    // Only the 01/81 commands carry their value most significant byte first,
-    // left-aligned in as many bytes as the register's range needs.
-    if (command != 0x01 && command != 0x81) {
-        return value;
-    }
-    const unsigned lo = static_cast<unsigned>(minimum);
-    const unsigned hi = static_cast<unsigned>(maximum);
-    const unsigned v = static_cast<unsigned>(value);
-    if (((lo | hi) & 0x00FF0000u) != 0) {
-        return static_cast<int>((v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu));
-    }
-    if (((lo | hi) & 0x0000FF00u) != 0) {
-        return static_cast<int>(((v & 0xFFu) << 8) | ((v >> 8) & 0xFFu));
-    }
-    return value;
-}
-
 int CProtocol::WaitAck(int ms) {
     uint8_t byte = 0;
     if (Read(&byte, 1, ms) == 1) {
-        return byte == ACK ? 0 : SetError(20);
+        return byte == WireFormat::ACK ? 0 : SetError(kErrUnexpected);
     }
-    return SetError(1);
+    return SetError(kErrKeep);
 }
 
 int CProtocol::DeliverMessage(std::string_view message) {
-    if (message.size() > static_cast<size_t>(kMaxMessage)) {
-        return SetError(26);
+    if (message.size() > static_cast<size_t>(WireFormat::kMaxMessage)) {
+        return SetError(kErrMessageSize);
     }
     // A stale reply or half a frame from an earlier exchange must not be taken
     // for this one's answer. On the library path there is no queue to purge.
     Purge(kPurgeTxClear | kPurgeRxClear);
 
-    uint8_t frame[kMaxMessage + 4];
-    const int length = static_cast<int>(message.size()) + 4;
-    frame[0] = STX;
-    std::memcpy(frame + 1, message.data(), message.size());
-    frame[message.size() + 1] = ETX;
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X",
-                  Checksum(frame, static_cast<int>(message.size()) + 2));
-    frame[message.size() + 2] = static_cast<uint8_t>(digits[0]);
-    frame[message.size() + 3] = static_cast<uint8_t>(digits[1]);
-
+    const WireFormat::CommandFrame frame = WireFormat::Frame(message);
     bool ready = false;
     for (int attempt = 0; attempt < kAttempts && !ready; ++attempt) {
-        const uint8_t enq = ENQ;
+        const uint8_t enq = WireFormat::ENQ;
         ready = Write(&enq, 1, kWriteMsPerByte) == 1 && WaitAck(kEnqAckMs) == 0;
     }
     if (!ready) {
-        return SetError(1);
+        return SetError(kErrKeep);
     }
     // The handshake is not repeated between frame attempts.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (Write(frame, length, kWriteMsPerByte) == length && WaitAck(kFrameAckMs) == 0) {
+        if (Write(frame.bytes.data(), frame.length, kWriteMsPerByte) == frame.length &&
+            WaitAck(kFrameAckMs) == 0) {
             return 0;
         }
     }
-    return SetError(1);
+    return SetError(kErrKeep);
 }
 
-char* CProtocol::FormatCommand(char* out, uint8_t memory, uint8_t fixed, uint8_t command,
-                               uint8_t address, int minimum, int maximum, int value) {
+std::string CProtocol::FormatCommand(uint8_t memory, uint8_t fixed, uint8_t command,
+                                     uint8_t address, int minimum, int maximum, int value) {
+    char out[kCommandLength + 1];
     std::snprintf(out, 9, "%02X%02X%02X%02X", memory, fixed, command, address);
-    int v = AdjustByteOrder(command, minimum, maximum, value);
+    int v = WireFormat::AdjustByteOrder(command, minimum, maximum, value);
+    // Signed division, so a negative value loses its sign bytes.
     for (int i = 0; i < 3; ++i) {
         std::snprintf(out + 8 + 2 * i, 3, "%02X", static_cast<unsigned>(v) & 0xFFu);
         v /= 256;
     }
-    return out;
+    return std::string(out, kCommandLength);
 }
 
 int CProtocol::SendCommand(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address,
                            int minimum, int maximum, int value) {
-    char message[kCommandLength + 1];
-    FormatCommand(message, memory, fixed, command, address, minimum, maximum, value);
-    return DeliverMessage(message);
+    return DeliverMessage(FormatCommand(memory, fixed, command, address, minimum, maximum, value));
 }
 
-int CProtocol::CheckReply(const uint8_t* frame, int length) {
-    if (length != kReplyLength) {
-        return SetError(21);
-    }
-    if (frame[0] != STX) {
-        return SetError(22);
-    }
-    if (frame[7] != ETX) {
-        return SetError(23);
-    }
-    if (!IsHexDigit(frame[8]) || !IsHexDigit(frame[9])) {
-        return SetError(24);
-    }
-    const int sent = HexToInt(reinterpret_cast<const char*>(frame + 8), 2) & 0xFF;
-    if (Checksum(frame, 8) != sent) {
-        return SetError(25);
-    }
-    return 0;
+int CProtocol::CheckReply(std::span<const uint8_t> frame) {
+    const ErrorCode fault = WireFormat::CheckReply(frame);
+    return fault == kErrNone ? 0 : SetError(fault);
 }
 
 // Waits for the STX that starts a reply, discarding anything else.
@@ -157,81 +89,78 @@ int CProtocol::CheckReply(const uint8_t* frame, int length) {
 // send at most 4 x (16 s + 9 s) after its delivery, and Transact ends after
 // at most four sends.
 CProtocol::ReplyWait CProtocol::WaitForStx() {
-    const uint32_t start = platform::TickCount();
-    const double scale = platform::TimeoutScale();
+    const platform::Deadline hunt(kReplyHuntMs);
     for (;;) {
-        const double elapsed = (platform::TickCount() - start) / scale;
-        const int budget = kReplyHuntMs - static_cast<int>(elapsed);
-        if (budget <= 0) {
-            SetError(5);
+        if (hunt.Expired()) {
+            SetError(kErrTimeout);
             return ReplyWait::kNextSend;
         }
         uint8_t byte = 0;
-        if (Read(&byte, 1, std::min(kReplyFirstByteMs, budget)) != 1) {
+        if (Read(&byte, 1, kReplyFirstByteMs, &hunt) != 1) {
             return ReplyWait::kNextSend;
         }
-        if (byte == STX) {
+        if (byte == WireFormat::STX) {
             return ReplyWait::kGot;
         }
     }
 }
 
-int CProtocol::Transact(std::string_view message, char* reply) {
-    // reply may share the message's buffer, so keep our own copy.
-    const std::string text(message);
+int CProtocol::Transact(std::string_view message, std::string& reply) {
+    constexpr int kRest = WireFormat::kReplyLength - 1;
     for (int send = 0; send < kAttempts; ++send) {
-        if (DeliverMessage(text) < 0) {
-            return SetError(1);
+        if (DeliverMessage(message) < 0) {
+            return SetError(kErrKeep);
         }
         int badReplies = 0;
         while (badReplies < kAttempts) {
             if (WaitForStx() == ReplyWait::kNextSend) {
                 break;
             }
-            uint8_t frame[kReplyLength];
-            frame[0] = STX;
-            if (Read(frame + 1, kReplyLength - 1, kReplyRestMsPerByte) != kReplyLength - 1) {
+            std::array<uint8_t, WireFormat::kReplyLength> frame;
+            frame[0] = WireFormat::STX;
+            if (Read(frame.data() + 1, kRest, kReplyRestMsPerByte) != kRest) {
                 break;
             }
-            if (CheckReply(frame, kReplyLength) < 0) {
-                const uint8_t nak = NAK;
+            if (CheckReply(frame) < 0) {
+                const uint8_t nak = WireFormat::NAK;
                 Write(&nak, 1, kWriteMsPerByte);
                 ++badReplies;
                 continue;
             }
-            const uint8_t ack = ACK;
+            const uint8_t ack = WireFormat::ACK;
             if (Write(&ack, 1, kWriteMsPerByte) != 1) {
                 ++badReplies;
                 continue;
             }
-            std::memcpy(reply, frame + 1, kReplyData);
-            reply[kReplyData] = '\0';
+            reply.assign(reinterpret_cast<const char*>(frame.data()) + 1, kReplyData);
             return kReplyData;
         }
     }
-    return SetError(1);
+    return SetError(kErrKeep);
 }
 
 int CProtocol::ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address,
-                         int minimum, int maximum, uint32_t* value) {
-    *value = 0;
-    char buffer[kCommandLength + 1];
-    FormatCommand(buffer, memory, fixed, command, address, minimum, maximum, 0);
-    const int result = Transact(buffer, buffer);
+                         int minimum, int maximum, uint32_t& value) {
+    value = 0;
+    std::string reply;
+    const int result =
+        Transact(FormatCommand(memory, fixed, command, address, minimum, maximum, 0), reply);
     if (result < 0) {
-        return SetError(1);
+        return SetError(kErrKeep);
     }
     if (result != kReplyData) {
-        return SetError(21);
+        return SetError(kErrReplySize);
     }
-    for (int i = 0; i < kReplyData; ++i) {
-        if (!IsHexDigit(static_cast<uint8_t>(buffer[i]))) {
-            return SetError(24);
+    for (char c : reply) {
+        if (!WireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
+            return SetError(kErrNotHex);
         }
     }
     // The first pair is the least significant byte.
-    const int raw =
-        HexToInt(buffer, 2) + HexToInt(buffer + 2, 2) * 256 + HexToInt(buffer + 4, 2) * 65536;
-    *value = static_cast<uint32_t>(AdjustByteOrder(command, minimum, maximum, raw));
+    const std::string_view data(reply);
+    const int raw = WireFormat::HexToInt(data.substr(0, 2)) +
+                    WireFormat::HexToInt(data.substr(2, 2)) * 256 +
+                    WireFormat::HexToInt(data.substr(4, 2)) * 65536;
+    value = static_cast<uint32_t>(WireFormat::AdjustByteOrder(command, minimum, maximum, raw));
     return 0;
 }

@@ -4,7 +4,8 @@
 #include <time.h>
 
 #include <atomic>
-#include <cmath>
+
+#include "platform/deadline.h"
 
 namespace platform {
 
@@ -20,12 +21,10 @@ uint32_t TickCount() {
 }
 
 void SleepMs(uint32_t ms) {
-    const uint32_t start = TickCount();
-    uint32_t elapsed = 0;
+    const Deadline pause = Deadline::Unscaled(ms);
     // poll() may return early on a signal; keep waiting for the rest.
-    while (elapsed < ms) {
-        poll(nullptr, 0, static_cast<int>(ms - elapsed));
-        elapsed = TickCount() - start;
+    while (!pause.Expired()) {
+        poll(nullptr, 0, pause.PollTimeout());
     }
 }
 
@@ -35,15 +34,6 @@ void SetTimeoutScale(double scale) {
 
 double TimeoutScale() {
     return g_timeoutScale;
-}
-
-uint32_t ScaleTimeout(uint32_t ms) {
-    const double scale = g_timeoutScale;
-    if (scale == 1.0 || ms == 0) {
-        return ms;
-    }
-    const double scaled = std::ceil(ms * scale);
-    return scaled < 1 ? 1 : static_cast<uint32_t>(scaled);
 }
 
 }  // namespace platform

@@ -9,8 +9,6 @@
 
 #include <cerrno>
 
-#include "platform/clock.h"
-
 namespace platform {
 
 namespace {
@@ -55,30 +53,28 @@ bool SerialDevice::Open(const std::string& path) {
         ::close(fd);
         return false;
     }
-    fd_ = fd;
-    hungUp_ = false;
-    pendingFlags_ = 0;
-    haveCounters_ = ReadCounters(counters_);
+    m_fd = fd;
+    m_pendingFlags = 0;
+    m_haveCounters = ReadCounters(m_counters);
     return true;
 }
 
 void SerialDevice::Close() {
-    if (fd_ >= 0) {
-        ioctl(fd_, TIOCNXCL);
-        ::close(fd_);
-        fd_ = -1;
+    if (m_fd >= 0) {
+        ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
+        m_fd = -1;
     }
-    hungUp_ = false;
-    pendingFlags_ = 0;
-    haveCounters_ = false;
+    m_pendingFlags = 0;
+    m_haveCounters = false;
 }
 
 bool SerialDevice::Configure(const LineSettings& s) {
-    if (fd_ < 0) {
+    if (m_fd < 0) {
         return false;
     }
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0) {
+    if (tcgetattr(m_fd, &tio) != 0) {
         return false;
     }
     speed_t speed;
@@ -137,18 +133,18 @@ bool SerialDevice::Configure(const LineSettings& s) {
     }
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    if (tcsetattr(fd_, TCSANOW, &tio) != 0) {
+    if (tcsetattr(m_fd, TCSANOW, &tio) != 0) {
         return false;
     }
     // DTR and RTS held on. A pseudo-terminal refuses modem control; that is
     // not an error for us.
     int bits = TIOCM_DTR | TIOCM_RTS;
-    ioctl(fd_, TIOCMBIS, &bits);
+    ioctl(m_fd, TIOCMBIS, &bits);
     return true;
 }
 
 bool SerialDevice::Purge(bool receive, bool transmit) {
-    if (fd_ < 0) {
+    if (m_fd < 0) {
         return false;
     }
     int which;
@@ -161,17 +157,16 @@ bool SerialDevice::Purge(bool receive, bool transmit) {
     } else {
         return true;
     }
-    return tcflush(fd_, which) == 0;
+    return tcflush(m_fd, which) == 0;
 }
 
-int SerialDevice::Write(const uint8_t* data, int length, uint32_t timeoutMs) {
-    if (fd_ < 0) {
+int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadline) {
+    if (m_fd < 0) {
         return -1;
     }
-    const uint32_t start = TickCount();
     int written = 0;
     while (written < length) {
-        const ssize_t n = ::write(fd_, data + written, static_cast<size_t>(length - written));
+        const ssize_t n = ::write(m_fd, data + written, static_cast<size_t>(length - written));
         if (n > 0) {
             written += static_cast<int>(n);
             continue;
@@ -180,19 +175,16 @@ int SerialDevice::Write(const uint8_t* data, int length, uint32_t timeoutMs) {
             continue;
         }
         if (n < 0 && errno != EAGAIN) {
-            hungUp_ = true;
-            pendingFlags_ |= kCeIoe;
+            m_pendingFlags |= kCeIoe;
             return -1;
         }
-        const uint32_t elapsed = TickCount() - start;
-        if (elapsed >= timeoutMs) {
+        if (deadline.Expired()) {
             break;
         }
-        pollfd p{fd_, POLLOUT, 0};
-        poll(&p, 1, static_cast<int>(timeoutMs - elapsed));
+        pollfd p{m_fd, POLLOUT, 0};
+        poll(&p, 1, deadline.PollTimeout());
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            hungUp_ = true;
-            pendingFlags_ |= kCeIoe;
+            m_pendingFlags |= kCeIoe;
             return -1;
         }
     }
@@ -200,11 +192,11 @@ int SerialDevice::Write(const uint8_t* data, int length, uint32_t timeoutMs) {
 }
 
 int SerialDevice::ReadAvailable(uint8_t* data, int length) {
-    if (fd_ < 0) {
+    if (m_fd < 0) {
         return -1;
     }
     for (;;) {
-        const ssize_t n = ::read(fd_, data, static_cast<size_t>(length));
+        const ssize_t n = ::read(m_fd, data, static_cast<size_t>(length));
         if (n >= 0) {
             return static_cast<int>(n);
         }
@@ -214,22 +206,18 @@ int SerialDevice::ReadAvailable(uint8_t* data, int length) {
         if (errno == EAGAIN) {
             return 0;
         }
-        hungUp_ = true;
-        pendingFlags_ |= kCeIoe;
+        m_pendingFlags |= kCeIoe;
         return -1;
     }
 }
 
-bool SerialDevice::WaitReadable(uint32_t timeoutMs) {
-    if (fd_ < 0) {
+bool SerialDevice::WaitReadable(const Deadline& deadline) {
+    if (m_fd < 0) {
         return true;
     }
-    pollfd p{fd_, POLLIN, 0};
-    const uint32_t start = TickCount();
+    pollfd p{m_fd, POLLIN, 0};
     for (;;) {
-        const uint32_t elapsed = TickCount() - start;
-        const int wait = elapsed >= timeoutMs ? 0 : static_cast<int>(timeoutMs - elapsed);
-        const int r = poll(&p, 1, wait);
+        const int r = poll(&p, 1, deadline.PollTimeout());
         if (r > 0) {
             return true;
         }
@@ -244,7 +232,7 @@ bool SerialDevice::WaitReadable(uint32_t timeoutMs) {
 
 bool SerialDevice::ReadCounters(Counters& out) const {
     serial_icounter_struct ic{};
-    if (fd_ < 0 || ioctl(fd_, TIOCGICOUNT, &ic) != 0) {
+    if (m_fd < 0 || ioctl(m_fd, TIOCGICOUNT, &ic) != 0) {
         return false;
     }
     out.frame = static_cast<uint32_t>(ic.frame);
@@ -256,21 +244,21 @@ bool SerialDevice::ReadCounters(Counters& out) const {
 }
 
 uint32_t SerialDevice::TakeErrorFlags() {
-    uint32_t flags = pendingFlags_;
-    pendingFlags_ = 0;
+    uint32_t flags = m_pendingFlags;
+    m_pendingFlags = 0;
     Counters now;
-    if (haveCounters_ && ReadCounters(now)) {
-        if (now.brk != counters_.brk)
+    if (m_haveCounters && ReadCounters(now)) {
+        if (now.brk != m_counters.brk)
             flags |= kCeBreak;
-        if (now.frame != counters_.frame)
+        if (now.frame != m_counters.frame)
             flags |= kCeFrame;
-        if (now.overrun != counters_.overrun)
+        if (now.overrun != m_counters.overrun)
             flags |= kCeOverrun;
-        if (now.bufOverrun != counters_.bufOverrun)
+        if (now.bufOverrun != m_counters.bufOverrun)
             flags |= kCeRxOver;
-        if (now.parity != counters_.parity)
+        if (now.parity != m_counters.parity)
             flags |= kCeRxParity;
-        counters_ = now;
+        m_counters = now;
     }
     return flags;
 }

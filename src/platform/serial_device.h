@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/deadline.h"
+
 namespace platform {
 
 // Line-error flags in the bit values the camera protocol layer maps to its
@@ -43,7 +45,7 @@ public:
     // Opens the device for exclusive use. False when it cannot be opened.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return m_fd >= 0; }
 
     // Applies the line settings in raw mode with DTR and RTS held on and no
     // flow control. False when the driver refuses the settings.
@@ -52,25 +54,22 @@ public:
     // Discards what waits in the receive and/or transmit queue.
     bool Purge(bool receive, bool transmit);
 
-    // Writes up to length bytes, waiting at most timeoutMs in all. Returns the
-    // count written, or -1 when the device failed.
-    int Write(const uint8_t* data, int length, uint32_t timeoutMs);
+    // Writes up to length bytes, waiting until the deadline at most. Returns
+    // the count written, or -1 when the device failed.
+    int Write(const uint8_t* data, int length, const Deadline& deadline);
 
     // Takes whatever bytes are waiting, up to length, without waiting. Returns
     // the count (0 when nothing waits) or -1 when the device failed.
     int ReadAvailable(uint8_t* data, int length);
 
-    // Waits until bytes are waiting, the device failed or timeoutMs passed.
-    // True unless the time ran out.
-    bool WaitReadable(uint32_t timeoutMs);
+    // Waits until bytes are waiting, the device failed or the deadline
+    // passed. True unless the time ran out.
+    bool WaitReadable(const Deadline& deadline);
 
     // Reads and clears the line-error flags gathered since the last call:
     // the driver's error counters where it keeps them, and kCeIoe after a
     // failed read or write (a device that went away).
     uint32_t TakeErrorFlags();
-
-    // True after the device reported a hang-up or an I/O error.
-    bool HungUp() const { return hungUp_; }
 
 private:
     struct Counters {
@@ -78,11 +77,10 @@ private:
     };
     bool ReadCounters(Counters& out) const;
 
-    int fd_ = -1;
-    bool hungUp_ = false;
-    uint32_t pendingFlags_ = 0;
-    bool haveCounters_ = false;
-    Counters counters_;
+    int m_fd = -1;
+    uint32_t m_pendingFlags = 0;
+    bool m_haveCounters = false;
+    Counters m_counters;
 };
 
 }  // namespace platform

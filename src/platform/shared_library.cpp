@@ -5,17 +5,17 @@
 namespace platform {
 
 bool SharedLibrary::Load(const std::string& fileName) {
-    handle_ = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
+    m_handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (m_handle == nullptr) {
         const char* err = dlerror();
-        lastError_ = err != nullptr ? err : "cannot load " + fileName;
+        m_lastError = err != nullptr ? err : "cannot load " + fileName;
         return false;
     }
     return true;
 }
 
 void* SharedLibrary::Symbol(const char* name) const {
-    return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
+    return m_handle != nullptr ? dlsym(m_handle, name) : nullptr;
 }
 
 }  // namespace platform

@@ -15,13 +15,13 @@ public:
     // A name without a slash is looked up like any library (LD_LIBRARY_PATH,
     // the system folders); a path is loaded as it stands.
     bool Load(const std::string& fileName);
-    bool IsLoaded() const { return handle_ != nullptr; }
+    bool IsLoaded() const { return m_handle != nullptr; }
     void* Symbol(const char* name) const;
-    const std::string& LastError() const { return lastError_; }
+    const std::string& LastError() const { return m_lastError; }
 
 private:
-    void* handle_ = nullptr;
-    std::string lastError_;
+    void* m_handle = nullptr;
+    std::string m_lastError;
 };
 
 }  // namespace platform

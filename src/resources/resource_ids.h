@@ -16,7 +16,6 @@ enum StringId : unsigned {
     IDS_SENDING = 62001,    // "Sending %1 data to camera..."
     IDS_READY = 62002,      // "Ready"
     IDS_FILE_TYPE_MISMATCH = 62100,
-    IDS_ERROR_FIRST = 62101,   // code 0; codes 0..25 follow in order
     IDS_ERROR_FORMAT = 62127,  // "ERROR - %1"
     IDS_ERROR_CODE26 = 62128,
     IDS_ERROR_CODE27 = 62129,

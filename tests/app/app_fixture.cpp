@@ -67,7 +67,7 @@ void AppTest::SetUp() {
     for (int i = 0; i < kSettingCount; ++i) {
         theCamera.ResetToDefault(i);
     }
-    theCamera.SetError(0);
+    theCamera.SetError(kErrNone);
 }
 
 void AppTest::TearDown() {

@@ -98,11 +98,9 @@ TEST_F(DocTest, SaveAndOpenRoundTripRestoresWritableSettingsAndSendsThem) {
     std::vector<std::string> expected;
     for (int i = 0; i < kSettingCount; ++i) {
         if (Writable(i)) {
-            char text[CProtocol::kCommandLength + 1];
             const SettingRow& row = GetSettingRow(i);
-            CProtocol::FormatCommand(text, 1, 0xFF, row.writeCode, row.address, row.minimum,
-                                     row.maximum, saved[i]);
-            expected.push_back(text);
+            expected.push_back(CProtocol::FormatCommand(1, 0xFF, row.writeCode, row.address,
+                                                        row.minimum, row.maximum, saved[i]));
         }
     }
     EXPECT_EQ(expected.size(), 46u);

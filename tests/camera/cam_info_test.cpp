@@ -8,11 +8,11 @@ namespace {
 
 class ModelGuard {
 public:
-    explicit ModelGuard(int model) : saved_(GetModelCode()) { SetModelCode(model); }
-    ~ModelGuard() { SetModelCode(saved_); }
+    explicit ModelGuard(int model) : m_saved(GetModelCode()) { SetModelCode(model); }
+    ~ModelGuard() { SetModelCode(m_saved); }
 
 private:
-    int saved_;
+    int m_saved;
 };
 
 }  // namespace
@@ -48,6 +48,9 @@ TEST(CamInfo, DefaultsDependOnTheModel) {
         ModelGuard guard(c.model);
         EXPECT_EQ(CCamInfo::GetDefault(9), c.shutter);
         EXPECT_EQ(CCamInfo::GetDefault(19), c.width);
+        EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 9), c.shutter);
+        EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 19), c.width);
+        EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 4), 0) << "a setting no model changes";
         CCamInfo image;
         EXPECT_EQ(image.GetValue(19), c.width) << "construction takes the model's defaults";
     }

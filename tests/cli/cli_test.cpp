@@ -37,10 +37,10 @@ protected:
     void SetUp() override {
         char dir[] = "/tmp/wxlm-cli-test-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
+        m_dir = dir;
     }
     void TearDown() override {
-        std::string cmd = "rm -rf '" + dir_ + "'";
+        std::string cmd = "rm -rf '" + m_dir + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
@@ -51,7 +51,7 @@ protected:
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
+        const std::string out = m_dir + "/stdout", err = m_dir + "/stderr";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -71,7 +71,7 @@ protected:
         return r;
     }
 
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+    std::string File(const std::string& name) const { return m_dir + "/" + name; }
 
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream f(File(name), std::ios::binary);
@@ -86,7 +86,7 @@ protected:
         return out;
     }
 
-    std::string dir_;
+    std::string m_dir;
 };
 
 TEST_F(Cli, ReadAllPrintsEverySetting) {

@@ -6,11 +6,11 @@
 
 TEST(Erreg, CodeOneFailsWithTheCodeAlreadyRecorded) {
     CErreg reg;
-    EXPECT_EQ(reg.SetError(1), 0);
-    EXPECT_EQ(reg.GetError(), 0);
-    EXPECT_EQ(reg.SetError(5), -5);
-    EXPECT_EQ(reg.SetError(1), -5);
-    EXPECT_EQ(reg.GetError(), 5);
+    EXPECT_EQ(reg.SetError(kErrKeep), 0);
+    EXPECT_EQ(reg.GetError(), kErrNone);
+    EXPECT_EQ(reg.SetError(kErrTimeout), -kErrTimeout);
+    EXPECT_EQ(reg.SetError(kErrKeep), -kErrTimeout);
+    EXPECT_EQ(reg.GetError(), kErrTimeout);
 }
 
 TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
@@ -19,12 +19,12 @@ TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "ERROR - OK, No error present!"},
-        {5, "ERROR - Communication time out detected.\nCheck the connection."},
-        {25, "ERROR - Check sum code mismatched in received data from camera unit."},
+        {kErrNone, "ERROR - OK, No error present!"},
+        {kErrTimeout, "ERROR - Communication time out detected.\nCheck the connection."},
+        {kErrChecksum, "ERROR - Check sum code mismatched in received data from camera unit."},
         // 62127 is the frame itself, so codes 26 and 27 skip it.
-        {26, "ERROR - Illegal message size of transmission data. "},
-        {27, "ERROR - Too long message received."},
+        {kErrMessageSize, "ERROR - Illegal message size of transmission data. "},
+        {kErrReplyTooLong, "ERROR - Too long message received."},
         {28, "ERROR - This should be a software error."},
         {-3, "ERROR - This should be a software error."},
     };
@@ -37,7 +37,7 @@ TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
 
 TEST(Erreg, GetErrorMessageUsesTheStoredCode) {
     CErreg reg;
-    reg.SetError(3);
+    reg.SetError(kErrPortNotOpen);
     std::string text;
     reg.GetErrorMessage(text);
     EXPECT_EQ(text, "ERROR - Communication port not opened.");

@@ -2,26 +2,25 @@
 // command texts and the checks on a reply frame.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <span>
 #include <string>
 
 #include "comm/protocol.h"
+#include "comm/wire_format.h"
 
 namespace {
 
 std::string Frame(const std::string& message) {
-    std::string f = "\x02" + message + "\x03";
-    char digits[3];
-    snprintf(digits, sizeof digits, "%02X",
-             CProtocol::Checksum(reinterpret_cast<const uint8_t*>(f.data()),
-                                 static_cast<int>(f.size())));
-    return f + digits;
+    const WireFormat::CommandFrame frame = WireFormat::Frame(message);
+    return std::string(frame.bytes.begin(), frame.bytes.begin() + frame.length);
+}
+
+std::span<const uint8_t> Bytes(const std::string& text, size_t length) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), length};
 }
 
 std::string Command(uint8_t memory, uint8_t command, uint8_t address, int min, int max, int value) {
-    char out[CProtocol::kCommandLength + 1];
-    CProtocol::FormatCommand(out, memory, 0xFF, command, address, min, max, value);
-    return out;
+    return CProtocol::FormatCommand(memory, 0xFF, command, address, min, max, value);
 }
 
 }  // namespace
@@ -36,6 +35,9 @@ TEST(ProtocolFormat, ChecksumsOfKnownFrames) {
               "\x02\x03"
               "FA");
     EXPECT_EQ(Frame("040000").substr(8), "D6");
+    const std::string longest(WireFormat::kMaxMessage, 'A');
+    EXPECT_EQ(Frame(longest).size(), longest.size() + 4);
+    EXPECT_EQ(Frame(longest).substr(1, longest.size()), longest);
 }
 
 TEST(ProtocolFormat, ByteOrderFollowsCommandAndRange) {
@@ -65,18 +67,18 @@ TEST(ProtocolFormat, ReadBackUndoesTheByteOrder) {
     // give the number that was written.
     for (int max : {1, 255, 1024, 65535, 0x123456}) {
         for (int value : {0, 1, max / 3, max}) {
-            const int sent = CProtocol::AdjustByteOrder(0x01, 0, max, value);
+            const int sent = WireFormat::AdjustByteOrder(0x01, 0, max, value);
             const int masked = sent & 0xFFFFFF;
-            EXPECT_EQ(CProtocol::AdjustByteOrder(0x81, 0, max, masked), value) << max;
+            EXPECT_EQ(WireFormat::AdjustByteOrder(0x81, 0, max, masked), value) << max;
         }
     }
-    EXPECT_EQ(CProtocol::AdjustByteOrder(0x90, 0, 0xFFFF, 0x1234), 0x1234);
+    EXPECT_EQ(WireFormat::AdjustByteOrder(0x90, 0, 0xFFFF, 0x1234), 0x1234);
 }
 
 TEST(ProtocolFormat, HexToIntAcceptsEitherCase) {
-    EXPECT_EQ(CProtocol::HexToInt("d6", 2), 0xD6);
-    EXPECT_EQ(CProtocol::HexToInt("D6", 2), 0xD6);
-    EXPECT_EQ(CProtocol::HexToInt("0400", 4), 0x400);
+    EXPECT_EQ(WireFormat::HexToInt("d6"), 0xD6);
+    EXPECT_EQ(WireFormat::HexToInt("D6"), 0xD6);
+    EXPECT_EQ(WireFormat::HexToInt("0400"), 0x400);
 }
 
 TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
@@ -85,8 +87,8 @@ TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
     lower[8] = 'd';
     struct Case {
         std::string frame;
-        int length;
-        int result;
+        size_t length;
+        ErrorCode result;
     };
     auto with = [&](size_t at, char c) {
         std::string f = good;
@@ -94,26 +96,23 @@ TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
         return f;
     };
     const Case cases[] = {
-        {good, 10, 0},
-        {lower, 10, 0},
-        {good, 9, -21},
-        {with(0, 'X'), 10, -22},
-        {with(7, 'X'), 10, -23},
-        {with(9, 'G'), 10, -24},
-        {with(9, '7'), 10, -25},
+        {good, 10, kErrNone},
+        {lower, 10, kErrNone},
+        {good, 9, kErrReplySize},
+        {with(0, 'X'), 10, kErrNoStx},
+        {with(7, 'X'), 10, kErrNoEtx},
+        {with(9, 'G'), 10, kErrNotHex},
+        {with(9, '7'), 10, kErrChecksum},
         // The data characters are not the frame's business.
-        {Frame("ZZ0000"), 10, 0},
+        {Frame("ZZ0000"), 10, kErrNone},
     };
     for (const Case& c : cases) {
-        CProtocol p;
-        EXPECT_EQ(p.CheckReply(reinterpret_cast<const uint8_t*>(c.frame.data()), c.length),
-                  c.result)
-            << c.frame;
+        EXPECT_EQ(WireFormat::CheckReply(Bytes(c.frame, c.length)), c.result) << c.frame;
     }
 }
 
 TEST(ProtocolFormat, TooLongMessageWritesNothing) {
     CProtocol p;
-    EXPECT_EQ(p.DeliverMessage(std::string(23, '0')), -26);
-    EXPECT_EQ(p.GetError(), 26);
+    EXPECT_EQ(p.DeliverMessage(std::string(23, '0')), -kErrMessageSize);
+    EXPECT_EQ(p.GetError(), kErrMessageSize);
 }

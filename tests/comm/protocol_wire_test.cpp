@@ -22,13 +22,13 @@ protected:
         sim::CameraConfig config;
         config.faults = faults;
         config.model = model;
-        camera_.reset();
-        link_ = SimLink::Make(GetParam(), config);
-        camera_ = std::make_unique<CCamera>();
-        ASSERT_EQ(link_->Open(*camera_), 0);
+        m_camera.reset();
+        m_link = SimLink::Make(GetParam(), config);
+        m_camera = std::make_unique<CCamera>();
+        ASSERT_EQ(m_link->Open(*m_camera), 0);
     }
 
-    std::vector<std::string> Messages() { return ::Messages(link_->Core()); }
+    std::vector<std::string> Messages() { return ::Messages(m_link->Core()); }
 
     // Bytes the program sent, in order, once the camera has taken in at
     // least `atLeast` of them (its thread may still be reading the last ones).
@@ -41,7 +41,7 @@ protected:
 
     std::string SentOnce() {
         std::string out;
-        for (const auto& b : link_->Core().WireLog()) {
+        for (const auto& b : m_link->Core().WireLog()) {
             if (!b.fromCamera) {
                 out += static_cast<char>(b.value);
             }
@@ -57,27 +57,27 @@ protected:
         return n;
     }
 
-    std::unique_ptr<SimLink> link_;
-    std::unique_ptr<CCamera> camera_;
+    std::unique_ptr<SimLink> m_link;
+    std::unique_ptr<CCamera> m_camera;
 };
 
 TEST_P(ProtocolWire, WriteIsEnqFrameAndNothingElse) {
     Start();
-    ASSERT_EQ(camera_->DeliverMessage("01FF0123010000"), 0);
+    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
     EXPECT_EQ(SentBytes(),
               "\x05\x02"
               "01FF0123010000"
               "\x03"
               "26");
-    EXPECT_EQ(link_->Core().GetHex(1, 0x01, 0x23), "010000");
+    EXPECT_EQ(m_link->Core().GetHex(1, 0x01, 0x23), "010000");
 }
 
 TEST_P(ProtocolWire, ReadIsAcknowledgedAndReturnsTheDataCharacters) {
     Start();
-    link_->Core().SetRaw(0, 0x02, 0x1A, {0x3F, 0x00, 0x00});
-    char reply[7];
-    ASSERT_EQ(camera_->Transact("00FF821A000000", reply), 6);
-    EXPECT_STREQ(reply, "3F0000");
+    m_link->Core().SetRaw(0, 0x02, 0x1A, {0x3F, 0x00, 0x00});
+    std::string reply;
+    ASSERT_EQ(m_camera->Transact("00FF821A000000", reply), 6);
+    EXPECT_EQ(reply, "3F0000");
     const std::string expected =
         "\x05\x02"
         "00FF821A000000"
@@ -91,21 +91,21 @@ TEST_P(ProtocolWire, LongestMessageIsSentAndALongerOneIsNot) {
     Start();
     const std::string longest(22, 'A');
     // The camera refuses its shape with NAK, so all four frame attempts go out.
-    EXPECT_EQ(camera_->DeliverMessage(longest), -20);
+    EXPECT_EQ(m_camera->DeliverMessage(longest), -kErrUnexpected);
     EXPECT_EQ(Messages(), std::vector<std::string>(4, longest));
-    link_->Core().ClearRecord();
-    EXPECT_EQ(camera_->DeliverMessage(longest + "A"), -26);
-    EXPECT_TRUE(link_->Core().WireLog().empty());
+    m_link->Core().ClearRecord();
+    EXPECT_EQ(m_camera->DeliverMessage(longest + "A"), -kErrMessageSize);
+    EXPECT_TRUE(m_link->Core().WireLog().empty());
 }
 
 TEST_P(ProtocolWire, ReadValueUndoesTheByteOrder) {
     Start();
-    link_->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
-    link_->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
+    m_link->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
+    m_link->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
     uint32_t value = 0;
-    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, &value), 0);
+    ASSERT_EQ(m_camera->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, value), 0);
     EXPECT_EQ(value, 1024u);
-    ASSERT_EQ(camera_->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, &value), 0);
+    ASSERT_EQ(m_camera->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, value), 0);
     EXPECT_EQ(value, 0x1234u);
 }
 
@@ -125,9 +125,9 @@ TEST_P(ProtocolWire, RecoverableFaultsAreRetried) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
-        char reply[7];
-        ASSERT_EQ(camera_->Transact("01FF8104000000", reply), 6);
-        EXPECT_STREQ(reply, "000000");
+        std::string reply;
+        ASSERT_EQ(m_camera->Transact("01FF8104000000", reply), 6);
+        EXPECT_EQ(reply, "000000");
         EXPECT_EQ(CountSent(0x05), c.enqs);
         EXPECT_EQ(CountSent(0x15), c.naks);
         EXPECT_EQ(static_cast<int>(Messages().size()), c.frames);
@@ -138,24 +138,24 @@ TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
     const bool pty = GetParam() == LinkKind::kPty;
     struct Case {
         const char* faults;
-        int code;
+        ErrorCode code;
     };
     // The library path has no queue to purge, so every message starts by
     // recording code 3, and a camera that does not answer leaves that code.
     const Case cases[] = {
-        {"silent", pty ? 5 : 3},
-        {"garbage", 20},
-        {"bad-ack=4", 20},
+        {"silent", pty ? kErrTimeout : kErrPortNotOpen},
+        {"garbage", kErrUnexpected},
+        {"bad-ack=4", kErrUnexpected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
-        char reply[7];
-        EXPECT_EQ(camera_->Transact("01FF8104000000", reply), -c.code);
-        EXPECT_EQ(camera_->GetError(), c.code);
+        std::string reply;
+        EXPECT_EQ(m_camera->Transact("01FF8104000000", reply), -c.code);
+        EXPECT_EQ(m_camera->GetError(), c.code);
     }
     Start("silent");
-    camera_->DeliverMessage("01FF8104000000");
+    m_camera->DeliverMessage("01FF8104000000");
     EXPECT_EQ(CountSent(0x05), 4) << "four handshake attempts";
 }
 
@@ -168,14 +168,14 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
             written.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
         }
     });
-    char reply[7];
-    const int result = camera_->Transact("01FF8104000000", reply);
+    std::string reply;
+    const int result = m_camera->Transact("01FF8104000000", reply);
     CComm::SetTraceSink(nullptr);
     // The camera repeats its reply after the fourth NAK as after any other.
     // If that repetition arrives after the next message's purge, it meets
     // the next handshake (code 20); otherwise every send fails on the
     // checksum (code 25).
-    EXPECT_TRUE(result == -25 || result == -20) << result;
+    EXPECT_TRUE(result == -kErrChecksum || result == -kErrUnexpected) << result;
     const size_t secondEnq = written.find('\x05', 1);
     ASSERT_NE(secondEnq, std::string::npos);
     EXPECT_EQ(std::count(written.begin(), written.begin() + static_cast<long>(secondEnq), '\x15'),
@@ -184,13 +184,13 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
 
 TEST_P(ProtocolWire, DroppedLinkIsReportedAndDoesNotHang) {
     Start();
-    ASSERT_EQ(camera_->DeliverMessage("01FF0123010000"), 0);
-    link_->DropLink();
-    char reply[7];
-    const int result = camera_->Transact("01FF8123000000", reply);
+    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
+    m_link->DropLink();
+    std::string reply;
+    const int result = m_camera->Transact("01FF8123000000", reply);
     // A serial device that hangs up is an I/O error; a library just stops
     // delivering bytes.
-    EXPECT_EQ(result, GetParam() == LinkKind::kPty ? -11 : -3);
+    EXPECT_EQ(result, GetParam() == LinkKind::kPty ? -kErrIo : -kErrPortNotOpen);
 }
 
 TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
@@ -199,11 +199,11 @@ TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
     sim::CameraConfig config;
     config.faults = "noise=1000000";  // about four minutes of noise at this speed
     config.baud = 38400;
-    link_ = SimLink::Make(GetParam(), config);
-    camera_ = std::make_unique<CCamera>();
-    ASSERT_EQ(link_->Open(*camera_), 0);
-    char reply[7];
-    EXPECT_LT(camera_->Transact("01FF8104000000", reply), 0);
+    m_link = SimLink::Make(GetParam(), config);
+    m_camera = std::make_unique<CCamera>();
+    ASSERT_EQ(m_link->Open(*m_camera), 0);
+    std::string reply;
+    EXPECT_LT(m_camera->Transact("01FF8104000000", reply), 0);
     EXPECT_GT(CountSent(0x05), 1) << "the first send gave up waiting for the reply";
 }
 

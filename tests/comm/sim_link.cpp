@@ -10,16 +10,16 @@ namespace {
 
 class PtyLink : public SimLink {
 public:
-    explicit PtyLink(const sim::CameraConfig& config) : camera_(config) {}
+    explicit PtyLink(const sim::CameraConfig& config) : m_camera(config) {}
     int Open(CCamera& camera) override {
-        setenv("WXLM_COM1", camera_.SlavePath().c_str(), 1);
+        setenv("WXLM_COM1", m_camera.SlavePath().c_str(), 1);
         return camera.OpenPort(1, 9600);
     }
-    sim::CameraCore& Core() override { return camera_.Core(); }
-    void DropLink() override { camera_.DropLink(); }
+    sim::CameraCore& Core() override { return m_camera.Core(); }
+    void DropLink() override { m_camera.DropLink(); }
 
 private:
-    sim::PtyCamera camera_;
+    sim::PtyCamera m_camera;
 };
 
 class LibraryLink : public SimLink {
@@ -35,16 +35,16 @@ public:
         void* handle = dlopen(SimLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (handle != nullptr) {
             auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
-            core_ = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
+            m_core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
             dlclose(handle);
         }
         return result;
     }
-    sim::CameraCore& Core() override { return *core_; }
-    void DropLink() override { core_->DropLink(); }
+    sim::CameraCore& Core() override { return *m_core; }
+    void DropLink() override { m_core->DropLink(); }
 
 private:
-    sim::CameraCore* core_ = nullptr;
+    sim::CameraCore* m_core = nullptr;
 };
 
 }  // namespace

@@ -19,24 +19,24 @@ namespace {
 class RawPty {
 public:
     RawPty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master_);
-        unlockpt(master_);
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(m_master);
+        unlockpt(m_master);
         termios tio{};
-        tcgetattr(master_, &tio);
+        tcgetattr(m_master, &tio);
         cfmakeraw(&tio);
-        tcsetattr(master_, TCSANOW, &tio);
-        path_ = ptsname(master_);
-        setenv("WXLM_COM1", path_.c_str(), 1);
+        tcsetattr(m_master, TCSANOW, &tio);
+        m_path = ptsname(m_master);
+        setenv("WXLM_COM1", m_path.c_str(), 1);
     }
-    ~RawPty() { close(master_); }
+    ~RawPty() { close(m_master); }
     void Send(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
 private:
-    int master_;
-    std::string path_;
+    int m_master;
+    std::string m_path;
 };
 
 class Transport : public ::testing::Test {
@@ -48,18 +48,20 @@ protected:
 TEST_F(Transport, ArgumentAndStateChecks) {
     CComm comm;
     uint8_t buffer[4] = {};
-    EXPECT_EQ(comm.Read(buffer, 0, 10), -6) << "a zero length is checked before the port";
-    EXPECT_EQ(comm.Write(buffer, -1, 10), -6);
-    EXPECT_EQ(comm.Read(buffer, 1, 10), -3);
-    EXPECT_EQ(comm.Write(buffer, 1, 10), -3);
-    EXPECT_EQ(comm.Purge(CComm::kPurgeRxClear), -3);
+    EXPECT_EQ(comm.Read(buffer, 0, 10), -kErrByteCount)
+        << "a zero length is checked before the port";
+    EXPECT_EQ(comm.Write(buffer, -1, 10), -kErrByteCount);
+    EXPECT_EQ(comm.Read(buffer, 1, 10), -kErrPortNotOpen);
+    EXPECT_EQ(comm.Write(buffer, 1, 10), -kErrPortNotOpen);
+    EXPECT_EQ(comm.Purge(CComm::kPurgeRxClear), -kErrPortNotOpen);
 
-    EXPECT_EQ(comm.Open(11, 9600, 8, 0, 0), -2);
+    EXPECT_EQ(comm.Open(11, 9600, 8, 0, 0), -kErrPortNumber);
     EXPECT_EQ(comm.GetPortNumber(), 0) << "a refused port number is not stored";
-    EXPECT_EQ(comm.Open(-1, 9600, 8, 0, 0), -2);
+    EXPECT_EQ(comm.Open(-1, 9600, 8, 0, 0), -kErrPortNumber);
 
     setenv("WXLM_COM10", "/nonexistent/tty", 1);
-    EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0), -4) << "port 10 is accepted and its device tried";
+    EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0), -kErrCannotOpen)
+        << "port 10 is accepted and its device tried";
     EXPECT_EQ(comm.GetPortNumber(), 10);
     EXPECT_EQ(comm.GetBaudRate(), 19200);
     EXPECT_FALSE(comm.IsComOpen());
@@ -72,13 +74,14 @@ TEST_F(Transport, ClosedPortRefusesTransfers) {
     EXPECT_TRUE(comm.IsComOpen());
     EXPECT_EQ(comm.Close(), 0);
     uint8_t byte;
-    EXPECT_EQ(comm.Read(&byte, 1, 10), -3);
+    EXPECT_EQ(comm.Read(&byte, 1, 10), -kErrPortNotOpen);
 }
 
 TEST_F(Transport, UnsupportedLineSettingsLeaveThePortOpen) {
     RawPty pty;
     CComm comm;
-    EXPECT_EQ(comm.Open(1, 12345, 8, 0, 0), -5) << "no line-status flag: the time-out code";
+    EXPECT_EQ(comm.Open(1, 12345, 8, 0, 0), -kErrTimeout)
+        << "no line-status flag: the time-out code";
     EXPECT_TRUE(comm.IsComOpen());
 }
 
@@ -88,7 +91,7 @@ TEST_F(Transport, PartialReadTimesOutAndLosesWhatArrived) {
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     pty.Send("abc");
     uint8_t buffer[9];
-    EXPECT_EQ(comm.Read(buffer, 9, 100), -5);
+    EXPECT_EQ(comm.Read(buffer, 9, 100), -kErrTimeout);
     pty.Send("d");
     ASSERT_EQ(comm.Read(buffer, 1, 100), 1);
     EXPECT_EQ(buffer[0], 'd') << "the bytes of the failed read were discarded";
@@ -108,22 +111,14 @@ TEST_F(Transport, LineStatusFlagsMapInPriorityOrder) {
     using namespace platform;
     struct Case {
         uint32_t flags;
-        int code;
+        ErrorCode code;
     };
     const Case cases[] = {
-        {0, 5},
-        {kCeMode | kCeBreak, 12},
-        {kCeBreak | kCeFrame, 9},
-        {kCeFrame, 10},
-        {kCeIoe | kCeOverrun, 11},
-        {kCeOverrun, 13},
-        {kCeRxOver, 14},
-        {kCeRxParity, 15},
-        {kCeTxFull, 16},
-        {kCeDns, 17},
-        {kCePto, 18},
-        {kCeOop, 19},
-        {0x0020, 5},  // a flag we do not know
+        {0, kErrTimeout},          {kCeMode | kCeBreak, kErrMode}, {kCeBreak | kCeFrame, kErrBreak},
+        {kCeFrame, kErrFrame},     {kCeIoe | kCeOverrun, kErrIo},  {kCeOverrun, kErrOverrun},
+        {kCeRxOver, kErrRxOver},   {kCeRxParity, kErrParity},      {kCeTxFull, kErrTxFull},
+        {kCeDns, kErrNotSelected}, {kCePto, kErrDeviceTimeout},    {kCeOop, kErrOutOfPaper},
+        {0x0020, kErrTimeout},  // a flag we do not know
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CComm::MapCommError(c.flags), c.code) << std::hex << c.flags;
@@ -132,9 +127,9 @@ TEST_F(Transport, LineStatusFlagsMapInPriorityOrder) {
 
 TEST_F(Transport, LibrariesThatCannotServeAreRefused) {
     CComm comm;
-    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libnothing-here.so")), -4);
+    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libnothing-here.so")), -kErrCannotOpen);
     // Lacks clSerialRead: refused before anything of it runs, so no port is open.
-    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libclsersim_noread.so")), -4);
+    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libclsersim_noread.so")), -kErrCannotOpen);
     EXPECT_FALSE(CComm::IsLibraryOpen());
 }
 
@@ -179,9 +174,9 @@ TEST_F(Transport, LibraryThatReturnsEarlyIsAskedAgain) {
     auto link = SimLink::Make(LinkKind::kLibrary, config);
     CCamera camera;
     ASSERT_EQ(link->Open(camera), 0);
-    char reply[7];
+    std::string reply;
     EXPECT_EQ(camera.Transact("01FF8117000000", reply), 6);
-    EXPECT_STREQ(reply, "800000");
+    EXPECT_EQ(reply, "800000");
     unsetenv("WXLM_SIM_SHORT_READS");
 }
 

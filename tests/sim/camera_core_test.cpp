@@ -23,26 +23,26 @@ const std::string kNak(1, NAK);
 
 class CameraCoreTest : public ::testing::Test {
 protected:
-    sim::CameraCore core_;
-    Line line_{core_};
+    sim::CameraCore m_core;
+    Line m_line{m_core};
 };
 
 TEST_F(CameraCoreTest, EnqIsAcknowledgedAlone) {
-    EXPECT_EQ(line_.Send(std::string(1, ENQ)), kAck);
-    EXPECT_EQ(line_.Send(std::string(2, ENQ)), kAck + kAck);
+    EXPECT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
+    EXPECT_EQ(m_line.Send(std::string(2, ENQ)), kAck + kAck);
 }
 
 TEST_F(CameraCoreTest, ChecksumExamplesOfTheWireFormat) {
     // A frame with the digits the protocol documents is taken; the reply
     // for data 040000 ends in D6.
-    core_.SetRaw(0, 0x02, 0x10, {0x04, 0x00, 0x00});
+    m_core.SetRaw(0, 0x02, 0x10, {0x04, 0x00, 0x00});
     const std::string frame = std::string(1, STX) + "00FF8210000000" + ETX + "23";
     EXPECT_EQ(frame, Frame("00FF8210000000"));
-    EXPECT_EQ(line_.Send(frame), kAck + STX + "040000" + ETX + "D6");
+    EXPECT_EQ(m_line.Send(frame), kAck + STX + "040000" + ETX + "D6");
 
     // The empty message checks out (FA) but is no command: NAK.
-    EXPECT_EQ(line_.Send(std::string(1, STX) + ETX + "FA"), kNak);
-    const auto frames = core_.Frames();
+    EXPECT_EQ(m_line.Send(std::string(1, STX) + ETX + "FA"), kNak);
+    const auto frames = m_core.Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].message, "");
     EXPECT_TRUE(frames[1].checksumGood);
@@ -54,7 +54,7 @@ TEST_F(CameraCoreTest, ChecksumDigitsMayBeLowerCase) {
     ASSERT_TRUE(std::any_of(frame.end() - 2, frame.end(), [](char c) { return std::isalpha(c); }));
     std::transform(frame.end() - 2, frame.end(), frame.end() - 2,
                    [](char c) { return static_cast<char>(std::tolower(c)); });
-    EXPECT_EQ(line_.Send(frame), kAck);
+    EXPECT_EQ(m_line.Send(frame), kAck);
 }
 
 struct BadFrame {
@@ -98,81 +98,81 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(CameraCoreTest, WritesKeepRawBytesAndReadsAnswerThemInOrder) {
-    EXPECT_TRUE(line_.Write("01FF0120080200"));  // 2050, two bytes, most significant first
-    EXPECT_EQ(line_.Read("01FF8120000000"), "080200");
-    EXPECT_EQ(line_.Read("01FF9008000000"), "575800");  // "WX", low byte first
-    EXPECT_TRUE(line_.Write("00FF0410ABCD00"));
-    EXPECT_EQ(line_.Read("00FF8410000000"), "ABCD00");
-    EXPECT_EQ(core_.GetHex(0, 0x84, 0x10), "ABCD00");
+    EXPECT_TRUE(m_line.Write("01FF0120080200"));  // 2050, two bytes, most significant first
+    EXPECT_EQ(m_line.Read("01FF8120000000"), "080200");
+    EXPECT_EQ(m_line.Read("01FF9008000000"), "575800");  // "WX", low byte first
+    EXPECT_TRUE(m_line.Write("00FF0410ABCD00"));
+    EXPECT_EQ(m_line.Read("00FF8410000000"), "ABCD00");
+    EXPECT_EQ(m_core.GetHex(0, 0x84, 0x10), "ABCD00");
 }
 
 TEST_F(CameraCoreTest, StoredWritesReachWorkingMemoryButNotTheOtherWayRound) {
-    EXPECT_TRUE(line_.Write("01FF0224550000"));
-    EXPECT_EQ(core_.GetHex(1, 0x02, 0x24), "550000");
-    EXPECT_EQ(core_.GetHex(0, 0x02, 0x24), "550000");
-    EXPECT_TRUE(line_.Write("00FF0224660000"));
-    EXPECT_EQ(line_.Read("00FF8224000000"), "660000");
-    EXPECT_EQ(line_.Read("01FF8224000000"), "550000");
+    EXPECT_TRUE(m_line.Write("01FF0224550000"));
+    EXPECT_EQ(m_core.GetHex(1, 0x02, 0x24), "550000");
+    EXPECT_EQ(m_core.GetHex(0, 0x02, 0x24), "550000");
+    EXPECT_TRUE(m_line.Write("00FF0224660000"));
+    EXPECT_EQ(m_line.Read("00FF8224000000"), "660000");
+    EXPECT_EQ(m_line.Read("01FF8224000000"), "550000");
 }
 
 TEST_F(CameraCoreTest, ReplyIsRepeatedAfterNakUntilAcknowledged) {
-    core_.SetRaw(1, 0x01, 0x17, {0x80, 0, 0});
-    ASSERT_EQ(line_.Send(std::string(1, ENQ)), kAck);
+    m_core.SetRaw(1, 0x01, 0x17, {0x80, 0, 0});
+    ASSERT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
     const std::string reply = Reply("800000");
-    EXPECT_EQ(line_.Send(Frame("01FF8117000000")), kAck + reply);
-    EXPECT_EQ(line_.Send(kNak), reply);
-    EXPECT_EQ(line_.Send(kNak), reply);
-    EXPECT_EQ(line_.Send(kAck), "");
-    EXPECT_EQ(line_.Send(kNak), "") << "the exchange ended with the ACK";
+    EXPECT_EQ(m_line.Send(Frame("01FF8117000000")), kAck + reply);
+    EXPECT_EQ(m_line.Send(kNak), reply);
+    EXPECT_EQ(m_line.Send(kNak), reply);
+    EXPECT_EQ(m_line.Send(kAck), "");
+    EXPECT_EQ(m_line.Send(kNak), "") << "the exchange ended with the ACK";
 }
 
 TEST_F(CameraCoreTest, AnythingElseOrSilenceEndsTheReplyExchange) {
-    ASSERT_EQ(line_.Send(std::string(1, ENQ)), kAck);
-    ASSERT_EQ(line_.Send(Frame("01FF8117000000")).size(), 11u);
+    ASSERT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
+    ASSERT_EQ(m_line.Send(Frame("01FF8117000000")).size(), 11u);
     // An ENQ instead of ACK/NAK starts the next exchange and is answered.
-    EXPECT_EQ(line_.Send(std::string(1, ENQ)), kAck);
-    EXPECT_EQ(line_.Send(kNak), "");
+    EXPECT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
+    EXPECT_EQ(m_line.Send(kNak), "");
 
-    ASSERT_EQ(line_.Send(Frame("01FF8117000000")).size(), 11u);
-    line_.Wait(std::chrono::seconds(4));
-    EXPECT_EQ(line_.Send(kNak), "") << "a NAK long after the reply repeats nothing";
+    ASSERT_EQ(m_line.Send(Frame("01FF8117000000")).size(), 11u);
+    m_line.Wait(std::chrono::seconds(4));
+    EXPECT_EQ(m_line.Send(kNak), "") << "a NAK long after the reply repeats nothing";
 }
 
 TEST_F(CameraCoreTest, EnqInTheMiddleOfAFrameIsAnsweredAndTheFrameDropped) {
-    EXPECT_EQ(line_.Send(std::string(1, STX) + "01FF01"), "");
-    EXPECT_EQ(line_.Send(std::string(1, ENQ)), kAck);
-    EXPECT_EQ(line_.Send(std::string(1, ETX) + "00"), "") << "no frame is open any more";
-    EXPECT_EQ(line_.Send(std::string(1, STX) + "0123" + Frame("01FF0123010000")), kAck)
+    EXPECT_EQ(m_line.Send(std::string(1, STX) + "01FF01"), "");
+    EXPECT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
+    EXPECT_EQ(m_line.Send(std::string(1, ETX) + "00"), "") << "no frame is open any more";
+    EXPECT_EQ(m_line.Send(std::string(1, STX) + "0123" + Frame("01FF0123010000")), kAck)
         << "a new STX starts the frame again";
-    EXPECT_EQ(core_.GetHex(1, 0x01, 0x23), "010000");
+    EXPECT_EQ(m_core.GetHex(1, 0x01, 0x23), "010000");
 }
 
 TEST_F(CameraCoreTest, FactoryAccessCommandOpensWorkingCommon60) {
-    EXPECT_EQ(core_.GetHex(0, 0x01, 0x60), "000000");
-    EXPECT_TRUE(line_.Write("33BE64219E7B14"));
-    EXPECT_EQ(core_.GetHex(0, 0x01, 0x60), "5A3C00");
-    EXPECT_EQ(core_.GetHex(1, 0x01, 0x60), "000000");
+    EXPECT_EQ(m_core.GetHex(0, 0x01, 0x60), "000000");
+    EXPECT_TRUE(m_line.Write("33BE64219E7B14"));
+    EXPECT_EQ(m_core.GetHex(0, 0x01, 0x60), "5A3C00");
+    EXPECT_EQ(m_core.GetHex(1, 0x01, 0x60), "000000");
     // Only the exact text is special; any other message of that kind is not.
-    EXPECT_EQ(line_.Send(Frame("33BE64219E7B15")), kNak);
+    EXPECT_EQ(m_line.Send(Frame("33BE64219E7B15")), kNak);
 }
 
 TEST_F(CameraCoreTest, InformationBlockIsWriteProtectedWithoutAccessCode) {
-    const std::string serial = core_.GetHex(1, 0x10, 0x10);
-    ASSERT_EQ(line_.Send(std::string(1, ENQ)), kAck);
-    EXPECT_EQ(line_.Send(Frame("01FF1010393900")), kNak);
-    EXPECT_EQ(core_.GetHex(1, 0x10, 0x10), serial);
+    const std::string serial = m_core.GetHex(1, 0x10, 0x10);
+    ASSERT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
+    EXPECT_EQ(m_line.Send(Frame("01FF1010393900")), kNak);
+    EXPECT_EQ(m_core.GetHex(1, 0x10, 0x10), serial);
 
     // Setting 75 carries the same code as an ordinary Common write.
-    EXPECT_TRUE(line_.Write("01FF01605A3C00"));
-    EXPECT_TRUE(line_.Write("01FF1010393900"));
-    EXPECT_EQ(core_.GetHex(1, 0x10, 0x10), "393900");
-    EXPECT_EQ(core_.GetHex(0, 0x10, 0x10), "393900");
+    EXPECT_TRUE(m_line.Write("01FF01605A3C00"));
+    EXPECT_TRUE(m_line.Write("01FF1010393900"));
+    EXPECT_EQ(m_core.GetHex(1, 0x10, 0x10), "393900");
+    EXPECT_EQ(m_core.GetHex(0, 0x10, 0x10), "393900");
 
     // Clearing the code closes the block again.
-    EXPECT_TRUE(line_.Write("00FF0160000000"));
-    ASSERT_EQ(line_.Send(std::string(1, ENQ)), kAck);
-    EXPECT_EQ(line_.Send(Frame("01FF1010313100")), kNak);
-    EXPECT_EQ(core_.GetHex(1, 0x10, 0x10), "393900");
+    EXPECT_TRUE(m_line.Write("00FF0160000000"));
+    ASSERT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
+    EXPECT_EQ(m_line.Send(Frame("01FF1010313100")), kNak);
+    EXPECT_EQ(m_core.GetHex(1, 0x10, 0x10), "393900");
 }
 
 struct ModelDefaults {
@@ -270,43 +270,43 @@ TEST_P(WhiteBalanceTest, ReadsBusyForTheConfiguredReadsThenDone) {
 INSTANTIATE_TEST_SUITE_P(BusyReads, WhiteBalanceTest, ::testing::Values(0, 1, 3));
 
 TEST_F(CameraCoreTest, WhiteBalanceRepeatedReplyDoesNotCountAsARead) {
-    ASSERT_TRUE(line_.Write("01FF0129030000"));
-    ASSERT_EQ(line_.Send(std::string(1, ENQ)), kAck);
-    EXPECT_EQ(line_.Send(Frame("01FF8129000000")), kAck + Reply("030000"));
-    EXPECT_EQ(line_.Send(kNak), Reply("030000"));
-    EXPECT_EQ(line_.Send(kAck), "");
-    EXPECT_EQ(line_.Read("01FF8129000000"), "030000");
-    EXPECT_EQ(line_.Read("01FF8129000000"), "030000");
-    EXPECT_EQ(line_.Read("01FF8129000000"), "010000");
+    ASSERT_TRUE(m_line.Write("01FF0129030000"));
+    ASSERT_EQ(m_line.Send(std::string(1, ENQ)), kAck);
+    EXPECT_EQ(m_line.Send(Frame("01FF8129000000")), kAck + Reply("030000"));
+    EXPECT_EQ(m_line.Send(kNak), Reply("030000"));
+    EXPECT_EQ(m_line.Send(kAck), "");
+    EXPECT_EQ(m_line.Read("01FF8129000000"), "030000");
+    EXPECT_EQ(m_line.Read("01FF8129000000"), "030000");
+    EXPECT_EQ(m_line.Read("01FF8129000000"), "010000");
 }
 
 TEST_F(CameraCoreTest, WritingAnotherModeStopsTheBalance) {
-    ASSERT_TRUE(line_.Write("01FF0129030000"));
-    ASSERT_TRUE(line_.Write("01FF0129000000"));
+    ASSERT_TRUE(m_line.Write("01FF0129030000"));
+    ASSERT_TRUE(m_line.Write("01FF0129000000"));
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(line_.Read("01FF8129000000"), "000000");
+        EXPECT_EQ(m_line.Read("01FF8129000000"), "000000");
     }
 }
 
 TEST_F(CameraCoreTest, RecordKeepsBytesAndFramesUntilCleared) {
-    ASSERT_TRUE(line_.Write("01FF0123010000"));
-    EXPECT_EQ(line_.Send(WithSum("01FF0123010000", "00")), kNak);
-    const auto frames = core_.Frames();
+    ASSERT_TRUE(m_line.Write("01FF0123010000"));
+    EXPECT_EQ(m_line.Send(WithSum("01FF0123010000", "00")), kNak);
+    const auto frames = m_core.Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].message, "01FF0123010000");
     EXPECT_TRUE(frames[0].checksumGood);
     EXPECT_FALSE(frames[1].checksumGood);
 
     std::string received, sent;
-    for (const sim::WireByte& byte : core_.WireLog()) {
+    for (const sim::WireByte& byte : m_core.WireLog()) {
         (byte.fromCamera ? sent : received).push_back(static_cast<char>(byte.value));
     }
     EXPECT_EQ(received, ENQ + Frame("01FF0123010000") + WithSum("01FF0123010000", "00"));
     EXPECT_EQ(sent, kAck + kAck + kNak);
 
-    core_.ClearRecord();
-    EXPECT_TRUE(core_.Frames().empty());
-    EXPECT_TRUE(core_.WireLog().empty());
+    m_core.ClearRecord();
+    EXPECT_TRUE(m_core.Frames().empty());
+    EXPECT_TRUE(m_core.WireLog().empty());
 }
 
 }  // namespace

@@ -40,45 +40,45 @@ public:
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addclose(&actions, err[0]);
-        if (posix_spawn(&pid_, CAMSIM_PATH, &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
+        if (posix_spawn(&m_pid, CAMSIM_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         close(err[1]);
-        out_ = out[0];
-        err_ = err[0];
+        m_out = out[0];
+        m_err = err[0];
     }
     ~Camsim() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
         }
-        close(out_);
-        close(err_);
+        close(m_out);
+        close(m_err);
     }
 
-    bool Started() const { return pid_ > 0; }
+    bool Started() const { return m_pid > 0; }
 
     // The first line of standard output, without its line end.
     std::string OutputLine() {
         std::string line;
         char c;
-        while (read(out_, &c, 1) == 1 && c != '\n') {
+        while (read(m_out, &c, 1) == 1 && c != '\n') {
             line.push_back(c);
         }
         return line;
     }
-    std::string Errors() { return ReadAll(err_); }
-    std::string Output() { return ReadAll(out_); }
+    std::string Errors() { return ReadAll(m_err); }
+    std::string Output() { return ReadAll(m_out); }
 
-    void Signal(int signal) { kill(pid_, signal); }
+    void Signal(int signal) { kill(m_pid, signal); }
 
     // The exit code, or -1 when it did not exit normally.
     int Wait() {
         int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -93,9 +93,9 @@ private:
         return text;
     }
 
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int err_ = -1;
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
 };
 
 struct BadOptions {

@@ -32,61 +32,61 @@ protected:
         for (const char* name : kEnvironment) {
             unsetenv(name);
         }
-        module_ = dlopen(CLSERSIM_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(module_, nullptr) << dlerror();
-        init_ = reinterpret_cast<InitFn>(dlsym(module_, "clSerialInit"));
-        read_ = reinterpret_cast<ReadFn>(dlsym(module_, "clSerialRead"));
-        write_ = reinterpret_cast<WriteFn>(dlsym(module_, "clSerialWrite"));
-        close_ = reinterpret_cast<CloseFn>(dlsym(module_, "clSerialClose"));
-        flush_ = reinterpret_cast<FlushFn>(dlsym(module_, "clFlushPort"));
-        core_ = reinterpret_cast<CoreFn>(dlsym(module_, "clsersimCore"));
-        ASSERT_TRUE(init_ && read_ && write_ && close_ && flush_ && core_);
+        m_module = dlopen(CLSERSIM_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_module, nullptr) << dlerror();
+        m_init = reinterpret_cast<InitFn>(dlsym(m_module, "clSerialInit"));
+        m_read = reinterpret_cast<ReadFn>(dlsym(m_module, "clSerialRead"));
+        m_write = reinterpret_cast<WriteFn>(dlsym(m_module, "clSerialWrite"));
+        m_close = reinterpret_cast<CloseFn>(dlsym(m_module, "clSerialClose"));
+        m_flush = reinterpret_cast<FlushFn>(dlsym(m_module, "clFlushPort"));
+        m_core = reinterpret_cast<CoreFn>(dlsym(m_module, "clsersimCore"));
+        ASSERT_TRUE(m_init && m_read && m_write && m_close && m_flush && m_core);
     }
 
     void TearDown() override {
-        if (ref_ != nullptr) {
-            close_(ref_);
+        if (m_ref != nullptr) {
+            m_close(m_ref);
         }
         for (const char* name : kEnvironment) {
             unsetenv(name);
         }
-        if (module_ != nullptr) {
-            dlclose(module_);
+        if (m_module != nullptr) {
+            dlclose(m_module);
         }
     }
 
-    int32_t Open() { return init_(0, &ref_); }
+    int32_t Open() { return m_init(0, &m_ref); }
 
     void Write(const std::string& bytes) {
         std::string copy = bytes;
         uint32_t size = static_cast<uint32_t>(copy.size());
-        write_(ref_, reinterpret_cast<int8_t*>(copy.data()), &size, 1000);
+        m_write(m_ref, reinterpret_cast<int8_t*>(copy.data()), &size, 1000);
         EXPECT_EQ(size, bytes.size());
     }
 
     std::string Read(uint32_t count, uint32_t timeoutMs = 5000) {
         std::string buffer(count, '\0');
         uint32_t size = count;
-        read_(ref_, reinterpret_cast<int8_t*>(buffer.data()), &size, timeoutMs);
+        m_read(m_ref, reinterpret_cast<int8_t*>(buffer.data()), &size, timeoutMs);
         buffer.resize(size);
         return buffer;
     }
 
-    sim::CameraCore* Core() { return static_cast<sim::CameraCore*>(core_()); }
+    sim::CameraCore* Core() { return static_cast<sim::CameraCore*>(m_core()); }
 
-    void* module_ = nullptr;
-    InitFn init_ = nullptr;
-    ReadFn read_ = nullptr;
-    WriteFn write_ = nullptr;
-    CloseFn close_ = nullptr;
-    FlushFn flush_ = nullptr;
-    CoreFn core_ = nullptr;
-    void* ref_ = nullptr;
+    void* m_module = nullptr;
+    InitFn m_init = nullptr;
+    ReadFn m_read = nullptr;
+    WriteFn m_write = nullptr;
+    CloseFn m_close = nullptr;
+    FlushFn m_flush = nullptr;
+    CoreFn m_core = nullptr;
+    void* m_ref = nullptr;
 };
 
 TEST_F(ClSerialSimTest, ServesExchangesThroughTheEntryPoints) {
     ASSERT_EQ(Open(), 0);
-    ASSERT_NE(ref_, nullptr);
+    ASSERT_NE(m_ref, nullptr);
     Write(std::string(1, ENQ));
     EXPECT_EQ(Read(1), std::string(1, ACK));
     Write(Frame("01FF8117000000"));
@@ -100,20 +100,20 @@ TEST_F(ClSerialSimTest, ServesExchangesThroughTheEntryPoints) {
     EXPECT_EQ(frames[0].message, "01FF8117000000");
     EXPECT_EQ(Core()->Model(), 730);
 
-    close_(ref_);
-    ref_ = nullptr;
-    EXPECT_EQ(core_(), nullptr);
+    m_close(m_ref);
+    m_ref = nullptr;
+    EXPECT_EQ(m_core(), nullptr);
 }
 
 TEST_F(ClSerialSimTest, ReadReturnsWhatCameByTheTimeOut) {
     ASSERT_EQ(Open(), 0);
     std::string buffer(4, '\0');
     uint32_t size = 4;
-    EXPECT_LT(read_(ref_, reinterpret_cast<int8_t*>(buffer.data()), &size, 20), 0);
+    EXPECT_LT(m_read(m_ref, reinterpret_cast<int8_t*>(buffer.data()), &size, 20), 0);
     EXPECT_EQ(size, 0u);
     Write(std::string(2, ENQ));
     size = 4;
-    EXPECT_LT(read_(ref_, reinterpret_cast<int8_t*>(buffer.data()), &size, 20), 0);
+    EXPECT_LT(m_read(m_ref, reinterpret_cast<int8_t*>(buffer.data()), &size, 20), 0);
     EXPECT_EQ(size, 2u);
 }
 
@@ -137,7 +137,7 @@ TEST_F(ClSerialSimTest, ShortReadsReturnWhatIsWaitingAtOnce) {
 TEST_F(ClSerialSimTest, FlushDiscardsUnreadAnswers) {
     ASSERT_EQ(Open(), 0);
     Write(std::string(3, ENQ));
-    EXPECT_EQ(flush_(ref_), 0);
+    EXPECT_EQ(m_flush(m_ref), 0);
     Write(std::string(1, ENQ));
     EXPECT_EQ(Read(4, 20), std::string(1, ACK));
 }
@@ -168,8 +168,8 @@ TEST_P(ClSerialInitTest, ResultAndReference) {
     } else {
         EXPECT_EQ(result, GetParam().expected);
     }
-    EXPECT_EQ(ref_ != nullptr, GetParam().reference);
-    if (ref_ != nullptr) {
+    EXPECT_EQ(m_ref != nullptr, GetParam().reference);
+    if (m_ref != nullptr) {
         Write(std::string(1, ENQ));
         EXPECT_EQ(Read(1), std::string(1, ACK));
     }

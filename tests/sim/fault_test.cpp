@@ -68,105 +68,105 @@ class FaultTest : public ::testing::Test {
 protected:
     void Faults(const char* text) {
         std::string error;
-        ASSERT_TRUE(core_.SetFaults(text, &error)) << error;
+        ASSERT_TRUE(m_core.SetFaults(text, &error)) << error;
     }
 
-    sim::CameraCore core_;
-    Line line_{core_};
+    sim::CameraCore m_core;
+    Line m_line{m_core};
 };
 
 TEST_F(FaultTest, SilentCameraAnswersNothingAndDoesNothing) {
     Faults("silent");
-    EXPECT_EQ(line_.Send(kEnq), "");
-    EXPECT_EQ(line_.Send(Frame("01FF0123010000")), "");
-    EXPECT_EQ(line_.Send(Frame("01FF8123000000")), "");
-    EXPECT_EQ(core_.GetHex(1, 0x01, 0x23), "000000");
-    EXPECT_EQ(core_.Frames().size(), 2u) << "what arrives is still recorded";
+    EXPECT_EQ(m_line.Send(kEnq), "");
+    EXPECT_EQ(m_line.Send(Frame("01FF0123010000")), "");
+    EXPECT_EQ(m_line.Send(Frame("01FF8123000000")), "");
+    EXPECT_EQ(m_core.GetHex(1, 0x01, 0x23), "000000");
+    EXPECT_EQ(m_core.Frames().size(), 2u) << "what arrives is still recorded";
 }
 
 TEST_F(FaultTest, NoiseComesBeforeEveryReplyFrameAndIsNeverStx) {
     Faults("noise=5");
-    ASSERT_EQ(line_.Send(kEnq), kAck);
-    const std::string first = line_.Send(Frame("01FF8117000000"));
+    ASSERT_EQ(m_line.Send(kEnq), kAck);
+    const std::string first = m_line.Send(Frame("01FF8117000000"));
     ASSERT_EQ(first.size(), 1u + 5u + 10u);
     EXPECT_EQ(first[0], ACK);
     EXPECT_EQ(first.substr(1, 5).find(STX), std::string::npos);
     EXPECT_EQ(first.substr(6), Reply("800000"));
-    const std::string again = line_.Send(std::string(1, NAK));
+    const std::string again = m_line.Send(std::string(1, NAK));
     ASSERT_EQ(again.size(), 15u);
     EXPECT_EQ(again.substr(0, 5).find(STX), std::string::npos);
     EXPECT_EQ(again.substr(5), Reply("800000"));
-    EXPECT_EQ(line_.Send(kEnq), kAck) << "no noise around ACK";
+    EXPECT_EQ(m_line.Send(kEnq), kAck) << "no noise around ACK";
 }
 
 TEST_F(FaultTest, BadChecksumSpoilsTheNextRepliesOnly) {
     Faults("bad-checksum=2");
     const std::string good = Reply("800000");
-    ASSERT_EQ(line_.Send(kEnq), kAck);
-    const std::string first = line_.Send(Frame("01FF8117000000"));
+    ASSERT_EQ(m_line.Send(kEnq), kAck);
+    const std::string first = m_line.Send(Frame("01FF8117000000"));
     ASSERT_EQ(first.size(), 11u);
     EXPECT_EQ(first.substr(1, 8), good.substr(0, 8));
     EXPECT_NE(first.substr(9), good.substr(8));
-    const std::string second = line_.Send(std::string(1, NAK));
+    const std::string second = m_line.Send(std::string(1, NAK));
     EXPECT_NE(second, good);
     EXPECT_EQ(second.substr(0, 8), good.substr(0, 8));
-    EXPECT_EQ(line_.Send(std::string(1, NAK)), good);
+    EXPECT_EQ(m_line.Send(std::string(1, NAK)), good);
 }
 
 TEST_F(FaultTest, BadAckReplacesAcknowledgementsAndTheFrameIsNotTaken) {
     Faults("bad-ack=2");
-    EXPECT_EQ(line_.Send(kEnq), "?");
-    EXPECT_EQ(line_.Send(Frame("01FF0123010000")), "?");
-    EXPECT_EQ(core_.GetHex(1, 0x01, 0x23), "000000");
-    EXPECT_EQ(line_.Send(Frame("01FF0123010000")), kAck);
-    EXPECT_EQ(core_.GetHex(1, 0x01, 0x23), "010000");
+    EXPECT_EQ(m_line.Send(kEnq), "?");
+    EXPECT_EQ(m_line.Send(Frame("01FF0123010000")), "?");
+    EXPECT_EQ(m_core.GetHex(1, 0x01, 0x23), "000000");
+    EXPECT_EQ(m_line.Send(Frame("01FF0123010000")), kAck);
+    EXPECT_EQ(m_core.GetHex(1, 0x01, 0x23), "010000");
 }
 
 TEST_F(FaultTest, BadFramesStillGetNakUnderBadAck) {
     Faults("bad-ack=1");
-    EXPECT_EQ(line_.Send(Frame("01FF0923010000")), std::string(1, NAK));
-    EXPECT_EQ(line_.Send(kEnq), "?");
+    EXPECT_EQ(m_line.Send(Frame("01FF0923010000")), std::string(1, NAK));
+    EXPECT_EQ(m_line.Send(kEnq), "?");
 }
 
 TEST_F(FaultTest, DropAfterEndsTheLinkAfterThatManyExecutedFrames) {
     Faults("drop-after=2");
-    EXPECT_TRUE(line_.Write("01FF0123010000"));
-    EXPECT_FALSE(core_.LinkDropped());
-    EXPECT_EQ(line_.Read("01FF8123000000"), "010000") << "the second frame is answered in full";
-    EXPECT_TRUE(core_.LinkDropped());
-    EXPECT_EQ(line_.Send(kEnq), "");
-    EXPECT_EQ(line_.Send(Frame("01FF0123000000")), "");
-    EXPECT_EQ(core_.GetHex(1, 0x01, 0x23), "010000");
+    EXPECT_TRUE(m_line.Write("01FF0123010000"));
+    EXPECT_FALSE(m_core.LinkDropped());
+    EXPECT_EQ(m_line.Read("01FF8123000000"), "010000") << "the second frame is answered in full";
+    EXPECT_TRUE(m_core.LinkDropped());
+    EXPECT_EQ(m_line.Send(kEnq), "");
+    EXPECT_EQ(m_line.Send(Frame("01FF0123000000")), "");
+    EXPECT_EQ(m_core.GetHex(1, 0x01, 0x23), "010000");
 }
 
 TEST_F(FaultTest, DropAfterZeroDropsAtOnce) {
     Faults("drop-after=0");
-    EXPECT_TRUE(core_.LinkDropped());
-    EXPECT_EQ(line_.Send(kEnq), "");
+    EXPECT_TRUE(m_core.LinkDropped());
+    EXPECT_EQ(m_line.Send(kEnq), "");
 }
 
 TEST_F(FaultTest, GarbageAnswersEverythingWithOneJunkByte) {
     Faults("garbage");
-    const std::string enq = line_.Send(kEnq);
+    const std::string enq = m_line.Send(kEnq);
     ASSERT_EQ(enq.size(), 1u);
     EXPECT_NE(enq[0], ACK);
-    const std::string frame = line_.Send(Frame("01FF8123000000"));
+    const std::string frame = m_line.Send(Frame("01FF8123000000"));
     ASSERT_EQ(frame.size(), 1u) << "no reply follows";
     EXPECT_NE(frame[0], ACK);
     EXPECT_NE(frame[0], STX);
-    EXPECT_EQ(line_.Send(Frame("01FF0123010000")).size(), 1u);
-    EXPECT_EQ(core_.GetHex(1, 0x01, 0x23), "000000");
+    EXPECT_EQ(m_line.Send(Frame("01FF0123010000")).size(), 1u);
+    EXPECT_EQ(m_core.GetHex(1, 0x01, 0x23), "000000");
 }
 
 TEST_F(FaultTest, FaultsChangeAtRunTimeAndUnknownOnesAreRefused) {
     Faults("silent");
-    EXPECT_EQ(line_.Send(kEnq), "");
+    EXPECT_EQ(m_line.Send(kEnq), "");
     std::string error;
-    EXPECT_FALSE(core_.SetFaults("silent,loud", &error));
+    EXPECT_FALSE(m_core.SetFaults("silent,loud", &error));
     EXPECT_NE(error.find("unknown fault 'loud'"), std::string::npos);
-    EXPECT_EQ(line_.Send(kEnq), "") << "a refused text changes nothing";
+    EXPECT_EQ(m_line.Send(kEnq), "") << "a refused text changes nothing";
     Faults("");
-    EXPECT_EQ(line_.Send(kEnq), kAck);
+    EXPECT_EQ(m_line.Send(kEnq), kAck);
 }
 
 TEST(FaultConfigTest, FaultsApplyFromTheStart) {

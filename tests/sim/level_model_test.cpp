@@ -16,25 +16,25 @@ using simtest::Line;
 // Register traffic of the adjustment window, through whole exchanges.
 class AdjustClient {
 public:
-    explicit AdjustClient(Line& line) : line_(line) {}
+    explicit AdjustClient(Line& line) : m_line(line) {}
 
     bool WriteDsp(int memory, int address, int value) {
-        return line_.Write((memory ? "01FF02" : "00FF02") + Hex2(address) + Hex2(value) + "0000");
+        return m_line.Write((memory ? "01FF02" : "00FF02") + Hex2(address) + Hex2(value) + "0000");
     }
     bool WriteCommonByte(int address, int value) {
-        return line_.Write("00FF01" + Hex2(address) + Hex2(value) + "0000");
+        return m_line.Write("00FF01" + Hex2(address) + Hex2(value) + "0000");
     }
     int ReadDsp(int address) {
-        const std::string data = line_.Read("00FF82" + Hex2(address) + "000000");
+        const std::string data = m_line.Read("00FF82" + Hex2(address) + "000000");
         return data.empty() ? -1 : std::stoi(data.substr(0, 2), nullptr, 16);
     }
     // Setting 15: two bytes, most significant first.
     bool WriteSensitivity(int value) {
-        return line_.Write("01FF011C" + Hex2(value >> 8) + Hex2(value) + "00");
+        return m_line.Write("01FF011C" + Hex2(value >> 8) + Hex2(value) + "00");
     }
 
 private:
-    Line& line_;
+    Line& m_line;
 };
 
 TEST(LevelMeasurementTest, SumsFollowTheModelForEveryChannel) {

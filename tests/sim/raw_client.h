@@ -15,25 +15,25 @@ namespace simtest {
 class RawClient {
 public:
     explicit RawClient(const std::string& path) {
-        fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        m_fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         termios settings{};
-        if (fd_ >= 0 && tcgetattr(fd_, &settings) == 0) {
+        if (m_fd >= 0 && tcgetattr(m_fd, &settings) == 0) {
             cfmakeraw(&settings);
-            tcsetattr(fd_, TCSANOW, &settings);
+            tcsetattr(m_fd, TCSANOW, &settings);
         }
     }
     ~RawClient() {
-        if (fd_ >= 0) {
-            close(fd_);
+        if (m_fd >= 0) {
+            close(m_fd);
         }
     }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return m_fd >= 0; }
 
     bool Send(const std::string& bytes) {
-        return write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        return write(m_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
 
     // Up to count bytes, waiting at most timeoutMs for the next one each time.
@@ -41,12 +41,12 @@ public:
     std::string Receive(size_t count, int timeoutMs = 5000) {
         std::string got;
         while (got.size() < count) {
-            pollfd p{fd_, POLLIN, 0};
+            pollfd p{m_fd, POLLIN, 0};
             if (poll(&p, 1, timeoutMs) <= 0 || (p.revents & POLLIN) == 0) {
                 break;
             }
             char buffer[64];
-            const ssize_t n = read(fd_, buffer, std::min(sizeof buffer, count - got.size()));
+            const ssize_t n = read(m_fd, buffer, std::min(sizeof buffer, count - got.size()));
             if (n <= 0) {
                 break;
             }
@@ -57,7 +57,7 @@ public:
 
     // True once the far side has gone: the terminal reports a hang-up.
     bool HungUp(int timeoutMs = 5000) {
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{m_fd, POLLIN, 0};
         if (poll(&p, 1, timeoutMs) <= 0) {
             return false;
         }
@@ -65,11 +65,11 @@ public:
             return true;
         }
         char byte;
-        return read(fd_, &byte, 1) <= 0;
+        return read(m_fd, &byte, 1) <= 0;
     }
 
 private:
-    int fd_ = -1;
+    int m_fd = -1;
 };
 
 }  // namespace simtest

@@ -45,12 +45,12 @@ inline std::string Reply(std::string_view data) {
 // at once and the answer comes back from Send.
 class Line {
 public:
-    explicit Line(sim::CameraCore& core) : core_(core) {}
+    explicit Line(sim::CameraCore& core) : m_core(core) {}
 
     std::string Send(std::string_view bytes) {
-        core_.Receive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), now_);
+        m_core.Receive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_now);
         std::vector<uint8_t> out;
-        core_.Advance(now_, &out);
+        m_core.Advance(m_now, &out);
         return std::string(out.begin(), out.end());
     }
 
@@ -76,12 +76,12 @@ public:
         return answer.substr(2, 6);
     }
 
-    void Wait(sim::SimClock::duration d) { now_ += d; }
-    sim::SimTime Now() const { return now_; }
+    void Wait(sim::SimClock::duration d) { m_now += d; }
+    sim::SimTime Now() const { return m_now; }
 
 private:
-    sim::CameraCore& core_;
-    sim::SimTime now_ = sim::SimTime() + std::chrono::hours(1);
+    sim::CameraCore& m_core;
+    sim::SimTime m_now = sim::SimTime() + std::chrono::hours(1);
 };
 
 }  // namespace simtest

@@ -1,8 +1,12 @@
 #include "cli_options.h"
 
+#include <getopt.h>
 #include <strings.h>
+
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "camera/cam_info.h"
 #include "camera/model_code.h"
@@ -105,78 +109,217 @@ bool ResolveSetting(const std::string& text, int& index, std::string& error) {
     return true;
 }
 
-bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error) {
-    std::vector<std::string> operands;
-    bool haveConnection = false;
-    std::string output;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&](std::string& value) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            value = args[++i];
+namespace {
+
+// getopt_long codes of the options without a short form.
+enum OptionCode : int {
+    kOptTrace = 256,
+    kOptPort,
+    kOptCom,
+    kOptLibrary,
+    kOptBaud,
+    kOptModel,
+};
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"trace", no_argument, nullptr, kOptTrace},
+    {"port", required_argument, nullptr, kOptPort},
+    {"com", required_argument, nullptr, kOptCom},
+    {"library", required_argument, nullptr, kOptLibrary},
+    {"baud", required_argument, nullptr, kOptBaud},
+    {"model", required_argument, nullptr, kOptModel},
+    {nullptr, 0, nullptr, 0},
+};
+
+// '-': operands come back in order as code 1, so options may follow the
+// command ("read-all -o FILE"). ':': a missing value comes back as ':'
+// instead of a message of getopt's own.
+constexpr char kShortOptions[] = "-:ho:";
+
+// The tool takes options only as its usage spells them. getopt_long would
+// also take "--port=DEVICE", abbreviations such as "--po" and "-oFILE";
+// those are refused as unknown options, so scripts keep one spelling.
+bool IsOptionAsSpelled(std::string_view element) {
+    if (element == "-h" || element == "-o") {
+        return true;
+    }
+    for (const option& o : kLongOptions) {
+        if (o.name != nullptr && element.starts_with("--") && element.substr(2) == o.name) {
             return true;
-        };
-        auto oneConnection = [&]() {
-            if (haveConnection) {
-                error = "choose one of --port, --com and --library";
-                return false;
-            }
-            haveConnection = true;
-            return true;
-        };
-        std::string value;
-        long number;
-        if (a == "--help" || a == "-h") {
-            o.command = CliOptions::Command::kHelp;
-            return true;
-        } else if (a == "--trace") {
-            o.trace = true;
-        } else if (a == "--port") {
-            if (!oneConnection() || !next(o.device))
-                return false;
-            o.connection = CliOptions::Connection::kDevice;
-        } else if (a == "--com") {
-            if (!oneConnection() || !next(value))
-                return false;
-            if (!ParseInt(value, number) || number < 0 || number > 255) {
-                error = "--com takes a port number, not \"" + value + "\"";
-                return false;
-            }
-            o.connection = CliOptions::Connection::kCom;
-            o.comPort = static_cast<int>(number);
-        } else if (a == "--library") {
-            if (!oneConnection() || !next(o.library))
-                return false;
-            o.connection = CliOptions::Connection::kLibrary;
-        } else if (a == "--baud") {
-            if (!next(value))
-                return false;
-            if (value != "9600" && value != "19200" && value != "38400") {
-                error = "--baud takes 9600, 19200 or 38400, not \"" + value + "\"";
-                return false;
-            }
-            o.baud = std::atoi(value.c_str());
-        } else if (a == "--model") {
-            if (!next(value))
-                return false;
-            if (value != "730" && value != "410" && value != "260") {
-                error = "--model takes 730, 410 or 260, not \"" + value + "\"";
-                return false;
-            }
-            o.model = std::atoi(value.c_str());
-        } else if (a == "-o") {
-            if (!next(output))
-                return false;
-        } else if (a.size() > 1 && a[0] == '-' && !ParseInt(a, number)) {
-            error = "unknown option " + a;
-            return false;
-        } else {
-            operands.push_back(a);
         }
     }
+    return false;
+}
+
+// Everything the options say, before the command is looked at.
+class OptionParser {
+public:
+    OptionParser(CliOptions& options, std::string& error) : m_o(options), m_error(error) {}
+
+    // False with a message on a usage error. Stops at --help, which then is
+    // the command.
+    bool Parse(const std::vector<std::string>& args);
+
+    const std::vector<std::string>& Operands() const { return m_operands; }
+    const std::string& Output() const { return m_output; }
+
+private:
+    // missing: the option's value is missing.
+    bool Apply(int code, const std::string& element, const char* value, bool missing);
+    bool OneConnection();
+    // Stores one of three numbers given as text in out.
+    bool TakeChoice(const char* name, const char* value, const std::array<const char*, 3>& choices,
+                    int& out);
+
+    CliOptions& m_o;
+    std::string& m_error;
+    bool m_haveConnection = false;
+    std::vector<std::string> m_operands;
+    std::string m_output;  // -o
+};
+
+bool OptionParser::Parse(const std::vector<std::string>& args) {
+    std::vector<std::string> storage;
+    storage.reserve(args.size() + 1);
+    storage.push_back("wxlm-cli");
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) {
+        argv.push_back(s.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(storage.size());
+
+    optind = 0;  // a fresh scan
+    opterr = 0;
+    for (;;) {
+        const int at = optind == 0 ? 1 : optind;
+        if (at < argc) {
+            const std::string& element = storage[static_cast<size_t>(at)];
+            long number;
+            if (element.size() > 1 && element[0] == '-') {
+                // A negative number is an operand ("set 4 -1"), not an option.
+                if (ParseInt(element, number)) {
+                    m_operands.push_back(element);
+                    optind = at + 1;
+                    continue;
+                }
+                if (!IsOptionAsSpelled(element)) {
+                    m_error = "unknown option " + element;
+                    return false;
+                }
+            }
+        }
+        const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+        if (code == -1) {
+            return true;
+        }
+        const std::string& element = storage[static_cast<size_t>(at)];
+        const bool missing = code == ':';
+        if (!Apply(missing ? optopt : code, element, optarg, missing)) {
+            return false;
+        }
+        if (m_o.command == CliOptions::Command::kHelp) {
+            return true;
+        }
+    }
+}
+
+bool OptionParser::OneConnection() {
+    if (m_haveConnection) {
+        m_error = "choose one of --port, --com and --library";
+        return false;
+    }
+    m_haveConnection = true;
+    return true;
+}
+
+bool OptionParser::TakeChoice(const char* name, const char* value,
+                              const std::array<const char*, 3>& choices, int& out) {
+    for (const char* choice : choices) {
+        if (std::string_view(value) == choice) {
+            out = std::atoi(value);
+            return true;
+        }
+    }
+    m_error = std::string(name) + " takes " + choices[0] + ", " + choices[1] + " or " + choices[2] +
+              ", not \"" + value + "\"";
+    return false;
+}
+
+bool OptionParser::Apply(int code, const std::string& element, const char* value, bool missing) {
+    const bool connection = code == kOptPort || code == kOptCom || code == kOptLibrary;
+    if (connection && !OneConnection()) {
+        return false;
+    }
+    if (missing) {
+        m_error = element + " needs a value";
+        return false;
+    }
+    long number;
+    switch (code) {
+        case 1:
+            m_operands.push_back(value);
+            return true;
+        case 'h':
+            m_o.command = CliOptions::Command::kHelp;
+            return true;
+        case kOptTrace:
+            m_o.trace = true;
+            return true;
+        case kOptPort:
+            m_o.connection = CliOptions::Connection::kDevice;
+            m_o.device = value;
+            return true;
+        case kOptCom:
+            if (!ParseInt(value, number) || number < 0 || number > 255) {
+                m_error = std::string("--com takes a port number, not \"") + value + "\"";
+                return false;
+            }
+            m_o.connection = CliOptions::Connection::kCom;
+            m_o.comPort = static_cast<int>(number);
+            return true;
+        case kOptLibrary:
+            m_o.connection = CliOptions::Connection::kLibrary;
+            m_o.library = value;
+            return true;
+        case kOptBaud:
+            return TakeChoice("--baud", value, {"9600", "19200", "38400"}, m_o.baud);
+        case kOptModel:
+            return TakeChoice("--model", value, {"730", "410", "260"}, m_o.model);
+        case 'o':
+            m_output = value;
+            return true;
+        default:
+            m_error = "unknown option " + element;
+            return false;
+    }
+}
+
+// The value of "set": within the setting's range, or its default for the
+// chosen model, which may lie outside it. The camera takes what it is sent.
+bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
+    long number = 0;
+    if (!ParseInt(text, number)) {
+        error = "\"" + text + "\" is not a number";
+        return false;
+    }
+    const int min = CCamInfo::GetMin(o.setting);
+    const int max = CCamInfo::GetMax(o.setting);
+    if ((number < min || number > max) &&
+        number != CCamInfo::GetDefaultFor(ModelCodeFor(o.model), o.setting)) {
+        error = "value " + text + " is outside " + std::to_string(min) + ".." +
+                std::to_string(max) + " of setting " + std::to_string(o.setting);
+        return false;
+    }
+    o.value = static_cast<int>(number);
+    return true;
+}
+
+// The command and its operands.
+bool TakeCommand(const std::vector<std::string>& operands, const std::string& output, CliOptions& o,
+                 std::string& error) {
     if (operands.empty()) {
         error = "no command given";
         return false;
@@ -197,7 +340,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         return false;
     }
     o.command = command->command;
-    long number = 0;
     if (!output.empty() && o.command != CliOptions::Command::kReadAll) {
         error = "-o goes with read-all";
         return false;
@@ -206,38 +348,33 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
         case CliOptions::Command::kSend:
         case CliOptions::Command::kTransact:
             o.message = operands[1];
-            break;
+            return true;
         case CliOptions::Command::kGet:
             return ResolveSetting(operands[1], o.setting, error);
-        case CliOptions::Command::kSet: {
-            if (!ResolveSetting(operands[1], o.setting, error))
-                return false;
-            if (!ParseInt(operands[2], number)) {
-                error = "\"" + operands[2] + "\" is not a number";
-                return false;
-            }
-            // The camera takes what it is sent; keep to the setting's range, or
-            // its default for the chosen model, which may lie outside it.
-            SetModelCode(ModelCodeFor(o.model));
-            const int min = CCamInfo::GetMin(o.setting);
-            const int max = CCamInfo::GetMax(o.setting);
-            if ((number < min || number > max) && number != CCamInfo::GetDefault(o.setting)) {
-                error = "value " + operands[2] + " is outside " + std::to_string(min) + ".." +
-                        std::to_string(max) + " of setting " + std::to_string(o.setting);
-                return false;
-            }
-            o.value = static_cast<int>(number);
-            break;
-        }
+        case CliOptions::Command::kSet:
+            return ResolveSetting(operands[1], o.setting, error) &&
+                   TakeSetValue(operands[2], o, error);
         case CliOptions::Command::kReadAll:
             o.file = output;
-            break;
+            return true;
         case CliOptions::Command::kWriteAll:
         case CliOptions::Command::kDump:
             o.file = operands[1];
-            break;
+            return true;
         default:
-            break;
+            return true;
     }
-    return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error) {
+    OptionParser parser(o, error);
+    if (!parser.Parse(args)) {
+        return false;
+    }
+    if (o.command == CliOptions::Command::kHelp) {
+        return true;
+    }
+    return TakeCommand(parser.Operands(), parser.Output(), o, error);
 }

@@ -24,7 +24,8 @@ struct CliOptions {
 };
 
 // Parses argv (without the program name). False with a message in error on a
-// usage error.
+// usage error. The program's model code is left alone: the caller applies
+// options.model once parsing is done.
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
                       std::string& error);
 

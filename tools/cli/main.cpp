@@ -87,9 +87,80 @@ int Connect(CCamera& camera, const CliOptions& o) {
     return camera.OpenPort(o.comPort, o.baud);
 }
 
-int Run(const CliOptions& o) {
-    SetModelCode(ModelCodeFor(o.model));
+void InstallSinks(bool trace) {
+    CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
+        std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
+    });
+    if (trace) {
+        InstallTrace();
+    }
+}
 
+int Succeeded(const CCamera& camera, int result) {
+    return result < 0 ? CameraFailure(camera) : kExitOk;
+}
+
+int Transact(CCamera& camera, const std::string& message) {
+    std::string reply;
+    if (camera.Transact(message, reply) < 0) {
+        return CameraFailure(camera);
+    }
+    std::printf("%s\n", reply.c_str());
+    return kExitOk;
+}
+
+int Get(CCamera& camera, int setting) {
+    if (camera.ReadSetting(setting) < 0) {
+        return CameraFailure(camera);
+    }
+    std::printf("%d\n", camera.GetValue(setting));
+    return kExitOk;
+}
+
+// Prints every setting, or saves them as a settings file when file is named.
+int ReadAll(CCamera& camera, const std::string& file) {
+    if (camera.ReadAll() < 0) {
+        return CameraFailure(camera);
+    }
+    if (file.empty()) {
+        std::vector<int> values;
+        for (int i = 0; i < kSettingCount; ++i) {
+            values.push_back(camera.GetValue(i));
+        }
+        PrintValues(values);
+        return kExitOk;
+    }
+    std::string error;
+    if (!platform::WriteFileAtomically(file, SettingsFile::Encode(camera), error)) {
+        std::fprintf(stderr, "wxlm-cli: cannot save %s\n", error.c_str());
+        return kExitUsage;
+    }
+    return kExitOk;
+}
+
+int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values& fileValues) {
+    switch (o.command) {
+        case CliOptions::Command::kSend:
+            return Succeeded(camera, camera.DeliverMessage(o.message));
+        case CliOptions::Command::kTransact:
+            return Transact(camera, o.message);
+        case CliOptions::Command::kGet:
+            return Get(camera, o.setting);
+        case CliOptions::Command::kSet:
+            return Succeeded(camera, camera.WriteSetting(o.setting, o.value));
+        case CliOptions::Command::kReadAll:
+            return ReadAll(camera, o.file);
+        case CliOptions::Command::kWriteAll:
+            SettingsFile::LoadWritable(fileValues, camera);
+            return Succeeded(camera, camera.WriteAll());
+        default:
+            return kExitOk;
+    }
+}
+
+// Runs the command; the model code is set already.
+int Run(const CliOptions& o) {
+    // A settings file is read and checked before any camera is touched.
     SettingsFile::Values fileValues{};
     if (o.command == CliOptions::Command::kWriteAll || o.command == CliOptions::Command::kDump) {
         if (!LoadSettingsFile(o.file, fileValues)) {
@@ -102,70 +173,11 @@ int Run(const CliOptions& o) {
     }
 
     CCamera camera;
-    CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
-        std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
-    });
-    if (o.trace) {
-        InstallTrace();
-    }
+    InstallSinks(o.trace);
     if (Connect(camera, o) < 0) {
         return CameraFailure(camera);
     }
-
-    switch (o.command) {
-        case CliOptions::Command::kSend:
-            if (camera.DeliverMessage(o.message) < 0) {
-                return CameraFailure(camera);
-            }
-            break;
-        case CliOptions::Command::kTransact: {
-            char reply[CProtocol::kReplyData + 1];
-            if (camera.Transact(o.message, reply) < 0) {
-                return CameraFailure(camera);
-            }
-            std::printf("%s\n", reply);
-            break;
-        }
-        case CliOptions::Command::kGet:
-            if (camera.ReadSetting(o.setting) < 0) {
-                return CameraFailure(camera);
-            }
-            std::printf("%d\n", camera.GetValue(o.setting));
-            break;
-        case CliOptions::Command::kSet:
-            if (camera.WriteSetting(o.setting, o.value) < 0) {
-                return CameraFailure(camera);
-            }
-            break;
-        case CliOptions::Command::kReadAll: {
-            if (camera.ReadAll() < 0) {
-                return CameraFailure(camera);
-            }
-            if (o.file.empty()) {
-                std::vector<int> values;
-                for (int i = 0; i < kSettingCount; ++i) {
-                    values.push_back(camera.GetValue(i));
-                }
-                PrintValues(values);
-                break;
-            }
-            std::string error;
-            if (!platform::WriteFileAtomically(o.file, SettingsFile::Encode(camera), error)) {
-                std::fprintf(stderr, "wxlm-cli: cannot save %s\n", error.c_str());
-                return kExitUsage;
-            }
-            break;
-        }
-        case CliOptions::Command::kWriteAll:
-            SettingsFile::LoadWritable(fileValues, camera);
-            if (camera.WriteAll() < 0) {
-                return CameraFailure(camera);
-            }
-            break;
-        default:
-            break;
-    }
-    return kExitOk;
+    return RunOnCamera(camera, o, fileValues);
 }
 
 }  // namespace
@@ -181,6 +193,9 @@ int main(int argc, char** argv) {
         std::fputs(CliUsage(), stdout);
         return kExitOk;
     }
+    // The model decides defaults, so it is in place before the camera object
+    // is made.
+    SetModelCode(ModelCodeFor(options.model));
     const int status = Run(options);
     std::fflush(stdout);
     return status;

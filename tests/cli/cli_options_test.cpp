@@ -1,0 +1,72 @@
+// The command-line rules that getopt_long alone would not keep: one spelling
+// per option, negative numbers as operands, options after the command, and
+// no program-wide state touched while parsing.
+#include "cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "camera/model_code.h"
+
+namespace {
+
+TEST(CliOptions, UsageErrorsNameTheirCause) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--port=/dev/x", "get", "4"}, "unknown option --port=/dev/x"},
+        {{"--po", "/dev/x", "get", "4"}, "unknown option --po"},
+        {{"-o/tmp/a.wx", "read-all"}, "unknown option -o/tmp/a.wx"},
+        {{"--", "get", "4"}, "unknown option --"},
+        {{"-x", "get", "4"}, "unknown option -x"},
+        {{"--com", "1", "--port"}, "choose one of --port, --com and --library"},
+        {{"read-all", "-o"}, "-o needs a value"},
+        {{"--baud", "4800", "read-all"}, "--baud takes 9600, 19200 or 38400, not \"4800\""},
+        {{"--com", "256", "read-all"}, "--com takes a port number, not \"256\""},
+        // A negative number is the value, not an option.
+        {{"set", "4", "-1"}, "value -1 is outside 0..255 of setting 4"},
+        {{"read-all", "extra"}, "read-all takes 0 arguments"},
+    };
+    for (const Case& c : cases) {
+        CliOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, options, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(CliOptions, OptionsMayFollowTheCommand) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"read-all", "-o", "day.wx", "--baud", "38400", "--trace"},
+                                 options, error))
+        << error;
+    EXPECT_EQ(options.command, CliOptions::Command::kReadAll);
+    EXPECT_EQ(options.file, "day.wx");
+    EXPECT_EQ(options.baud, 38400);
+    EXPECT_TRUE(options.trace);
+}
+
+TEST(CliOptions, HelpEndsTheScan) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"get", "4", "-h", "--bogus"}, options, error));
+    EXPECT_EQ(options.command, CliOptions::Command::kHelp);
+}
+
+TEST(CliOptions, TheModelDefaultIsCheckedWithoutChangingTheModelCode) {
+    SetModelCode(kModelLM260);
+    CliOptions options;
+    std::string error;
+    // 1220 lies outside the width's range but is the WX-LM410's default.
+    ASSERT_TRUE(ParseCommandLine({"--model", "410", "set", "19", "1220"}, options, error)) << error;
+    EXPECT_EQ(options.value, 1220);
+    EXPECT_EQ(GetModelCode(), kModelLM260);
+    EXPECT_FALSE(ParseCommandLine({"--model", "260", "set", "19", "1220"}, options, error));
+}
+
+}  // namespace
