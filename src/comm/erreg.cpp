@@ -70,7 +70,6 @@ void CErreg::FormatErrorMessage(int code, std::string& text) {
     if (code < 0 || code >= kErrorCodeCount) {
         code = kErrSoftware;
     }
-    const std::string message =
-        res::FormatString(res::LoadString(kMessages[code].stringId), std::string());
-    text = res::FormatString(res::LoadString(res::IDS_ERROR_FORMAT), message);
+    // A "%1" inside a code's own text is dropped before it goes into the frame.
+    text = res::FormatText(res::IDS_ERROR_FORMAT, res::FormatText(kMessages[code].stringId, ""));
 }

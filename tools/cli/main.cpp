@@ -47,10 +47,10 @@ bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
             values = decoded.values;
             return true;
         case SettingsFile::Status::kHeaderMismatch:
-            std::fprintf(stderr, "wxlm-cli: %s\n",
-                         res::FormatString(res::LoadString(res::IDS_FILE_TYPE_MISMATCH), path,
-                                           res::LoadString(res::IDS_APP_NAME))
-                             .c_str());
+            std::fprintf(
+                stderr, "wxlm-cli: %s\n",
+                res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path, res::LoadText(res::IDS_APP_NAME))
+                    .c_str());
             return false;
         case SettingsFile::Status::kTruncated:
             break;
