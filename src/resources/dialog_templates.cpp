@@ -1,5 +1,7 @@
 #include <iterator>
 
+#include "resources/dialog_auto_msg.h"
+#include "resources/dialog_panel.h"
 #include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
 
@@ -58,6 +60,8 @@ constexpr DialogTemplate kDialogs[] = {
      kModalFrame | kCaption | kSysMenu, kAbout, std::size(kAbout)},
     {IDD_SELECT, "Select Communication System", 333, 109, "MS Sans Serif", 8,
      kModalFrame | kCaption | kSysMenu, kSelect, std::size(kSelect)},
+    form::kFormTemplate,
+    awc::kAutoMsgTemplate,
 };
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "app/wxr70_view.h"
-
-CWXR70View::CWXR70View(QWidget* parent) : CFormView(0, parent) {}
