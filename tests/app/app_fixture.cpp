@@ -42,6 +42,16 @@ std::string SimLibrary() {
     return SimLibraryPath();
 }
 
+std::vector<std::string> SettingMessages(const sim::CameraCore& core) {
+    std::vector<std::string> out;
+    for (const std::string& m : Messages(core)) {
+        if (m.rfind("00FF82", 0) != 0) {
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
 namespace {
 QSettings Prefs() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, "Corvala",

@@ -35,6 +35,10 @@ CWXR70App::SelectionRunner EnterAtOnce();
 sim::CameraCore* LibraryCore();
 std::string SimLibrary();
 
+// The frames of the settings traffic: every frame the camera received but
+// the form's reads of the two pixel gains, which each refresh adds.
+std::vector<std::string> SettingMessages(const sim::CameraCore& core);
+
 // The program's preferences file, emptied before each test.
 QString PrefsValue(const QString& key);
 void SetPref(const QString& key, const QVariant& value);

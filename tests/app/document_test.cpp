@@ -94,7 +94,7 @@ TEST_F(DocTest, SaveAndOpenRoundTripRestoresWritableSettingsAndSendsThem) {
     }
     // Settings 0 to 14 and 17 to 47 went to the camera, in order, with the
     // file's values.
-    const auto messages = Messages(cam->Core());
+    const auto messages = SettingMessages(cam->Core());
     std::vector<std::string> expected;
     for (int i = 0; i < kSettingCount; ++i) {
         if (Writable(i)) {
@@ -122,7 +122,7 @@ TEST_F(DocTest, AForeignHeaderIsRefusedWithoutTouchingImageOrCamera) {
 
     ASSERT_NE(app->OpenDocumentFile(path), nullptr);
     EXPECT_EQ(Image(), before);
-    EXPECT_TRUE(Messages(cam->Core()).empty());
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text,
               "File type mismatch.\nFile \"" + path +
@@ -167,7 +167,7 @@ TEST_F(DocTest, AShortFileIsAnUnexpectedFormatAndTheOpenFails) {
         EXPECT_EQ(BoxTexts(), (QStringList{"Save changes to good.wx?", "Unexpected file format."}))
             << size;
     }
-    EXPECT_TRUE(Messages(cam->Core()).empty());
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
     // The document is still the one it was, modified as it was.
     EXPECT_EQ(doc->GetPathName(), good);
     EXPECT_TRUE(doc->IsModified());
@@ -186,12 +186,12 @@ TEST_F(DocTest, ModifiedMarkRules) {
     // Read From Camera marks it even when nothing changed.
     app->RouteCommand(ID_READ_FROM_CAMERA_KEY);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(Messages(cam->Core()).size(), 76u);
+    EXPECT_EQ(SettingMessages(cam->Core()).size(), 76u);
 
     doc->SetModifiedFlag(false);
     app->RouteCommand(ID_WRITE_TO_CAMERA);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(Messages(cam->Core()).size(), 76u + 46u);
+    EXPECT_EQ(SettingMessages(cam->Core()).size(), 76u + 46u);
 
     // Sending the value the image holds changes nothing; another value does.
     const int gamma = doc->GetSetting(20);
@@ -214,10 +214,10 @@ TEST_F(DocTest, CtrlWWritesAndCtrlRReadsTheCamera) {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(Messages(cam->Core()).size(), 46u);
+    EXPECT_EQ(SettingMessages(cam->Core()).size(), 46u);
     EXPECT_FALSE(doc->IsModified());
     QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(Messages(cam->Core()).size(), 46u + 76u);
+    EXPECT_EQ(SettingMessages(cam->Core()).size(), 46u + 76u);
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -241,7 +241,7 @@ TEST_F(DocTest, ReplacingAModifiedDocumentAsksFirst) {
     EXPECT_EQ(app->OpenDocumentFile(other), nullptr);
     EXPECT_EQ(BoxTexts(), QStringList{"Save changes to Untitled?"});
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(Messages(cam->Core()).empty());
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
 
     boxes.Clear();
     boxes.QueueAnswer(IDNO);
@@ -316,7 +316,7 @@ TEST_F(DocTest, AFileDroppedOnTheWindowIsOpened) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(app->MainFrame(), &drop);
     EXPECT_EQ(doc->GetPathName(), path);
-    EXPECT_EQ(Messages(cam->Core()).size(), 46u);
+    EXPECT_EQ(SettingMessages(cam->Core()).size(), 46u);
 }
 
 TEST_F(DocTest, ASaveThatCannotCreateItsFileSaysWhyAndKeepsTheDocument) {

@@ -31,7 +31,7 @@ TEST_F(StartupTest, ComPathReadsTheCameraAndShowsTheMainWindow) {
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
 
-    const auto messages = Messages(cam->Core());
+    const auto messages = SettingMessages(cam->Core());
     ASSERT_EQ(messages.size(), 76u);
     EXPECT_EQ(messages.front(), "01FF8102000000");
     EXPECT_EQ(messages[53], "01FF9000000000");
@@ -39,7 +39,8 @@ TEST_F(StartupTest, ComPathReadsTheCameraAndShowsTheMainWindow) {
     auto* frame = dynamic_cast<CMainFrame*>(app->MainFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->windowTitle(), QString("WX-LM730_410_260PCL/SCL"));
+    // The form names the model in the caption once it is set up.
+    EXPECT_EQ(frame->windowTitle(), QString(" WX-LM730PCL/SCL"));
     EXPECT_EQ(frame->size(), QSize(800, 630));
     EXPECT_EQ(frame->PaneText(ID_INDICATOR_COM), QString("COM1"));
     EXPECT_EQ(theCamera.GetBaudRate(), 9600);
@@ -67,10 +68,10 @@ TEST_F(StartupTest, LibraryPathAlwaysReadsAndShowsNoComPort) {
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
     sim::CameraCore* core = LibraryCore();
     ASSERT_NE(core, nullptr);
-    const auto messages = Messages(*core);
+    const auto messages = SettingMessages(*core);
     ASSERT_EQ(messages.size(), 76u);
     EXPECT_EQ(messages.front(), "01FF8102000000");
-    EXPECT_TRUE(Messages(cam->Core()).empty());
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
     EXPECT_EQ(GetModelCode(), kModelLM410);
     app->OnIdle();
     EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
@@ -108,7 +109,7 @@ TEST_F(StartupTest, NotConfirmingTheSelectionEndsWithExitCode1) {
         EXPECT_EQ(app.ExitCode(), 1) << i;
         EXPECT_EQ(app.MainFrame(), nullptr) << i;
     }
-    EXPECT_TRUE(Messages(cam->Core()).empty());
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
     EXPECT_FALSE(theCamera.IsComOpen());
     EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("4"));
 }
@@ -168,7 +169,7 @@ TEST_F(StartupTest, TheChosenComPortIsShownStoredAndOfferedNextTime) {
         app->OnIdle();
         EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString("COM3"));
         EXPECT_EQ(theCamera.GetBaudRate(), 19200);
-        EXPECT_EQ(Messages(third.Core()).size(), 76u);
+        EXPECT_EQ(SettingMessages(third.Core()).size(), 76u);
     }
     EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("3"));
     theCamera.Close();
@@ -205,7 +206,7 @@ TEST_F(StartupTest, StoredDevicePathsMapComPorts) {
     auto app = Start(EnterAtOnce());
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
-    EXPECT_EQ(Messages(cam->Core()).size(), 76u);
+    EXPECT_EQ(SettingMessages(cam->Core()).size(), 76u);
 }
 
 TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
@@ -220,7 +221,7 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
 
     auto app = Start(EnterAtOnce(), {QString::fromStdString(path)});
     ASSERT_NE(app, nullptr);
-    const auto messages = Messages(cam->Core());
+    const auto messages = SettingMessages(cam->Core());
     ASSERT_EQ(messages.size(), 46u);
     for (const std::string& m : messages) {
         EXPECT_EQ(m.substr(0, 6), "01FF01") << m;  // write codes only, no reads

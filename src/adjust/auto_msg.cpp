@@ -1,0 +1,86 @@
+#include "adjust/auto_msg.h"
+
+#include "app/win_camera.h"
+#include "camera/setting_table.h"
+#include "framework/data_exchange.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr char kWait[] = "WAIT.";
+constexpr char kDone[] = "OK";
+// The white-balance mode reads this once the camera has finished.
+constexpr int kWhiteBalanceDone = 1;
+
+}  // namespace
+
+CAutoMsg::CAutoMsg() : CDialog(res::IDD_AUTO_MSG) {}
+
+bool CAutoMsg::Create(QWidget* parent) {
+    m_parentWindow = parent;
+    return CDialog::Create(parent);
+}
+
+void CAutoMsg::DoDataExchange(CDataExchange& dx) {
+    DDX_Text(dx, res::awc::IDC_COMMENT, m_comment);
+}
+
+void CAutoMsg::ShowComment(const char* text) {
+    m_comment = text;
+    UpdateData(false);
+}
+
+void CAutoMsg::StartWait() {
+    KillTimer(kCloseTimer);
+    ShowComment(kWait);
+    SetTimer(kBlinkTimer, kBlinkOnMs);
+}
+
+void CAutoMsg::OnTimer(int id) {
+    switch (id) {
+        case kPollTimer:
+            Poll();
+            break;
+        case kCloseTimer:
+            KillTimer(kCloseTimer);
+            KillTimer(kBlinkTimer);
+            OnOK();
+            break;
+        case kBlinkTimer:
+            Blink();
+            break;
+        default:
+            break;
+    }
+}
+
+void CAutoMsg::Poll() {
+    int result;
+    if (m_errorBoxOpen) {
+        theCamera.ShowProgress(kSetWhiteBalanceMode, res::IDS_UPLOADING);
+        result = theCamera.ReadSetting(kSetWhiteBalanceMode);
+    } else {
+        m_errorBoxOpen = true;
+        result = theCamera.UploadSetting(kSetWhiteBalanceMode);
+        m_errorBoxOpen = false;
+    }
+    // A failed read says nothing about the camera: the settings image still
+    // holds the mode from before, so only an answer may end the wait.
+    if (result < 0 || theCamera.GetValue(kSetWhiteBalanceMode) != kWhiteBalanceDone) {
+        return;
+    }
+    KillTimer(kPollTimer);
+    ShowComment(kDone);
+    SetTimer(kCloseTimer, kCloseMs);
+    KillTimer(kBlinkTimer);
+}
+
+void CAutoMsg::Blink() {
+    if (m_comment == kWait) {
+        ShowComment("");
+        SetTimer(kBlinkTimer, kBlinkOffMs);
+    } else {
+        ShowComment(kWait);
+        SetTimer(kBlinkTimer, kBlinkOnMs);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "framework/dialog.h"
+
+// "AWC SETUP": shown while the camera balances its white. "WAIT." blinks
+// until a poll of the camera's white-balance mode reads "done", then "OK"
+// stays for three seconds and the window hides itself.
+//
+// The control panel owns one, creates it hidden, and on "ADJUST" calls
+// StartWait, shows it and starts the poll (timer kPollTimer, kPollMs).
+class CAutoMsg : public CDialog {
+public:
+    static constexpr int kPollTimer = 200;
+    static constexpr int kCloseTimer = 201;
+    static constexpr int kBlinkTimer = 202;
+    static constexpr int kPollMs = 150;
+    static constexpr int kCloseMs = 3000;
+    static constexpr int kBlinkOnMs = 300;
+    static constexpr int kBlinkOffMs = 200;
+
+    CAutoMsg();
+
+    // Makes the hidden modeless window on parent.
+    bool Create(QWidget* parent);
+    bool IsCreated() const { return m_parentWindow != nullptr; }
+    QWidget* ParentWindow() const { return m_parentWindow; }
+
+    // Back to a blinking "WAIT.", whatever was shown before.
+    void StartWait();
+
+    const std::string& Comment() const { return m_comment; }
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnTimer(int id) override;
+
+private:
+    void Poll();
+    void Blink();
+    void ShowComment(const char* text);
+
+    QWidget* m_parentWindow = nullptr;
+    std::string m_comment;
+    // A failed poll's error box is on screen. Timers tick on while it is
+    // open, and a box for every tick would pile up under the operator's
+    // hand; polls meanwhile read without a box of their own.
+    bool m_errorBoxOpen = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <span>
+
+// How the control panel form is wired to the camera's settings: one row per
+// control that the form addresses. The form's radio groups, its refresh,
+// its click and scroll handlers and its enabling rules all walk these rows;
+// nothing about a single control is written anywhere else.
+namespace panel {
+
+enum class Role {
+    kRadio,         // writes `value` into `setting` when clicked
+    kHBar,          // shows and writes `setting`; `text` shows its value
+    kVBar,          // a partial-scan bar: as kHBar, coupled to the other kVBar
+    kPixelGainBar,  // a camera register outside the settings image
+    kText,          // a read-only text of its own (the V timing rows)
+    kOther,         // a box or button that only follows an enabling rule
+};
+
+// Where a bar's range comes from.
+enum class Range {
+    kNone,
+    kSetting,      // the setting's minimum and maximum
+    kGain,         // the setting's range, narrower on some models
+    kPartialScan,  // 1 to the model's number of lines
+    kPixelGain,    // 0 to 4095
+};
+
+// How a bar's value reads in its text.
+enum class Format {
+    kNumber,    // " %d "
+    kDecibel,   // the gain level in dB
+    kExposure,  // the variable shutter's exposure time
+};
+
+// Which of the form's enabling rules switches a control on and off. A bar's
+// gate also governs its value text and its label.
+enum class Gate {
+    kAlways,         // never disabled by the form
+    kTriggerInput,   // polarity and source: off while the trigger is "OFF"
+    kShutterRadios,  // the shutter steps and their box
+    kVariable,       // the variable shutter bar, text and label
+    kPartialScan,
+    kKnee,
+    kAlc,  // the ALC box and radios
+    kGainLevel,
+    kVideoLevel,
+    kGamma,
+    kSharpness,
+    kMasking,
+    kPaint,
+    kManualWhite,  // the red and blue gain bars
+    kAwcAdjust,    // the "ADJUST" button
+    kNever,        // the hidden groups' bars: only the program moves them
+};
+
+struct Binding {
+    int id;
+    Role role;
+    int setting;  // setting index; for a pixel-gain bar its colour (0 red, 1 blue)
+    int value;    // the value a radio writes
+    Range range;
+    Format format;
+    int text;   // a bar's value text, 0 for none
+    int label;  // the static whose caption names a bar and its text, 0 for none
+    // Words that name the control ahead of its label's caption, or the
+    // whole name when it has no label with an identifier.
+    const char* context;
+    Gate gate;
+};
+
+// Colours of the pixel-gain bars.
+enum PixelColour : int { kPixelRed = 0, kPixelBlue = 1 };
+
+std::span<const Binding> FormBindings();
+// The row of a control, or null.
+const Binding* FindBinding(int id);
+// The row of the bar whose value text is textId, or null.
+const Binding* FindBarOfText(int textId);
+
+}  // namespace panel

@@ -1,0 +1,458 @@
+#include "panel/wxr70_view.h"
+
+#include <cassert>
+#include <cstdio>
+#include <string>
+
+#include "app/win_camera.h"
+#include "app/wxr70_doc.h"
+#include "camera/model_code.h"
+#include "camera/setting_table.h"
+#include "framework/message_box.h"
+#include "framework/win_app.h"
+#include "panel/model_layout.h"
+#include "panel/value_text.h"
+#include "resources/resource_ids.h"
+
+using namespace res::form;
+using panel::Binding;
+using panel::Gate;
+using panel::Role;
+
+namespace {
+
+// The value that lifts the camera's write protection (setting 75).
+constexpr int kWriteUnlockValue = 0x5A3C;
+constexpr int kWriteLockValue = 0;
+constexpr char kWriteProtectError[] = "Write protect error.";
+constexpr char kWriteProtectCaption[] = "WX-LMXXPCL/SCL";
+
+// "ADJUST" asks the camera to balance its white by itself.
+constexpr int kWhiteBalanceAuto = 3;
+
+constexpr int kPixelGainMax = 4095;
+
+// Each pixel gain is two camera registers, high byte first: written with
+// command code 02 into stored memory, read back with 82 from working memory.
+struct PixelGainRegisters {
+    int colour;
+    const char* writeHigh;
+    const char* writeLow;
+    const char* readHigh;
+    const char* readLow;
+};
+constexpr PixelGainRegisters kPixelGainRegisters[] = {
+    {panel::kPixelRed, "01FF0210", "01FF0211", "00FF8210000000", "00FF8211000000"},
+    {panel::kPixelBlue, "01FF0216", "01FF0217", "00FF8216000000", "00FF8217000000"},
+};
+
+const PixelGainRegisters* RegistersOf(int colour) {
+    for (const PixelGainRegisters& r : kPixelGainRegisters) {
+        if (r.colour == colour) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+// One byte of a pixel gain: the reply's first two hexadecimal digits, or -1.
+int ReadGainByte(const char* message) {
+    std::string reply;
+    if (theCamera.Transact(message, reply) < 0 || reply.size() < 2) {
+        return -1;
+    }
+    int value = 0;
+    for (int i = 0; i < 2; ++i) {
+        const char c = reply[static_cast<size_t>(i)];
+        int digit;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else {
+            return -1;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+std::string ByteMessage(const char* prefix, int byte) {
+    char data[8];
+    std::snprintf(data, sizeof data, "%02X0000", byte & 0xFF);
+    return std::string(prefix) + data;
+}
+
+bool IsBar(const Binding& b) {
+    return b.role == Role::kHBar || b.role == Role::kVBar || b.role == Role::kPixelGainBar;
+}
+
+// The hidden groups' bars reach registers the camera guards.
+bool IsWriteProtected(const Binding& b) {
+    return b.gate == Gate::kNever;
+}
+
+bool IsThumbCode(ScrollCode code) {
+    return code == ScrollCode::kThumbPosition || code == ScrollCode::kThumbTrack;
+}
+
+}  // namespace
+
+CWXR70View::CWXR70View(QWidget* parent) : CFormView(res::IDD_WXR70_FORM, parent) {
+    NameControls();
+    for (const Binding& b : panel::FormBindings()) {
+        if (b.role == Role::kRadio) {
+            Controls().OnClicked(b.id, [this, &b](int) { OnRadio(b); });
+        }
+    }
+    Controls().OnClicked(IDC_WB_ADJUST, [this](int) { OnAdjust(); });
+    Controls().OnScroll([this](int id, ScrollCode code, int pos) { OnScroll(id, code, pos); });
+}
+
+CWXR70Doc* CWXR70View::Doc() const {
+    auto* doc = dynamic_cast<CWXR70Doc*>(GetDocument());
+    assert(doc != nullptr && "the form shows the settings document");
+    return doc;
+}
+
+// Screen readers call a bar and its value text after the label beside them,
+// since neither has a caption of its own.
+void CWXR70View::NameControls() {
+    for (const Binding& b : panel::FormBindings()) {
+        QString name = QString::fromUtf8(b.context != nullptr ? b.context : "");
+        if (b.label != 0) {
+            const QString label = Controls().Text(b.label);
+            name = name.isEmpty() ? label : name + QLatin1Char(' ') + label;
+        }
+        if (IsBar(b)) {
+            Controls().SetAccessibleName(b.id, name);
+            Controls().SetAccessibleName(b.text, name);
+        } else if (b.role == Role::kText) {
+            Controls().SetAccessibleName(b.id, name);
+        }
+    }
+}
+
+void CWXR70View::SetRanges() {
+    const panel::ModelLayout& layout = panel::LayoutOf(GetModelCode());
+    for (const Binding& b : panel::FormBindings()) {
+        switch (b.range) {
+            case panel::Range::kNone:
+                break;
+            case panel::Range::kSetting:
+                Controls().SetScrollRange(b.id, CCamInfo::GetMin(b.setting),
+                                          CCamInfo::GetMax(b.setting));
+                break;
+            case panel::Range::kGain:
+                Controls().SetScrollRange(
+                    b.id, CCamInfo::GetMin(b.setting),
+                    layout.gainMax >= 0 ? layout.gainMax : CCamInfo::GetMax(b.setting));
+                break;
+            case panel::Range::kPartialScan:
+                Controls().SetScrollRange(b.id, 1, layout.scanLines);
+                break;
+            case panel::Range::kPixelGain:
+                Controls().SetScrollRange(b.id, 0, kPixelGainMax);
+                break;
+        }
+    }
+}
+
+void CWXR70View::OnInitialUpdate() {
+    const panel::ModelLayout& layout = panel::LayoutOf(GetModelCode());
+    SetRanges();
+    if (layout.shutterStep1 != nullptr) {
+        Controls().SetText(IDC_SHUTTER_1_30, QString::fromUtf8(layout.shutterStep1));
+    }
+    // The form needs one wait window for its whole life. A later document
+    // finds it made already, and possibly busy with an "ADJUST" of the
+    // operator's, which it leaves to finish.
+    if (!m_autoMsg.IsCreated()) {
+        m_autoMsg.Create(this);
+        m_autoMsg.StartWait();
+    }
+    if (CWinApp* app = CWinApp::Instance(); app != nullptr && app->MainWindow() != nullptr) {
+        app->MainWindow()->setWindowTitle(QString::fromUtf8(layout.caption));
+    }
+    CFormView::OnInitialUpdate();
+}
+
+void CWXR70View::OnUpdate(CView*, int) {
+    CWXR70Doc* doc = Doc();
+    // A value that no radio of a group carries leaves the group unchecked.
+    for (const Binding& b : panel::FormBindings()) {
+        if (b.role == Role::kRadio) {
+            Controls().SetChecked(b.id, doc->GetSetting(b.setting) == b.value);
+        }
+    }
+    for (const Binding& b : panel::FormBindings()) {
+        if (b.role == Role::kHBar || b.role == Role::kVBar) {
+            ShowBar(b, doc->GetSetting(b.setting));
+        }
+    }
+    for (const Binding& b : panel::FormBindings()) {
+        if (b.role == Role::kPixelGainBar) {
+            ShowBar(b, ReadPixelGain(b.setting));
+        }
+    }
+    ShowVTiming();
+    UpdateControlStates(0);
+}
+
+void CWXR70View::ShowScrollValue(int setting, int barId, int textId, int value) {
+    const Binding* bar = panel::FindBinding(barId);
+    if (bar != nullptr && IsBar(*bar) && bar->text == textId &&
+        (bar->role == Role::kPixelGainBar || bar->setting == setting)) {
+        ShowBar(*bar, value);
+    }
+}
+
+void CWXR70View::ShowBar(const Binding& bar, int value) {
+    // The bar keeps its thumb inside its range; the text tells the value
+    // as it is.
+    Controls().SetScrollPos(bar.id, value);
+    std::string text;
+    switch (bar.format) {
+        case panel::Format::kNumber:
+            text = panel::NumberText(value);
+            break;
+        case panel::Format::kDecibel:
+            text = panel::DecibelText(value);
+            break;
+        case panel::Format::kExposure:
+            text = panel::ExposureText(value);
+            break;
+    }
+    Controls().SetText(bar.text, QString::fromStdString(text));
+    UpdateControlStates(bar.id);
+}
+
+void CWXR70View::ShowVTiming() {
+    const panel::ModelLayout& layout = panel::LayoutOf(GetModelCode());
+    const panel::VTiming t = Checked(IDC_PARTIAL_ON)
+                                 ? layout.Partial(Controls().ScrollPos(IDC_START_BAR),
+                                                  Controls().ScrollPos(IDC_WIDTH_BAR))
+                                 : layout.fullFrame;
+    const std::pair<int, int> rows[] = {
+        {IDC_VT_SYNC, t.sync},         {IDC_VT_BPORCH, t.backPorch}, {IDC_VT_ACTIVE, t.active},
+        {IDC_VT_FPORCH, t.frontPorch}, {IDC_VT_TOTAL, t.total},
+    };
+    for (const auto& [id, value] : rows) {
+        Controls().SetText(id, QString::fromStdString(panel::NumberText(value)));
+    }
+}
+
+int CWXR70View::ReadPixelGain(int colour) {
+    const PixelGainRegisters* regs = RegistersOf(colour);
+    if (regs == nullptr) {
+        return -1;
+    }
+    const int high = ReadGainByte(regs->readHigh);
+    if (high < 0) {
+        return -1;
+    }
+    const int low = ReadGainByte(regs->readLow);
+    if (low < 0) {
+        return -1;
+    }
+    return high * 256 + low;
+}
+
+int CWXR70View::WritePixelGain(int colour, int value) {
+    const PixelGainRegisters* regs = RegistersOf(colour);
+    if (regs == nullptr) {
+        return 0;
+    }
+    if (theCamera.DeliverMessage(ByteMessage(regs->writeHigh, value >> 8)) < 0) {
+        return 0;
+    }
+    return theCamera.DeliverMessage(ByteMessage(regs->writeLow, value)) < 0 ? 0 : 1;
+}
+
+int CWXR70View::SendRadioChoice(int setting, int value, int buttonId) {
+    // The group has checked the button already when its click arrives.
+    if (!Checked(buttonId)) {
+        return 0;
+    }
+    const int result = Doc()->WriteSetting(setting, value);
+    if (result < 0) {
+        Doc()->UpdateAllViews(nullptr);
+        return 0;
+    }
+    if (result > 0) {
+        UpdateControlStates(buttonId);
+    }
+    return 1;
+}
+
+void CWXR70View::OnRadio(const Binding& radio) {
+    SendRadioChoice(radio.setting, radio.value, radio.id);
+    if (radio.id == IDC_PARTIAL_OFF || radio.id == IDC_PARTIAL_ON) {
+        ShowVTiming();
+    }
+}
+
+void CWXR70View::SetWriteUnlock(bool on) {
+    if (Doc()->WriteSetting(kSetFactoryAccess, on ? kWriteUnlockValue : kWriteLockValue) < 0) {
+        fw::MessageBox(window(), QString::fromUtf8(kWriteProtectError),
+                       QString::fromUtf8(kWriteProtectCaption), fw::MB_OK);
+    }
+}
+
+void CWXR70View::OnScroll(int id, ScrollCode code, int pos) {
+    const Binding* bar = panel::FindBinding(id);
+    if (bar == nullptr || !IsBar(*bar)) {
+        return;
+    }
+    const int from = IsThumbCode(code) ? pos : Controls().ScrollPos(id);
+    const std::optional<int> target =
+        ScrollTarget(code, from, Controls().ScrollMin(id), Controls().ScrollMax(id));
+    if (!target) {
+        return;
+    }
+    if (bar->role == Role::kVBar) {
+        OnVScroll(*bar, *target);
+    } else {
+        OnHScroll(*bar, *target);
+    }
+}
+
+void CWXR70View::OnHScroll(const Binding& bar, int pos) {
+    const bool guarded = IsWriteProtected(bar);
+    if (guarded) {
+        SetWriteUnlock(true);
+    }
+    if (bar.role == Role::kPixelGainBar) {
+        if (WritePixelGain(bar.setting, pos) != 0) {
+            ShowBar(bar, pos);
+        }
+    } else if (Doc()->WriteSetting(bar.setting, pos) >= 0) {
+        ShowBar(bar, pos);
+    }
+    if (guarded) {
+        SetWriteUnlock(false);
+    }
+}
+
+// START + WIDTH must stay within the sensor: the other bar gives way first,
+// so the camera never holds a window past the last line.
+void CWXR70View::OnVScroll(const Binding& bar, int pos) {
+    const Binding* partner = nullptr;
+    for (const Binding& b : panel::FormBindings()) {
+        if (b.role == Role::kVBar && b.id != bar.id) {
+            partner = &b;
+        }
+    }
+    const int room = panel::LayoutOf(GetModelCode()).ScanLimit() - pos;
+    if (partner != nullptr && room < Controls().ScrollPos(partner->id)) {
+        if (Doc()->WriteSetting(partner->setting, room) >= 0) {
+            ShowBar(*partner, room);
+        }
+    }
+    if (Doc()->WriteSetting(bar.setting, pos) >= 0) {
+        ShowBar(bar, pos);
+    }
+    ShowVTiming();
+}
+
+void CWXR70View::OnAdjust() {
+    if (Doc()->WriteSetting(kSetWhiteBalanceMode, kWhiteBalanceAuto) < 0) {
+        Doc()->UpdateAllViews(nullptr);
+    }
+    // The wait window polls the camera whatever became of the request: it
+    // is the operator's view of the camera's own progress.
+    m_autoMsg.StartWait();
+    m_autoMsg.show();
+    m_autoMsg.SetTimer(CAutoMsg::kPollTimer, CAutoMsg::kPollMs);
+}
+
+bool CWXR70View::Checked(int id) {
+    return Controls().IsChecked(id);
+}
+
+void CWXR70View::EnableGate(Gate gate, bool enable) {
+    for (const Binding& b : panel::FormBindings()) {
+        if (b.gate != gate) {
+            continue;
+        }
+        Controls().Enable(b.id, enable);
+        if (b.text != 0) {
+            Controls().Enable(b.text, enable);
+        }
+        if (b.label != 0) {
+            Controls().Enable(b.label, enable);
+        }
+    }
+}
+
+// Exposure with the trigger free-running or off, and after every ALC
+// change: the ALC mode decides which of gain, video level and shutter the
+// operator sets by hand.
+void CWXR70View::ApplyExposureRuleA() {
+    EnableGate(Gate::kAlc, true);
+    EnableGate(Gate::kGainLevel, Checked(IDC_ALC_OFF) || Checked(IDC_ALC_AES));
+    EnableGate(Gate::kVideoLevel, !Checked(IDC_ALC_OFF));
+    const bool autoShutter = Checked(IDC_ALC_AES) || Checked(IDC_ALC_AGC_AES);
+    EnableGate(Gate::kShutterRadios, !autoShutter);
+    EnableGate(Gate::kVariable, !autoShutter && Checked(IDC_SHUTTER_VARIABLE));
+}
+
+// Exposure with a triggered camera: no ALC; "1TRIG" also times the
+// exposure by the trigger. The gain level keeps its state.
+void CWXR70View::ApplyExposureRuleB() {
+    EnableGate(Gate::kAlc, false);
+    EnableGate(Gate::kVideoLevel, false);
+    const bool triggerTimed = Checked(IDC_TRIGGER_1TRIG);
+    EnableGate(Gate::kShutterRadios, !triggerTimed);
+    EnableGate(Gate::kVariable, !triggerTimed && Checked(IDC_SHUTTER_VARIABLE));
+}
+
+void CWXR70View::UpdateControlStates(int changedId) {
+    auto applies = [changedId](int first, int last) {
+        return changedId == 0 || (changedId >= first && changedId <= last);
+    };
+    if (applies(IDC_TRIGGER_OFF, IDC_TRIGGER_VD_CONT)) {
+        if (Checked(IDC_TRIGGER_OFF)) {
+            EnableGate(Gate::kTriggerInput, false);
+            ApplyExposureRuleA();
+        } else if (Checked(IDC_TRIGGER_FIXED) || Checked(IDC_TRIGGER_1TRIG)) {
+            EnableGate(Gate::kTriggerInput, true);
+            ApplyExposureRuleB();
+        } else {
+            EnableGate(Gate::kTriggerInput, true);
+            ApplyExposureRuleA();
+        }
+    }
+    if (applies(IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE)) {
+        EnableGate(Gate::kVariable, Checked(IDC_SHUTTER_VARIABLE));
+    }
+    if (applies(IDC_PARTIAL_OFF, IDC_PARTIAL_ON)) {
+        EnableGate(Gate::kPartialScan, Checked(IDC_PARTIAL_ON));
+    }
+    if (applies(IDC_KNEE_OFF, IDC_KNEE_ON)) {
+        EnableGate(Gate::kKnee, Checked(IDC_KNEE_ON));
+    }
+    if (applies(IDC_ALC_OFF, IDC_ALC_AGC_AES)) {
+        ApplyExposureRuleA();
+    }
+    if (applies(IDC_GAMMA_OFF, IDC_GAMMA_ON)) {
+        EnableGate(Gate::kGamma, Checked(IDC_GAMMA_ON));
+    }
+    if (applies(IDC_SHARPNESS_OFF, IDC_SHARPNESS_ON)) {
+        EnableGate(Gate::kSharpness, Checked(IDC_SHARPNESS_ON));
+    }
+    if (applies(IDC_MASKING_OFF, IDC_MASKING_ON)) {
+        EnableGate(Gate::kMasking, Checked(IDC_MASKING_ON));
+    }
+    // Most bars' identifiers fall in this range too, so moving them
+    // re-applies the paint rule; it gives the same answer.
+    if (applies(IDC_PAINT_OFF, IDC_PAINT_ON)) {
+        EnableGate(Gate::kPaint, Checked(IDC_PAINT_ON));
+    }
+    if (applies(IDC_WB_ATW, IDC_WB_MANUAL)) {
+        EnableGate(Gate::kManualWhite, Checked(IDC_WB_MANUAL));
+        EnableGate(Gate::kAwcAdjust, Checked(IDC_WB_AWC));
+    }
+}
