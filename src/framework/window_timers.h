@@ -5,7 +5,10 @@
 #include <map>
 
 // Timers of one window, known by the window's own identifiers. Setting an
-// identifier that runs already restarts it with the new interval.
+// identifier that runs already restarts it with the new interval. A timer
+// does not tick again while its own handler runs, even when the handler
+// waits in an event loop of its own (a message box); the window's other
+// timers do.
 class CWindowTimers : public QObject {
 public:
     using Handler = std::function<void(int id)>;

@@ -36,4 +36,31 @@ TEST(WindowTimers, SettingARunningIdentifierRestartsItOnce) {
     EXPECT_TRUE(fired.empty());
 }
 
+// A handler that opens a box runs an event loop of its own while the box is
+// up. Its timer waits for it rather than piling a second box on the first;
+// the window's other timers keep ticking meanwhile.
+TEST(WindowTimers, AHandlerIsNeverReenteredByItsOwnTimer) {
+    CWindowTimers timers;
+    int inside = 0;
+    int deepest = 0;
+    int slowTicks = 0;
+    int otherTicksInside = 0;
+    timers.SetHandler([&](int id) {
+        if (id != 1) {
+            otherTicksInside += inside;
+            return;
+        }
+        ++slowTicks;
+        ++inside;
+        deepest = std::max(deepest, inside);
+        QTest::qWait(100);  // the operator reads the box
+        --inside;
+    });
+    timers.Set(1, 5);
+    timers.Set(2, 5);
+    QTRY_VERIFY(slowTicks >= 3);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_GT(otherTicksInside, 0);
+}
+
 }  // namespace
