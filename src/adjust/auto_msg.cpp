@@ -54,16 +54,12 @@ void CAutoMsg::OnTimer(int id) {
     }
 }
 
+// A failed read shows its error box from inside this tick. The poll timer
+// does not tick again until the box is closed (a window timer never
+// re-enters its own handler), so boxes come one at a time, and the polling
+// resumes after each.
 void CAutoMsg::Poll() {
-    int result;
-    if (m_errorBoxOpen) {
-        theCamera.ShowProgress(kSetWhiteBalanceMode, res::IDS_UPLOADING);
-        result = theCamera.ReadSetting(kSetWhiteBalanceMode);
-    } else {
-        m_errorBoxOpen = true;
-        result = theCamera.UploadSetting(kSetWhiteBalanceMode);
-        m_errorBoxOpen = false;
-    }
+    const int result = theCamera.UploadSetting(kSetWhiteBalanceMode);
     // A failed read says nothing about the camera: the settings image still
     // holds the mode from before, so only an answer may end the wait.
     if (result < 0 || theCamera.GetValue(kSetWhiteBalanceMode) != kWhiteBalanceDone) {

@@ -43,8 +43,4 @@ private:
 
     QWidget* m_parentWindow = nullptr;
     std::string m_comment;
-    // A failed poll's error box is on screen. Timers tick on while it is
-    // open, and a box for every tick would pile up under the operator's
-    // hand; polls meanwhile read without a box of their own.
-    bool m_errorBoxOpen = false;
 };
