@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "app/win_camera.h"
+#include "camera/model_code.h"
+#include "panel_fixture.h"
+
+namespace {
+
+using namespace res::form;
+
+int Polls(const std::vector<std::string>& sent) {
+    int n = 0;
+    for (const std::string& m : sent) {
+        n += m == "01FF8129000000" ? 1 : 0;
+    }
+    return n;
+}
+
+// The camera finishes its white balance on the third poll.
+sim::CameraConfig BalancesOnThirdPoll() {
+    sim::CameraConfig config;
+    config.whiteBalanceBusyReads = 2;
+    return config;
+}
+
+TEST_F(PanelTest, AdjustWaitsForTheCameraThenSaysOkAndGoes) {
+    StartWith(kModelLM260, BalancesOnThirdPoll());
+    Show({{25, 1}});
+    CAutoMsg& wait = view->AutoMsg();
+    ASSERT_FALSE(wait.isVisible());
+
+    QElapsedTimer clock;
+    clock.start();
+    ClickOn(IDC_WB_ADJUST);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"01FF0129030000"});
+    EXPECT_EQ(theCamera.GetValue(25), 3);
+    EXPECT_TRUE(Checked(IDC_WB_AWC));
+    EXPECT_TRUE(wait.isVisible());
+    EXPECT_EQ(wait.windowTitle(), "AWC SETUP");
+    EXPECT_EQ(wait.Controls().Text(res::awc::IDC_COMMENT), "WAIT.");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wait.Comment() == "OK"; }, 5000));
+    const qint64 okAfter = clock.elapsed();
+    EXPECT_EQ(Polls(Sent()), 3);
+    EXPECT_EQ(wait.Controls().Text(res::awc::IDC_COMMENT), "OK");
+    EXPECT_EQ(theCamera.GetValue(25), 1);
+    // "OK" stays put: no more polls and no blinking.
+    QTest::qWait(400);
+    EXPECT_EQ(wait.Comment(), "OK");
+    EXPECT_EQ(Polls(Sent()), 3);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wait.isVisible(); }, 6000));
+    EXPECT_GE(clock.elapsed() - okAfter, 2900);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+}
+
+TEST_F(PanelTest, WaitBlinksOnLongerThanOff) {
+    StartWith(kModelLM260);
+    CAutoMsg& wait = view->AutoMsg();
+    wait.StartWait();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wait.Comment().empty(); }, 2000));
+    const qint64 on = clock.restart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wait.Comment() == "WAIT."; }, 2000));
+    const qint64 off = clock.elapsed();
+    EXPECT_GE(on, 250);
+    EXPECT_GE(off, 150);
+    EXPECT_LT(off, on);
+}
+
+TEST_F(PanelTest, ARefusedAdjustStillWaitsAndCloseStopsNothing) {
+    StartWith(kModelLM260);
+    // The camera holds MANUAL, and the refused request will not change that.
+    ASSERT_GE(theCamera.SendSetting(25, 2), 0);
+    Show({{25, 1}});
+    Fault("bad-ack=4");
+    ClickOn(IDC_WB_ADJUST);
+    CAutoMsg& wait = view->AutoMsg();
+    // The camera's box and a refresh, which shows what the image holds.
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(Checked(IDC_WB_AWC));
+    ASSERT_TRUE(wait.isVisible());
+    Forget();
+    QTest::mouseClick(wait.Controls().Button(res::awc::IDC_CLOSE), Qt::LeftButton);
+    EXPECT_FALSE(wait.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Polls(Sent()) >= 3; }, 3000));
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_EQ(theCamera.GetValue(25), 2);
+}
+
+TEST_F(PanelTest, AdjustAgainRestartsTheBlinkingWithOnePoll) {
+    StartWith(kModelLM260, [] {
+        sim::CameraConfig config;
+        config.whiteBalanceBusyReads = 100000;
+        return config;
+    }());
+    Show({{25, 1}});
+    ClickOn(IDC_WB_ADJUST);
+    CAutoMsg& wait = view->AutoMsg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wait.Comment().empty(); }, 2000));
+    ClickOn(IDC_WB_ADJUST);
+    EXPECT_EQ(wait.Comment(), "WAIT.");
+    Forget();
+    // One poll timer: about one poll every 150 ms, not two.
+    QTest::qWait(1000);
+    EXPECT_LE(Polls(Sent()), 8);
+    EXPECT_GE(Polls(Sent()), 3);
+}
+
+// With the camera silent every poll fails. The operator reads each error
+// box for a while; meanwhile the window's timers tick on, and no second box
+// may open over the first. Once it is closed the polling goes on, and no
+// failed poll is taken for the camera's "done".
+TEST_F(PanelTest, ASilentCameraGetsOneErrorBoxAtATime) {
+    StartWith(kModelLM260);
+    Show({{25, 1}});
+    int open = 0;
+    int deepest = 0;
+    int pollBoxes = 0;
+    boxes.OnBox([&](const fw::MessageBoxRecorder::Box& box) {
+        if (!box.text.startsWith("ERROR - ")) {
+            return;
+        }
+        ++open;
+        deepest = std::max(deepest, open);
+        QTest::qWait(600);
+        ++pollBoxes;
+        --open;
+    });
+    Fault("silent");
+    ClickOn(IDC_WB_ADJUST);
+    CAutoMsg& wait = view->AutoMsg();
+    EXPECT_TRUE(wait.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pollBoxes >= 3; }, 10000));
+    EXPECT_EQ(deepest, 1);
+    // The image still holds AWC (1), which is no answer from the camera.
+    EXPECT_EQ(theCamera.GetValue(25), 1);
+    EXPECT_NE(wait.Comment(), "OK");
+    EXPECT_TRUE(wait.isVisible());
+    boxes.OnBox({});
+    view->AutoMsg().KillTimer(CAutoMsg::kPollTimer);
+}
+
+}  // namespace

@@ -1,0 +1,587 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <functional>
+
+#include "app/win_camera.h"
+#include "camera/model_code.h"
+#include "panel_fixture.h"
+
+namespace {
+
+using namespace res::form;
+using Messages_ = std::vector<std::string>;
+
+// ---- Radios ----
+
+struct RadioCase {
+    int id;
+    int setting;
+    int value;
+    const char* message;
+};
+
+void PrintTo(const RadioCase& c, std::ostream* os) {
+    *os << c.id;
+}
+
+class RadioTest : public PanelTest, public ::testing::WithParamInterface<RadioCase> {};
+
+TEST_P(RadioTest, AClickWritesItsValueAtOnce) {
+    const RadioCase c = GetParam();
+    StartWith(kModelLM260);
+    // The trigger free-running, so that polarity and source take clicks.
+    Show({{1, 4}});
+    ASSERT_NE(theCamera.GetValue(c.setting), c.value);
+    ClickOn(c.id);
+    EXPECT_EQ(Sent(), Messages_{c.message});
+    EXPECT_EQ(theCamera.GetValue(c.setting), c.value);
+    EXPECT_TRUE(Checked(c.id));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGroup, RadioTest,
+                         ::testing::Values(RadioCase{IDC_TRIGGER_FIXED, 1, 1, "01FF0104010000"},
+                                           RadioCase{IDC_TRIGGER_OFF, 1, 0, "01FF0104000000"},
+                                           RadioCase{IDC_POLARITY_NEGA, 7, 1, "01FF010F010000"},
+                                           RadioCase{IDC_SOURCE_12PIN, 2, 1, "01FF0105010000"},
+                                           RadioCase{IDC_DATABIT_36, 11, 2, "01FF0114020000"},
+                                           RadioCase{IDC_SYNC_VD, 12, 0, "01FF0115000000"},
+                                           RadioCase{IDC_SYNC_HD, 13, 0, "01FF0116000000"},
+                                           RadioCase{IDC_SHUTTER_VARIABLE, 4, 255,
+                                                     "01FF0108FF0000"},
+                                           RadioCase{IDC_SHUTTER_1_50000, 4, 8, "01FF0108080000"},
+                                           RadioCase{IDC_ALC_AGC_AES, 5, 3, "01FF010B030000"},
+                                           RadioCase{IDC_WB_ATW, 25, 0, "01FF0129000000"},
+                                           RadioCase{IDC_GAMMA_ON, 20, 1, "01FF0123010000"},
+                                           RadioCase{IDC_SHARPNESS_ON, 23, 1, "01FF0127010000"},
+                                           RadioCase{IDC_MASKING_ON, 28, 1, "01FF0131010000"},
+                                           RadioCase{IDC_PAINT_ON, 41, 1, "01FF013E010000"},
+                                           RadioCase{IDC_KNEE_ON, 45, 1, "01FF0142010000"},
+                                           RadioCase{IDC_PARTIAL_ON, 17, 1, "01FF011E010000"},
+                                           RadioCase{IDC_PIN12_VD, 3, 2, "01FF0106020000"}),
+                         [](const auto& info) { return std::to_string(info.param.id); });
+
+TEST_F(PanelTest, ClickingTheCheckedRadioWritesAgainAndChangesNothingElse) {
+    StartWith(kModelLM260);
+    Show({{20, 1}});
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Enabled(IDC_GAMMA_BAR));
+    ClickOn(IDC_GAMMA_ON);
+    EXPECT_EQ(Sent(), Messages_{"01FF0123010000"});
+    EXPECT_TRUE(Checked(IDC_GAMMA_ON));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Enabled(IDC_GAMMA_BAR));
+}
+
+TEST_F(PanelTest, ARefusedRadioPutsTheCheckBackOnTheStoredValue) {
+    StartWith(kModelLM260);
+    Fault("silent");
+    ClickOn(IDC_TRIGGER_FIXED);
+    EXPECT_EQ(theCamera.GetValue(1), 0);
+    EXPECT_TRUE(Checked(IDC_TRIGGER_OFF));
+    EXPECT_FALSE(Checked(IDC_TRIGGER_FIXED));
+    // The camera's box, then the refresh (whose pixel-gain reads show none).
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
+    EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), " -1 ");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(PanelTest, PartialScanRadiosRedrawTheVTiming) {
+    StartWith(kModelLM260);
+    Show({{18, 500}, {19, 100}});
+    EXPECT_EQ(Text(IDC_VT_TOTAL), " 1068 ");
+    ClickOn(IDC_PARTIAL_ON);
+    EXPECT_EQ(Text(IDC_VT_BPORCH), " 67 ");
+    EXPECT_EQ(Text(IDC_VT_TOTAL), " 216 ");
+    // Refused or not, the V timing follows the check the form ends with.
+    Fault("silent");
+    ClickOn(IDC_PARTIAL_OFF);
+    EXPECT_TRUE(Checked(IDC_PARTIAL_ON));
+    EXPECT_EQ(Text(IDC_VT_TOTAL), " 216 ");
+}
+
+// ---- Bars, by the notifications they send ----
+
+struct BarCase {
+    const char* name;
+    int model;
+    int bar;
+    int setting;
+    int from;  // the setting's value before
+    ScrollCode code;
+    int pos;  // for the thumb codes
+    Messages_ sent;
+    int thumb;  // after
+    const char* text;
+};
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BarTest : public PanelTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(BarTest, EachScrollCodeMovesByItsRule) {
+    const BarCase c = GetParam();
+    StartWith(c.model);
+    Show({{c.setting, c.from}, {17, 1}, {18, 1}, {19, 1000}});
+    Controls().SendScroll(c.bar, c.code, c.pos);
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(Controls().ScrollPos(c.bar), c.thumb);
+    EXPECT_EQ(Text(panel::FindBinding(c.bar)->text), QString(c.text));
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
+                         ::testing::Values(BarCase{"GainTrack",
+                                                   kModelLM260,
+                                                   IDC_GAIN_BAR,
+                                                   6,
+                                                   0,
+                                                   ScrollCode::kThumbTrack,
+                                                   300,
+                                                   {"01FF010C012C00"},
+                                                   300,
+                                                   "10.7400 dB"},
+                                           BarCase{"GainTopOfTheWX_LM730",
+                                                   kModelLM730,
+                                                   IDC_GAIN_BAR,
+                                                   6,
+                                                   330,
+                                                   ScrollCode::kPageRight,
+                                                   0,
+                                                   {"01FF010C015000"},
+                                                   336,
+                                                   "12.0288 dB"},
+                                           BarCase{"WidthTrack",
+                                                   kModelLM260,
+                                                   IDC_WIDTH_BAR,
+                                                   19,
+                                                   1000,
+                                                   ScrollCode::kThumbTrack,
+                                                   1024,
+                                                   {"01FF0120040000"},
+                                                   1024,
+                                                   " 1024 "},
+                                           BarCase{"PageRightStopsAtTheEnd",
+                                                   kModelLM260,
+                                                   IDC_BRIGHTNESS_BAR,
+                                                   14,
+                                                   250,
+                                                   ScrollCode::kPageRight,
+                                                   0,
+                                                   {"01FF0117FF0000"},
+                                                   255,
+                                                   " 255 "},
+                                           BarCase{"PageLeftStopsAtTheStart",
+                                                   kModelLM260,
+                                                   IDC_BRIGHTNESS_BAR,
+                                                   14,
+                                                   5,
+                                                   ScrollCode::kPageLeft,
+                                                   0,
+                                                   {"01FF0117000000"},
+                                                   0,
+                                                   " 0 "},
+                                           BarCase{"LineLeftAtTheStartWritesTheStartAgain",
+                                                   kModelLM260,
+                                                   IDC_BRIGHTNESS_BAR,
+                                                   14,
+                                                   0,
+                                                   ScrollCode::kLineLeft,
+                                                   0,
+                                                   {"01FF0117000000"},
+                                                   0,
+                                                   " 0 "},
+                                           BarCase{"LineRight",
+                                                   kModelLM260,
+                                                   IDC_HUE_YE_BAR,
+                                                   40,
+                                                   128,
+                                                   ScrollCode::kLineRight,
+                                                   0,
+                                                   {"01FF013D810000"},
+                                                   129,
+                                                   " 129 "},
+                                           BarCase{"KneePointEnd",
+                                                   kModelLM260,
+                                                   IDC_KNEE_POINT_BAR,
+                                                   46,
+                                                   32,
+                                                   ScrollCode::kLineRight,
+                                                   0,
+                                                   {"01FF0143200000"},
+                                                   32,
+                                                   " 32 "},
+                                           BarCase{"VariableShutterLetGo",
+                                                   kModelLM260,
+                                                   IDC_VARIABLE_BAR,
+                                                   9,
+                                                   0,
+                                                   ScrollCode::kThumbPosition,
+                                                   834,
+                                                   {"01FF0111034200"},
+                                                   834,
+                                                   "1/30.12 sec"},
+                                           BarCase{"RedGain",
+                                                   kModelLM410,
+                                                   IDC_RGAIN_BAR,
+                                                   26,
+                                                   10,
+                                                   ScrollCode::kPageLeft,
+                                                   0,
+                                                   {"01FF012A000000"},
+                                                   0,
+                                                   " 0 "},
+                                           BarCase{"TopSendsNothing",
+                                                   kModelLM260,
+                                                   IDC_BRIGHTNESS_BAR,
+                                                   14,
+                                                   100,
+                                                   ScrollCode::kTop,
+                                                   0,
+                                                   {},
+                                                   100,
+                                                   " 100 "},
+                                           BarCase{"BottomSendsNothing",
+                                                   kModelLM260,
+                                                   IDC_BRIGHTNESS_BAR,
+                                                   14,
+                                                   100,
+                                                   ScrollCode::kBottom,
+                                                   0,
+                                                   {},
+                                                   100,
+                                                   " 100 "},
+                                           BarCase{"EndScrollSendsNothing",
+                                                   kModelLM260,
+                                                   IDC_BRIGHTNESS_BAR,
+                                                   14,
+                                                   100,
+                                                   ScrollCode::kEndScroll,
+                                                   0,
+                                                   {},
+                                                   100,
+                                                   " 100 "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Bars, by the operator's hand ----
+
+QStyleOptionSlider OptionOf(QScrollBar* bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    if (bar->orientation() == Qt::Horizontal) {
+        opt.state |= QStyle::State_Horizontal;
+    }
+    return opt;
+}
+
+QPoint CentreOf(QScrollBar* bar, QStyle::SubControl part) {
+    const QStyleOptionSlider opt = OptionOf(bar);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
+}
+
+void Wheel(QScrollBar* bar, int delta) {
+    const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+    QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &event);
+}
+
+struct GestureCase {
+    const char* name;
+    std::function<void(QScrollBar*)> act;
+    std::vector<int> written;  // brightness values, starting from 100
+};
+
+void PrintTo(const GestureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GestureTest : public PanelTest, public ::testing::WithParamInterface<GestureCase> {};
+
+std::vector<int> BrightnessWrites(const Messages_& sent) {
+    std::vector<int> out;
+    for (const std::string& m : sent) {
+        EXPECT_EQ(m.substr(0, 8), "01FF0117") << m;
+        out.push_back(std::stoi(m.substr(8, 2), nullptr, 16));
+    }
+    return out;
+}
+
+TEST_P(GestureTest, MouseKeysAndWheelReachTheCamera) {
+    const GestureCase c = GetParam();
+    StartWith(kModelLM260);
+    Show({{14, 100}});
+    auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
+    ASSERT_NE(bar, nullptr);
+    c.act(bar);
+    std::vector<int> expected = c.written;
+    if (expected.empty() && std::string(c.name) == "WheelTowardTheUser") {
+        for (int i = 1; i <= QApplication::wheelScrollLines(); ++i) {
+            expected.push_back(100 + i);
+        }
+    }
+    EXPECT_EQ(BrightnessWrites(Sent()), expected);
+    const int last = expected.empty() ? 100 : expected.back();
+    EXPECT_EQ(bar->value(), last);
+    EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), QString(" %1 ").arg(last));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hand, GestureTest,
+    ::testing::Values(
+        GestureCase{"RightArrow",
+                    [](QScrollBar* b) {
+                        QTest::mouseClick(b, Qt::LeftButton, {},
+                                          CentreOf(b, QStyle::SC_ScrollBarAddLine));
+                    },
+                    {101}},
+        GestureCase{"LeftArrow",
+                    [](QScrollBar* b) {
+                        QTest::mouseClick(b, Qt::LeftButton, {},
+                                          CentreOf(b, QStyle::SC_ScrollBarSubLine));
+                    },
+                    {99}},
+        GestureCase{"TroughRightOfTheThumb",
+                    [](QScrollBar* b) {
+                        QTest::mouseClick(b, Qt::LeftButton, {},
+                                          CentreOf(b, QStyle::SC_ScrollBarAddPage));
+                    },
+                    {110}},
+        GestureCase{"KeyRight", [](QScrollBar* b) { QTest::keyClick(b, Qt::Key_Right); }, {101}},
+        GestureCase{"KeyPageUp", [](QScrollBar* b) { QTest::keyClick(b, Qt::Key_PageUp); }, {90}},
+        GestureCase{
+            "KeyHomeSendsNothing", [](QScrollBar* b) { QTest::keyClick(b, Qt::Key_Home); }, {}},
+        GestureCase{"WheelTowardTheUser", [](QScrollBar* b) { Wheel(b, -120); }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, ADragWritesEveryPositionAndTheOneLetGo) {
+    StartWith(kModelLM260);
+    Show({{14, 100}});
+    auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
+    const QPoint thumb = CentreOf(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    for (int dx = 4; dx <= 12; dx += 4) {
+        QTest::mouseMove(bar, thumb + QPoint(dx, 0));
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(12, 0));
+    const std::vector<int> written = BrightnessWrites(Sent());
+    ASSERT_GE(written.size(), 2u);
+    for (size_t i = 1; i + 1 < written.size(); ++i) {
+        EXPECT_GT(written[i], written[i - 1]);
+    }
+    // The last track position, then the same position once let go.
+    EXPECT_EQ(written[written.size() - 1], written[written.size() - 2]);
+    EXPECT_GT(written.back(), 100);
+    EXPECT_EQ(bar->value(), written.back());
+    EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), QString(" %1 ").arg(written.back()));
+}
+
+TEST_F(PanelTest, ARefusedBarKeepsItsThumbAndText) {
+    StartWith(kModelLM260);
+    Show({{14, 100}});
+    const QString pixelGain = Text(IDC_PIXGAIN_RED_TEXT);
+    Fault("silent");
+    auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, CentreOf(bar, QStyle::SC_ScrollBarAddPage));
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(bar->sliderPosition(), 100);
+    EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " 100 ");
+    EXPECT_EQ(theCamera.GetValue(14), 100);
+    // One box for each refused write, and no refresh behind them (it would
+    // have found the pixel gains gone too).
+    ASSERT_EQ(BoxTexts().size(), 2);
+    for (const QString& text : BoxTexts()) {
+        EXPECT_TRUE(text.startsWith("ERROR - ")) << text.toStdString();
+    }
+    EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), pixelGain);
+}
+
+// ---- Partial scan ----
+
+struct CouplingCase {
+    const char* name;
+    int model;
+    int start;
+    int width;
+    int movedBar;
+    int to;
+    const char* faults;  // in force for the first write only
+    Messages_ sent;
+    int startAfter;
+    int widthAfter;
+    const char* vtiming[5];
+    size_t boxCount;
+};
+
+void PrintTo(const CouplingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CouplingTest : public PanelTest, public ::testing::WithParamInterface<CouplingCase> {};
+
+TEST_P(CouplingTest, StartAndWidthStayWithinTheSensor) {
+    const CouplingCase c = GetParam();
+    StartWith(c.model);
+    Show({{17, 1}, {18, c.start}, {19, c.width}});
+    if (c.faults != nullptr) {
+        Fault(c.faults);
+    }
+    Controls().SendScroll(c.movedBar, ScrollCode::kThumbTrack, c.to);
+    // The partner's refused write tried four times before it gave up.
+    Messages_ sent;
+    for (const std::string& m : Sent()) {
+        if (sent.empty() || sent.back() != m) {
+            sent.push_back(m);
+        }
+    }
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(Controls().ScrollPos(IDC_START_BAR), c.startAfter);
+    EXPECT_EQ(Controls().ScrollPos(IDC_WIDTH_BAR), c.widthAfter);
+    EXPECT_EQ(Text(IDC_START_TEXT), QString(" %1 ").arg(c.startAfter));
+    EXPECT_EQ(Text(IDC_WIDTH_TEXT), QString(" %1 ").arg(c.widthAfter));
+    const int texts[] = {IDC_VT_SYNC, IDC_VT_BPORCH, IDC_VT_ACTIVE, IDC_VT_FPORCH, IDC_VT_TOTAL};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Text(texts[i]), QString(c.vtiming[i])) << i;
+    }
+    EXPECT_EQ(boxes.Boxes().size(), c.boxCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CouplingTest,
+                         ::testing::Values(CouplingCase{"WidthGivesWay",
+                                                        kModelLM260,
+                                                        1,
+                                                        1024,
+                                                        IDC_START_BAR,
+                                                        2,
+                                                        nullptr,
+                                                        {"01FF012003FF00", "01FF011F000200"},
+                                                        2,
+                                                        1023,
+                                                        {" 3 ", " 17 ", " 1023 ", " 4 ", " 1047 "},
+                                                        0},
+                                           CouplingCase{"WidthHasRoom",
+                                                        kModelLM260,
+                                                        1,
+                                                        1000,
+                                                        IDC_START_BAR,
+                                                        2,
+                                                        nullptr,
+                                                        {"01FF011F000200"},
+                                                        2,
+                                                        1000,
+                                                        {" 3 ", " 17 ", " 1000 ", " 6 ", " 1026 "},
+                                                        0},
+                                           CouplingCase{"StartGivesWayOnTheWX_LM730",
+                                                        kModelLM730,
+                                                        5,
+                                                        100,
+                                                        IDC_WIDTH_BAR,
+                                                        2050,
+                                                        nullptr,
+                                                        {"01FF011F000100", "01FF0120080200"},
+                                                        1,
+                                                        2050,
+                                                        {" 3 ", " 16 ", " 2050 ", " 6 ", " 2075 "},
+                                                        0},
+                                           CouplingCase{"ARefusedPartnerStillLetsTheMovedBarGo",
+                                                        kModelLM260,
+                                                        1,
+                                                        1024,
+                                                        IDC_START_BAR,
+                                                        2,
+                                                        "bad-ack=4",
+                                                        {"01FF011F000200"},
+                                                        2,
+                                                        1024,
+                                                        {" 3 ", " 17 ", " 1024 ", " 4 ", " 1048 "},
+                                                        1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The hidden groups ----
+
+TEST_F(PanelTest, HiddenBarsWriteBetweenUnlockAndLock) {
+    StartWith(kModelLM260);
+    struct Case {
+        int bar;
+        int pos;
+        Messages_ between;
+        const char* text;
+    };
+    const Case cases[] = {
+        {IDC_ADJGAIN_LEFT_BAR, 700, {"01FF011C02BC00"}, " 700 "},
+        {IDC_ADJGAIN_RIGHT_BAR, 1023, {"01FF011D03FF00"}, " 1023 "},
+        {IDC_PIXGAIN_RED_BAR, 300, {"01FF0210010000", "01FF02112C0000"}, " 300 "},
+        {IDC_PIXGAIN_BLUE_BAR, 4095, {"01FF02160F0000", "01FF0217FF0000"}, " 4095 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        Forget();
+        Controls().SendScroll(c.bar, ScrollCode::kThumbTrack, c.pos);
+        Messages_ expected{"01FF01605A3C00"};
+        expected.insert(expected.end(), c.between.begin(), c.between.end());
+        expected.push_back("01FF0160000000");
+        EXPECT_EQ(Sent(), expected);
+        EXPECT_EQ(Controls().ScrollPos(c.bar), c.pos);
+        EXPECT_EQ(Text(panel::FindBinding(c.bar)->text), QString(c.text));
+        EXPECT_EQ(theCamera.GetValue(kSetFactoryAccess), 0);
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_FALSE(Controls().IsShown(c.bar));
+        EXPECT_FALSE(Enabled(c.bar));
+    }
+    // The pixel gains come back from the camera at the next refresh.
+    Refresh();
+    EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), " 300 ");
+    EXPECT_EQ(Text(IDC_PIXGAIN_BLUE_TEXT), " 4095 ");
+}
+
+TEST_F(PanelTest, ARefusedUnlockIsSaidAndTheWriteGoesAhead) {
+    StartWith(kModelLM260);
+    Fault("bad-ack=4");
+    Controls().SendScroll(IDC_ADJGAIN_LEFT_BAR, ScrollCode::kLineRight, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
+    EXPECT_EQ(boxes.Boxes()[1].text, "Write protect error.");
+    EXPECT_EQ(boxes.Boxes()[1].caption, "WX-LMXXPCL/SCL");
+    EXPECT_EQ(boxes.Boxes()[1].Buttons(), fw::MB_OK);
+    const Messages_ sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "01FF011C000100");
+    EXPECT_EQ(sent.back(), "01FF0160000000");
+    EXPECT_EQ(Controls().ScrollPos(IDC_ADJGAIN_LEFT_BAR), 1);
+}
+
+TEST_F(PanelTest, AFailedPixelGainWriteSaysNothingAndKeepsTheBar) {
+    StartWith(kModelLM260);
+    const int pos = Controls().ScrollPos(IDC_PIXGAIN_RED_BAR);
+    const QString text = Text(IDC_PIXGAIN_RED_TEXT);
+    ASSERT_NE(pos, 300);
+    Fault("silent");
+    Controls().SendScroll(IDC_PIXGAIN_RED_BAR, ScrollCode::kThumbTrack, 300);
+    EXPECT_EQ(Controls().ScrollPos(IDC_PIXGAIN_RED_BAR), pos);
+    EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), text);
+    // Only the unlock and the lock complain.
+    const QStringList texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[1], "Write protect error.");
+    EXPECT_EQ(texts[3], "Write protect error.");
+}
+
+}  // namespace

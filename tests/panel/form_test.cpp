@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+
+#include "app/win_camera.h"
+#include "camera/model_code.h"
+#include "framework/frame_wnd.h"
+#include "panel/form_binding.h"
+#include "panel_fixture.h"
+
+namespace {
+
+using namespace res::form;
+
+// ---- What each model changes ----
+
+struct ModelFormCase {
+    int model;
+    const char* caption;
+    const char* shutterStep1;
+    int gainMax;
+    int scanMax;
+    const char* fullFrame[5];
+};
+
+void PrintTo(const ModelFormCase& c, std::ostream* os) {
+    *os << c.caption;
+}
+
+class ModelFormTest : public PanelTest, public ::testing::WithParamInterface<ModelFormCase> {};
+
+TEST_P(ModelFormTest, RangesCaptionsAndFullFrameFollowTheModel) {
+    const ModelFormCase c = GetParam();
+    StartWith(c.model);
+    EXPECT_EQ(app->MainFrame()->windowTitle(), QString(c.caption));
+    EXPECT_EQ(Text(IDC_SHUTTER_1_30), QString(c.shutterStep1));
+    EXPECT_EQ(Controls().ScrollMax(IDC_GAIN_BAR), c.gainMax);
+    for (int bar : {IDC_START_BAR, IDC_WIDTH_BAR}) {
+        EXPECT_EQ(Controls().ScrollMin(bar), 1);
+        EXPECT_EQ(Controls().ScrollMax(bar), c.scanMax);
+    }
+    // Ranges from the setting table, and the pixel gains' own.
+    const std::pair<int, int> ranges[][2] = {
+        {{IDC_VARIABLE_BAR, 0}, {1536, 0}},     {{IDC_KNEE_POINT_BAR, 0}, {32, 0}},
+        {{IDC_KNEE_SLOPE_BAR, 0}, {159, 0}},    {{IDC_ADJGAIN_LEFT_BAR, 0}, {1023, 0}},
+        {{IDC_PIXGAIN_BLUE_BAR, 0}, {4095, 0}}, {{IDC_HUE_YE_BAR, 0}, {255, 0}},
+    };
+    for (const auto& r : ranges) {
+        EXPECT_EQ(Controls().ScrollMin(r[0].first), r[0].second) << r[0].first;
+        EXPECT_EQ(Controls().ScrollMax(r[0].first), r[1].first) << r[0].first;
+    }
+    // Partial scan off: the full frame, whatever START and WIDTH hold.
+    Show({{17, 0}, {18, 300}, {19, 200}});
+    const int texts[] = {IDC_VT_SYNC, IDC_VT_BPORCH, IDC_VT_ACTIVE, IDC_VT_FPORCH, IDC_VT_TOTAL};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Text(texts[i]), QString(c.fullFrame[i])) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ModelFormTest,
+    ::testing::Values(ModelFormCase{kModelLM260,
+                                    " WX-LM260PCL/SCL",
+                                    "1/30",
+                                    503,
+                                    1024,
+                                    {" 3 ", " 17 ", " 1024 ", " 24 ", " 1068 "}},
+                      ModelFormCase{kModelLM410,
+                                    " WX-LM410PCL/SCL",
+                                    "1/30",
+                                    503,
+                                    1220,
+                                    {" 3 ", " 17 ", " 1220 ", " 12 ", " 1252 "}},
+                      ModelFormCase{kModelLM730,
+                                    " WX-LM730PCL/SCL",
+                                    "1/12",
+                                    336,
+                                    2050,
+                                    {" 3 ", " 16 ", " 2050 ", " 10 ", " 2079 "}}),
+    [](const auto& info) { return std::to_string(info.param.model); });
+
+// ---- The refresh ----
+
+TEST_F(PanelTest, TheRefreshShowsTheImage) {
+    StartWith(kModelLM260);
+    Show({{1, 2}, {4, 255}, {6, 503}, {9, 1280}, {14, 77}, {29, 3}, {45, 1}, {25, 1}});
+    EXPECT_TRUE(Checked(IDC_TRIGGER_1TRIG));
+    EXPECT_TRUE(Checked(IDC_SHUTTER_VARIABLE));
+    EXPECT_TRUE(Checked(IDC_KNEE_ON));
+    EXPECT_TRUE(Checked(IDC_WB_AWC));
+    EXPECT_FALSE(Checked(IDC_WB_MANUAL));
+    EXPECT_EQ(Text(IDC_GAIN_TEXT), "18.0074 dB");
+    EXPECT_EQ(Text(IDC_VARIABLE_TEXT), "1.00 sec");
+    EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " 77 ");
+    EXPECT_EQ(Text(IDC_SAT_R_TEXT), " 3 ");
+    EXPECT_EQ(Controls().ScrollPos(IDC_SAT_R_BAR), 3);
+    // A refresh asks the camera for nothing but the two pixel gains.
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(Sent(), std::vector<std::string>({"00FF8210000000", "00FF8211000000",
+                                                "00FF8216000000", "00FF8217000000"}));
+}
+
+TEST_F(PanelTest, ValuesNoRadioCarriesLeaveTheGroupUnchecked) {
+    StartWith(kModelLM260);
+    struct Case {
+        int setting;
+        int value;
+        int first;
+        int last;
+    };
+    const Case cases[] = {
+        {1, 3, IDC_TRIGGER_OFF, IDC_TRIGGER_VD_CONT},
+        {4, 9, IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE},
+        {4, 254, IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE},
+        {25, 3, IDC_WB_ATW, IDC_WB_MANUAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Show({{c.setting, c.value}});
+        EXPECT_EQ(Controls().GetCheckedRadioButton(c.first, c.last), 0);
+    }
+    // No trigger radio checked counts as "VD CONT": polarity and source on.
+    Show({{1, 3}, {4, 0}});
+    EXPECT_TRUE(Enabled(IDC_POLARITY_POSI));
+    EXPECT_TRUE(Enabled(IDC_SOURCE_BOX));
+    // Each shutter step checks its own radio.
+    for (int v = 0; v <= 8; ++v) {
+        Show({{4, v}});
+        EXPECT_EQ(Controls().GetCheckedRadioButton(IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE),
+                  IDC_SHUTTER_OFF + v);
+    }
+}
+
+TEST_F(PanelTest, AValueOutsideTheBarPutsTheThumbAtTheEndAndTellsTheValue) {
+    StartWith(kModelLM730);
+    Show({{6, 400}, {19, 2050}, {14, -5}});
+    EXPECT_EQ(Controls().ScrollPos(IDC_GAIN_BAR), 336);
+    EXPECT_EQ(Text(IDC_GAIN_TEXT), "14.3200 dB");
+    EXPECT_EQ(Controls().ScrollPos(IDC_BRIGHTNESS_BAR), 0);
+    EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " -5 ");
+}
+
+TEST_F(PanelTest, ASilentCameraShowsMinusOneForThePixelGainsAndTheImageForTheRest) {
+    StartWith(kModelLM410);
+    cam->Core().SetRaw(0, 0x02, 0x10, {0x0A, 0, 0});
+    cam->Core().SetRaw(0, 0x02, 0x11, {0xBC, 0, 0});
+    Refresh();
+    EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), " 2748 ");
+    EXPECT_EQ(Controls().ScrollPos(IDC_PIXGAIN_RED_BAR), 2748);
+    Fault("silent");
+    Show({{14, 33}});
+    EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), " -1 ");
+    EXPECT_EQ(Text(IDC_PIXGAIN_BLUE_TEXT), " -1 ");
+    EXPECT_EQ(Controls().ScrollPos(IDC_PIXGAIN_RED_BAR), 0);
+    EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " 33 ");
+    EXPECT_TRUE(boxes.Boxes().empty());
+    // A failed first read makes no second one.
+    EXPECT_EQ(CWXR70View::ReadPixelGain(panel::kPixelRed), -1);
+}
+
+// ---- Enabling rules ----
+
+struct EnableCase {
+    const char* name;
+    std::vector<std::pair<int, int>> image;
+    int click;  // 0: none
+    std::vector<int> enabled;
+    std::vector<int> disabled;
+};
+
+void PrintTo(const EnableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EnableTest : public PanelTest, public ::testing::WithParamInterface<EnableCase> {};
+
+TEST_P(EnableTest, ControlsFollowTheChecks) {
+    const EnableCase c = GetParam();
+    StartWith(kModelLM260);
+    for (const auto& [index, value] : c.image) {
+        theCamera.SetValue(index, value);
+    }
+    Refresh();
+    if (c.click != 0) {
+        ClickOn(c.click);
+    }
+    for (int id : c.enabled) {
+        EXPECT_TRUE(Enabled(id)) << id;
+    }
+    for (int id : c.disabled) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+}
+
+const std::vector<int> kShutterAll = {IDC_SHUTTER_OFF,  IDC_SHUTTER_VARIABLE, IDC_SHUTTER_BOX,
+                                      IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT,    IDC_VARIABLE_LABEL};
+const std::vector<int> kAlcAll = {IDC_ALC_BOX, IDC_ALC_OFF, IDC_ALC_AGC_AES};
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> lists) {
+    std::vector<int> out;
+    for (const auto& l : lists) {
+        out.insert(out.end(), l.begin(), l.end());
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, EnableTest,
+    ::testing::Values(
+        EnableCase{"TriggerOffLocksPolarityAndSource",
+                   {{1, 0}},
+                   0,
+                   {IDC_ALC_BOX, IDC_ALC_AGC},
+                   {IDC_POLARITY_BOX, IDC_POLARITY_POSI, IDC_POLARITY_NEGA, IDC_SOURCE_BOX,
+                    IDC_SOURCE_CC1, IDC_SOURCE_12PIN}},
+        // After a refresh the ALC rule runs last and wins over the trigger's.
+        EnableCase{"RefreshWithFixedEndsOnTheAlcRule",
+                   {{1, 1}, {4, 255}, {5, 0}},
+                   0,
+                   Join({kShutterAll, kAlcAll, {IDC_POLARITY_POSI, IDC_GAIN_BAR}}),
+                   {IDC_VIDEO_BAR, IDC_VIDEO_TEXT, IDC_VIDEO_LABEL}},
+        EnableCase{"RefreshWith1TrigEndsOnTheAlcRule",
+                   {{1, 2}, {4, 255}, {5, 1}},
+                   0,
+                   Join({kShutterAll, kAlcAll, {IDC_VIDEO_BAR}}),
+                   {IDC_GAIN_BAR, IDC_GAIN_TEXT, IDC_GAIN_LABEL}},
+        EnableCase{"ClickingFixedAppliesTheTriggerRule",
+                   {{1, 4}, {4, 255}, {5, 1}},
+                   IDC_TRIGGER_FIXED,
+                   Join({kShutterAll}),
+                   Join({kAlcAll, {IDC_VIDEO_BAR, IDC_VIDEO_TEXT, IDC_VIDEO_LABEL, IDC_GAIN_BAR}})},
+        EnableCase{"Clicking1TrigLocksTheShutterToo",
+                   {{1, 4}, {4, 255}, {5, 0}},
+                   IDC_TRIGGER_1TRIG,
+                   {IDC_GAIN_BAR, IDC_POLARITY_NEGA},
+                   Join({kShutterAll, kAlcAll, {IDC_VIDEO_BAR}})},
+        EnableCase{"AesTakesTheShutterAndLeavesTheGain",
+                   {{1, 0}, {4, 255}, {5, 2}},
+                   0,
+                   {IDC_GAIN_BAR, IDC_GAIN_TEXT, IDC_VIDEO_BAR, IDC_ALC_BOX},
+                   kShutterAll},
+        EnableCase{"AgcTakesTheGain",
+                   {{1, 0}, {4, 255}, {5, 1}},
+                   0,
+                   Join({kShutterAll, {IDC_VIDEO_BAR, IDC_VIDEO_LABEL}}),
+                   {IDC_GAIN_BAR, IDC_GAIN_TEXT, IDC_GAIN_LABEL}},
+        EnableCase{"ClickingAgcAndAesTakesBoth",
+                   {{1, 0}, {4, 255}, {5, 0}},
+                   IDC_ALC_AGC_AES,
+                   {IDC_VIDEO_BAR},
+                   Join({kShutterAll, {IDC_GAIN_BAR}})},
+        EnableCase{"AFixedShutterStepLocksTheVariableBar",
+                   {{4, 3}},
+                   0,
+                   {IDC_SHUTTER_OFF, IDC_SHUTTER_BOX},
+                   {IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT, IDC_VARIABLE_LABEL}},
+        EnableCase{"ClickingVariableFreesItsBar",
+                   {{4, 3}},
+                   IDC_SHUTTER_VARIABLE,
+                   {IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT, IDC_VARIABLE_LABEL},
+                   {}},
+        EnableCase{"EverySwitchOn",
+                   {{17, 1}, {45, 1}, {20, 1}, {23, 1}, {28, 1}, {41, 1}, {25, 2}},
+                   0,
+                   {IDC_START_BAR, IDC_START_TEXT, IDC_START_LABEL, IDC_WIDTH_BAR,
+                    IDC_KNEE_POINT_BAR, IDC_KNEE_SLOPE_LABEL, IDC_GAMMA_BAR, IDC_GAMMA_LABEL,
+                    IDC_SHARPNESS_TEXT, IDC_SAT_R_BAR, IDC_HUE_YE_TEXT, IDC_SAT_MG_LABEL,
+                    IDC_PAINT_R_BAR, IDC_PAINT_B_LABEL, IDC_RGAIN_BAR, IDC_BGAIN_TEXT},
+                   {IDC_WB_ADJUST}},
+        EnableCase{
+            "EverySwitchOff",
+            {{17, 0}, {45, 0}, {20, 0}, {23, 0}, {28, 0}, {41, 0}, {25, 1}},
+            0,
+            {IDC_WB_ADJUST, IDC_BRIGHTNESS_BAR},
+            {IDC_START_BAR, IDC_WIDTH_TEXT, IDC_WIDTH_LABEL, IDC_KNEE_SLOPE_BAR, IDC_GAMMA_TEXT,
+             IDC_SHARPNESS_BAR, IDC_SHARPNESS_LABEL, IDC_HUE_R_BAR, IDC_SAT_YE_TEXT,
+             IDC_HUE_CY_LABEL, IDC_PAINT_G_TEXT, IDC_RGAIN_LABEL, IDC_BGAIN_BAR}},
+        EnableCase{"ClickingManualFreesTheGainsAndLocksAdjust",
+                   {{25, 1}},
+                   IDC_WB_MANUAL,
+                   {IDC_RGAIN_BAR, IDC_RGAIN_TEXT, IDC_BGAIN_LABEL},
+                   {IDC_WB_ADJUST}},
+        EnableCase{"TheHiddenGroupsStayDisabled",
+                   {{17, 1}, {45, 1}, {20, 1}, {23, 1}, {28, 1}, {41, 1}, {25, 2}},
+                   0,
+                   {},
+                   {IDC_ADJGAIN_LEFT_BAR, IDC_ADJGAIN_RIGHT_BAR, IDC_PIXGAIN_RED_BAR,
+                    IDC_PIXGAIN_BLUE_BAR}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The wait window and accessibility ----
+
+TEST_F(PanelTest, ASecondInitialUpdateKeepsOneWaitWindow) {
+    StartWith(kModelLM260);
+    CAutoMsg* first = &view->AutoMsg();
+    EXPECT_EQ(first->ParentWindow(), view);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->Comment(), "WAIT.");
+    // A new document runs the initial update again.
+    ASSERT_NE(app->OnFileNew(), nullptr);
+    const auto windows = view->findChildren<CAutoMsg*>();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0], first);
+    EXPECT_FALSE(first->isVisible());
+}
+
+TEST_F(PanelTest, BarsAndValueTextsAreNamedAfterTheirLabels) {
+    StartWith(kModelLM260);
+    const std::pair<int, const char*> cases[] = {
+        {IDC_GAIN_BAR, "GAINLEVEL"},       {IDC_GAIN_TEXT, "GAINLEVEL"},
+        {IDC_RGAIN_BAR, "R-GAIN"},         {IDC_START_BAR, "START"},
+        {IDC_WIDTH_TEXT, "WIDTH"},         {IDC_SAT_R_BAR, "SATURATION R"},
+        {IDC_SAT_R_TEXT, "SATURATION R"},  {IDC_HUE_YE_BAR, "HUE Ye"},
+        {IDC_GAMMA_BAR, "GAMMA LEVEL"},    {IDC_SHARPNESS_BAR, "SHARPNESS LEVEL"},
+        {IDC_PAINT_G_TEXT, "PAINT GREEN"}, {IDC_VARIABLE_BAR, "Variable Value"},
+        {IDC_VT_TOTAL, "V TIMING Total"},  {IDC_PIXGAIN_BLUE_BAR, "PIXEL GAIN BLUE"},
+        {IDC_ALC_AGC_AES, "AGC&AES"},
+    };
+    for (const auto& [id, name] : cases) {
+        EXPECT_EQ(Controls().AccessibleName(id), QString(name)) << id;
+    }
+    // Names stay apart: no two bars or value texts share one.
+    QStringList names;
+    for (const panel::Binding& b : panel::FormBindings()) {
+        if (b.text != 0) {
+            names << Controls().AccessibleName(b.id);
+        }
+    }
+    names.removeDuplicates();
+    int bars = 0;
+    for (const panel::Binding& b : panel::FormBindings()) {
+        bars += b.text != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(names.size(), bars);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "panel_fixture.h"
+
+#include "app/win_camera.h"
+#include "camera/model_code.h"
+#include "framework/frame_wnd.h"
+
+namespace {
+
+int SimModelOf(int model) {
+    switch (model) {
+        case kModelLM410:
+            return 410;
+        case kModelLM260:
+            return 260;
+        default:
+            return 730;
+    }
+}
+
+int CameraRadioOf(int model) {
+    switch (model) {
+        case kModelLM410:
+            return res::IDC_SEL_LM410;
+        case kModelLM260:
+            return res::IDC_SEL_LM260;
+        default:
+            return res::IDC_SEL_LM730;
+    }
+}
+
+}  // namespace
+
+void PanelTest::TearDown() {
+    app.reset();
+    AppTest::TearDown();
+}
+
+void PanelTest::StartWith(int model, sim::CameraConfig config) {
+    config.model = SimModelOf(model);
+    cam = std::make_unique<sim::PtyCamera>(config);
+    ASSERT_TRUE(cam->IsOpen()) << cam->Error();
+    setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
+    const int radio = CameraRadioOf(model);
+    app = Start(Drive([radio](CSelect& dlg) {
+        Click(dlg, radio);
+        QTest::keyClick(&dlg, Qt::Key_Return);
+    }));
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(GetModelCode(), model);
+    view = dynamic_cast<CWXR70View*>(app->MainFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    doc = dynamic_cast<CWXR70Doc*>(app->Document());
+    ASSERT_NE(doc, nullptr);
+    Forget();
+}
+
+void PanelTest::Show(std::initializer_list<std::pair<int, int>> values) {
+    for (const auto& [index, value] : values) {
+        theCamera.SetValue(index, value);
+    }
+    Refresh();
+}
+
+void PanelTest::Refresh() {
+    doc->UpdateAllViews(nullptr);
+    Forget();
+}
+
+void PanelTest::ClickOn(int id) {
+    QAbstractButton* button = Controls().Button(id);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->isEnabled()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void PanelTest::Forget() {
+    cam->Core().ClearRecord();
+    boxes.Clear();
+}
+
+void PanelTest::Fault(const char* faults) {
+    std::string error;
+    ASSERT_TRUE(cam->Core().SetFaults(faults, &error)) << error;
+}
