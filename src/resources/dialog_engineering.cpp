@@ -38,17 +38,19 @@ constexpr ControlTemplate kManualControls[7] = {
 namespace {
 
 // The register command menu's radio groups, captions in half-width
-// katakana as the engineers know them, and the all-data buttons.
+// katakana as the engineers know them, and the all-data buttons. The area
+// radios sit 3 units lower than the classic 67 to 115: a group box's frame
+// starts below its title here, and the first radio sat on that line.
 constexpr ControlTemplate kPrimitiveFixed[kPrimitiveFixedCount] = {
     {C::kGroupBox, IDC_STATIC, "ﾓｰﾄﾞ", 14, 7, 47, 46, 0},
     {C::kRadio, primitive::IDC_FPGA, "FPGA", 18, 21, 38, 10, kGroup | kTabStop},
     {C::kRadio, primitive::IDC_EEPROM, "EEPROM", 18, 34, 40, 10, 0},
     {C::kGroupBox, IDC_STATIC, "ｴﾘｱ", 13, 58, 49, 71, kGroup},
-    {C::kRadio, primitive::IDC_COMMON, "ｺﾓﾝ", 19, 67, 38, 10, kGroup | kTabStop},
-    {C::kRadio, primitive::IDC_DSP, "DSP", 19, 79, 38, 10, 0},
-    {C::kRadio, primitive::IDC_TG, "TG", 19, 91, 38, 10, 0},
-    {C::kRadio, primitive::IDC_AFE, "AFE", 19, 103, 38, 10, 0},
-    {C::kRadio, primitive::IDC_IF, "I/F", 19, 115, 38, 10, 0},
+    {C::kRadio, primitive::IDC_COMMON, "ｺﾓﾝ", 19, 70, 38, 10, kGroup | kTabStop},
+    {C::kRadio, primitive::IDC_DSP, "DSP", 19, 82, 38, 10, 0},
+    {C::kRadio, primitive::IDC_TG, "TG", 19, 94, 38, 10, 0},
+    {C::kRadio, primitive::IDC_AFE, "AFE", 19, 106, 38, 10, 0},
+    {C::kRadio, primitive::IDC_IF, "I/F", 19, 118, 38, 10, 0},
     {C::kGroupBox, IDC_STATIC, "ｱﾄﾞﾚｽ", 14, 132, 48, 109, kGroup},
     {C::kRadio, primitive::IDC_RANGE_FIRST, "00-1F", 20, 143, 36, 10, kGroup | kTabStop},
     {C::kRadio, primitive::IDC_RANGE_FIRST + 1, "20-3F", 20, 155, 36, 10, 0},
