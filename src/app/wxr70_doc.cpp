@@ -2,6 +2,9 @@
 
 #include "app/win_camera.h"
 #include "camera/settings_file.h"
+#include "dialogs/manual.h"
+#include "dialogs/port.h"
+#include "dialogs/primitive.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
@@ -12,7 +15,12 @@ CWXR70Doc::CWXR70Doc() {
                [this] { OnReadFromCamera(); });
     OnCommands({res::ID_WRITE_TO_CAMERA, res::ID_WRITE_TO_CAMERA_KEY},
                [this] { OnWriteToCamera(); });
+    OnCommands({res::ID_SERIAL_PORT, res::ID_SERIAL_PORT_KEY}, [this] { OnSerialPort(); });
+    OnCommand(res::ID_MANUAL_COMMAND, [this] { OnManualCommand(); });
+    OnCommands({res::ID_COMMAND_MENU, res::ID_COMMAND_MENU_KEY}, [this] { OnCommandMenu(); });
 }
+
+CWXR70Doc::~CWXR70Doc() = default;
 
 QByteArray CWXR70Doc::Save() {
     const std::vector<uint8_t> bytes = SettingsFile::Encode(theCamera);
@@ -73,4 +81,39 @@ void CWXR70Doc::RefreshFromCamera() {
     if (ReadAllSettings() > 0) {
         UpdateAllViews(nullptr);
     }
+}
+
+void CWXR70Doc::OnSerialPort() {
+    CWinApp* app = CWinApp::Instance();
+    CPort dlg(app != nullptr ? app->MainWindow() : nullptr);
+    dlg.port = theCamera.GetPortNumber();
+    dlg.baud = theCamera.GetBaudRate();
+    if (dlg.DoModal() != res::IDOK) {
+        return;
+    }
+    // Only a port that opened is worth reading; a failure has been shown.
+    if (theCamera.ConnectPort(dlg.port, dlg.baud) >= 0) {
+        RefreshFromCamera();
+    }
+}
+
+void CWXR70Doc::OnManualCommand() {
+    CWinApp* app = CWinApp::Instance();
+    CManual dlg(m_manualHistory, app != nullptr ? app->MainWindow() : nullptr);
+    dlg.DoModal();
+    // A typed command may have changed any setting behind the panel's back.
+    RefreshFromCamera();
+}
+
+void CWXR70Doc::OnCommandMenu() {
+    if (m_commandMenu != nullptr && m_commandMenu->isVisible()) {
+        m_commandMenu->raise();
+        m_commandMenu->activateWindow();
+        return;
+    }
+    // A hidden one starts afresh: the factory access command goes out again.
+    m_commandMenu.reset();
+    m_commandMenu = std::make_unique<CPrimitive>();
+    m_commandMenu->Create();
+    m_commandMenu->show();
 }

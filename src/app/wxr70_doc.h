@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+
+#include "dialogs/command_history.h"
 #include "framework/document.h"
+
+class CPrimitive;
 
 // The settings document. It holds no values of its own: the camera object's
 // settings image is the one copy, so opening a file changes the image and
@@ -9,6 +14,7 @@
 class CWXR70Doc : public CDocument {
 public:
     CWXR70Doc();
+    ~CWXR70Doc() override;
 
     QByteArray Save() override;
     LoadResult Load(const QByteArray& data, const QString& path) override;
@@ -24,9 +30,20 @@ public:
     // Reads everything and, if that worked, redraws the views.
     void RefreshFromCamera();
 
+    // The register command menu, while one exists (shown or hidden).
+    CPrimitive* CommandMenu() const { return m_commandMenu.get(); }
+
 private:
     // A positive result means the camera's answer changed the image.
     int MarkIfChanged(int result);
     void OnReadFromCamera() { RefreshFromCamera(); }
     void OnWriteToCamera() { WriteAllSettings(); }
+    void OnSerialPort();
+    void OnManualCommand();
+    void OnCommandMenu();
+
+    // At most one; closing it only hides it until the command comes again.
+    std::unique_ptr<CPrimitive> m_commandMenu;
+    // What the manual command window sent during this run.
+    CommandHistory m_manualHistory;
 };

@@ -1,6 +1,7 @@
 #include <iterator>
 
 #include "resources/dialog_auto_msg.h"
+#include "resources/dialog_engineering.h"
 #include "resources/dialog_panel.h"
 #include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
@@ -60,6 +61,12 @@ constexpr DialogTemplate kDialogs[] = {
      kModalFrame | kCaption | kSysMenu, kAbout, std::size(kAbout)},
     {IDD_SELECT, "Select Communication System", 333, 109, "MS Sans Serif", 8,
      kModalFrame | kCaption | kSysMenu, kSelect, std::size(kSelect)},
+    {IDD_PORT, "Serial Port Selection", 187, 93, "MS Sans Serif", 8,
+     kModalFrame | kCaption | kSysMenu, kPortControls, std::size(kPortControls)},
+    {IDD_MANUAL, "Manual Command", 212, 111, "MS Sans Serif", 8, kModalFrame | kCaption | kSysMenu,
+     kManualControls, std::size(kManualControls)},
+    {IDD_PRIMITIVE, "Command Menu", 286, 307, "MS Sans Serif", 8, kCaption | kSysMenu,
+     kPrimitiveControls.data(), kPrimitiveControls.size()},
     form::kFormTemplate,
     awc::kAutoMsgTemplate,
 };

@@ -65,6 +65,52 @@ enum DialogId : unsigned {
     IDD_SELECT = 132,
 };
 
+// The engineering windows. Their control numbers overlap those of other
+// templates, so each template keeps its own namespace.
+constexpr unsigned IDD_PORT = 133;       // "Serial Port Selection"
+constexpr unsigned IDD_MANUAL = 135;     // "Manual Command"
+constexpr unsigned IDD_PRIMITIVE = 138;  // "Command Menu"
+
+namespace port {
+enum ControlId : int {
+    IDC_COM1 = 1100,
+    IDC_COM2 = 1101,
+    IDC_BAUD_9600 = 1102,
+    IDC_BAUD_19200 = 1103,
+};
+}  // namespace port
+
+namespace manual {
+enum ControlId : int {
+    IDC_SEND = 1110,
+    IDC_READ = 1111,
+    IDC_TRANSMISSION = 1112,
+    IDC_RECEIVED = 1113,
+};
+}  // namespace manual
+
+namespace primitive {
+enum ControlId : int {
+    IDC_COMMON = 1108,
+    IDC_TG = 1109,
+    IDC_DSP = 1110,
+    IDC_IF = 1111,
+    IDC_AFE = 1112,
+    IDC_RANGE_FIRST = 1113,  // "00-1F"; range n is 1113 + n
+    IDC_RANGE_LAST = 1120,   // "E0-FF"
+    IDC_FPGA = 1121,
+    IDC_EEPROM = 1122,
+    IDC_WRITE_ALL = 1150,
+    IDC_READ_ALL = 1151,
+    // Row k of the grid: its address box, data box, "W" and "R".
+    IDC_ADDRESS_FIRST = 1200,
+    IDC_DATA_FIRST = 1300,
+    IDC_WRITE_FIRST = 1400,
+    IDC_READ_FIRST = 1500,
+};
+constexpr int kRows = 32;
+}  // namespace primitive
+
 // Controls of the dialog templates. -1 marks a control without identifier.
 enum ControlId : int {
     IDC_STATIC = -1,

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+#include "framework/dialog.h"
+
+class CommandHistory;
+
+// The engineer's window for one hand-typed command message: "Send" delivers
+// it, "Read" delivers it and shows the camera's reply. Up and Down in the
+// message box step through the messages of this run, kept in history.
+class CManual : public CDialog {
+public:
+    explicit CManual(CommandHistory& history, QWidget* owner = nullptr);
+    ~CManual() override;
+
+protected:
+    void OnInitDialog() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnSend();
+    void OnRead();
+    // Clears the reply, keeps the message in the history and returns it as
+    // the camera takes it.
+    std::string TakeMessage();
+    void Recall(bool older);
+
+    CommandHistory& m_history;
+};

@@ -1,0 +1,168 @@
+#include "dialogs/primitive.h"
+
+#include <QFont>
+
+#include "app/win_camera.h"
+#include "framework/message_box.h"
+#include "framework/win_app.h"
+#include "resources/resource_ids.h"
+
+using namespace res::primitive;
+
+namespace {
+
+// The command that opens the camera's factory registers (Common 60 = 5A3C
+// in the working memory), in the form the camera expects it.
+constexpr char kFactoryAccess[] = "33BE64219E7B14";
+
+struct Refusal {
+    RegisterCommand::Check check;
+    const char* text;
+};
+constexpr Refusal kRefusals[] = {
+    {RegisterCommand::Check::kBadAddress, "アドレスの入力が不正です。"},
+    {RegisterCommand::Check::kBadData, "データの入力が不正です。"},
+};
+
+// The Japanese family the captions ask for, behind the template's face, so
+// that kana and kanji are drawn with Japanese glyph forms whatever other
+// fonts fontconfig would fall back on.
+const char* const kJapaneseFamilies[] = {"IPAPGothic", "IPAGothic"};
+
+}  // namespace
+
+CPrimitive::CPrimitive(QWidget* parent) : CDialog(res::IDD_PRIMITIVE), m_parent(parent) {
+    QFont withJapanese = font();
+    QStringList families = withJapanese.families();
+    if (families.isEmpty()) {
+        families << withJapanese.family();
+    }
+    for (const char* family : kJapaneseFamilies) {
+        families << QString::fromUtf8(family);
+    }
+    withJapanese.setFamilies(families);
+    setFont(withJapanese);
+
+    Controls().OnClickedRange(IDC_COMMON, IDC_AFE, [this](int) { RefreshGrid(); });
+    Controls().OnClickedRange(IDC_RANGE_FIRST, IDC_RANGE_LAST, [this](int) { RefreshGrid(); });
+    Controls().OnClickedRange(IDC_WRITE_FIRST, IDC_WRITE_FIRST + kRows - 1, [this](int id) {
+        const int k = id - IDC_WRITE_FIRST;
+        WriteRow(IDC_ADDRESS_FIRST + k, IDC_DATA_FIRST + k);
+    });
+    Controls().OnClickedRange(IDC_READ_FIRST, IDC_READ_FIRST + kRows - 1, [this](int id) {
+        const int k = id - IDC_READ_FIRST;
+        ReadRow(IDC_ADDRESS_FIRST + k, IDC_DATA_FIRST + k);
+    });
+    Controls().OnClicked(IDC_WRITE_ALL, [this](int) { OnWriteAll(); });
+    Controls().OnClicked(IDC_READ_ALL, [this](int) { OnReadAll(); });
+    // A screen reader names each box by its row: the captions above the
+    // columns say only "address" and "data".
+    for (int k = 0; k < kRows; ++k) {
+        Controls().SetAccessibleName(IDC_ADDRESS_FIRST + k,
+                                     QString::fromUtf8("ｱﾄﾞﾚｽ %1").arg(k + 1));
+        Controls().SetAccessibleName(IDC_DATA_FIRST + k, QString::fromUtf8("ﾃﾞｰﾀ %1").arg(k + 1));
+        Controls().SetAccessibleName(IDC_WRITE_FIRST + k, QStringLiteral("W %1").arg(k + 1));
+        Controls().SetAccessibleName(IDC_READ_FIRST + k, QStringLiteral("R %1").arg(k + 1));
+    }
+    // The window belongs to the document and may outlive the main window's
+    // closing by a moment; it never keeps the program running by itself.
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+bool CPrimitive::Create() {
+    return CDialog::Create(m_parent);
+}
+
+void CPrimitive::OnInitDialog() {
+    if (theCamera.DeliverMessage(kFactoryAccess) < 0) {
+        theCamera.ShowError();
+    }
+    Controls().SetChecked(IDC_TG, true);
+    Controls().SetChecked(IDC_RANGE_FIRST, true);
+    Controls().SetChecked(IDC_FPGA, true);
+    RefreshGrid();
+    CDialog::OnInitDialog();
+}
+
+const RegisterCommand::Area& CPrimitive::SelectedArea() {
+    // One radio of each automatic group is always checked; TG is the start.
+    const int id = Controls().GetCheckedRadioButton(IDC_COMMON, IDC_AFE);
+    const RegisterCommand::Area* area = RegisterCommand::FindArea(id);
+    return area != nullptr ? *area : *RegisterCommand::FindArea(IDC_TG);
+}
+
+const RegisterCommand::Memory& CPrimitive::SelectedMemory() {
+    const int id = Controls().GetCheckedRadioButton(IDC_FPGA, IDC_EEPROM);
+    const RegisterCommand::Memory* memory = RegisterCommand::FindMemory(id);
+    return memory != nullptr ? *memory : *RegisterCommand::FindMemory(IDC_FPGA);
+}
+
+void CPrimitive::RefreshGrid() {
+    const int range = Controls().GetCheckedRadioButton(IDC_RANGE_FIRST, IDC_RANGE_LAST);
+    const int base = RegisterCommand::RangeBase(range != 0 ? range - IDC_RANGE_FIRST : 0);
+    const RegisterCommand::Area& area = SelectedArea();
+    for (int k = 0; k < kRows; ++k) {
+        const RegisterCommand::RowText row = RegisterCommand::GridRow(area, base, k);
+        Controls().SetText(IDC_ADDRESS_FIRST + k, QString::fromStdString(row.address));
+        Controls().SetText(IDC_DATA_FIRST + k, QString::fromStdString(row.data));
+    }
+}
+
+bool CPrimitive::Refused(RegisterCommand::Check check) {
+    for (const Refusal& r : kRefusals) {
+        if (r.check == check) {
+            fw::MessageBox(this, QString::fromUtf8(r.text), CWinApp::AppName(),
+                           fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPrimitive::WriteRow(int addressId, int dataId) {
+    const RegisterCommand::Built built = RegisterCommand::Write(
+        SelectedMemory(), SelectedArea(), Controls().Text(addressId).toStdString(),
+        Controls().Text(dataId).toStdString());
+    if (Refused(built.check)) {
+        return false;
+    }
+    if (theCamera.DeliverMessage(built.message) < 0) {
+        theCamera.ShowError();
+        return false;
+    }
+    return true;
+}
+
+bool CPrimitive::ReadRow(int addressId, int dataId) {
+    const RegisterCommand::Area& area = SelectedArea();
+    const RegisterCommand::Built built =
+        RegisterCommand::Read(SelectedMemory(), area, Controls().Text(addressId).toStdString());
+    if (Refused(built.check)) {
+        return false;
+    }
+    std::string reply;
+    if (theCamera.Transact(built.message, reply) < 0) {
+        theCamera.ShowError();
+        return false;
+    }
+    Controls().SetText(dataId, QString::fromStdString(RegisterCommand::Shown(area, reply)));
+    return true;
+}
+
+// Both go row by row, reading the choices afresh for each, and stop at the
+// first row refused or failed; the rows before it stay done.
+void CPrimitive::OnWriteAll() {
+    for (int k = 0; k < kRows; ++k) {
+        if (!WriteRow(IDC_ADDRESS_FIRST + k, IDC_DATA_FIRST + k)) {
+            return;
+        }
+    }
+}
+
+void CPrimitive::OnReadAll() {
+    for (int k = 0; k < kRows; ++k) {
+        if (!ReadRow(IDC_ADDRESS_FIRST + k, IDC_DATA_FIRST + k)) {
+            return;
+        }
+    }
+}

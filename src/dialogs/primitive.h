@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dialogs/register_command.h"
+#include "framework/dialog.h"
+
+// The register command menu: a modeless window that writes and reads single
+// camera registers chosen by memory, area and address, row by row or all
+// 32 rows of its grid at once. Everything it knows lives in its controls.
+class CPrimitive : public CDialog {
+public:
+    explicit CPrimitive(QWidget* parent = nullptr);
+
+    // Creates the window, still hidden, on the parent given at construction.
+    bool Create();
+
+    // Puts the addresses of the chosen area and range into the rows.
+    void RefreshGrid();
+    // One row's "W" and "R" by the ids of its address and data boxes; false
+    // when the row was refused or the camera failed, which has been shown.
+    bool WriteRow(int addressId, int dataId);
+    bool ReadRow(int addressId, int dataId);
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void OnWriteAll();
+    void OnReadAll();
+    const RegisterCommand::Area& SelectedArea();
+    const RegisterCommand::Memory& SelectedMemory();
+    // Shows the refusal of a row's input; false when there was none.
+    bool Refused(RegisterCommand::Check check);
+
+    QWidget* m_parent;
+};

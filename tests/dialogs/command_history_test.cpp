@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/command_history.h"
+
+namespace {
+
+TEST(CommandHistory, KeepsTheNewestDistinctMessagesUpToItsCapacity) {
+    static_assert(CommandHistory::kCapacity >= 20);
+    CommandHistory h;
+    h.Add("");  // nothing to recall
+    EXPECT_EQ(h.Size(), 0u);
+    for (size_t i = 0; i < CommandHistory::kCapacity + 5; ++i) {
+        h.Add("M" + std::to_string(i));
+        h.Add("M" + std::to_string(i));  // repeated at once: kept once
+    }
+    ASSERT_EQ(h.Size(), CommandHistory::kCapacity);
+    EXPECT_EQ(h.At(0), "M" + std::to_string(CommandHistory::kCapacity + 4));
+    EXPECT_EQ(h.At(CommandHistory::kCapacity - 1), "M5");
+    // A message repeated later, not at once, is a new entry.
+    h.Add("M6");
+    EXPECT_EQ(h.At(0), "M6");
+}
+
+TEST(CommandHistory, StepsBackAndForthAndGivesBackTheTypedText) {
+    CommandHistory h;
+    std::string shown;
+    EXPECT_FALSE(h.Older("typed", shown));
+    EXPECT_FALSE(h.Newer(shown));
+    h.Add("A");
+    h.Add("B");
+
+    ASSERT_TRUE(h.Older("typed", shown));
+    EXPECT_EQ(shown, "B");
+    ASSERT_TRUE(h.Older(shown, shown));
+    EXPECT_EQ(shown, "A");
+    EXPECT_FALSE(h.Older(shown, shown));
+    EXPECT_EQ(shown, "A");
+    ASSERT_TRUE(h.Newer(shown));
+    EXPECT_EQ(shown, "B");
+    ASSERT_TRUE(h.Newer(shown));
+    EXPECT_EQ(shown, "typed");
+    EXPECT_FALSE(h.Newer(shown));
+
+    // Adding starts the next walk from the newest entry again.
+    ASSERT_TRUE(h.Older("x", shown));
+    h.Add("C");
+    ASSERT_TRUE(h.Older("", shown));
+    EXPECT_EQ(shown, "C");
+    h.Rewind();
+    ASSERT_TRUE(h.Older("y", shown));
+    EXPECT_EQ(shown, "C");
+}
+
+}  // namespace

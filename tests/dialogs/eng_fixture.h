@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/wxr70_doc.h"
+#include "app_fixture.h"
+
+// A started program on COM1 against the simulated camera, with the start-up
+// read done and forgotten.
+class EngTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        app = Start(EnterAtOnce());
+        ASSERT_NE(app, nullptr);
+        doc = dynamic_cast<CWXR70Doc*>(app->Document());
+        ASSERT_NE(doc, nullptr);
+        cam->Core().ClearRecord();
+        boxes.Clear();
+    }
+    void TearDown() override {
+        app.reset();
+        AppTest::TearDown();
+    }
+
+    std::unique_ptr<CWXR70App> app;
+    CWXR70Doc* doc = nullptr;
+};
+
+// Plays steps on the dialog of type T once a modal loop shows it, as the
+// operator would, and closes it with its close box if the steps left it
+// open. Ran() tells whether such a dialog came up at all.
+template <class T>
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(T&)> steps) : m_state(std::make_shared<State>()) {
+        m_state->steps = std::move(steps);
+        Arm(m_state, 0);
+    }
+    bool Ran() const { return m_state->ran; }
+
+private:
+    struct State {
+        std::function<void(T&)> steps;
+        bool ran = false;
+    };
+    static void Arm(std::shared_ptr<State> state, int tries) {
+        QTimer::singleShot(tries == 0 ? 0 : 10, [state, tries] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dlg = dynamic_cast<T*>(w);
+                if (dlg != nullptr && dlg->isVisible() && dlg->isModal() && !state->ran) {
+                    state->ran = true;
+                    state->steps(*dlg);
+                    if (dlg->isVisible()) {
+                        dlg->close();
+                    }
+                    return;
+                }
+            }
+            if (tries < 200) {
+                Arm(state, tries + 1);
+            }
+        });
+    }
+    std::shared_ptr<State> m_state;
+};
+
+// Types text into an edit as the operator would, over whatever it held.
+inline void TypeInto(QWidget* box, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <cstdlib>
+
+#include "app/main_frame.h"
+#include "app/win_camera.h"
+#include "dialogs/port.h"
+#include "eng_fixture.h"
+#include "framework/frame_wnd.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace res;
+using namespace res::port;
+
+// Besides the camera on COM1, cameras on COM2 and COM5.
+class PortTest : public EngTest {
+protected:
+    void SetUp() override {
+        EngTest::SetUp();
+        for (int port : {2, 5}) {
+            auto& other = others[port];
+            other = std::make_unique<sim::PtyCamera>();
+            ASSERT_TRUE(other->IsOpen()) << other->Error();
+            setenv(Env(port).c_str(), other->SlavePath().c_str(), 1);
+        }
+    }
+    void TearDown() override {
+        theCamera.Close();
+        for (auto& [port, other] : others) {
+            unsetenv(Env(port).c_str());
+        }
+        others.clear();
+        EngTest::TearDown();
+    }
+    static std::string Env(int port) { return "WXLM_COM" + std::to_string(port); }
+    sim::CameraCore& CameraOn(int port) { return port == 1 ? cam->Core() : others[port]->Core(); }
+    void ForgetTraffic() {
+        cam->Core().ClearRecord();
+        for (auto& [port, other] : others) {
+            other->Core().ClearRecord();
+        }
+    }
+
+    std::map<int, std::unique_ptr<sim::PtyCamera>> others;
+};
+
+enum class End { kOkButton, kEnter, kCancelButton, kEscape, kCloseBox };
+
+void EndDialog(CPort& dlg, End end) {
+    switch (end) {
+        case End::kOkButton:
+            Click(dlg, IDOK);
+            break;
+        case End::kEnter:
+            QTest::keyClick(&dlg, Qt::Key_Return);
+            break;
+        case End::kCancelButton:
+            Click(dlg, IDCANCEL);
+            break;
+        case End::kEscape:
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+            break;
+        case End::kCloseBox:
+            dlg.close();
+            break;
+    }
+}
+
+TEST_F(PortTest, ShowsWhatItCanOfferAndReopensOnlyOnOk) {
+    struct Case {
+        const char* what;
+        int port, baud;            // the connection when the dialog opens
+        int shownPort, shownBaud;  // the radios checked
+        int click;                 // a radio the operator clicks first, or 0
+        End end;
+        int endPort, endBaud;  // the connection afterwards
+        bool reads;            // every setting read again from the camera on endPort
+    };
+    const Case cases[] = {
+        {"38400 shows 9600", 1, 38400, IDC_COM1, IDC_BAUD_9600, 0, End::kOkButton, 1, 9600, true},
+        {"COM5 shows COM1", 5, 9600, IDC_COM1, IDC_BAUD_9600, 0, End::kOkButton, 1, 9600, true},
+        {"COM2 at 19200 as it was", 2, 19200, IDC_COM2, IDC_BAUD_19200, 0, End::kEnter, 2, 19200,
+         true},
+        {"COM1 moved to COM2", 1, 9600, IDC_COM1, IDC_BAUD_9600, IDC_COM2, End::kOkButton, 2, 9600,
+         true},
+        {"CANCEL", 1, 38400, IDC_COM1, IDC_BAUD_9600, IDC_COM2, End::kCancelButton, 1, 38400,
+         false},
+        {"Escape", 1, 38400, IDC_COM1, IDC_BAUD_9600, IDC_COM2, End::kEscape, 1, 38400, false},
+        {"close box", 2, 19200, IDC_COM2, IDC_BAUD_19200, IDC_COM1, End::kCloseBox, 2, 19200,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(theCamera.ConnectPort(c.port, c.baud), 0);
+        ForgetTraffic();
+        boxes.Clear();
+        WhenShown<CPort> play([&](CPort& dlg) {
+            EXPECT_EQ(dlg.windowTitle(), QString("Serial Port Selection"));
+            for (int id : {IDC_COM1, IDC_COM2, IDC_BAUD_9600, IDC_BAUD_19200}) {
+                EXPECT_EQ(dlg.Controls().IsChecked(id), id == c.shownPort || id == c.shownBaud)
+                    << id;
+            }
+            EXPECT_FALSE(dlg.Controls().IsEnabled(IDC_BAUD_9600));
+            EXPECT_FALSE(dlg.Controls().IsEnabled(IDC_BAUD_19200));
+            if (c.click != 0) {
+                Click(dlg, c.click);
+            }
+            EndDialog(dlg, c.end);
+        });
+        app->RouteCommand(ID_SERIAL_PORT);
+        ASSERT_TRUE(play.Ran());
+
+        EXPECT_TRUE(theCamera.IsComOpen());
+        EXPECT_EQ(theCamera.GetPortNumber(), c.endPort);
+        EXPECT_EQ(theCamera.GetBaudRate(), c.endBaud);
+        for (int port : {1, 2, 5}) {
+            const auto messages = Messages(CameraOn(port));
+            EXPECT_EQ(messages.size(), c.reads && port == c.endPort ? 76u : 0u) << port;
+        }
+        EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+    }
+}
+
+TEST_F(PortTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
+    setenv("WXLM_COM2", "/nonexistent/wxlm-tty", 1);
+    doc->SetModifiedFlag(false);
+    WhenShown<CPort> play([](CPort& dlg) {
+        Click(dlg, IDC_COM2);
+        Click(dlg, IDOK);
+    });
+    app->RouteCommand(ID_SERIAL_PORT_KEY);
+    ASSERT_TRUE(play.Ran());
+    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
+    EXPECT_FALSE(theCamera.IsComOpen());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Messages(cam->Core()).empty());
+    app->OnIdle();
+    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
+}
+
+// The menu item is the developer build's; Ctrl+L is everyone's.
+TEST_F(PortTest, CtrlLOpensTheDialogInEveryModeAndTheMenuItemInDeveloperMode) {
+    for (const char* program : {"wxlm-remote", "/opt/VOZ47 engineer build"}) {
+        SCOPED_TRACE(program);
+        app.reset();
+        app = Start(EnterAtOnce(), {}, QString::fromUtf8(program));
+        ASSERT_NE(app, nullptr);
+        const bool developer = CWXR70App::IsDeveloperProgram(program);
+        QAction* item = app->MainFrame()->FindCommand(ID_SERIAL_PORT);
+        EXPECT_EQ(item != nullptr, developer);
+        if (item != nullptr) {
+            EXPECT_EQ(item->text(), QString("Seria&l Port...\tCtrl+L "));
+            WhenShown<CPort> play([](CPort& dlg) { Click(dlg, IDCANCEL); });
+            item->trigger();
+            EXPECT_TRUE(play.Ran());
+        }
+
+        QWidget* frame = app->MainFrame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        cam->Core().ClearRecord();
+        WhenShown<CPort> play([](CPort& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
+        QTest::keyClick(frame, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_TRUE(play.Ran());
+        EXPECT_EQ(Messages(cam->Core()).size(), 76u);
+    }
+}
+
+}  // namespace
