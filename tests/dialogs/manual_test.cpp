@@ -20,7 +20,7 @@ QLineEdit* Box(CManual& dlg, int id) {
 // Messages the camera took, less the read-back of every setting that
 // follows each closing of the window.
 std::vector<std::string> Typed(const sim::CameraCore& core) {
-    std::vector<std::string> out = Messages(core);
+    std::vector<std::string> out = SettingMessages(core);
     if (out.size() >= 76 && out[out.size() - 76] == "01FF8102000000") {
         out.resize(out.size() - 76);
     }
@@ -158,7 +158,7 @@ TEST_F(ManualTest, EveryWayOutReadsTheCameraBackAndSendsNothing) {
             }
             EXPECT_FALSE(dlg.isVisible());
         });
-        const auto messages = Messages(cam->Core());
+        const auto messages = SettingMessages(cam->Core());
         ASSERT_EQ(messages.size(), 76u);
         EXPECT_EQ(messages.front(), "01FF8102000000");
         EXPECT_TRUE(doc->IsModified());

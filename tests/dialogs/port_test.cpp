@@ -117,7 +117,7 @@ TEST_F(PortTest, ShowsWhatItCanOfferAndReopensOnlyOnOk) {
         EXPECT_EQ(theCamera.GetPortNumber(), c.endPort);
         EXPECT_EQ(theCamera.GetBaudRate(), c.endBaud);
         for (int port : {1, 2, 5}) {
-            const auto messages = Messages(CameraOn(port));
+            const auto messages = SettingMessages(CameraOn(port));
             EXPECT_EQ(messages.size(), c.reads && port == c.endPort ? 76u : 0u) << port;
         }
         EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
@@ -165,7 +165,7 @@ TEST_F(PortTest, CtrlLOpensTheDialogInEveryModeAndTheMenuItemInDeveloperMode) {
         WhenShown<CPort> play([](CPort& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
         QTest::keyClick(frame, Qt::Key_L, Qt::ControlModifier);
         EXPECT_TRUE(play.Ran());
-        EXPECT_EQ(Messages(cam->Core()).size(), 76u);
+        EXPECT_EQ(SettingMessages(cam->Core()).size(), 76u);
     }
 }
 

@@ -361,7 +361,7 @@ TEST_F(PrimitiveTest, ThePanelAndMenusStayUsableBesideIt) {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(Messages(cam->Core()).size(), 76u);
+    EXPECT_EQ(SettingMessages(cam->Core()).size(), 76u);
     EXPECT_TRUE(menu->isVisible());
     // And the window goes on working after the main window had the keyboard.
     cam->Core().ClearRecord();
