@@ -20,14 +20,17 @@ constexpr int kExitBadUsage = 2;
 constexpr int kExitFailure = 1;
 
 constexpr char kUsage[] =
-    "Usage: wxlm-camsim [--model 730|410|260] [--baud 0|9600|19200|38400]\n"
-    "                   [--faults TEXT] [--link PATH]\n"
+    "Usage: wxlm-camsim [--model 730|410|260] [--model-name TEXT]\n"
+    "                   [--baud 0|9600|19200|38400] [--faults TEXT] [--link PATH]\n"
     "\n"
     "Serves a simulated camera on a pseudo-terminal until interrupted.\n"
     "Prints the terminal's device path on one line, or with --link makes\n"
     "PATH a symbolic link to it (removed at exit).\n"
     "\n"
     "  --model N      camera model (default 730)\n"
+    "  --model-name TEXT\n"
+    "                 the model name the camera reports, up to 16 characters\n"
+    "                 (default the model's own, such as WX-LM730PCL)\n"
     "  --baud N       line speed to emulate, 0 for none (default 0)\n"
     "  --faults TEXT  comma-separated faults: silent, noise=N, bad-checksum=N,\n"
     "                 bad-ack=N, drop-after=N, garbage\n"
@@ -63,7 +66,8 @@ int ParseOptions(int argc, char** argv, Options* options) {
         if (arg.starts_with("--") && equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
             arg = arg.substr(0, equals);
-        } else if (arg == "--model" || arg == "--baud" || arg == "--faults" || arg == "--link") {
+        } else if (arg == "--model" || arg == "--model-name" || arg == "--baud" ||
+                   arg == "--faults" || arg == "--link") {
             if (i + 1 >= argc) {
                 return BadUsage("option " + std::string(arg) + " needs a value");
             }
@@ -75,6 +79,11 @@ int ParseOptions(int argc, char** argv, Options* options) {
                 return BadUsage("--model takes 730, 410 or 260, not '" + std::string(value) + "'");
             }
             options->config.model = model;
+        } else if (arg == "--model-name") {
+            if (value.size() > 16) {
+                return BadUsage("--model-name takes at most 16 characters");
+            }
+            options->config.modelName = std::string(value);
         } else if (arg == "--baud") {
             int baud = -1;
             if (!ParseInt(value, &baud) ||

@@ -112,20 +112,21 @@ TEST_P(CamsimOptionsTest, BadOptionsExitWithTwoAndSayWhy) {
     EXPECT_NE(camsim.Errors().find(GetParam().mentions), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, CamsimOptionsTest,
-                         ::testing::Values(BadOptions{{"--model", "520"}, "520"},
-                                           BadOptions{{"--baud=1200"}, "1200"},
-                                           BadOptions{{"--faults", "loud"}, "unknown fault 'loud'"},
-                                           BadOptions{{"--model"}, "needs a value"},
-                                           BadOptions{{"--verbose"}, "unknown option '--verbose'"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Options, CamsimOptionsTest,
+    ::testing::Values(BadOptions{{"--model", "520"}, "520"}, BadOptions{{"--baud=1200"}, "1200"},
+                      BadOptions{{"--faults", "loud"}, "unknown fault 'loud'"},
+                      BadOptions{{"--model"}, "needs a value"},
+                      BadOptions{{"--model-name", "WX-LM410SCL-S2-XYZ"}, "at most 16 characters"},
+                      BadOptions{{"--verbose"}, "unknown option '--verbose'"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CamsimTest, HelpDescribesTheOptions) {
     Camsim camsim({"--help"});
     ASSERT_TRUE(camsim.Started());
     EXPECT_EQ(camsim.Wait(), 0);
     const std::string help = camsim.Output();
-    for (const char* option : {"--model", "--baud", "--faults", "--link"}) {
+    for (const char* option : {"--model", "--model-name", "--baud", "--faults", "--link"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -140,6 +141,30 @@ TEST(CamsimTest, PrintsTheDevicePathAndServesUntilTerminated) {
     EXPECT_EQ(client.Receive(1), std::string(1, ACK));
     camsim.Signal(SIGTERM);
     EXPECT_EQ(camsim.Wait(), 0);
+}
+
+TEST(CamsimTest, ReportsTheModelNameItWasGiven) {
+    Camsim camsim({"--model", "410", "--model-name", "WX-LM410SCL-S2"});
+    ASSERT_TRUE(camsim.Started());
+    RawClient client(camsim.OutputLine());
+    // The information block holds two characters a register, the first in
+    // the low byte, which travels first; the model name starts at 08.
+    std::string name;
+    for (int reg = 0x08; reg < 0x10; ++reg) {
+        ASSERT_TRUE(client.Send(std::string(1, ENQ)));
+        ASSERT_EQ(client.Receive(1), std::string(1, ACK));
+        ASSERT_TRUE(client.Send(simtest::Frame("01FF90" + simtest::Hex2(reg) + "000000")));
+        const std::string answer = client.Receive(11);
+        ASSERT_EQ(answer.size(), 11u);
+        ASSERT_TRUE(client.Send(std::string(1, ACK)));
+        for (int i = 0; i < 2; ++i) {
+            const int c = std::stoi(answer.substr(2 + 2 * i, 2), nullptr, 16);
+            if (c != 0) {
+                name.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    EXPECT_EQ(name, "WX-LM410SCL-S2");
 }
 
 TEST(CamsimTest, LinksTheDeviceAndRemovesTheLinkAtExit) {
