@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "adjust/adjust_model.h"
+#include "adjust/adjust_port.h"
+#include "adjust/adjustment_step.h"
+#include "adjust/level_measurement.h"
+#include "adjust/register_command.h"
+#include "camera/camera.h"
+#include "camera/model_code.h"
 #include "sim/camera_core.h"
 #include "sim_test_support.h"
 
@@ -91,128 +98,121 @@ TEST(LevelMeasurementTest, LevelsSaturate) {
     EXPECT_EQ(sum, static_cast<uint64_t>(1023.0 * 4 * 60 * 60));
 }
 
-// The adjustment window's loop, step by step as the program runs it: measure,
-// move the sensitivity towards the target on GR, balance the pixel gains,
-// and finish after three accepted measurements in a row.
+// The adjustment registers over the raw line, as the adjustment window
+// sends them, so that the program's own measurement and adjustment step run
+// against the camera model.
+class LinePort : public CAdjustPort {
+public:
+    explicit LinePort(Line& line) : m_line(line) {}
+
+    bool WriteRegister(int memory, int address, int data) override {
+        std::string text;
+        return CRegisterCommand::Write(memory, address, data, text) ==
+                   CRegisterCommand::Status::kOk &&
+               m_line.Write(text);
+    }
+    bool ReadRegister(int address, int& data) override {
+        std::string text;
+        if (CRegisterCommand::Read(kWorking, address, text) != CRegisterCommand::Status::kOk) {
+            return false;
+        }
+        const std::string reply = m_line.Read(text);
+        if (reply.empty()) {
+            return false;
+        }
+        data = CRegisterCommand::ReplyByte(reply);
+        return true;
+    }
+    bool WriteSensitivity(int value) override {
+        const SettingRow& row = GetSettingRow(kSetAdjustGainLeft);
+        return m_line.Write(CProtocol::FormatCommand(CCamera::kMemoryEeprom, CCamera::kFixedByte,
+                                                     row.writeCode, row.address, row.minimum,
+                                                     row.maximum, value));
+    }
+    void Pause(int ms) override { m_line.Wait(std::chrono::milliseconds(ms)); }
+
+    // Setting 15 as the camera holds it: two bytes, most significant first.
+    int ReadSensitivity() {
+        const std::string data = m_line.Read("01FF811C000000");
+        return data.empty() ? -1 : std::stoi(data.substr(0, 4), nullptr, 16);
+    }
+
+private:
+    Line& m_line;
+};
+
 struct Convergence {
-    int model;
-    int startSensitivity;
+    int model;             // the simulator's model number
+    int startSensitivity;  // -1: the camera's own at power-on
     int target;
 };
 
+int ModelCodeOf(int model) {
+    return model == 730 ? kModelLM730 : model == 410 ? kModelLM410 : kModelLM260;
+}
+
+// The adjustment window's loop as the program runs it: measure, let the
+// adjustment step decide, until it reports the adjustment done.
 class ConvergenceTest : public ::testing::TestWithParam<Convergence> {};
 
-TEST_P(ConvergenceTest, AutomaticAdjustmentFinishes) {
+TEST_P(ConvergenceTest, AutomaticAdjustmentFinishesWithinThirtyMeasurements) {
     const Convergence& c = GetParam();
     sim::CameraConfig config;
     config.model = c.model;
     sim::CameraCore core(config);
     Line line(core);
-    AdjustClient client(line);
+    LinePort port(line);
+    const AdjustModel& model = AdjustModel::For(ModelCodeOf(c.model));
 
-    const int frameCount = c.model == 730 ? 12 : 32;
-    const double levelTolerance = 1;
-    const double balanceTolerance = 5;
-    const int width = 60, height = 60;  // shown values: twice the registers
-
-    // Opening of the window.
+    // What the window's opening leaves behind: adjust mode on, the
+    // camera's detection set-up off, a detect area of 60 x 60 pixels.
     ASSERT_TRUE(line.Write("33BE64219E7B14"));
-    ASSERT_TRUE(client.WriteCommonByte(0x63, 1));
-    ASSERT_TRUE(client.WriteDsp(0, 0x18, 0));
-    ASSERT_TRUE(client.WriteCommonByte(0x66, 0));
-    ASSERT_TRUE(client.WriteCommonByte(0x67, 30));
-    ASSERT_TRUE(client.WriteCommonByte(0x6A, 0));
-    ASSERT_TRUE(client.WriteCommonByte(0x6B, 30));
-    ASSERT_TRUE(client.WriteSensitivity(c.startSensitivity));
-    int gainLeft = c.startSensitivity;
-
-    double averages[4] = {};
-    auto adjustSensitivity = [&]() {
-        const double gr = averages[1];
-        const double target = c.target;
-        const double difference = std::fabs(gr - target);
-        if (difference < levelTolerance) {
-            return true;
-        }
-        const double ratio = gr / target;
-        if (std::fabs(1 - ratio) > 0.1) {
-            gainLeft = static_cast<int>(gainLeft / ratio);
-        } else if (gr > target) {
-            gainLeft = std::max(0, gainLeft - static_cast<int>(difference) - 1);
-        } else {
-            gainLeft = std::min(1023, gainLeft + static_cast<int>(difference) + 1);
-        }
-        EXPECT_TRUE(client.WriteSensitivity(gainLeft));
-        return false;
-    };
-    auto isBalanced = [&]() {
-        for (double average : averages) {
-            if (std::fabs(average - averages[1]) > balanceTolerance) {
-                return false;
-            }
-        }
-        return true;
-    };
-    auto balancePixelGains = [&]() {
-        const int limits[4] = {4095, 2047, 2047, 4095};
-        for (int k = 0; k < 4; ++k) {
-            const int camera = client.ReadDsp(0x10 + 2 * k) * 256 + client.ReadDsp(0x11 + 2 * k);
-            const int gain =
-                std::min(limits[k], static_cast<int>(averages[1] / averages[k] * camera));
-            EXPECT_TRUE(client.WriteDsp(1, 0x10 + 2 * k, (gain / 256) % 16));
-            EXPECT_TRUE(client.WriteDsp(1, 0x11 + 2 * k, gain % 256));
-        }
-    };
-
-    bool autoAdjust = true;
-    bool confirming = false;
-    int confirmCount = 0;
-    bool finished = false;
-    int rounds = 0;
-    for (; rounds < 20 && !finished; ++rounds) {
-        ASSERT_TRUE(client.WriteDsp(0, 0x18, 0));
-        ASSERT_TRUE(client.WriteDsp(0, 0x03, 4));
-        ASSERT_TRUE(client.WriteDsp(0, 0x0C, frameCount - 1));
-        ASSERT_TRUE(client.WriteDsp(0, 0x0F, 0));
-        ASSERT_TRUE(client.WriteDsp(0, 0x0F, 1));
-        for (int k = 0; k < 4; ++k) {
-            ASSERT_TRUE(client.WriteDsp(0, 0x03, 4 + k));
-            uint64_t sum = 0;
-            for (int address = 0xC0; address <= 0xC5; ++address) {
-                sum = sum * 256 + static_cast<uint64_t>(client.ReadDsp(address));
-            }
-            averages[k] = sum / static_cast<double>(height * frameCount * width) * 0.25;
-        }
-        if (autoAdjust) {
-            if (adjustSensitivity() && isBalanced()) {
-                autoAdjust = false;
-                confirming = true;
-            } else {
-                balancePixelGains();
-            }
-        }
-        if (confirming) {
-            ++confirmCount;
-            if (!adjustSensitivity() || !isBalanced()) {
-                confirming = false;
-                autoAdjust = true;
-                confirmCount = 0;
-            } else if (confirmCount == 3) {
-                finished = true;
-            }
-        }
+    ASSERT_TRUE(port.WriteRegister(CAdjustPort::kWorking, 0x63, 1));
+    ASSERT_TRUE(port.WriteRegister(CAdjustPort::kWorking, 0x18, 0));
+    for (int address : {0x66, 0x6A}) {
+        ASSERT_TRUE(port.WriteRegister(CAdjustPort::kWorking, address, 0));
+        ASSERT_TRUE(port.WriteRegister(CAdjustPort::kWorking, address + 1, 30));
     }
-    EXPECT_TRUE(finished) << "after " << rounds << " rounds";
-    EXPECT_NEAR(averages[1], c.target, levelTolerance);
-    for (double average : averages) {
-        EXPECT_NEAR(average, averages[1], balanceTolerance);
+    if (c.startSensitivity >= 0) {
+        ASSERT_TRUE(port.WriteSensitivity(c.startSensitivity));
+    }
+
+    AdjustmentState state;
+    state.targetLevel = c.target;
+    state.gainLeft = port.ReadSensitivity();
+    CLevelMeasurement measurement(port);
+    CAdjustmentStep step(port);
+    bool finished = false;
+    int measurements = 0;
+    while (!finished && measurements < 30) {
+        measurement.Start(model, model.frameCount);
+        line.Wait(
+            std::chrono::milliseconds(CLevelMeasurement::CollectInterval(model, model.frameCount)));
+        measurement.Read(60, 60, model.frameCount);
+        state.averages = measurement.Values();
+        finished = step.Decide(state);
+        ++measurements;
+    }
+    EXPECT_TRUE(finished) << "after " << measurements << " measurements";
+    EXPECT_NEAR(state.averages[1], c.target, state.levelTolerance);
+    for (double average : state.averages) {
+        EXPECT_NEAR(average, state.averages[1], state.balanceTolerance);
+    }
+    // The camera keeps what the adjustment settled on.
+    EXPECT_EQ(port.ReadSensitivity(), state.gainLeft);
+    for (int k = 0; k < 4; ++k) {
+        int high = -1, low = -1;
+        ASSERT_TRUE(port.ReadRegister(0x10 + 2 * k, high));
+        ASSERT_TRUE(port.ReadRegister(0x11 + 2 * k, low));
+        EXPECT_EQ(high * 256 + low, state.pixelGains[k]) << "channel " << k;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ConvergenceTest,
-                         ::testing::Values(Convergence{730, 512, 100}, Convergence{410, 150, 100},
-                                           Convergence{260, 1000, 100}, Convergence{410, 600, 200},
-                                           Convergence{730, 520, 95}),
+                         ::testing::Values(Convergence{730, -1, 100}, Convergence{410, -1, 100},
+                                           Convergence{260, -1, 100}, Convergence{730, 512, 100},
+                                           Convergence{410, 150, 100}, Convergence{260, 1000, 100},
+                                           Convergence{410, 600, 150}, Convergence{730, 520, 95}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

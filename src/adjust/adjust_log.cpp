@@ -1,0 +1,161 @@
+#include "adjust/adjust_log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "camera/model_code.h"
+
+namespace {
+
+// The column titles in Shift-JIS, as the spreadsheets that read the log
+// expect them.
+constexpr char kHeaderTwoSensitivities[] =
+    "\x93\xFA\x8E\x9E\x2C"                                              // 日時
+    "\x8B\x40\x8E\xED\x96\xBC\x2C"                                      // 機種名
+    "\x83\x56\x83\x8A\x83\x41\x83\x8B\x4E\x6F\x2E\x2C"                  // シリアルNo.
+    "\x95\x57\x8F\x80\x8A\xB4\x93\x78\x31\x2C"                          // 標準感度1
+    "\x95\x57\x8F\x80\x8A\xB4\x93\x78\x32\x2C"                          // 標準感度2
+    "\x83\x54\x83\x75\x93\x64\x88\xB3\x2C"                              // サブ電圧
+    "\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // Rピクセルゲイン
+    "\x47\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GRピクセルゲイン
+    "\x47\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GBピクセルゲイン
+    "\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93";  // Bピクセルゲイン
+
+constexpr char kHeaderOneSensitivity[] =
+    "\x93\xFA\x8E\x9E\x2C"                                              // 日時
+    "\x8B\x40\x8E\xED\x96\xBC\x2C"                                      // 機種名
+    "\x83\x56\x83\x8A\x83\x41\x83\x8B\x4E\x6F\x2E\x2C"                  // シリアルNo.
+    "\x95\x57\x8F\x80\x8A\xB4\x93\x78\x2C"                              // 標準感度
+    "\x83\x54\x83\x75\x93\x64\x88\xB3\x2C"                              // サブ電圧
+    "\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // Rピクセルゲイン
+    "\x47\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GRピクセルゲイン
+    "\x47\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GBピクセルゲイン
+    "\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93";  // Bピクセルゲイン
+
+struct FamilyRow {
+    int model;
+    const char* fileName;
+    std::string_view header;
+};
+
+// The WX-LM410 and WX-LM260 share a file: they have one sensitivity each.
+constexpr FamilyRow kFamilies[] = {
+    {kModelLM730, "./WX-LM730_AdjustData.csv", kHeaderTwoSensitivities},
+    {kModelLM410, "./WX-LM410_260_AdjustData.csv", kHeaderOneSensitivity},
+    {kModelLM260, "./WX-LM410_260_AdjustData.csv", kHeaderOneSensitivity},
+};
+
+const FamilyRow& FamilyOf(int model) {
+    for (const FamilyRow& row : kFamilies) {
+        if (row.model == model) {
+            return row;
+        }
+    }
+    return kFamilies[2];
+}
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+std::string CAdjustLog::FileName(int modelCode) {
+    return FamilyOf(modelCode).fileName;
+}
+
+std::string_view CAdjustLog::Header(int modelCode) {
+    return FamilyOf(modelCode).header;
+}
+
+std::string CAdjustLog::FormatLine(const Record& record) {
+    char field[64];
+    std::snprintf(field, sizeof field, "%4d.%2d.%2d %d:%d,", record.year, record.month, record.day,
+                  record.hour, record.minute);
+    std::string line = field;
+    line += record.model + ",";
+    line += record.serial + ",";
+    for (int value : record.values) {
+        line += std::to_string(value) + ",";
+    }
+    return line;
+}
+
+std::string CAdjustLog::DisplayName(const std::string& fileName) {
+    const size_t slash = fileName.rfind('\\');
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+std::string CAdjustLog::SpreadsheetLockFile(const std::string& fileName) {
+    const size_t slash = fileName.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : fileName.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    return folder + ".~lock." + name + "#";
+}
+
+CAdjustLog::~CAdjustLog() {
+    // Closing the file gives up both locks.
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+}
+
+CAdjustLog::Status CAdjustLog::Open() {
+    struct stat info {};
+    if (lstat(SpreadsheetLockFile(m_fileName).c_str(), &info) == 0) {
+        return Status::kBusy;
+    }
+    m_fd = open(m_fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        return Status::kFailed;
+    }
+    // Programs lock files in one of two ways, which do not see each other:
+    // ask for both. A file system without locks leaves the file to us.
+    if (flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return Status::kBusy;
+    }
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    if (fcntl(m_fd, F_SETLK, &range) != 0 && (errno == EACCES || errno == EAGAIN)) {
+        return Status::kBusy;
+    }
+    return Status::kOk;
+}
+
+CAdjustLog::Status CAdjustLog::WriteHeaderIfEmpty(std::string_view header) {
+    struct stat info {};
+    if (m_fd < 0 || fstat(m_fd, &info) != 0) {
+        return Status::kFailed;
+    }
+    if (info.st_size != 0) {
+        return Status::kOk;
+    }
+    return WriteWhole(std::string(header) + std::string(kLineEnd));
+}
+
+CAdjustLog::Status CAdjustLog::Append(std::string_view line) {
+    return WriteWhole(std::string(line) + std::string(kLineEnd));
+}
+
+CAdjustLog::Status CAdjustLog::WriteWhole(std::string_view text) {
+    struct stat info {};
+    if (m_fd < 0 || fstat(m_fd, &info) != 0) {
+        return Status::kFailed;
+    }
+    ssize_t written = -1;
+    do {
+        written = write(m_fd, text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
+    if (written != static_cast<ssize_t>(text.size()) || fsync(m_fd) != 0) {
+        // Whatever part of it arrived goes again.
+        if (ftruncate(m_fd, info.st_size) == 0) {
+            fsync(m_fd);
+        }
+        return Status::kFailed;
+    }
+    return Status::kOk;
+}

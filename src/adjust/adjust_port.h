@@ -1,0 +1,26 @@
+#pragma once
+
+// The adjustment registers as the adjustment logic reaches them: one byte
+// at a time, by register address. The window sends them through the camera
+// object and shows the error box of a failure; a test may send them over a
+// raw line to the simulated camera. Either way a failure has been reported
+// by the time the call returns.
+class CAdjustPort {
+public:
+    // Memory selectors of a register write.
+    static constexpr int kWorking = 0;  // the camera's working registers
+    static constexpr int kStored = 1;   // its stored registers (pixel gains)
+
+    virtual ~CAdjustPort() = default;
+
+    // Writes one data byte; false when the write failed.
+    virtual bool WriteRegister(int memory, int address, int data) = 0;
+    // Reads one byte from the working registers into data; false when the
+    // read failed, and data keeps what it held.
+    virtual bool ReadRegister(int address, int& data) = 0;
+    // Sends the standard sensitivity (ADJUST GAIN LEFT); false on failure.
+    virtual bool WriteSensitivity(int value) = 0;
+    // Waits without doing anything else, as the camera needs before a
+    // measurement starts.
+    virtual void Pause(int ms) = 0;
+};

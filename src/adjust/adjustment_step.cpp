@@ -1,0 +1,126 @@
+#include "adjust/adjustment_step.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "adjust/adjust_port.h"
+
+namespace {
+
+// Pixel gain registers, high byte then low byte, R first (DSP area).
+constexpr int kPixelGainFirst = 0x10;
+// Beyond this distance from the target the sensitivity is scaled; closer
+// it creeps by the distance plus one.
+constexpr double kProportionalBand = 0.1;
+
+}  // namespace
+
+int CAdjustmentStep::NextSensitivity(double gr, int target, double tolerance, int gainLeft) {
+    const double wanted = target;
+    const double difference = std::fabs(gr - wanted);
+    if (difference < tolerance) {
+        return -1;
+    }
+    const double ratio = gr / wanted;
+    double next = 0;
+    if (std::fabs(1 - ratio) > kProportionalBand) {
+        // No level at all (ratio 0) is as dark as it gets: full sensitivity.
+        // A target of 0 makes the ratio infinite and asks for none.
+        next = ratio > 0 ? std::trunc(gainLeft / ratio) : kMaxSensitivity;
+    } else if (gr > wanted) {
+        next = gainLeft - std::trunc(difference) - 1;
+    } else {
+        next = gainLeft + std::trunc(difference) + 1;
+    }
+    if (std::isnan(next)) {
+        next = 0;
+    }
+    return static_cast<int>(std::clamp(next, 0.0, static_cast<double>(kMaxSensitivity)));
+}
+
+bool CAdjustmentStep::IsBalanced(const CLevelMeasurement::Averages& averages, double tolerance) {
+    for (double average : averages) {
+        if (!(std::fabs(average - averages[1]) <= tolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+AdjustmentState::Gains CAdjustmentStep::ComputePixelGains(
+    const CLevelMeasurement::Averages& averages, const AdjustmentState::Gains& cameraGains) {
+    AdjustmentState::Gains gains = cameraGains;
+    for (int k = 0; k < AdjustmentState::kChannels; ++k) {
+        // A channel that measured nothing gives no ratio: its gain stays.
+        if (!(averages[k] > 0)) {
+            continue;
+        }
+        const double gain = std::trunc(averages[1] / averages[k] * cameraGains[k]);
+        gains[k] = static_cast<int>(std::clamp(gain, 0.0, static_cast<double>(kMaxPixelGain[k])));
+    }
+    return gains;
+}
+
+bool CAdjustmentStep::AdjustSensitivity(AdjustmentState& state) {
+    const int next =
+        NextSensitivity(state.averages[1], state.targetLevel, state.levelTolerance, state.gainLeft);
+    if (next < 0) {
+        return true;
+    }
+    state.gainLeft = next;
+    m_port.WriteSensitivity(next);
+    return false;
+}
+
+void CAdjustmentStep::ReadPixelGains(AdjustmentState& state) {
+    // A failed read leaves the byte read before it in place (0 at first).
+    int byte = 0;
+    for (int k = 0; k < AdjustmentState::kChannels; ++k) {
+        m_port.ReadRegister(kPixelGainFirst + 2 * k, byte);
+        const int high = byte;
+        m_port.ReadRegister(kPixelGainFirst + 2 * k + 1, byte);
+        const int gain = high * 256 + byte;
+        state.pixelGains[k] = gain;
+        state.cameraPixelGains[k] = gain;
+    }
+}
+
+void CAdjustmentStep::WritePixelGains(const AdjustmentState& state) {
+    for (int k = 0; k < AdjustmentState::kChannels; ++k) {
+        const int gain = state.pixelGains[k];
+        m_port.WriteRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k, (gain / 256) % 16);
+        m_port.WriteRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k + 1, gain % 256);
+    }
+}
+
+// The balance is asked only once the level is accepted.
+bool CAdjustmentStep::Accepts(AdjustmentState& state) {
+    return AdjustSensitivity(state) && IsBalanced(state.averages, state.balanceTolerance);
+}
+
+bool CAdjustmentStep::Decide(AdjustmentState& state) {
+    if (state.autoAdjust) {
+        if (Accepts(state)) {
+            // The measurement that ends the correction is the first of
+            // those that confirm it.
+            state.autoAdjust = false;
+            state.confirming = true;
+        } else {
+            ReadPixelGains(state);
+            state.pixelGains = ComputePixelGains(state.averages, state.cameraPixelGains);
+            WritePixelGains(state);
+            state.autoAdjust = true;
+        }
+    }
+    if (state.confirming) {
+        ++state.confirmCount;
+        if (!Accepts(state)) {
+            state.confirming = false;
+            state.autoAdjust = true;
+            state.confirmCount = 0;
+        } else if (state.confirmCount == state.confirmNeeded) {
+            return true;
+        }
+    }
+    return false;
+}

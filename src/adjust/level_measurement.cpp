@@ -1,0 +1,61 @@
+#include "adjust/level_measurement.h"
+
+#include <cstdio>
+
+#include "adjust/adjust_port.h"
+
+namespace {
+
+// DSP registers of the measurement.
+constexpr int kChannelSelect = 0x03;  // 4 + channel; 4 while starting
+constexpr int kFrameCount = 0x0C;     // frames - 1
+constexpr int kStart = 0x0F;          // 0 then 1 starts
+constexpr int kSumFirst = 0xC0;       // 48-bit sum, most significant byte first
+constexpr int kSumBytes = 6;
+constexpr int kDetectMode = 0x18;  // 0 while adjusting
+
+}  // namespace
+
+void CLevelMeasurement::Start(const AdjustModel& model, int frameCount) {
+    m_port.WriteRegister(CAdjustPort::kWorking, kDetectMode, 0);
+    m_port.WriteRegister(CAdjustPort::kWorking, kChannelSelect, 4);
+    m_port.WriteRegister(CAdjustPort::kWorking, kFrameCount, frameCount - 1);
+    m_port.WriteRegister(CAdjustPort::kWorking, kStart, 0);
+    if (model.pauseBeforeStartMs > 0) {
+        m_port.Pause(model.pauseBeforeStartMs);
+    }
+    m_port.WriteRegister(CAdjustPort::kWorking, kStart, 1);
+}
+
+int CLevelMeasurement::CollectInterval(const AdjustModel& model, int frameCount) {
+    return frameCount * 1000 / model.framesPerSecond + model.collectMarginMs;
+}
+
+void CLevelMeasurement::Read(int width, int height, int frameCount) {
+    // A failed read leaves the byte read before it in place (0 at first).
+    int byte = 0;
+    for (int k = 0; k < kChannels; ++k) {
+        m_port.WriteRegister(CAdjustPort::kWorking, kChannelSelect, 4 + k);
+        uint64_t sum = 0;
+        for (int i = 0; i < kSumBytes; ++i) {
+            m_port.ReadRegister(kSumFirst + i, byte);
+            sum = sum * 256 + static_cast<uint64_t>(byte & 0xFF);
+        }
+        m_averages[k] = Average(sum, width, height, frameCount);
+    }
+}
+
+double CLevelMeasurement::Average(uint64_t sum, int width, int height, int frameCount) {
+    // Taken in 64 bits, so no area or frame count can overflow it.
+    const int64_t samples = static_cast<int64_t>(height) * frameCount * width;
+    if (samples <= 0) {
+        return 0.0;
+    }
+    return static_cast<double>(sum) / static_cast<double>(samples) * 0.25;
+}
+
+std::string CLevelMeasurement::Text(double average) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%3.2f", average);
+    return text;
+}

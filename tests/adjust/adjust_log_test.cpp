@@ -1,0 +1,198 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "adjust/adjust_log.h"
+#include "camera/model_code.h"
+
+namespace {
+
+using Status = CAdjustLog::Status;
+
+std::string ToShiftJis(const std::string& utf8) {
+    iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return "(no converter)";
+    }
+    std::string in = utf8;
+    std::string out(in.size() * 2, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    size_t inLeft = in.size();
+    size_t outLeft = out.size();
+    const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1)) {
+        return "(not convertible)";
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(AdjustLogTest, OneFilePerFamilyWithItsShiftJisHeader) {
+    const std::string two =
+        "日時,機種名,シリアルNo.,標準感度1,標準感度2,サブ電圧,Rピクセルゲイン,GRピクセルゲイン,"
+        "GBピクセルゲイン,Bピクセルゲイン";
+    const std::string one =
+        "日時,機種名,シリアルNo.,標準感度,サブ電圧,Rピクセルゲイン,GRピクセルゲイン,"
+        "GBピクセルゲイン,Bピクセルゲイン";
+    EXPECT_EQ(CAdjustLog::FileName(kModelLM730), "./WX-LM730_AdjustData.csv");
+    EXPECT_EQ(CAdjustLog::FileName(kModelLM410), "./WX-LM410_260_AdjustData.csv");
+    EXPECT_EQ(CAdjustLog::FileName(kModelLM260), "./WX-LM410_260_AdjustData.csv");
+    EXPECT_EQ(std::string(CAdjustLog::Header(kModelLM730)), ToShiftJis(two));
+    EXPECT_EQ(std::string(CAdjustLog::Header(kModelLM410)), ToShiftJis(one));
+    EXPECT_EQ(std::string(CAdjustLog::Header(kModelLM260)), ToShiftJis(one));
+}
+
+TEST(AdjustLogTest, DataLineFieldsEachEndWithAComma) {
+    CAdjustLog::Record record;
+    record.year = 2026;
+    record.month = 12;
+    record.day = 7;
+    record.hour = 9;
+    record.minute = 5;
+    record.model = "WX-LM410PCL";
+    record.serial = "1234567";
+    record.values = {512, 167, 2100, 1024, 1040, 2900};
+    EXPECT_EQ(CAdjustLog::FormatLine(record),
+              "2026.12. 7 9:5,WX-LM410PCL,1234567,512,167,2100,1024,1040,2900,");
+    record.month = 3;
+    record.day = 28;
+    record.hour = 23;
+    record.minute = 59;
+    record.model = "WX-LM730PCL";
+    record.serial = "12X34567";
+    record.values = {500, 510, 170, 1, 2, 3, 4};
+    EXPECT_EQ(CAdjustLog::FormatLine(record),
+              "2026. 3.28 23:59,WX-LM730PCL,12X34567,500,510,170,1,2,3,4,");
+}
+
+TEST(AdjustLogTest, MessagesNameTheFileAfterItsLastBackslash) {
+    EXPECT_EQ(CAdjustLog::DisplayName("./WX-LM730_AdjustData.csv"), "./WX-LM730_AdjustData.csv");
+    EXPECT_EQ(CAdjustLog::DisplayName("C:\\log\\WX-LM730_AdjustData.csv"),
+              "WX-LM730_AdjustData.csv");
+    EXPECT_EQ(CAdjustLog::SpreadsheetLockFile("./WX-LM730_AdjustData.csv"),
+              "./.~lock.WX-LM730_AdjustData.csv#");
+    EXPECT_EQ(CAdjustLog::SpreadsheetLockFile("log.csv"), ".~lock.log.csv#");
+}
+
+class LogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/adjust-log-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        m_path = m_folder + "/WX-LM730_AdjustData.csv";
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
+
+    std::string Contents() const {
+        std::ifstream in(m_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void Put(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary) << bytes; }
+    bool Exists() const { return access(m_path.c_str(), F_OK) == 0; }
+
+    // Header and line as the window appends them.
+    Status Append(const std::string& line) {
+        CAdjustLog log(m_path);
+        Status status = log.Open();
+        if (status == Status::kOk) {
+            status = log.WriteHeaderIfEmpty("HEAD");
+        }
+        if (status == Status::kOk) {
+            status = log.Append(line);
+        }
+        return status;
+    }
+
+    std::string m_folder;
+    std::string m_path;
+};
+
+TEST_F(LogFileTest, AMissingOrEmptyFileGetsTheHeaderFirst) {
+    ASSERT_EQ(Append("a,"), Status::kOk);
+    ASSERT_EQ(Append("b,"), Status::kOk);
+    EXPECT_EQ(Contents(), "HEAD\r\na,\r\nb,\r\n");
+    Put("");
+    ASSERT_EQ(Append("c,"), Status::kOk);
+    EXPECT_EQ(Contents(), "HEAD\r\nc,\r\n");
+    // Any content at all counts as a log with its header.
+    Put("x");
+    ASSERT_EQ(Append("d,"), Status::kOk);
+    EXPECT_EQ(Contents(), "xd,\r\n");
+}
+
+TEST_F(LogFileTest, AFileAnotherProgramHoldsIsLeftAlone) {
+    enum class Holder { kFlock, kRecordLock, kSpreadsheet };
+    for (Holder holder : {Holder::kFlock, Holder::kRecordLock, Holder::kSpreadsheet}) {
+        Put("HEAD\r\nold,\r\n");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        int release[2];
+        ASSERT_EQ(pipe(release), 0);
+        pid_t child = -1;
+        if (holder == Holder::kSpreadsheet) {
+            std::ofstream(CAdjustLog::SpreadsheetLockFile(m_path)) << "user,host;";
+        } else {
+            // Another process takes the file and keeps it until told.
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const int fd = open(m_path.c_str(), O_RDWR);
+                bool locked = false;
+                if (holder == Holder::kFlock) {
+                    locked = flock(fd, LOCK_EX) == 0;
+                } else {
+                    struct flock range {};
+                    range.l_type = F_WRLCK;
+                    range.l_whence = SEEK_SET;
+                    locked = fcntl(fd, F_SETLK, &range) == 0;
+                }
+                char byte = locked ? 'y' : 'n';
+                (void)!write(ready[1], &byte, 1);
+                (void)!read(release[0], &byte, 1);
+                _exit(0);
+            }
+            char byte = 0;
+            ASSERT_EQ(read(ready[0], &byte, 1), 1);
+            ASSERT_EQ(byte, 'y');
+        }
+        EXPECT_EQ(Append("new,"), Status::kBusy) << static_cast<int>(holder);
+        EXPECT_EQ(Contents(), "HEAD\r\nold,\r\n") << static_cast<int>(holder);
+        if (child > 0) {
+            (void)!write(release[1], "x", 1);
+            waitpid(child, nullptr, 0);
+        }
+        unlink(CAdjustLog::SpreadsheetLockFile(m_path).c_str());
+        for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+            close(fd);
+        }
+        // Once it is let go the line goes in.
+        EXPECT_EQ(Append("new,"), Status::kOk);
+        EXPECT_EQ(Contents(), "HEAD\r\nold,\r\nnew,\r\n");
+    }
+}
+
+TEST_F(LogFileTest, ASpreadsheetLockBesideAMissingFileCreatesNothing) {
+    std::ofstream(CAdjustLog::SpreadsheetLockFile(m_path)) << "user,host;";
+    EXPECT_EQ(Append("a,"), Status::kBusy);
+    EXPECT_FALSE(Exists());
+}
+
+TEST_F(LogFileTest, AFileThatCannotBeCreatedFails) {
+    CAdjustLog log(m_folder + "/no-such-folder/log.csv");
+    EXPECT_EQ(log.Open(), Status::kFailed);
+    EXPECT_EQ(log.Append("a,"), Status::kFailed);
+}
+
+}  // namespace
