@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "resources/dialog_adjust.h"
 #include "resources/dialog_auto_msg.h"
 #include "resources/dialog_engineering.h"
 #include "resources/dialog_panel.h"
@@ -69,6 +70,7 @@ constexpr DialogTemplate kDialogs[] = {
      kPrimitiveControls.data(), kPrimitiveControls.size()},
     form::kFormTemplate,
     awc::kAutoMsgTemplate,
+    kAdjustDialog,
 };
 
 }  // namespace

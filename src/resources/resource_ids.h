@@ -310,5 +310,54 @@ enum ControlId : int {
     IDC_COMMENT = 1153,
 };
 }  // namespace awc
+// The factory adjustment window, template 131. Its control ids are its own:
+// in other templates the same numbers name other controls.
+constexpr unsigned IDD_ADJUST = 131;
+namespace adjust {
+enum ControlId : int {
+    IDC_GAIN_LEFT_BAR = 1026,
+    IDC_GAIN_LEFT_VALUE = 1027,
+    IDC_SUBV_BAR = 1028,
+    IDC_SUBV_VALUE = 1029,
+    IDC_PIXEL_GAIN_R_BAR = 1030,  // R, R-G, B-G, B: bar and value by twos
+    IDC_PIXEL_GAIN_R_VALUE = 1031,
+    IDC_PIXEL_GAIN_RG_BAR = 1032,
+    IDC_PIXEL_GAIN_RG_VALUE = 1033,
+    IDC_PIXEL_GAIN_BG_BAR = 1034,
+    IDC_PIXEL_GAIN_BG_VALUE = 1035,
+    IDC_PIXEL_GAIN_B_BAR = 1036,
+    IDC_PIXEL_GAIN_B_VALUE = 1037,
+    IDC_GAIN_RIGHT_BAR = 1038,
+    IDC_GAIN_RIGHT_VALUE = 1039,
+    IDC_SERIAL_EDIT = 1155,
+    IDC_SERIAL_SPIN = 1157,
+    IDC_READ_RESET = 1158,
+    IDC_WRITE_SERIAL = 1159,
+    IDC_VENDOR_NAME = 1161,
+    IDC_MODEL_NAME = 1163,
+    IDC_SERIAL_NUMBER = 1166,
+    IDC_VERSION = 1169,
+    IDC_READ = 1185,
+    IDC_LEVEL_DETECT = 1186,
+    IDC_AUTO_ADJUST = 1187,
+    IDC_INDICATE_AREA = 1188,
+    IDC_START_X = 1190,  // START X, WIDTH, START Y, HEIGHT sliders
+    IDC_WIDTH = 1191,
+    IDC_START_Y = 1192,
+    IDC_HEIGHT = 1193,
+    IDC_START_X_VALUE = 1194,  // and their values
+    IDC_WIDTH_VALUE = 1195,
+    IDC_START_Y_VALUE = 1196,
+    IDC_HEIGHT_VALUE = 1197,
+    IDC_RESULT_R = 1198,  // R, GR, GB, B averages
+    IDC_RESULT_GR = 1199,
+    IDC_RESULT_GB = 1200,
+    IDC_RESULT_B = 1201,
+    IDC_TARGET = 1204,
+    IDC_TARGET_VALUE = 1205,
+    IDC_SEVEN_DIGIT = 1213,
+    IDC_EIGHT_DIGIT = 1214,
+};
+}  // namespace adjust
 
 }  // namespace res
