@@ -1,5 +1,6 @@
 #include "app/wxr70_doc.h"
 
+#include "adjust/adjust.h"
 #include "app/win_camera.h"
 #include "camera/settings_file.h"
 #include "dialogs/manual.h"
@@ -18,6 +19,7 @@ CWXR70Doc::CWXR70Doc() {
     OnCommands({res::ID_SERIAL_PORT, res::ID_SERIAL_PORT_KEY}, [this] { OnSerialPort(); });
     OnCommand(res::ID_MANUAL_COMMAND, [this] { OnManualCommand(); });
     OnCommands({res::ID_COMMAND_MENU, res::ID_COMMAND_MENU_KEY}, [this] { OnCommandMenu(); });
+    OnCommand(res::ID_ADJUST, [this] { OnAdjust(); });
 }
 
 CWXR70Doc::~CWXR70Doc() = default;
@@ -116,4 +118,19 @@ void CWXR70Doc::OnCommandMenu() {
     m_commandMenu = std::make_unique<CPrimitive>();
     m_commandMenu->Create();
     m_commandMenu->show();
+}
+
+// One adjustment window at a time: an open one is brought to the front, a
+// closed one is replaced by a fresh one, which takes the camera into its
+// adjust mode again.
+void CWXR70Doc::OnAdjust() {
+    if (m_adjust != nullptr && m_adjust->isVisible()) {
+        m_adjust->raise();
+        m_adjust->activateWindow();
+        return;
+    }
+    m_adjust.reset();
+    m_adjust = std::make_unique<CAdjust>();
+    m_adjust->Create(this);
+    m_adjust->show();
 }

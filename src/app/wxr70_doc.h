@@ -5,6 +5,7 @@
 #include "dialogs/command_history.h"
 #include "framework/document.h"
 
+class CAdjust;
 class CPrimitive;
 
 // The settings document. It holds no values of its own: the camera object's
@@ -32,6 +33,8 @@ public:
 
     // The register command menu, while one exists (shown or hidden).
     CPrimitive* CommandMenu() const { return m_commandMenu.get(); }
+    // The adjustment window while one exists, shown or closed.
+    CAdjust* AdjustWindow() const { return m_adjust.get(); }
 
 private:
     // A positive result means the camera's answer changed the image.
@@ -41,9 +44,12 @@ private:
     void OnSerialPort();
     void OnManualCommand();
     void OnCommandMenu();
+    void OnAdjust();
 
     // At most one; closing it only hides it until the command comes again.
     std::unique_ptr<CPrimitive> m_commandMenu;
     // What the manual command window sent during this run.
     CommandHistory m_manualHistory;
+    // At most one too, replaced the same way.
+    std::unique_ptr<CAdjust> m_adjust;
 };

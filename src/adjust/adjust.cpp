@@ -1,0 +1,716 @@
+#include "adjust/adjust.h"
+
+#include <QString>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "adjust/adjust_log.h"
+#include "adjust/camera_information.h"
+#include "adjust/factory_reset.h"
+#include "adjust/register_command.h"
+#include "adjust/serial_number.h"
+#include "app/win_camera.h"
+#include "app/wxr70_doc.h"
+#include "camera/model_code.h"
+#include "framework/data_exchange.h"
+#include "framework/message_box.h"
+#include "framework/win_app.h"
+#include "platform/clock.h"
+#include "resources/resource_ids.h"
+
+using namespace res::adjust;
+
+namespace {
+
+// Opens the factory registers: Common register 60 = 5A3C, in the form the
+// camera takes it.
+constexpr char kFactoryAccess[] = "33BE64219E7B14";
+constexpr int kFactoryAccessCode = 0x5A3C;
+
+// Adjustment registers (DSP area unless noted).
+constexpr int kChannelSelect = 0x03;
+constexpr int kAreaIndicator = 0x0D;
+constexpr int kMeasureStart = 0x0F;
+constexpr int kPixelGainFirst = 0x10;
+constexpr int kDetectMode = 0x18;  // 0 while adjusting, 2 for the camera's own
+constexpr int kAdjustMode = 0x63;  // Common
+constexpr int kAreaFirst = 0x64;   // Common: START X, WIDTH, START Y, HEIGHT
+
+constexpr int kTimerStart = 0;
+constexpr int kTimerCollect = 1;
+constexpr int kNextMeasurementMs = 1;
+
+constexpr int kSerialSpinMax = 99999999;
+constexpr int kAreaPage = 20;
+constexpr int kTargetPage = 10;
+constexpr int kTargetMax = 255;
+constexpr int kDefaultAreaSize = 30;  // registers: 60 pixels
+
+constexpr int kPixelGainBars[] = {IDC_PIXEL_GAIN_R_BAR, IDC_PIXEL_GAIN_RG_BAR,
+                                  IDC_PIXEL_GAIN_BG_BAR, IDC_PIXEL_GAIN_B_BAR};
+constexpr int kPixelGainValues[] = {IDC_PIXEL_GAIN_R_VALUE, IDC_PIXEL_GAIN_RG_VALUE,
+                                    IDC_PIXEL_GAIN_BG_VALUE, IDC_PIXEL_GAIN_B_VALUE};
+constexpr int kAreaSliders[] = {IDC_START_X, IDC_WIDTH, IDC_START_Y, IDC_HEIGHT};
+constexpr int kAreaValues[] = {IDC_START_X_VALUE, IDC_WIDTH_VALUE, IDC_START_Y_VALUE,
+                               IDC_HEIGHT_VALUE};
+constexpr int kResults[] = {IDC_RESULT_R, IDC_RESULT_GR, IDC_RESULT_GB, IDC_RESULT_B};
+
+// What a screen reader calls the controls that have no caption of their
+// own: the label beside or above them.
+struct NameRow {
+    int id;
+    const char* name;
+};
+constexpr NameRow kNames[] = {
+    {IDC_SUBV_BAR, "SUB-V"},
+    {IDC_SUBV_VALUE, "SUB-V value"},
+    {IDC_GAIN_LEFT_BAR, "ADJUST GAIN LEFT"},
+    {IDC_GAIN_LEFT_VALUE, "ADJUST GAIN LEFT value"},
+    {IDC_GAIN_RIGHT_BAR, "ADJUST GAIN RIGHT"},
+    {IDC_GAIN_RIGHT_VALUE, "ADJUST GAIN RIGHT value"},
+    {IDC_PIXEL_GAIN_R_BAR, "PIXEL GAIN R"},
+    {IDC_PIXEL_GAIN_R_VALUE, "PIXEL GAIN R value"},
+    {IDC_PIXEL_GAIN_RG_BAR, "PIXEL GAIN R-G"},
+    {IDC_PIXEL_GAIN_RG_VALUE, "PIXEL GAIN R-G value"},
+    {IDC_PIXEL_GAIN_BG_BAR, "PIXEL GAIN B-G"},
+    {IDC_PIXEL_GAIN_BG_VALUE, "PIXEL GAIN B-G value"},
+    {IDC_PIXEL_GAIN_B_BAR, "PIXEL GAIN B"},
+    {IDC_PIXEL_GAIN_B_VALUE, "PIXEL GAIN B value"},
+    {IDC_START_X, "START X"},
+    {IDC_START_X_VALUE, "START X value"},
+    {IDC_WIDTH, "WIDTH"},
+    {IDC_WIDTH_VALUE, "WIDTH value"},
+    {IDC_START_Y, "START Y"},
+    {IDC_START_Y_VALUE, "START Y value"},
+    {IDC_HEIGHT, "HEIGHT"},
+    {IDC_HEIGHT_VALUE, "HEIGHT value"},
+    {IDC_RESULT_R, "R level"},
+    {IDC_RESULT_GR, "GR level"},
+    {IDC_RESULT_GB, "GB level"},
+    {IDC_RESULT_B, "B level"},
+    {IDC_TARGET, "Target level"},
+    {IDC_TARGET_VALUE, "Target level value"},
+    {IDC_VENDOR_NAME, "VENDOR NAME"},
+    {IDC_MODEL_NAME, "MODEL NAME"},
+    {IDC_SERIAL_NUMBER, "SERIAL NUMBER"},
+    {IDC_VERSION, "VERSION"},
+    {IDC_SERIAL_EDIT, "Serial number to write"},
+    {IDC_SERIAL_SPIN, "Serial number step"},
+};
+
+// The three settings a scroll bar sends through the document.
+struct SettingBar {
+    int bar;
+    int value;
+    int setting;
+};
+constexpr SettingBar kSettingBars[] = {
+    {IDC_GAIN_LEFT_BAR, IDC_GAIN_LEFT_VALUE, kSetAdjustGainLeft},
+    {IDC_SUBV_BAR, IDC_SUBV_VALUE, kSetVsub},
+    {IDC_GAIN_RIGHT_BAR, IDC_GAIN_RIGHT_VALUE, kSetAdjustGainRight},
+};
+
+const char kBadAddressText[] = "アドレスの入力が不正です。";
+const char kBadDataText[] = "data input error";
+const char kAccessRefusedText[] =
+    "This camera is not written the Serial Number.\nPlease tell design engineer.";
+const char kAccessRefusedCaption[] = "WX-LMXXPCL/SCL";
+const char kBadLengthText[] =
+    "シリアルナンバを書き込めませんでした.\n%d 桁の数字を入力してください. ";
+const char kBadCharacterText[] = "シリアルナンバを書き込めませんでした.\n数値を入力してください. ";
+const char kLogBusyText[] = "%s is opend. Please close %s";
+const char kLogBusyCaption[] = "Serial Number";
+const char kFinishText[] = "Auto adjustment finish.";
+
+QString Spaced(int value) {
+    return QStringLiteral(" %1 ").arg(value);
+}
+
+// A number field: the text the program put there, read back as a number.
+// A text that is no number leaves the member as it was.
+void ExchangeNumber(CDataExchange& dx, int id, int& value) {
+    if (!dx.Saving()) {
+        dx.Controls().SetText(id, QString::number(value));
+        return;
+    }
+    bool ok = false;
+    const int read = dx.Controls().Text(id).trimmed().toInt(&ok);
+    if (ok) {
+        value = read;
+    }
+}
+
+void ExchangeFlag(CDataExchange& dx, int id, bool& value) {
+    int flag = value ? 1 : 0;
+    DDX_Check(dx, id, flag);
+    value = flag != 0;
+}
+
+}  // namespace
+
+CAdjust::CAdjust()
+    : CDialog(res::IDD_ADJUST),
+      m_model(&AdjustModel::For(GetModelCode())),
+      m_measurement(*this),
+      m_step(*this) {
+    CControlSet& c = Controls();
+    for (const NameRow& row : kNames) {
+        c.SetAccessibleName(row.id, QString::fromUtf8(row.name));
+    }
+    c.OnScroll([this](int id, ScrollCode code, int pos) { OnHScroll(id, code, pos); });
+    c.OnClicked(IDC_READ, [this](int) { Refresh(); });
+    c.OnClicked(IDC_INDICATE_AREA, [this](int) { OnIndicateArea(); });
+    c.OnClicked(IDC_AUTO_ADJUST, [this](int) { UpdateData(true); });
+    c.OnClicked(IDC_LEVEL_DETECT, [this](int) { OnLevelDetect(); });
+    c.OnClicked(IDC_READ_RESET, [this](int) { ReadAndReset(); });
+    c.OnClickedRange(IDC_SEVEN_DIGIT, IDC_EIGHT_DIGIT, [this](int) { OnDigits(); });
+    c.OnUpDown(IDC_SERIAL_SPIN, [this](int, int delta) { StepSerial(delta); });
+    c.OnClicked(IDC_WRITE_SERIAL, [this](int) { WriteSerial(); });
+}
+
+CAdjust::~CAdjust() {
+    // Destroyed without being closed first (the program ends), or after
+    // closing: either way the camera gets its own state back.
+    if (m_initialized) {
+        StopTimers();
+        RestoreCamera();
+    }
+}
+
+bool CAdjust::Create(CWXR70Doc* document) {
+    m_document = document;
+    m_model = &AdjustModel::For(GetModelCode());
+    m_frameCount = m_model->frameCount;
+    return CDialog::Create(nullptr);
+}
+
+// ---- Register commands ----
+
+void CAdjust::Tell(const std::string& text, unsigned type) {
+    fw::MessageBox(this, QString::fromStdString(text), CWinApp::AppName(), type);
+}
+
+bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
+    std::string text;
+    switch (CRegisterCommand::Write(memory, address, data, text)) {
+        case CRegisterCommand::Status::kOk:
+            break;
+        case CRegisterCommand::Status::kBadData:
+            fw::MessageBox(this, QString::fromUtf8(kBadDataText),
+                           QString::fromStdString(CRegisterCommand::AddressText(address)),
+                           fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            return false;
+        default:
+            Tell(kBadAddressText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            return false;
+    }
+    if (theCamera.DeliverMessage(text) < 0) {
+        theCamera.ShowError();
+        return false;
+    }
+    return true;
+}
+
+bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
+    std::string message;
+    switch (CRegisterCommand::Read(memory, address, message)) {
+        case CRegisterCommand::Status::kOk:
+            break;
+        case CRegisterCommand::Status::kBadAddress:
+            Tell(kBadAddressText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            return false;
+        default:
+            return false;
+    }
+    std::string reply;
+    if (theCamera.Transact(message, reply) < 0) {
+        theCamera.ShowError();
+        return false;
+    }
+    text = reply.substr(0, 2);
+    return true;
+}
+
+bool CAdjust::WriteRegister(int memory, int address, int data) {
+    return WriteAdjustRegister(memory, address, data);
+}
+
+bool CAdjust::ReadRegister(int address, int& data) {
+    std::string text;
+    if (!ReadAdjustRegister(CAdjustPort::kWorking, address, text)) {
+        return false;
+    }
+    data = CRegisterCommand::ReplyByte(text);
+    return true;
+}
+
+bool CAdjust::WriteSensitivity(int value) {
+    const bool sent = m_document->WriteSetting(kSetAdjustGainLeft, value) >= 0;
+    // The bar shows the value the adjustment works with, sent or not.
+    Controls().SetScrollPos(IDC_GAIN_LEFT_BAR, value);
+    Controls().SetText(IDC_GAIN_LEFT_VALUE, Spaced(value));
+    return sent;
+}
+
+void CAdjust::Pause(int ms) {
+    platform::SleepMs(static_cast<uint32_t>(ms));
+}
+
+// ---- Data exchange ----
+
+void CAdjust::DoDataExchange(CDataExchange& dx) {
+    for (int i = 0; i < 4; ++i) {
+        ExchangeNumber(dx, kAreaValues[i], m_areaShown[i]);
+        DDX_Text(dx, kResults[i], m_resultText[i]);
+        ExchangeNumber(dx, kPixelGainValues[i], m_state.pixelGains[i]);
+    }
+    ExchangeNumber(dx, IDC_TARGET_VALUE, m_state.targetLevel);
+    DDX_Check(dx, IDC_INDICATE_AREA, m_indicateArea);
+    ExchangeFlag(dx, IDC_AUTO_ADJUST, m_state.autoAdjust);
+    DDX_Check(dx, IDC_LEVEL_DETECT, m_levelDetect);
+    // A serial number is plain ASCII; a character outside Latin-1 arrives
+    // as '?' and is refused as a non-digit.
+    if (dx.Saving()) {
+        m_serialText = Controls().Text(IDC_SERIAL_EDIT).toLatin1().toStdString();
+    } else {
+        Controls().SetText(IDC_SERIAL_EDIT, QString::fromLatin1(m_serialText));
+    }
+}
+
+// ---- Opening, refreshing, closing ----
+
+void CAdjust::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_initialized = true;
+    Open();
+}
+
+void CAdjust::Open() {
+    if (theCamera.DeliverMessage(kFactoryAccess) < 0) {
+        theCamera.ShowError();
+        return;
+    }
+    WriteAdjustRegister(CAdjustPort::kWorking, kAdjustMode, 1);
+
+    CControlSet& c = Controls();
+    c.SetScrollRange(IDC_GAIN_LEFT_BAR, CCamInfo::GetMin(kSetAdjustGainLeft),
+                     CCamInfo::GetMax(kSetAdjustGainLeft));
+    c.SetScrollRange(IDC_SUBV_BAR, CCamInfo::GetMin(kSetVsub), CCamInfo::GetMax(kSetVsub));
+    for (int k = 0; k < 4; ++k) {
+        c.SetScrollRange(kPixelGainBars[k], 0, CAdjustmentStep::kMaxPixelGain[k]);
+    }
+    c.SetScrollRange(IDC_START_X, m_model->xOffset, m_model->xOffset + m_model->startXSpan);
+    c.SetScrollRange(IDC_WIDTH, 1, m_model->widthMax);
+    c.SetScrollRange(IDC_START_Y, m_model->yOffset, m_model->yOffset + m_model->startYSpan);
+    c.SetScrollRange(IDC_HEIGHT, 1, m_model->heightMax);
+    for (int slider : kAreaSliders) {
+        c.SetPageSize(slider, kAreaPage);
+    }
+    c.SetScrollRange(IDC_TARGET, 0, kTargetMax);
+    c.SetPageSize(IDC_TARGET, kTargetPage);
+    c.SetScrollPos(IDC_TARGET, m_state.targetLevel);
+    c.SetScrollRange(IDC_SERIAL_SPIN, 0, kSerialSpinMax);
+    if (m_eightDigit == 1) {
+        c.SetChecked(IDC_EIGHT_DIGIT, true);
+    }
+    if (m_model->gainRight) {
+        c.SetScrollRange(IDC_GAIN_RIGHT_BAR, CCamInfo::GetMin(kSetAdjustGainRight),
+                         CCamInfo::GetMax(kSetAdjustGainRight));
+    }
+    c.Enable(IDC_GAIN_RIGHT_BAR, m_model->gainRight);
+    c.Enable(IDC_GAIN_RIGHT_VALUE, m_model->gainRight);
+
+    Refresh();
+    m_savedArea = {m_model->xOffset + m_areaShown[0], m_areaShown[1],
+                   m_model->yOffset + m_areaShown[2], m_areaShown[3]};
+    m_areaSaved = true;
+    UpdateData(false);
+    SendIndicator();
+    WriteAdjustRegister(CAdjustPort::kWorking, kDetectMode, 0);
+
+    // A small area in the middle of the picture to start from.
+    WriteAreaValue(0, m_model->defaultStartX);
+    WriteAreaValue(1, kDefaultAreaSize);
+    WriteAreaValue(2, m_model->defaultStartY);
+    WriteAreaValue(3, kDefaultAreaSize);
+    UpdateData(false);
+}
+
+void CAdjust::Refresh() {
+    ReadPixelGains();
+    ReadDetectArea();
+    ReadSettingInto(kSetAdjustGainLeft, IDC_GAIN_LEFT_BAR, IDC_GAIN_LEFT_VALUE, m_state.gainLeft);
+    if (m_model->gainRight) {
+        ReadSettingInto(kSetAdjustGainRight, IDC_GAIN_RIGHT_BAR, IDC_GAIN_RIGHT_VALUE, m_gainRight);
+    }
+    ReadSettingInto(kSetVsub, IDC_SUBV_BAR, IDC_SUBV_VALUE, m_subV);
+    UpdateData(false);
+}
+
+void CAdjust::ReadPixelGains() {
+    m_step.ReadPixelGains(m_state);
+    ShowPixelGains();
+    UpdateData(false);
+}
+
+void CAdjust::ShowPixelGains() {
+    for (int k = 0; k < 4; ++k) {
+        Controls().SetScrollPos(kPixelGainBars[k], m_state.pixelGains[k]);
+    }
+}
+
+void CAdjust::ReadDetectArea() {
+    // A failed read leaves the byte read before it in place (0 at first).
+    int byte = 0;
+    for (int row = 0; row < 4; ++row) {
+        ReadRegister(kAreaFirst + 2 * row, byte);
+        const int high = byte;
+        ReadRegister(kAreaFirst + 2 * row + 1, byte);
+        const int value = high * 256 + byte;
+        Controls().SetScrollPos(kAreaSliders[row], value);
+        switch (row) {
+            case 0:
+                m_areaShown[row] = value - m_model->xOffset;
+                break;
+            case 2:
+                m_areaShown[row] = value - m_model->yOffset;
+                break;
+            default:
+                m_areaShown[row] = 2 * value;
+        }
+    }
+}
+
+void CAdjust::ReadSettingInto(int setting, int barId, int valueId, int& member) {
+    m_document->ReadSetting(setting);
+    member = m_document->GetSetting(setting);
+    Controls().SetScrollPos(barId, member);
+    Controls().SetText(valueId, Spaced(member));
+}
+
+// A row of the detect area (START X, WIDTH, START Y, HEIGHT) to a register
+// value: high byte, low byte, the slider and the value shown.
+void CAdjust::WriteAreaValue(int row, int registerValue) {
+    const int address = kAreaFirst + 2 * row;
+    WriteAdjustRegister(CAdjustPort::kWorking, address, (registerValue >> 8) & 0xFF);
+    WriteAdjustRegister(CAdjustPort::kWorking, address + 1, registerValue & 0xFF);
+    Controls().SetScrollPos(kAreaSliders[row], registerValue);
+    const int offset = row == 0 ? m_model->xOffset : row == 2 ? m_model->yOffset : 0;
+    m_areaShown[row] = row % 2 == 0 ? registerValue - offset : 2 * registerValue;
+    Controls().SetText(kAreaValues[row], QString::number(m_areaShown[row]));
+}
+
+void CAdjust::SendIndicator() {
+    WriteAdjustRegister(CAdjustPort::kWorking, kAreaIndicator, m_indicateArea != 0 ? 1 : 0);
+}
+
+void CAdjust::RestoreCamera() {
+    struct Write {
+        int address;
+        int data;
+    };
+    std::vector<Write> writes = {
+        {kMeasureStart, 0}, {kChannelSelect, 0}, {kAdjustMode, 0}, {kDetectMode, 2}};
+    // Without the area seen at opening there is nothing to give back, and
+    // writing zeros would leave the camera with an empty area.
+    if (m_areaSaved) {
+        const int registers[] = {m_savedArea[0], m_savedArea[1] / 2, m_savedArea[2],
+                                 m_savedArea[3] / 2};
+        for (int row = 0; row < 4; ++row) {
+            writes.push_back({kAreaFirst + 2 * row, (registers[row] >> 8) & 0xFF});
+            writes.push_back({kAreaFirst + 2 * row + 1, registers[row] & 0xFF});
+        }
+    }
+    writes.push_back({kAreaIndicator, 0});
+    for (const Write& w : writes) {
+        if (!WriteAdjustRegister(CAdjustPort::kWorking, w.address, w.data)) {
+            return;
+        }
+    }
+}
+
+void CAdjust::OnOK() {
+    StopTimers();
+    RestoreCamera();
+    CDialog::OnOK();
+}
+
+void CAdjust::OnCancel() {
+    StopTimers();
+    RestoreCamera();
+    CDialog::OnCancel();
+}
+
+// ---- Adjustment items ----
+
+void CAdjust::OnHScroll(int id, ScrollCode code, int pos) {
+    CControlSet& c = Controls();
+    // Sliders move themselves; their position is the value. The end of a
+    // gesture only repeats the position already handled.
+    if (id == IDC_TARGET) {
+        if (code != ScrollCode::kEndScroll) {
+            m_state.targetLevel = c.ScrollPos(id);
+            c.SetText(IDC_TARGET_VALUE, QString::number(m_state.targetLevel));
+        }
+        return;
+    }
+    for (int row = 0; row < 4; ++row) {
+        if (id == kAreaSliders[row]) {
+            if (code != ScrollCode::kEndScroll) {
+                WriteAreaValue(row, c.ScrollPos(id));
+            }
+            return;
+        }
+    }
+
+    const std::optional<int> target = ScrollTarget(code, pos, c.ScrollMin(id), c.ScrollMax(id));
+    for (const SettingBar& row : kSettingBars) {
+        if (id != row.bar) {
+            continue;
+        }
+        // A refused value never shows.
+        if (!target || m_document->WriteSetting(row.setting, *target) < 0) {
+            return;
+        }
+        c.SetScrollPos(id, *target);
+        c.SetText(row.value, Spaced(*target));
+        // The automatic adjustment goes on from what the camera now has.
+        int& member = row.setting == kSetAdjustGainLeft    ? m_state.gainLeft
+                      : row.setting == kSetAdjustGainRight ? m_gainRight
+                                                           : m_subV;
+        member = *target;
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (id != kPixelGainBars[k] || !target) {
+            continue;
+        }
+        WriteAdjustRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k, (*target >> 8) & 0xFF);
+        WriteAdjustRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k + 1, *target & 0xFF);
+        c.SetScrollPos(id, *target);
+        m_state.pixelGains[k] = *target;
+        c.SetText(kPixelGainValues[k], QString::number(*target));
+        return;
+    }
+}
+
+void CAdjust::OnIndicateArea() {
+    UpdateData(true);
+    SendIndicator();
+    UpdateData(false);
+}
+
+// ---- Level detection and automatic adjustment ----
+
+void CAdjust::OnLevelDetect() {
+    UpdateData(true);
+    if (m_levelDetect != 0) {
+        m_state.confirmCount = 0;
+        StartTimer(kTimerStart, kNextMeasurementMs);
+    } else {
+        // A measurement under way is dropped; confirming stays as it was.
+        StopTimers();
+    }
+}
+
+void CAdjust::OnTimer(int id) {
+    // The engineer's changes to the check boxes and the target count from
+    // this tick on.
+    UpdateData(true);
+    if (id == kTimerStart) {
+        StartMeasurement();
+    } else if (id == kTimerCollect) {
+        CollectMeasurement();
+    }
+}
+
+void CAdjust::StartMeasurement() {
+    KillTimer(kTimerStart);
+    m_timers.erase(kTimerStart);
+    m_measurement.Clear();
+    m_state.averages = m_measurement.Values();
+    m_measurement.Start(*m_model, m_frameCount);
+    StartTimer(kTimerCollect, CLevelMeasurement::CollectInterval(*m_model, m_frameCount));
+}
+
+void CAdjust::CollectMeasurement() {
+    KillTimer(kTimerCollect);
+    m_timers.erase(kTimerCollect);
+    m_measurement.Read(m_areaShown[1], m_areaShown[3], m_frameCount);
+    m_state.averages = m_measurement.Values();
+    for (int k = 0; k < 4; ++k) {
+        m_resultText[k] = CLevelMeasurement::Text(m_state.averages[k]);
+    }
+    const bool finished = m_step.Decide(m_state);
+    ShowPixelGains();
+    if (finished) {
+        Finish();
+        return;
+    }
+    UpdateData(false);
+    StartTimer(kTimerStart, kNextMeasurementMs);
+}
+
+void CAdjust::Finish() {
+    StopTimers();
+    m_state.autoAdjust = false;
+    m_state.confirming = false;
+    m_levelDetect = 0;
+    UpdateData(false);
+    SendIndicator();
+    Tell(kFinishText, fw::MB_OK);
+}
+
+void CAdjust::StartTimer(int id, int intervalMs) {
+    if (SetTimer(id, intervalMs)) {
+        m_timers[id] = intervalMs;
+    }
+}
+
+void CAdjust::StopTimers() {
+    for (int id : {kTimerStart, kTimerCollect}) {
+        KillTimer(id);
+        m_timers.erase(id);
+    }
+}
+
+int CAdjust::PendingTimer(int id) const {
+    const auto it = m_timers.find(id);
+    return it != m_timers.end() ? it->second : 0;
+}
+
+// ---- Camera information and serial number ----
+
+void CAdjust::ShowCameraInfo() {
+    CControlSet& c = Controls();
+    auto show = [&c](int id, const std::string& bytes) {
+        c.SetText(id, QString::fromStdString(CCameraInformation::ToUtf8(bytes)));
+    };
+    show(IDC_VENDOR_NAME, CCameraInformation::Name(theCamera, CCameraInformation::kVendorFirst));
+    show(IDC_MODEL_NAME, CCameraInformation::Name(theCamera, CCameraInformation::kModelFirst));
+    CSerialNumber::Settings serial{};
+    for (int i = 0; i < 4; ++i) {
+        serial[i] = theCamera.GetValue(CCameraInformation::kSerialFirst + i);
+    }
+    const bool eighth = CSerialNumber::HasEighthDigit(serial);
+    if (eighth) {
+        m_eightDigit = 1;
+    }
+    c.SetChecked(IDC_SEVEN_DIGIT, m_eightDigit == 0);
+    c.SetChecked(IDC_EIGHT_DIGIT, m_eightDigit == 1);
+    show(IDC_SERIAL_NUMBER, CSerialNumber::Unpack(serial, eighth));
+    show(IDC_VERSION, CCameraInformation::Version(theCamera));
+}
+
+void CAdjust::ReadAndReset() {
+    RestoreCamera();
+    for (int i = CCameraInformation::kVendorFirst; i < kSetFactoryAccess; ++i) {
+        if (m_document->ReadSetting(i) < 0) {
+            return;
+        }
+    }
+    const std::string model = CCameraInformation::Name(theCamera, CCameraInformation::kModelFirst);
+    // A refused write has shown its box; the others still go.
+    for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, GetModelCode())) {
+        m_document->WriteSetting(w.setting, w.value);
+    }
+    ShowCameraInfo();
+}
+
+void CAdjust::OnDigits() {
+    UpdateData(true);
+    m_eightDigit = Controls().IsChecked(IDC_SEVEN_DIGIT) ? 0 : 1;
+}
+
+void CAdjust::StepSerial(int delta) {
+    UpdateData(true);
+    m_serialText = CSerialNumber::Step(m_serialText, m_eightDigit != 0, delta);
+    UpdateData(false);
+}
+
+void CAdjust::WriteSerial() {
+    if (m_document->WriteSetting(kSetFactoryAccess, kFactoryAccessCode) < 0) {
+        fw::MessageBox(this, QString::fromUtf8(kAccessRefusedText),
+                       QString::fromUtf8(kAccessRefusedCaption), fw::MB_OK);
+        return;
+    }
+    UpdateData(true);
+    const bool eight = m_eightDigit != 0;
+    switch (CSerialNumber::Validate(m_serialText, eight)) {
+        case CSerialNumber::Check::kOk:
+            break;
+        case CSerialNumber::Check::kBadLength: {
+            char text[256];
+            std::snprintf(text, sizeof text, kBadLengthText, CSerialNumber::Length(eight));
+            Tell(text, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            return;
+        }
+        case CSerialNumber::Check::kBadCharacter:
+            Tell(kBadCharacterText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            return;
+    }
+    const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
+    for (int i = 0; i < 4; ++i) {
+        if (m_document->WriteSetting(CCameraInformation::kSerialFirst + i, settings[i]) < 0) {
+            return;
+        }
+    }
+    AppendAdjustLog();
+}
+
+void CAdjust::AppendAdjustLog() {
+    const int model = GetModelCode();
+    const std::string fileName = CAdjustLog::FileName(model);
+    auto busy = [this, &fileName] {
+        const std::string name = CAdjustLog::DisplayName(fileName);
+        char text[512];
+        std::snprintf(text, sizeof text, kLogBusyText, name.c_str(), name.c_str());
+        fw::MessageBox(this, QString::fromStdString(text), QString::fromUtf8(kLogBusyCaption),
+                       fw::MB_OK);
+    };
+    CAdjustLog log(fileName);
+    if (log.Open() != CAdjustLog::Status::kOk ||
+        log.WriteHeaderIfEmpty(CAdjustLog::Header(model)) != CAdjustLog::Status::kOk) {
+        busy();
+        return;
+    }
+
+    CAdjustLog::Record record;
+    record.model = CCameraInformation::Name(theCamera, CCameraInformation::kModelFirst);
+    // What the camera holds now, not what was typed; a failed read keeps
+    // the value of the settings image.
+    CSerialNumber::Settings serial{};
+    for (int i = 0; i < 4; ++i) {
+        const int setting = CCameraInformation::kSerialFirst + i;
+        m_document->ReadSetting(setting);
+        serial[i] = m_document->GetSetting(setting);
+    }
+    record.serial = CSerialNumber::Unpack(serial, m_eightDigit != 0);
+    std::vector<int> settings = {kSetAdjustGainLeft};
+    if (m_model->gainRight) {
+        settings.push_back(kSetAdjustGainRight);
+    }
+    settings.push_back(kSetVsub);
+    for (int setting : settings) {
+        m_document->ReadSetting(setting);
+        record.values.push_back(m_document->GetSetting(setting));
+    }
+    ReadPixelGains();
+    for (int gain : m_state.pixelGains) {
+        record.values.push_back(gain);
+    }
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    record.year = local.tm_year + 1900;
+    record.month = local.tm_mon + 1;
+    record.day = local.tm_mday;
+    record.hour = local.tm_hour;
+    record.minute = local.tm_min;
+    if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
+        busy();
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "adjust/adjust_model.h"
+#include "adjust/adjust_port.h"
+#include "adjust/adjustment_step.h"
+#include "adjust/level_measurement.h"
+#include "framework/dialog.h"
+
+class CWXR70Doc;
+
+// The factory adjustment window. While it is open the camera is held in its
+// adjust mode: the engineer sets the sensitivities, the sub-voltage and the
+// pixel gains, measures the sensor's levels over a detect area and lets the
+// automatic adjustment balance them, resets the camera's picture settings
+// and writes its serial number, which adds a line to the adjustment log.
+// Closing the window (or destroying it) gives the camera its own detect
+// area back and ends the adjust mode.
+//
+// It is modeless and belongs to the document, which keeps one at a time.
+class CAdjust : public CDialog, private CAdjustPort {
+public:
+    CAdjust();
+    ~CAdjust() override;
+
+    // Makes the window for the document's camera, still hidden; the camera
+    // is taken into its adjust mode here.
+    bool Create(CWXR70Doc* document);
+
+    // One register byte by memory (0 working, any other value stored) and
+    // address; a failure has shown its box. The read yields the reply's
+    // first two characters and reads memory 0 or 1 only.
+    bool WriteAdjustRegister(int memory, int address, int data);
+    bool ReadAdjustRegister(int memory, int address, std::string& text);
+
+    // Timer 0 starts a measurement and timer 1 collects it. Public so that
+    // a test can tick the procedure itself.
+    void OnTimer(int id) override;
+    // The interval of a timer that is running, or 0.
+    int PendingTimer(int id) const;
+
+    const AdjustmentState& State() const { return m_state; }
+    bool EightDigit() const { return m_eightDigit != 0; }
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    // CAdjustPort: the adjustment logic reaches the camera through these.
+    bool WriteRegister(int memory, int address, int data) override;
+    bool ReadRegister(int address, int& data) override;
+    bool WriteSensitivity(int value) override;
+    void Pause(int ms) override;
+
+    void Open();
+    void Refresh();
+    void ReadPixelGains();
+    void ReadDetectArea();
+    void ReadSettingInto(int setting, int barId, int valueId, int& member);
+    void WriteAreaValue(int row, int registerValue);
+    void SendIndicator();
+    void RestoreCamera();
+    void ShowPixelGains();
+
+    void OnHScroll(int id, ScrollCode code, int pos);
+    void OnIndicateArea();
+    void OnLevelDetect();
+    void StartMeasurement();
+    void CollectMeasurement();
+    void Finish();
+    void StartTimer(int id, int intervalMs);
+    void StopTimers();
+
+    void ShowCameraInfo();
+    void ReadAndReset();
+    void OnDigits();
+    void StepSerial(int delta);
+    void WriteSerial();
+    void AppendAdjustLog();
+
+    // A box of this window with the program's title.
+    void Tell(const std::string& text, unsigned type);
+
+    CWXR70Doc* m_document = nullptr;
+    const AdjustModel* m_model;
+    CLevelMeasurement m_measurement;
+    CAdjustmentStep m_step;
+    AdjustmentState m_state;
+
+    int m_levelDetect = 0;
+    int m_indicateArea = 1;
+    int m_subV = 0;
+    int m_gainRight = 0;
+    int m_frameCount = 32;
+    // START X, WIDTH, START Y, HEIGHT as shown.
+    std::array<int, 4> m_areaShown{};
+    // The camera's own detect area, given back on closing: START X and
+    // START Y as register values, WIDTH and HEIGHT in pixels.
+    std::array<int, 4> m_savedArea{};
+    bool m_areaSaved = false;
+    std::array<std::string, 4> m_resultText;
+    std::string m_serialText;
+    int m_eightDigit = 1;
+
+    bool m_initialized = false;   // the opening sequence began
+    std::map<int, int> m_timers;  // running timer -> interval
+};

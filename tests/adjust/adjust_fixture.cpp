@@ -1,0 +1,77 @@
+#include "adjust_fixture.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "app/win_camera.h"
+#include "camera/model_code.h"
+#include "platform/clock.h"
+#include "sim_link.h"
+
+int ModelCodeOf(int simModel) {
+    return simModel == 730 ? kModelLM730 : simModel == 410 ? kModelLM410 : kModelLM260;
+}
+
+void AdjustTest::SetUp() {
+    platform::SetTimeoutScale(kTestTimeoutScale);
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    m_previousFolder = previous;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(chdir(folder.path().toLocal8Bit().constData()), 0);
+}
+
+void AdjustTest::TearDown() {
+    StopCamera();
+    unsetenv("WXLM_COM1");
+    cam.reset();
+    ASSERT_EQ(chdir(m_previousFolder.c_str()), 0);
+}
+
+void AdjustTest::StopCamera() {
+    window.reset();
+    doc.reset();
+    theCamera.Close();
+}
+
+void AdjustTest::StartCamera(int simModel, const std::string& modelName) {
+    sim::CameraConfig config;
+    config.model = simModel;
+    config.modelName = modelName;
+    StartCamera(config);
+}
+
+void AdjustTest::StartCamera(const sim::CameraConfig& config) {
+    cam = std::make_unique<sim::PtyCamera>(config);
+    ASSERT_TRUE(cam->IsOpen()) << cam->Error();
+    setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
+    SetModelCode(ModelCodeOf(config.model));
+    for (int i = 0; i < kSettingCount; ++i) {
+        theCamera.ResetToDefault(i);
+    }
+    theCamera.SetError(kErrNone);
+    ASSERT_EQ(theCamera.OpenPort(1, 9600), 0);
+    doc = std::make_unique<CWXR70Doc>();
+}
+
+void AdjustTest::OpenWindow() {
+    window = std::make_unique<CAdjust>();
+    ASSERT_TRUE(window->Create(doc.get()));
+    window->show();
+}
+
+std::vector<std::string> AdjustTest::Sent() {
+    std::vector<std::string> sent = Messages(Core());
+    Core().ClearRecord();
+    return sent;
+}
+
+std::vector<std::string> AdjustTest::BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Boxes()) {
+        texts.push_back(box.text.toStdString());
+    }
+    return texts;
+}

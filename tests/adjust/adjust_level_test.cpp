@@ -1,0 +1,204 @@
+#include <QAbstractButton>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "adjust_fixture.h"
+#include "framework/win_app.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace res::adjust;
+
+class LevelDetectTest : public AdjustTest {
+protected:
+    void Press(int id) { window->Controls().Button(id)->click(); }
+    bool Checked(int id) { return window->Controls().IsChecked(id); }
+
+    // One measurement: the start tick and the collect tick, as the timers
+    // would give them.
+    void Measure() {
+        ASSERT_EQ(window->PendingTimer(0), 1);
+        window->OnTimer(0);
+        ASSERT_GT(window->PendingTimer(1), 0);
+        window->OnTimer(1);
+    }
+    // Measures until the adjustment says it is done; the count it took.
+    int MeasureUntilFinished(int limit = 30) {
+        for (int n = 1; n <= limit; ++n) {
+            Measure();
+            if (!boxes.Boxes().empty()) {
+                return n;
+            }
+        }
+        return -1;
+    }
+    int Sensitivity() {
+        const sim::RegisterBytes bytes = Core().GetRaw(0, 0x01, 0x1C);
+        return bytes[0] * 256 + bytes[1];
+    }
+    int PixelGain(int k) {
+        return Core().GetRaw(0, 0x02, static_cast<uint8_t>(0x10 + 2 * k))[0] * 256 +
+               Core().GetRaw(0, 0x02, static_cast<uint8_t>(0x11 + 2 * k))[0];
+    }
+};
+
+TEST_F(LevelDetectTest, AMeasurementStartsThenCollectsTheFourSums) {
+    StartCamera(260);
+    OpenWindow();
+    Press(IDC_AUTO_ADJUST);  // measure only
+    Sent();
+    Press(IDC_LEVEL_DETECT);
+    EXPECT_EQ(window->PendingTimer(0), 1);
+    window->OnTimer(0);
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"00FF0218000000", "00FF0203040000", "00FF020C1F0000",
+                                        "00FF020F000000", "00FF020F010000"}));
+    EXPECT_EQ(window->PendingTimer(1), 1166);
+    window->OnTimer(1);
+    std::vector<std::string> expected;
+    for (int k = 0; k < 4; ++k) {
+        expected.push_back("00FF02030" + std::to_string(4 + k) + "0000");
+        for (const char* sum : {"C0", "C1", "C2", "C3", "C4", "C5"}) {
+            expected.push_back(std::string("00FF82") + sum + "000000");
+        }
+    }
+    EXPECT_EQ(Sent(), expected);
+    // The simulated scene is 80, 90, 85, 70 at sensitivity 512: here it is
+    // the power-on sensitivity of 0.
+    for (int id : {IDC_RESULT_R, IDC_RESULT_GR, IDC_RESULT_GB, IDC_RESULT_B}) {
+        EXPECT_EQ(Text(id), "0.00") << id;
+    }
+    EXPECT_EQ(window->PendingTimer(0), 1);
+
+    // Without AUTO ADJUST only the start and the read registers are written.
+    window->Controls().SendScroll(IDC_GAIN_LEFT_BAR, ScrollCode::kThumbPosition, 512);
+    Sent();
+    Measure();
+    Measure();
+    for (const std::string& frame : Sent()) {
+        EXPECT_TRUE(frame.rfind("00FF02", 0) == 0 || frame.rfind("00FF82C", 0) == 0) << frame;
+    }
+    EXPECT_EQ(Text(IDC_RESULT_R), "80.00");
+    EXPECT_EQ(Text(IDC_RESULT_GR), "90.00");
+    EXPECT_EQ(Text(IDC_RESULT_GB), "85.00");
+    EXPECT_EQ(Text(IDC_RESULT_B), "70.00");
+
+    // Releasing the button drops the measurement under way.
+    window->OnTimer(0);
+    Press(IDC_LEVEL_DETECT);
+    EXPECT_EQ(window->PendingTimer(0), 0);
+    EXPECT_EQ(window->PendingTimer(1), 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(LevelDetectTest, AutomaticAdjustmentFinishesFromThePowerOnStateOnEveryModel) {
+    for (int model : {730, 410, 260}) {
+        SCOPED_TRACE(model);
+        boxes.Clear();
+        StartCamera(model);
+        OpenWindow();
+        Press(IDC_LEVEL_DETECT);
+        const int measurements = MeasureUntilFinished();
+        ASSERT_GT(measurements, 0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << BoxTexts().front();
+        EXPECT_EQ(boxes.Boxes()[0].text, "Auto adjustment finish.");
+        EXPECT_EQ(boxes.Boxes()[0].caption, CWinApp::AppName());
+        EXPECT_EQ(boxes.Boxes()[0].type, unsigned(fw::MB_OK));
+        // The loop has stopped and the buttons say so.
+        EXPECT_EQ(window->PendingTimer(0), 0);
+        EXPECT_EQ(window->PendingTimer(1), 0);
+        EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
+        EXPECT_FALSE(Checked(IDC_AUTO_ADJUST));
+        EXPECT_EQ(Sent().back(), "00FF020D010000");
+
+        const AdjustmentState& state = window->State();
+        EXPECT_NEAR(state.averages[1], 100, 1);
+        for (double average : state.averages) {
+            EXPECT_NEAR(average, state.averages[1], 5);
+        }
+        EXPECT_EQ(Sensitivity(), state.gainLeft);
+        EXPECT_EQ(Text(IDC_GAIN_LEFT_VALUE), QString(" %1 ").arg(state.gainLeft));
+        EXPECT_EQ(window->Controls().ScrollPos(IDC_GAIN_LEFT_BAR), state.gainLeft);
+        const int bars[] = {IDC_PIXEL_GAIN_R_BAR, IDC_PIXEL_GAIN_RG_BAR, IDC_PIXEL_GAIN_BG_BAR,
+                            IDC_PIXEL_GAIN_B_BAR};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(PixelGain(k), state.pixelGains[k]);
+            EXPECT_EQ(window->Controls().ScrollPos(bars[k]), state.pixelGains[k]);
+            EXPECT_EQ(Text(bars[k] + 1), QString::number(state.pixelGains[k]));
+        }
+        StopCamera();
+    }
+}
+
+TEST_F(LevelDetectTest, ARejectionWhileConfirmingStartsTheCorrectionsAgain) {
+    StartCamera(410);
+    OpenWindow();
+    Press(IDC_LEVEL_DETECT);
+    for (int n = 0; n < 30 && !window->State().confirming; ++n) {
+        Measure();
+    }
+    ASSERT_TRUE(window->State().confirming);
+    EXPECT_EQ(window->State().confirmCount, 1);
+    EXPECT_FALSE(Checked(IDC_AUTO_ADJUST));
+    Measure();
+    EXPECT_EQ(window->State().confirmCount, 2);
+
+    // The red phase jumps: the next measurement is out of balance.
+    Core().SetRaw(0, 0x02, 0x10, {0x08, 0, 0});
+    Measure();
+    EXPECT_FALSE(window->State().confirming);
+    EXPECT_EQ(window->State().confirmCount, 0);
+    EXPECT_TRUE(Checked(IDC_AUTO_ADJUST));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_GT(MeasureUntilFinished(), 0);
+}
+
+TEST_F(LevelDetectTest, ReleasingWhileConfirmingCountsAgainFromZero) {
+    StartCamera(730);
+    OpenWindow();
+    Press(IDC_LEVEL_DETECT);
+    for (int n = 0; n < 30 && window->State().confirmCount < 2; ++n) {
+        Measure();
+    }
+    ASSERT_EQ(window->State().confirmCount, 2);
+    window->OnTimer(0);
+    Press(IDC_LEVEL_DETECT);
+    EXPECT_EQ(window->PendingTimer(1), 0);
+    Press(IDC_LEVEL_DETECT);
+    EXPECT_TRUE(window->State().confirming);
+    EXPECT_EQ(window->State().confirmCount, 0);
+    // Three more accepted measurements, not one.
+    EXPECT_EQ(MeasureUntilFinished(), 3);
+}
+
+TEST_F(LevelDetectTest, AnUnreachableTargetKeepsTheSensitivityInRange) {
+    StartCamera(410);
+    OpenWindow();
+    // The scene's GR reaches 180 at most.
+    window->Controls().SetScrollPos(IDC_TARGET, 250);
+    window->Controls().SendScroll(IDC_TARGET, ScrollCode::kThumbPosition, 250);
+    Press(IDC_LEVEL_DETECT);
+    for (int n = 0; n < 12; ++n) {
+        Measure();
+        EXPECT_GE(window->State().gainLeft, 0);
+        EXPECT_LE(window->State().gainLeft, 1023);
+    }
+    EXPECT_EQ(Sensitivity(), 1023);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(LevelDetectTest, AnEmptyAreaMeasuresNothingInsteadOfDividingByZero) {
+    StartCamera(260);
+    OpenWindow();
+    window->Controls().SetText(IDC_WIDTH_VALUE, "0");
+    Press(IDC_AUTO_ADJUST);
+    Press(IDC_LEVEL_DETECT);
+    Measure();
+    for (int id : {IDC_RESULT_R, IDC_RESULT_GR, IDC_RESULT_GB, IDC_RESULT_B}) {
+        EXPECT_EQ(Text(id), "0.00") << id;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QDir>
+#include <QGlyphRun>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QTextLayout>
+#include <string>
+
+#include "adjust_fixture.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace res::adjust;
+
+// False when some character of text would be drawn as the empty box a font
+// draws for a character it does not have.
+bool DrawsEveryCharacter(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (quint32 glyph : run.glyphIndexes()) {
+            if (glyph == 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The width a control's caption needs to show whole.
+int NeededWidth(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth();
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        return box->fontMetrics().horizontalAdvance(box->title()) + 16;
+    }
+    return w->sizeHint().width();
+}
+
+// The window for each model after a READ && RESET and one measurement,
+// saved as build/screens/adjust-<model>.png; and what can be checked of its
+// layout without looking: every control inside the window and inside the
+// group it belongs to, none over another, every caption whole and drawn in
+// the Japanese face, every control with a name.
+using AdjustPictureTest = AdjustTest;
+
+TEST_F(AdjustPictureTest, EveryModelsWindowIsLaidOutClearly) {
+    for (int model : {730, 410, 260}) {
+        SCOPED_TRACE(model);
+        StartCamera(model);
+        OpenWindow();
+        window->Controls().Button(IDC_READ_RESET)->click();
+        window->Controls().SetText(IDC_SERIAL_EDIT, "12X34568");
+        window->Controls().Button(IDC_LEVEL_DETECT)->click();
+        for (int n = 0; n < 2; ++n) {
+            window->OnTimer(0);
+            window->OnTimer(1);
+        }
+        ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+
+        const QRect inside = window->rect();
+        const auto& controls = window->Controls().Controls();
+        for (const CControlSet::Control& c : controls) {
+            QWidget* w = c.widget;
+            const QRect r = w->geometry();
+            EXPECT_TRUE(inside.contains(r)) << c.id;
+            if (c.kind != res::ControlKind::kGroupBox) {
+                const QString name = window->Controls().AccessibleName(c.id);
+                EXPECT_FALSE(c.id != res::IDC_STATIC && name.trimmed().isEmpty()) << c.id;
+            }
+            const QString caption = window->Controls().Text(c.id);
+            if (!caption.isEmpty() && c.kind != res::ControlKind::kEdit) {
+                EXPECT_LE(NeededWidth(w), r.width()) << caption.toStdString();
+                EXPECT_TRUE(DrawsEveryCharacter(w->font(), caption)) << caption.toStdString();
+            }
+            for (const CControlSet::Control& other : controls) {
+                if (&other == &c) {
+                    continue;
+                }
+                const QRect o = other.widget->geometry();
+                if (other.kind == res::ControlKind::kGroupBox) {
+                    // A control meeting a group lies wholly inside it.
+                    if (c.kind != res::ControlKind::kGroupBox && o.intersects(r)) {
+                        EXPECT_TRUE(o.contains(r)) << c.id << " in group " << other.id;
+                    }
+                } else if (c.kind != res::ControlKind::kGroupBox) {
+                    EXPECT_FALSE(o.intersects(r))
+                        << c.id << " over " << other.id << " " << caption.toStdString();
+                }
+            }
+        }
+
+        const QImage picture = window->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        QDir().mkpath(ADJUST_SCREEN_DIR);
+        EXPECT_TRUE(
+            picture.save(QDir(ADJUST_SCREEN_DIR).filePath(QString("adjust-%1.png").arg(model))));
+        StopCamera();
+    }
+}
+
+}  // namespace
