@@ -77,7 +77,7 @@ constexpr ControlTemplate kAdjustControls[kAdjustControlCount] = {
 
     {C::kGroupBox, IDC_STATIC, "SET SERIAL NUMBER", 241, 220, 168, 50, 0},
     {C::kEdit, IDC_SERIAL_EDIT, "", 248, 234, 58, 13, kBorder | kAutoHScroll | kTabStop},
-    {C::kUpDown, IDC_SERIAL_SPIN, nullptr, 306, 234, 10, 13, 0},
+    {C::kUpDown, IDC_SERIAL_SPIN, nullptr, 306, 234, 10, 13, kTabStop},
     {C::kRadio, IDC_SEVEN_DIGIT, "7 digit", 326, 232, 46, 10, kGroup | kTabStop},
     {C::kRadio, IDC_EIGHT_DIGIT, "8 digit", 326, 245, 46, 10, 0},
     {C::kPushButton, IDC_WRITE_SERIAL, "WRITE", 248, 251, 50, 14, kGroup | kTabStop},
