@@ -168,6 +168,9 @@ CAdjust::CAdjust()
     c.OnClickedRange(IDC_SEVEN_DIGIT, IDC_EIGHT_DIGIT, [this](int) { OnDigits(); });
     c.OnUpDown(IDC_SERIAL_SPIN, [this](int, int delta) { StepSerial(delta); });
     c.OnClicked(IDC_WRITE_SERIAL, [this](int) { WriteSerial(); });
+    // The window has no owner; it must not keep the program running once
+    // the main window has closed. It ends with the document.
+    setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 CAdjust::~CAdjust() {

@@ -1,0 +1,90 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "adjust/adjust.h"
+#include "app/wxr70_doc.h"
+#include "app_fixture.h"
+#include "framework/frame_wnd.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+// The menu item of the main window with this text, among all its menus.
+QAction* MenuItem(QWidget* frame, const QString& text) {
+    for (QAction* action : frame->findChildren<QAction*>()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+using AdjustProgramTest = AppTest;
+
+TEST_F(AdjustProgramTest, TheEngineerBuildOpensItFromTheMenuAndEndsBesideIt) {
+    auto app = Start(EnterAtOnce(), {}, QStringLiteral("VOZ47 engineer build"));
+    ASSERT_NE(app, nullptr);
+    auto* doc = dynamic_cast<CWXR70Doc*>(app->Document());
+    ASSERT_NE(doc, nullptr);
+    cam->Core().ClearRecord();
+
+    QAction* adjust = MenuItem(app->MainFrame(), QStringLiteral("&Adjust"));
+    ASSERT_NE(adjust, nullptr);
+    adjust->trigger();
+    CAdjust* window = doc->AdjustWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "ADJUST");
+    std::vector<std::string> opening = Messages(cam->Core());
+    ASSERT_FALSE(opening.empty());
+    EXPECT_EQ(opening.front(), "33BE64219E7B14");
+    cam->Core().ClearRecord();
+
+    // The window has no owner: closing the main window still ends the
+    // program. Ending closes the window and then destroys it, and each
+    // gives the camera its own state back.
+    bool gaveUp = false;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        gaveUp = true;
+        QApplication::quit();
+    });
+    giveUp.start(5000);
+    QTimer::singleShot(0, [&] { app->RouteCommand(res::ID_APP_EXIT); });
+    QApplication::exec();
+    EXPECT_FALSE(gaveUp);
+    app.reset();
+    const std::vector<std::string> restore = {
+        "00FF020F000000",
+        "00FF0203000000",
+        "00FF0163000000",
+        "00FF0218020000",
+        // the area the camera came with: START X 890, 30, START Y 955, 30
+        "00FF0164030000",
+        "00FF01657A0000",
+        "00FF0166000000",
+        "00FF01671E0000",
+        "00FF0168030000",
+        "00FF0169BB0000",
+        "00FF016A000000",
+        "00FF016B1E0000",
+        "00FF020D000000",
+    };
+    std::vector<std::string> twice = restore;
+    twice.insert(twice.end(), restore.begin(), restore.end());
+    EXPECT_EQ(Messages(cam->Core()), twice);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+}
+
+TEST_F(AdjustProgramTest, TheOperatorsBuildHasNoAdjustItem) {
+    auto app = Start(EnterAtOnce());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(MenuItem(app->MainFrame(), QStringLiteral("&Adjust")), nullptr);
+}
+
+}  // namespace
