@@ -1,6 +1,7 @@
 #include "app/win_camera.h"
 
 #include "app/main_frame.h"
+#include "app/transfer_progress.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
@@ -51,9 +52,9 @@ int CWinCamera::UploadSetting(int index) {
 }
 
 int CWinCamera::SendAll() {
-    return Reported(WriteAll());
+    return Reported(CTransferProgress::Run(*this, [this] { return WriteAll(); }));
 }
 
 int CWinCamera::UploadAll() {
-    return Reported(ReadAll());
+    return Reported(CTransferProgress::Run(*this, [this] { return ReadAll(); }));
 }
