@@ -9,8 +9,8 @@
 #include "camera/model_code.h"
 #include "camera/settings_file.h"
 #include "cli_options.h"
+#include "comm/byte_trace.h"
 #include "platform/atomic_file.h"
-#include "platform/clock.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
@@ -59,20 +59,6 @@ bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
     return false;
 }
 
-void InstallTrace() {
-    static const uint32_t start = platform::TickCount();
-    CComm::SetTraceSink([](CComm::TraceDirection direction, const uint8_t* data, int count) {
-        std::string line;
-        char part[8];
-        for (int i = 0; i < count; ++i) {
-            std::snprintf(part, sizeof part, " %02X", data[i]);
-            line += part;
-        }
-        std::fprintf(stderr, "%8u ms %s%s\n", platform::TickCount() - start,
-                     direction == CComm::TraceDirection::kSent ? "->" : "<-", line.c_str());
-    });
-}
-
 int Connect(CCamera& camera, const CliOptions& o) {
     switch (o.connection) {
         case CliOptions::Connection::kDevice:
@@ -87,12 +73,13 @@ int Connect(CCamera& camera, const CliOptions& o) {
     return camera.OpenPort(o.comPort, o.baud);
 }
 
-void InstallSinks(bool trace) {
+void InstallSinks(bool trace, CByteTrace& byteTrace) {
     CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
         std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
     });
     if (trace) {
-        InstallTrace();
+        byteTrace.UseStream(stderr);
+        byteTrace.Start();
     }
 }
 
@@ -172,8 +159,9 @@ int Run(const CliOptions& o) {
         }
     }
 
+    CByteTrace trace;  // outlives the camera: closing is traced too
     CCamera camera;
-    InstallSinks(o.trace);
+    InstallSinks(o.trace, trace);
     if (Connect(camera, o) < 0) {
         return CameraFailure(camera);
     }
