@@ -113,6 +113,11 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         const platform::Deadline deadline(static_cast<uint32_t>(msPerByte));
         const uint32_t written = library.Write(buffer, count, deadline.Remaining());
         TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
+        if (written < count) {
+            // A library has no line status to tell; what it did not take
+            // is an I/O failure all the same.
+            SetError(kErrIo);
+        }
         return static_cast<int>(written);
     }
     if (length <= 0) {
@@ -131,13 +136,25 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         return 0;
     }
     TraceBytes(TraceDirection::kSent, buffer, written);
+    if (written < length) {
+        // The line did not take the bytes in time. The caller sees a short
+        // count; the code says why, so a failure never passes on as 0.
+        const uint32_t flags = m_device.TakeErrorFlags();
+        SetError(flags != 0 ? MapCommError(flags) : kErrIo);
+    }
     return written;
 }
 
 int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
     if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
         const platform::Deadline own(static_cast<uint32_t>(msPerByte));
-        return ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
+        const int received =
+            ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
+        if (received < length) {
+            // The library has no line status to tell; the bytes did not come.
+            SetError(kErrTimeout);
+        }
+        return received;
     }
     if (length <= 0) {
         return SetError(kErrByteCount);
@@ -148,6 +165,7 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
     const platform::Deadline own(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
     const platform::Deadline deadline = limit != nullptr ? own.Sooner(*limit) : own;
     int received = 0;
+    bool hungUp = false;
     for (;;) {
         const int n = m_device.ReadAvailable(buffer + received, length - received);
         if (n > 0) {
@@ -158,14 +176,13 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
             }
             continue;
         }
-        if (n < 0) {
-            // The device went away; waiting out the deadline cannot help.
+        // A device that failed or hung up will bring nothing more: what it
+        // still held has just been read, and waiting out the deadline would
+        // only burn the time (a hung-up device wakes every wait at once).
+        if (n < 0 || hungUp || deadline.Expired()) {
             break;
         }
-        if (deadline.Expired()) {
-            break;
-        }
-        m_device.WaitReadable(deadline);
+        hungUp = m_device.WaitReadable(deadline) == platform::SerialDevice::Wait::kFailed;
     }
     return FailWithLineStatus();
 }

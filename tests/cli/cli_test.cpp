@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,7 +25,19 @@ struct Result {
     int status = -1;
     std::string out;
     std::string err;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;  // the program's own, user and system
 };
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+double Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,14 +58,16 @@ protected:
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
-    Result Run(std::vector<std::string> args) {
+    // Runs wxlm-cli; its standard output goes to stdoutPath when one is named.
+    Result Run(std::vector<std::string> args, const std::string& stdoutPath = "") {
         args.insert(args.begin(), WXLM_CLI_PATH);
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        const std::string out = m_dir + "/stdout", err = m_dir + "/stderr";
+        const std::string out = stdoutPath.empty() ? m_dir + "/stdout" : stdoutPath;
+        const std::string err = m_dir + "/stderr";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -60,13 +76,19 @@ protected:
                                          0644);
         pid_t pid;
         Result r;
+        const double start = Now();
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
             int status = 0;
-            waitpid(pid, &status, 0);
+            rusage usage{};
+            wait4(pid, &status, 0, &usage);
             r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            r.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
         }
+        r.wallSeconds = Now() - start;
         posix_spawn_file_actions_destroy(&actions);
-        r.out = Slurp(out);
+        if (stdoutPath.empty()) {
+            r.out = Slurp(out);
+        }
         r.err = Slurp(err);
         return r;
     }
@@ -190,6 +212,25 @@ TEST_F(Cli, CameraFailuresPrintTheErrorText) {
     const Result missing = Run({"--port", File("no-such-tty"), "get", "4"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "ERROR - Can not open communciation port.\n");
+}
+
+TEST_F(Cli, AHangUpFailsAtOnceWithoutSpinning) {
+    // The camera answers at the line's pace for a while, so the run takes
+    // real time, most of it waiting; then the line hangs up. A wait that
+    // kept going on the hung-up line would spin a core until its time-out.
+    const char* faults[] = {"hang-up=20", "cut-reply=20"};
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        sim::CameraConfig config;
+        config.baud = 9600;
+        config.faults = fault;
+        sim::PtyCamera cam(config);
+        const Result r = Run({"--port", cam.SlavePath(), "read-all"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ERROR - Serial communication I/O error.\n");
+        EXPECT_LT(r.cpuSeconds, 0.25 * r.wallSeconds)
+            << r.cpuSeconds << " s of CPU in " << r.wallSeconds << " s";
+    }
 }
 
 TEST_F(Cli, TraceShowsEveryByteWithItsTime) {

@@ -29,9 +29,16 @@ public:
         m_path = ptsname(m_master);
         setenv("WXLM_COM1", m_path.c_str(), 1);
     }
-    ~RawPty() { close(m_master); }
+    ~RawPty() { HangUp(); }
     void Send(const std::string& bytes) {
         ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // The far end goes away, as an unplugged adapter does.
+    void HangUp() {
+        if (m_master >= 0) {
+            close(m_master);
+            m_master = -1;
+        }
     }
 
 private:
@@ -95,6 +102,41 @@ TEST_F(Transport, PartialReadTimesOutAndLosesWhatArrived) {
     pty.Send("d");
     ASSERT_EQ(comm.Read(buffer, 1, 100), 1);
     EXPECT_EQ(buffer[0], 'd') << "the bytes of the failed read were discarded";
+}
+
+TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
+    // A hung-up terminal wakes every poll at once and reads as empty; a read
+    // that waited for its deadline would spin all that time and then report
+    // a time-out.
+    struct Case {
+        const char* before;  // what arrived before the hang-up
+        int length;
+    };
+    const Case cases[] = {{"", 1}, {"ab", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        RawPty pty;
+        CComm comm;
+        ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+        pty.Send(c.before);
+        pty.HangUp();
+        uint8_t buffer[9];
+        EXPECT_EQ(comm.Read(buffer, c.length, 1000), -kErrIo);
+        EXPECT_EQ(comm.Write(buffer, 1, 1000), 0);
+        EXPECT_EQ(comm.GetError(), kErrIo);
+    }
+}
+
+TEST_F(Transport, AShortWriteRecordsItsCode) {
+    RawPty pty;  // nobody reads the far side, so the terminal fills up
+    CComm comm;
+    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    const std::vector<uint8_t> lots(1 << 20, 'x');
+    EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), 0),
+              static_cast<int>(lots.size()));
+    // Nothing had failed before, so without a code of its own the failure
+    // would pass on up as 0, success.
+    EXPECT_EQ(comm.GetError(), kErrIo);
 }
 
 TEST_F(Transport, WholeReadReturnsItsLength) {
