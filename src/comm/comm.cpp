@@ -55,7 +55,7 @@ int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t 
     m_portNumber = port;
     m_baudRate = baud;
     if (!m_device.Open(platform::ComPortMap::DevicePath(port))) {
-        return SetError(kErrCannotOpen);
+        return SetError(kErrCannotOpen, m_device.OpenError());
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.
@@ -73,8 +73,9 @@ int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t 
 
 int CComm::OpenLibrary(const std::string& fileName) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
-    if (!library.Load(fileName)) {
-        return SetError(kErrCannotOpen);
+    std::string reason;
+    if (!library.Load(fileName, reason)) {
+        return SetError(kErrCannotOpen, reason);
     }
     const int32_t state = library.Init();
     if (state < 0 && Notice()) {

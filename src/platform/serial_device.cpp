@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -40,16 +42,28 @@ SerialDevice::~SerialDevice() {
 
 bool SerialDevice::Open(const std::string& path) {
     Close();
+    m_openError.clear();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        m_openError = path + ": " + std::strerror(errno);
         return false;
     }
     if (!isatty(fd)) {
+        m_openError = path + ": not a serial device";
         ::close(fd);
         return false;
     }
     // No sharing: a second program on the same port would steal the replies.
+    // The exclusive-use flag does not bind root, so a lock on the device
+    // keeps any two programs of ours apart as well.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_openError = path + (errno == EWOULDBLOCK ? ": in use by another program"
+                                                   : ": " + std::string(std::strerror(errno)));
+        ::close(fd);
+        return false;
+    }
     if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
+        m_openError = path + ": " + std::strerror(errno);
         ::close(fd);
         return false;
     }

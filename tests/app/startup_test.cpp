@@ -88,8 +88,12 @@ TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
         Click(dlg, IDC_SEL_OPEN);
     }));
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port.",
-                                       "ERROR - Communication port not opened."}));
+    // The loader's reason follows the fixed text on a line of its own.
+    const QStringList texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith("ERROR - Can not open communciation port.\nlibclseremc.so:"))
+        << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "ERROR - Communication port not opened.");
     EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
     EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));
     EXPECT_TRUE(app->MainFrame()->isVisible());
@@ -191,7 +195,8 @@ TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     }));
     unsetenv("WXLM_COM5");
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
+    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port.\n"
+                                      "/nonexistent/tty: No such file or directory"});
     app->OnIdle();
     EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
     app.reset();

@@ -40,6 +40,7 @@ public:
             m_master = -1;
         }
     }
+    const std::string& Path() const { return m_path; }
 
 private:
     int m_master;
@@ -69,6 +70,7 @@ TEST_F(Transport, ArgumentAndStateChecks) {
     setenv("WXLM_COM10", "/nonexistent/tty", 1);
     EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0), -kErrCannotOpen)
         << "port 10 is accepted and its device tried";
+    EXPECT_EQ(comm.GetErrorDetail(), "/nonexistent/tty: No such file or directory");
     EXPECT_EQ(comm.GetPortNumber(), 10);
     EXPECT_EQ(comm.GetBaudRate(), 19200);
     EXPECT_FALSE(comm.IsComOpen());
@@ -139,6 +141,18 @@ TEST_F(Transport, AShortWriteRecordsItsCode) {
     EXPECT_EQ(comm.GetError(), kErrIo);
 }
 
+TEST_F(Transport, APortIsNeverShared) {
+    // Root is not bound by the terminal's exclusive-use flag; the lock on
+    // the device binds everyone.
+    RawPty pty;
+    CComm first, second;
+    ASSERT_EQ(first.Open(1, 9600, 8, 0, 0), 0);
+    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), -kErrCannotOpen);
+    EXPECT_EQ(second.GetErrorDetail(), pty.Path() + ": in use by another program");
+    first.Close();
+    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), 0) << "closing lets go of the port";
+}
+
 TEST_F(Transport, WholeReadReturnsItsLength) {
     RawPty pty;
     CComm comm;
@@ -167,12 +181,38 @@ TEST_F(Transport, LineStatusFlagsMapInPriorityOrder) {
     }
 }
 
-TEST_F(Transport, LibrariesThatCannotServeAreRefused) {
-    CComm comm;
-    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libnothing-here.so")), -kErrCannotOpen);
-    // Lacks clSerialRead: refused before anything of it runs, so no port is open.
-    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libclsersim_noread.so")), -kErrCannotOpen);
+TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
+    struct Case {
+        const char* library;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libnothing-here.so", "libnothing-here.so: cannot open shared object file"},
+        // Refused before anything of it runs, so no port is open.
+        {"libclsersim_noread.so", "libclsersim_noread.so: lacks clSerialRead"},
+    };
+    for (const Case& c : cases) {
+        CComm comm;
+        EXPECT_EQ(comm.OpenLibrary(SimLibraryPath(c.library)), -kErrCannotOpen);
+        EXPECT_NE(comm.GetErrorDetail().find(c.reason), std::string::npos) << comm.GetErrorDetail();
+        std::string text;
+        comm.GetErrorMessage(text);
+        EXPECT_EQ(text.rfind("ERROR - Can not open communciation port.\n", 0), 0u) << text;
+    }
     EXPECT_FALSE(CComm::IsLibraryOpen());
+}
+
+TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
+    // Taken at its word, such a library hands over bytes that never came,
+    // and a silent camera would seem to answer with whatever the buffer held.
+    setenv("WXLM_SIM_STALE_COUNT", "1", 1);
+    sim::CameraConfig config;
+    config.faults = "silent";
+    auto link = SimLink::Make(LinkKind::kLibrary, config);
+    CCamera camera;
+    ASSERT_EQ(link->Open(camera), 0);
+    EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), -kErrTimeout);
+    unsetenv("WXLM_SIM_STALE_COUNT");
 }
 
 TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {
