@@ -25,9 +25,24 @@ void TraceBytes(CComm::TraceDirection direction, const uint8_t* data, int count)
     }
 }
 
-// Some boards' libraries return at once with fewer bytes instead of waiting;
-// between two such calls we pause this long rather than spin.
-constexpr uint32_t kLibraryRetryPauseMs = 2;
+// Some boards' libraries return at once with whatever has arrived instead of
+// waiting for the count asked for. Between two such answers we pause for as
+// long as the bytes still missing take at the fastest line speed the cameras
+// use (38400 baud: 10 bits, 260 us a byte), so at any speed a byte is picked
+// up within about a byte's time of its arrival, and at 9600 baud no more
+// than about one call is made per byte. A camera that stays quiet longer
+// than the longest frame takes at the slowest speed (27 bytes at 9600 baud,
+// 28 ms) is not answering at once, and is asked every 2 ms from then on.
+constexpr uint32_t kFastestByteUs = 10 * 1000000 / 38400;
+constexpr uint32_t kPromptAnswerUs = 30000;
+constexpr uint32_t kQuietPauseUs = 2000;
+
+uint32_t LibraryPauseUs(uint32_t missing, uint32_t quietUs) {
+    if (quietUs >= kPromptAnswerUs) {
+        return kQuietPauseUs;
+    }
+    return std::min(missing, kQuietPauseUs / kFastestByteUs) * kFastestByteUs;
+}
 
 }  // namespace
 
@@ -199,6 +214,7 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
     uint32_t received = 0;
+    uint32_t quietUs = 0;  // paused since the last byte came
     // The library is given the time that is left; a library that returns
     // early with fewer bytes is asked again for the rest until the deadline
     // has passed on our own clock.
@@ -209,9 +225,13 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
         if (received >= wanted || deadline.Expired()) {
             break;
         }
-        if (n == 0) {
-            platform::SleepMs(std::min(kLibraryRetryPauseMs, deadline.Remaining()));
+        if (n > 0) {
+            quietUs = 0;
         }
+        const uint32_t pause = static_cast<uint32_t>(std::min<uint64_t>(
+            LibraryPauseUs(wanted - received, quietUs), uint64_t{deadline.Remaining()} * 1000));
+        platform::SleepUs(pause);
+        quietUs += pause;
     }
     return static_cast<int>(received);
 }
