@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -235,13 +237,24 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
 }
 
 TEST_F(StartupTest, ACommandLineFileThatCannotBeOpenedEndsTheProgram) {
-    auto app =
-        std::make_unique<CWXR70App>(QStringList{"wxlm-remote", "/nonexistent/x.wx"}, EnterAtOnce());
-    EXPECT_FALSE(app->InitInstance());
-    EXPECT_EQ(app->ExitCode(), CWXR70App::kExitCommandLineFailed);
-    EXPECT_EQ(app->MainFrame(), nullptr);
-    EXPECT_FALSE(theCamera.IsComOpen());
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    // A pipe without a writer would block the open, and the window would
+    // never appear.
+    const std::string pipe = testing::TempDir() + "startup-pipe.wx";
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& file : {std::string("/nonexistent/x.wx"), pipe}) {
+        SCOPED_TRACE(file);
+        boxes.Clear();
+        auto app = std::make_unique<CWXR70App>(
+            QStringList{"wxlm-remote", QString::fromStdString(file)}, EnterAtOnce());
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_EQ(app->ExitCode(), CWXR70App::kExitCommandLineFailed);
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        EXPECT_FALSE(theCamera.IsComOpen());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("Failed to open document"));
+    }
+    unlink(pipe.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -250,6 +251,68 @@ TEST_F(Cli, AHangUpFailsAtOnceWithoutSpinning) {
         EXPECT_LT(r.cpuSeconds, 0.25 * r.wallSeconds)
             << r.cpuSeconds << " s of CPU in " << r.wallSeconds << " s";
     }
+}
+
+TEST_F(Cli, OnlyRegularFilesAreReadAndNoneIsReadWhole) {
+    ASSERT_EQ(mkfifo(File("pipe.wx").c_str(), 0644), 0);  // no writer: opening it would wait
+    // A good file followed by two gigabytes of nothing: only the start is
+    // read, and what lies beyond the settings is ignored.
+    Write("huge.wx", SettingsFile::Encode(SettingsFile::Values{}));
+    ASSERT_EQ(truncate(File("huge.wx").c_str(), 2LL << 30), 0);
+    sim::PtyCamera cam(sim::CameraConfig{});
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"dump", "/dev/zero"}, 2, "wxlm-cli: cannot read /dev/zero: not a regular file\n"},
+        {{"dump", File("pipe.wx")},
+         2,
+         "wxlm-cli: cannot read " + File("pipe.wx") + ": not a regular file\n"},
+        {{"--port", cam.SlavePath(), "write-all", File("pipe.wx")},
+         2,
+         "wxlm-cli: cannot read " + File("pipe.wx") + ": not a regular file\n"},
+        {{"dump", File("huge.wx")}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_TRUE(cam.Core().WireLog().empty());
+}
+
+TEST_F(Cli, SavingGoesThroughLinksAndNeverReplacesASpecialFile) {
+    ASSERT_EQ(mkfifo(File("pipe.wx").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/full", File("full.wx").c_str()), 0);
+    sim::PtyCamera cam(sim::CameraConfig{});
+    struct Case {
+        std::string target;
+        std::string refused;  // what is named in the error
+    };
+    const Case refusals[] = {
+        {"/dev/full", "/dev/full"},
+        {File("pipe.wx"), File("pipe.wx")},
+        {File("full.wx"), "/dev/full"},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.target);
+        const Result r = Run({"--port", cam.SlavePath(), "read-all", "-o", c.target});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "wxlm-cli: cannot save " + c.refused + ": not a regular file\n");
+    }
+    EXPECT_TRUE(cam.Core().WireLog().empty()) << "refused before the camera is read";
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+
+    ASSERT_EQ(symlink("real.wx", File("link.wx").c_str()), 0);
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("link.wx")}).status, 0);
+    EXPECT_EQ(Slurp(File("real.wx")).size(), SettingsFile::kFileSize);
+    ASSERT_EQ(lstat(File("link.wx").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST_F(Cli, TraceShowsEveryByteWithItsTime) {

@@ -20,6 +20,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitCamera = 1;
 constexpr int kExitUsage = 2;
 
+// A settings file is a few hundred bytes; the desktop program reads no more
+// than this of one either, and what lies beyond the settings is ignored.
+constexpr size_t kMaxSettingsFileRead = size_t{1} << 20;
+
 int CameraFailure(const CCamera& camera) {
     std::string text;
     camera.GetErrorMessage(text);
@@ -37,7 +41,7 @@ void PrintValues(const std::vector<int>& values) {
 bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(path, bytes, error)) {
+    if (!platform::ReadRegularFile(path, kMaxSettingsFileRead, bytes, error)) {
         std::fprintf(stderr, "wxlm-cli: cannot read %s\n", error.c_str());
         return false;
     }
@@ -160,7 +164,16 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values
 
 // Runs the command; the model code is set already.
 int Run(const CliOptions& o) {
-    // A settings file is read and checked before any camera is touched.
+    // Files are read and checked, and a save's target looked at, before any
+    // camera is touched: nobody waits for a whole read of the camera to
+    // learn that the file named cannot be written.
+    if (o.command == CliOptions::Command::kReadAll && !o.file.empty()) {
+        std::string target, error;
+        if (!platform::ResolveSaveTarget(o.file, target, error)) {
+            std::fprintf(stderr, "wxlm-cli: cannot save %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
     SettingsFile::Values fileValues{};
     if (o.command == CliOptions::Command::kWriteAll || o.command == CliOptions::Command::kDump) {
         if (!LoadSettingsFile(o.file, fileValues)) {
