@@ -315,6 +315,14 @@ TEST_F(Cli, SavingGoesThroughLinksAndNeverReplacesASpecialFile) {
     EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
+TEST_F(Cli, AnOutputThatCannotBeWrittenIsAFailure) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    const Result r = Run({"--port", cam.SlavePath(), "read-all"}, "/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "wxlm-cli: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(Run({"--help"}, "/dev/full").status, 2);
+}
+
 TEST_F(Cli, TraceShowsEveryByteWithItsTime) {
     sim::PtyCamera cam(sim::CameraConfig{});
     const Result r = Run({"--trace", "--port", cam.SlavePath(), "transact", "01FF8104000000"});

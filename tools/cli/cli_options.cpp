@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -13,14 +14,24 @@
 
 namespace {
 
-bool ParseInt(const std::string& text, long& out) {
-    if (text.empty()) {
+// Numbers are decimal: a leading zero is no octal prefix ("010" is ten).
+// Only a set value may also be given in hexadecimal, with 0x.
+bool ParseInt(const std::string& text, long& out, int base = 10) {
+    const size_t digits = text.starts_with('-') ? 1 : 0;
+    if (text.size() <= digits || std::isxdigit(static_cast<unsigned char>(text[digits])) == 0) {
         return false;
     }
     errno = 0;
     char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, 0);
+    out = std::strtol(text.c_str(), &end, base);
     return errno == 0 && end != nullptr && *end == '\0';
+}
+
+bool ParseValue(const std::string& text, long& out) {
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        return ParseInt(text.substr(2), out, 16) && text[2] != '-';
+    }
+    return ParseInt(text, out);
 }
 
 struct CommandName {
@@ -64,6 +75,7 @@ const char* CliUsage() {
            "  dump FILE            print a settings file's values\n"
            "\n"
            "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
+           "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
            "Exit status: 0 success, 1 camera failure, 2 usage or file error.\n";
 }
 
@@ -257,6 +269,13 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         m_error = element + " needs a value";
         return false;
     }
+    // An empty text names nothing: an empty device would fall back to the
+    // default port and write to it, an empty library to the program itself.
+    const bool path = connection || code == 'o';
+    if (path && *value == '\0') {
+        m_error = element + " needs a file name, not an empty text";
+        return false;
+    }
     long number;
     switch (code) {
         case 1:
@@ -301,7 +320,7 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
 // chosen model, which may lie outside it. The camera takes what it is sent.
 bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
     long number = 0;
-    if (!ParseInt(text, number)) {
+    if (!ParseValue(text, number)) {
         error = "\"" + text + "\" is not a number";
         return false;
     }

@@ -1,7 +1,9 @@
 // wxlm-cli: the camera's settings from the command line, over the same
 // transport, protocol and settings model as the desktop program.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,16 @@ int Run(const CliOptions& o) {
     return RunOnCamera(camera, o, fileValues);
 }
 
+// What was printed must have reached standard output: a script that reads
+// it must not take a full disk for an empty answer.
+int CheckOutput(int status) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return status;
+    }
+    std::fprintf(stderr, "wxlm-cli: cannot write standard output: %s\n", std::strerror(errno));
+    return status == kExitOk ? kExitUsage : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,12 +216,10 @@ int main(int argc, char** argv) {
     }
     if (options.command == CliOptions::Command::kHelp) {
         std::fputs(CliUsage(), stdout);
-        return kExitOk;
+        return CheckOutput(kExitOk);
     }
     // The model decides defaults, so it is in place before the camera object
     // is made.
     SetModelCode(ModelCodeFor(options.model));
-    const int status = Run(options);
-    std::fflush(stdout);
-    return status;
+    return CheckOutput(Run(options));
 }
