@@ -39,6 +39,14 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"set", "9", "0x-1"}, "\"0x-1\" is not a number"},
         {{"set", "9", " 7"}, "\" 7\" is not a number"},
         {{"--com", "0x1", "get", "4"}, "--com takes a port number, not \"0x1\""},
+        {{"--deadline", "0", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"0\""},
+        {{"--deadline", "-1", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"-1\""},
+        {{"--deadline", "1.2345", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"1.2345\""},
+        {{"--deadline", "1000001", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"1000001\""},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -68,6 +76,10 @@ TEST(CliOptions, NumbersAreDecimalAndOnlyValuesTakeHexadecimal) {
         ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << c.args[1] << ": " << error;
         EXPECT_EQ(options.*c.field, c.expected) << c.args[1];
     }
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--deadline", "2.5", "get", "4"}, options, error)) << error;
+    EXPECT_EQ(options.deadlineMs, 2500u);
 }
 
 TEST(CliOptions, OptionsMayFollowTheCommand) {

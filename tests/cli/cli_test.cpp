@@ -192,6 +192,7 @@ TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
         {{"write-all", File("short.wx")}, "Unexpected file format."},
         {{"write-all", File("other.wx")}, "File type mismatch."},
         {{"-o", File("x.wx"), "get", "4"}, "-o goes with read-all"},
+        {{"--deadline", "soon", "get", "4"}, "--deadline takes"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--port", cam.SlavePath()};
@@ -251,6 +252,56 @@ TEST_F(Cli, AHangUpFailsAtOnceWithoutSpinning) {
         EXPECT_LT(r.cpuSeconds, 0.25 * r.wallSeconds)
             << r.cpuSeconds << " s of CPU in " << r.wallSeconds << " s";
     }
+}
+
+TEST_F(Cli, TheDeadlineStopsAtTheNextExchange) {
+    struct Case {
+        const char* faults;
+        int baud;
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        // Silent: each handshake attempt waits a second; the first is let
+        // finish, the second never starts.
+        {"silent",
+         0,
+         {"--deadline", "0.2", "get", "1"},
+         3,
+         "wxlm-cli: stopped: the deadline of 0.2 s passed before the command finished\n"},
+        // At the line's pace a full read takes about 2.5 s.
+        {"",
+         9600,
+         {"read-all", "--deadline", "0.3"},
+         3,
+         "wxlm-cli: stopped: the deadline of 0.3 s passed before the command finished\n"},
+        {"", 0, {"--deadline", "30", "get", "4"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        sim::CameraConfig config;
+        config.faults = c.faults;
+        config.baud = c.baud;
+        sim::PtyCamera cam(config);
+        std::vector<std::string> args = {"--port", cam.SlavePath()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status == 3) {
+            EXPECT_EQ(r.out, "") << "nothing half-read is printed";
+        }
+    }
+    sim::CameraConfig silent;
+    silent.faults = "silent";
+    sim::PtyCamera cam(silent);
+    Run({"--port", cam.SlavePath(), "--deadline", "0.2", "get", "1"});
+    int enqs = 0;
+    for (const sim::WireByte& b : cam.Core().WireLog()) {
+        enqs += !b.fromCamera && b.value == 0x05;
+    }
+    EXPECT_EQ(enqs, 1) << "no attempt starts after the deadline";
 }
 
 TEST_F(Cli, OnlyRegularFilesAreReadAndNoneIsReadWhole) {

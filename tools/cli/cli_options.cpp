@@ -3,6 +3,7 @@
 #include <getopt.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -32,6 +33,37 @@ bool ParseValue(const std::string& text, long& out) {
         return ParseInt(text.substr(2), out, 16) && text[2] != '-';
     }
     return ParseInt(text, out);
+}
+
+// Seconds, decimal, with up to three places after the point: "30", "2.5".
+constexpr uint32_t kMaxDeadlineSeconds = 1000000;
+
+bool ParseSeconds(std::string_view text, uint32_t& ms) {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view part = point == std::string_view::npos ? "" : text.substr(point + 1);
+    const auto allDigits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 7 || !allDigits(whole) || part.size() > 3 ||
+        !allDigits(part) || (point != std::string_view::npos && part.empty())) {
+        return false;
+    }
+    uint64_t value = 0;
+    for (char c : whole) {
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    uint64_t fraction = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        fraction = fraction * 10 + (i < part.size() ? static_cast<uint64_t>(part[i] - '0') : 0);
+    }
+    const uint64_t total = value * 1000 + fraction;
+    if (total == 0 || value > kMaxDeadlineSeconds ||
+        (value == kMaxDeadlineSeconds && fraction != 0)) {
+        return false;
+    }
+    ms = static_cast<uint32_t>(total);
+    return true;
 }
 
 struct CommandName {
@@ -64,6 +96,8 @@ const char* CliUsage() {
            "  --baud 9600|19200|38400   (default 9600; not used with --library)\n"
            "  --model 730|410|260  camera model (default 730)\n"
            "  --trace              every byte sent and received, with times, on standard error\n"
+           "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
+           "                       or 2.5) have passed since the start; exit status 3\n"
            "\n"
            "commands:\n"
            "  send MESSAGE         deliver a command message\n"
@@ -76,7 +110,8 @@ const char* CliUsage() {
            "\n"
            "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
            "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
-           "Exit status: 0 success, 1 camera failure, 2 usage or file error.\n";
+           "Exit status: 0 success, 1 camera failure, 2 usage or file error,\n"
+           "3 stopped at the --deadline.\n";
 }
 
 int ModelCodeFor(int model) {
@@ -131,6 +166,7 @@ enum OptionCode : int {
     kOptLibrary,
     kOptBaud,
     kOptModel,
+    kOptDeadline,
 };
 
 constexpr option kLongOptions[] = {
@@ -141,6 +177,7 @@ constexpr option kLongOptions[] = {
     {"library", required_argument, nullptr, kOptLibrary},
     {"baud", required_argument, nullptr, kOptBaud},
     {"model", required_argument, nullptr, kOptModel},
+    {"deadline", required_argument, nullptr, kOptDeadline},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -309,6 +346,14 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
             return TakeChoice("--model", value, {"730", "410", "260"}, m_o.model);
         case 'o':
             m_output = value;
+            return true;
+        case kOptDeadline:
+            if (!ParseSeconds(value, m_o.deadlineMs)) {
+                m_error =
+                    std::string("--deadline takes seconds above 0 and up to 1000000, not \"") +
+                    value + "\"";
+                return false;
+            }
             return true;
         default:
             m_error = "unknown option " + element;
