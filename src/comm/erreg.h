@@ -54,8 +54,7 @@ public:
     // the one before.
     int SetError(ErrorCode code);
     // The same, with the system's own words for the failure (why a library
-    // would not load, why a device would not open), which the code's fixed
-    // text cannot carry.
+    // would not load), which the code's fixed text cannot carry.
     int SetError(ErrorCode code, std::string detail);
     ErrorCode GetError() const { return static_cast<ErrorCode>(m_errorCode); }
     const std::string& GetErrorDetail() const { return m_detail; }

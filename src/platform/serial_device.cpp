@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 
@@ -42,28 +41,19 @@ SerialDevice::~SerialDevice() {
 
 bool SerialDevice::Open(const std::string& path) {
     Close();
-    m_openError.clear();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_openError = path + ": " + std::strerror(errno);
         return false;
     }
     if (!isatty(fd)) {
-        m_openError = path + ": not a serial device";
         ::close(fd);
         return false;
     }
     // No sharing: a second program on the same port would steal the replies.
     // The exclusive-use flag does not bind root, so a lock on the device
     // keeps any two programs of ours apart as well.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        m_openError = path + (errno == EWOULDBLOCK ? ": in use by another program"
-                                                   : ": " + std::string(std::strerror(errno)));
-        ::close(fd);
-        return false;
-    }
-    if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
-        m_openError = path + ": " + std::strerror(errno);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL)) {
         ::close(fd);
         return false;
     }

@@ -51,10 +51,8 @@ public:
     SerialDevice& operator=(const SerialDevice&) = delete;
 
     // Opens the device for exclusive use: no other program, root included,
-    // may open it while we hold it. False when it cannot be opened;
-    // OpenError() then says why.
+    // may open it while we hold it. False when it cannot be opened.
     bool Open(const std::string& path);
-    const std::string& OpenError() const { return m_openError; }
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -91,7 +89,6 @@ private:
     bool ReadCounters(Counters& out) const;
 
     int m_fd = -1;
-    std::string m_openError;
     uint32_t m_pendingFlags = 0;
     bool m_haveCounters = false;
     Counters m_counters;

@@ -197,8 +197,7 @@ TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     }));
     unsetenv("WXLM_COM5");
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port.\n"
-                                      "/nonexistent/tty: No such file or directory"});
+    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
     app->OnIdle();
     EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
     app.reset();

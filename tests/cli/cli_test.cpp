@@ -212,11 +212,10 @@ TEST_F(Cli, CameraFailuresPrintTheErrorText) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ERROR - Unexpected character received from camera unit.\n");
 
-    // The system's reason follows the program's own text.
     const Result missing = Run({"--port", File("no-such-tty"), "get", "4"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "ERROR - Can not open communciation port.\n" + File("no-such-tty") +
-                               ": No such file or directory\n");
+    EXPECT_EQ(missing.err, "ERROR - Can not open communciation port.\n");
+    // The loader's reason follows the program's own text.
     const Result library = Run({"--library", File("libnone.so"), "get", "4"});
     EXPECT_EQ(library.status, 1);
     EXPECT_EQ(library.err, "ERROR - Can not open communciation port.\n" + File("libnone.so") +
@@ -230,8 +229,7 @@ TEST_F(Cli, APortHeldByAnotherProgramIsNotShared) {
     ASSERT_EQ(holder.Open(1, 9600, 8, 0, 0), 0);
     const Result r = Run({"--port", cam.SlavePath(), "get", "4"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ERROR - Can not open communciation port.\n" + cam.SlavePath() +
-                         ": in use by another program\n");
+    EXPECT_EQ(r.err, "ERROR - Can not open communciation port.\n");
     EXPECT_TRUE(cam.Core().WireLog().empty());
 }
 

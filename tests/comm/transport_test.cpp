@@ -40,7 +40,6 @@ public:
             m_master = -1;
         }
     }
-    const std::string& Path() const { return m_path; }
 
 private:
     int m_master;
@@ -70,7 +69,6 @@ TEST_F(Transport, ArgumentAndStateChecks) {
     setenv("WXLM_COM10", "/nonexistent/tty", 1);
     EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0), -kErrCannotOpen)
         << "port 10 is accepted and its device tried";
-    EXPECT_EQ(comm.GetErrorDetail(), "/nonexistent/tty: No such file or directory");
     EXPECT_EQ(comm.GetPortNumber(), 10);
     EXPECT_EQ(comm.GetBaudRate(), 19200);
     EXPECT_FALSE(comm.IsComOpen());
@@ -148,7 +146,6 @@ TEST_F(Transport, APortIsNeverShared) {
     CComm first, second;
     ASSERT_EQ(first.Open(1, 9600, 8, 0, 0), 0);
     EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), -kErrCannotOpen);
-    EXPECT_EQ(second.GetErrorDetail(), pty.Path() + ": in use by another program");
     first.Close();
     EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), 0) << "closing lets go of the port";
 }
