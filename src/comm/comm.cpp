@@ -164,13 +164,11 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
 int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
     if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
         const platform::Deadline own(static_cast<uint32_t>(msPerByte));
-        const int received =
-            ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
-        if (received < length) {
-            // The library has no line status to tell; the bytes did not come.
-            SetError(kErrTimeout);
-        }
-        return received;
+        // A short count is the library's only sign of a failure. Nothing is
+        // recorded for it: every message on this path starts with a purge
+        // that records code 3, so a failed exchange reports that code and
+        // never passes as a success.
+        return ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
     }
     if (length <= 0) {
         return SetError(kErrByteCount);

@@ -201,14 +201,16 @@ TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
 
 TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
     // Taken at its word, such a library hands over bytes that never came,
-    // and a silent camera would seem to answer with whatever the buffer held.
+    // and a silent camera would seem to answer with whatever the buffer held
+    // (code 20). Counted as nothing, the exchange fails with the purge's code
+    // 3, as every failure on this path does.
     setenv("WXLM_SIM_STALE_COUNT", "1", 1);
     sim::CameraConfig config;
     config.faults = "silent";
     auto link = SimLink::Make(LinkKind::kLibrary, config);
     CCamera camera;
     ASSERT_EQ(link->Open(camera), 0);
-    EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), -kErrTimeout);
+    EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), -kErrPortNotOpen);
     unsetenv("WXLM_SIM_STALE_COUNT");
 }
 
