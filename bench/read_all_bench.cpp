@@ -1,20 +1,31 @@
 // How close a full read comes to what the serial line allows, and what it
-// costs the program.
+// costs the program, on each way to the camera: a serial device (the
+// simulated camera on a pseudo-terminal), a Camera Link serial library that
+// waits for the bytes asked for, and one that returns at once with whatever
+// has arrived.
 //
 // Wire limit: every byte on the line in both directions, 10 bits each, at
 // the line speed; the camera answers at once, so nothing can be faster.
-// Targets: wall time within 1.05 x the wire limit, and the program's own CPU
-// time (its thread; the simulated camera runs on another) under 5 % of wall.
+// Targets: wall time within 1.02 x the wire limit on every path (1.05 x on
+// the pseudo-terminal, whose camera runs on a thread of its own), and the
+// program's own CPU time (its thread) under 5 % of wall. On the library
+// paths that thread also runs the simulated camera, which the library calls
+// into.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "camera/camera.h"
 #include "camera/model_code.h"
 #include "sim/pty_camera.h"
+
+#ifndef WXLM_SIM_LIBRARY
+#error "WXLM_SIM_LIBRARY names the simulated serial library"
+#endif
 
 namespace {
 
@@ -30,50 +41,93 @@ double WallSeconds() {
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
+enum Path : int64_t { kPty, kLibraryWaits, kLibraryReturnsEarly };
+
+const char* PathName(int64_t path) {
+    switch (path) {
+        case kPty:
+            return "serial device";
+        case kLibraryWaits:
+            return "library, waits";
+        default:
+            return "library, returns early";
+    }
+}
+
+// The program's side of one simulated camera, opened on the chosen path.
+struct Connection {
+    std::unique_ptr<sim::PtyCamera> pty;
+    std::unique_ptr<CCamera> camera = std::make_unique<CCamera>();
+
+    bool Open(int64_t path, int baud) {
+        if (path == kPty) {
+            sim::CameraConfig config;
+            config.baud = baud;
+            pty = std::make_unique<sim::PtyCamera>(config);
+            setenv("WXLM_COM1", pty->SlavePath().c_str(), 1);
+            return camera->OpenPort(1, baud) == 0;
+        }
+        // The library reads its camera's settings when the port opens.
+        setenv("WXLM_SIM_BAUD", std::to_string(baud).c_str(), 1);
+        setenv("WXLM_SIM_SHORT_READS", path == kLibraryReturnsEarly ? "1" : "0", 1);
+        setenv("WXLM_SIM_FAULTS", "", 1);
+        return camera->OpenLibrary(WXLM_SIM_LIBRARY) == 0 && CComm::IsLibraryOpen();
+    }
+};
+
+long g_lineBytes = 0;
+
 void BM_ReadAllAtLineSpeed(benchmark::State& state) {
-    const int baud = static_cast<int>(state.range(0));
+    const int64_t path = state.range(0);
+    const int baud = static_cast<int>(state.range(1));
     SetModelCode(kModelLM730);
-    sim::CameraConfig config;
-    config.baud = baud;
-    sim::PtyCamera cam(config);
-    setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
-    CCamera camera;
-    if (camera.OpenPort(1, baud) != 0) {
+    Connection link;
+    if (!link.Open(path, baud)) {
         state.SkipWithError("cannot open the simulated camera");
         return;
     }
-    static long lineBytes = 0;
     CComm::SetTraceSink(
-        [](CComm::TraceDirection, const uint8_t*, int count) { lineBytes += count; });
+        [](CComm::TraceDirection, const uint8_t*, int count) { g_lineBytes += count; });
 
-    double wall = 0, cpu = 0, limit = 0;
+    // Another program on the machine can only add time, so the best run
+    // shows what the program itself costs; the mean is shown beside it.
+    double wall = 0, cpu = 0, limit = 0, best = 0;
     for (auto _ : state) {
-        lineBytes = 0;
+        g_lineBytes = 0;
         const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
-        if (camera.ReadAll() != 1) {
+        if (link.camera->ReadAll() != 1) {
             state.SkipWithError("read-all failed");
             break;
         }
-        wall += WallSeconds() - w0;
+        const double runWall = WallSeconds() - w0;
+        const double runLimit = static_cast<double>(g_lineBytes) * 10.0 / baud;
+        wall += runWall;
         cpu += ThreadCpuSeconds() - c0;
-        limit += lineBytes * 10.0 / baud;
+        limit += runLimit;
+        if (best == 0 || runWall / runLimit < best) {
+            best = runWall / runLimit;
+        }
     }
     CComm::SetTraceSink(nullptr);
-    state.counters["wire_limit_s"] = limit / static_cast<double>(state.iterations());
-    state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+    link.camera->Close();
+    if (limit <= 0) {
+        return;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["wire_limit_s"] = limit / runs;
+    state.counters["wall_s"] = wall / runs;
     state.counters["wall_vs_wire"] = wall / limit;
+    state.counters["best_vs_wire"] = best;
     state.counters["cpu_pct_of_wall"] = 100.0 * cpu / wall;
     std::printf(
-        "read-all at %5d baud: wall %.3f s, wire limit %.3f s (x%.4f), program CPU %.2f %% of "
-        "wall\n",
-        baud, wall / state.iterations(), limit / state.iterations(), wall / limit,
-        100.0 * cpu / wall);
+        "read-all, %-22s at %5d baud: wall %.3f s, wire limit %.3f s, x%.4f (best x%.4f), "
+        "program CPU %.2f %% of wall\n",
+        PathName(path), baud, wall / runs, limit / runs, wall / limit, best, 100.0 * cpu / wall);
 }
 BENCHMARK(BM_ReadAllAtLineSpeed)
-    ->Arg(9600)
-    ->Arg(19200)
-    ->Arg(38400)
-    ->Iterations(2)
+    ->ArgsProduct({{kPty, kLibraryWaits, kLibraryReturnsEarly}, {9600, 19200, 38400}})
+    ->ArgNames({"path", "baud"})
+    ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -266,6 +266,13 @@ void CameraCore::Process(uint8_t byte, SimTime t) {
     if (byte == ENQ) {
         m_text.clear();
         m_state = State::kIdle;
+        if (m_faults.hangUp == 0) {
+            GoDown();
+            return;
+        }
+        if (m_faults.hangUp > 0) {
+            --m_faults.hangUp;
+        }
         Acknowledge(t);
         return;
     }
@@ -444,6 +451,17 @@ void CameraCore::SendReply(SimTime t) {
         frame[8] = static_cast<uint8_t>(kHexDigits[wrong >> 4]);
         frame[9] = static_cast<uint8_t>(kHexDigits[wrong & 0x0F]);
     }
+    if (m_faults.cutReply == 0) {
+        for (size_t i = 0; i < std::size(frame) / 2; ++i) {
+            Emit(frame[i], t);
+        }
+        m_faults.cutReply = -1;
+        GoDown();
+        return;
+    }
+    if (m_faults.cutReply > 0) {
+        --m_faults.cutReply;
+    }
     for (uint8_t byte : frame) {
         Emit(byte, t);
     }
@@ -454,9 +472,14 @@ void CameraCore::SendReply(SimTime t) {
 void CameraCore::CountExecuted() {
     ++m_executedFrames;
     if (m_faults.dropAfter >= 0 && m_executedFrames >= m_faults.dropAfter) {
-        m_dropped = true;
-        m_input.clear();
+        GoDown();
     }
+}
+
+// What is on its way to the program still arrives; nothing more is taken in.
+void CameraCore::GoDown() {
+    m_dropped = true;
+    m_input.clear();
 }
 
 bool CameraCore::FactoryAccessOpen() const {

@@ -113,6 +113,7 @@ private:
     RegisterBytes ExecuteRead(int memory, uint8_t code, uint8_t address);
     void SendReply(SimTime t);
     void CountExecuted();
+    void GoDown();
     void Emit(uint8_t byte, SimTime t);
     uint8_t NextJunk();
     bool FactoryAccessOpen() const;

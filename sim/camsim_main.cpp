@@ -33,7 +33,7 @@ constexpr char kUsage[] =
     "                 (default the model's own, such as WX-LM730PCL)\n"
     "  --baud N       line speed to emulate, 0 for none (default 0)\n"
     "  --faults TEXT  comma-separated faults: silent, noise=N, bad-checksum=N,\n"
-    "                 bad-ack=N, drop-after=N, garbage\n"
+    "                 bad-ack=N, drop-after=N, hang-up=N, cut-reply=N, garbage\n"
     "  --link PATH    symbolic link to the terminal instead of printing it\n"
     "  --help         this text\n";
 

@@ -29,6 +29,7 @@ struct SimPort {
 
     sim::CameraCore core;
     bool shortReads = false;
+    bool staleCount = false;
     std::mutex mutex;
     std::condition_variable wrote;
     std::deque<uint8_t> received;  // delivered by the camera, not yet read
@@ -82,10 +83,12 @@ CLSERSIM_EXPORT int32_t clSerialInit(uint32_t serialIndex, void** serialRef) {
     sim::CameraConfig config;
     int initResult = 0;
     int shortReads = 0;
+    int staleCount = 0;
     if (!ReadEnvInt("WXLM_SIM_MODEL", config.model, &config.model) ||
         !ReadEnvInt("WXLM_SIM_BAUD", config.baud, &config.baud) ||
         !ReadEnvInt("WXLM_SIM_INIT_RESULT", 0, &initResult) ||
-        !ReadEnvInt("WXLM_SIM_SHORT_READS", 0, &shortReads)) {
+        !ReadEnvInt("WXLM_SIM_SHORT_READS", 0, &shortReads) ||
+        !ReadEnvInt("WXLM_SIM_STALE_COUNT", 0, &staleCount)) {
         return kClErrFailed;
     }
     if (const char* faults = std::getenv("WXLM_SIM_FAULTS")) {
@@ -101,6 +104,7 @@ CLSERSIM_EXPORT int32_t clSerialInit(uint32_t serialIndex, void** serialRef) {
     }
     auto port = std::make_unique<SimPort>(config);
     port->shortReads = shortReads == 1;
+    port->staleCount = staleCount == 1;
     *serialRef = port.get();
     std::lock_guard lock(g_portsMutex);
     g_ports.push_back(std::move(port));
@@ -141,8 +145,14 @@ CLSERSIM_EXPORT int32_t clSerialRead(void* serialRef, int8_t* buffer, uint32_t* 
         }
         port->wrote.wait_until(lock, wake);
     }
-    *bufferSize = got;
-    return got == wanted ? kClOk : kClErrTimeout;
+    if (got == wanted) {
+        *bufferSize = got;
+        return kClOk;
+    }
+    if (!port->staleCount) {
+        *bufferSize = got;
+    }
+    return kClErrTimeout;
 }
 #endif
 

@@ -16,6 +16,8 @@
 //                         port works.
 //   WXLM_SIM_SHORT_READS  1: clSerialRead returns at once with whatever is
 //                         waiting instead of waiting for the count asked for
+//   WXLM_SIM_STALE_COUNT  1: a clSerialRead that fails leaves the byte count
+//                         as it was given, as a careless library might
 // An unusable setting makes clSerialInit print why on stderr and fail.
 //
 // libclsersim_noread.so is built from the same source without

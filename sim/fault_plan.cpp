@@ -24,10 +24,13 @@ constexpr FaultName kFaultNames[] = {
     {"bad-checksum", Kind::kCount, nullptr, &FaultPlan::badChecksum},
     {"bad-ack", Kind::kCount, nullptr, &FaultPlan::badAck},
     {"drop-after", Kind::kCount, nullptr, &FaultPlan::dropAfter},
+    {"hang-up", Kind::kCount, nullptr, &FaultPlan::hangUp},
+    {"cut-reply", Kind::kCount, nullptr, &FaultPlan::cutReply},
 };
 
 constexpr std::string_view kKnown =
-    "known faults: silent, noise=N, bad-checksum=N, bad-ack=N, drop-after=N, garbage";
+    "known faults: silent, noise=N, bad-checksum=N, bad-ack=N, drop-after=N, hang-up=N, "
+    "cut-reply=N, garbage";
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {

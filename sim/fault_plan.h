@@ -14,6 +14,10 @@ namespace sim {
 //   bad-ack=N       the next N acknowledgements go out as '?' instead of
 //                   ACK; a frame answered that way is not executed
 //   drop-after=N    the link goes down after N executed frames
+//   hang-up=N       the link goes down at the ENQ that follows N answered
+//                   ones (hang-up=0: at the first ENQ), unanswered
+//   cut-reply=N     the reply frame that follows N whole ones breaks off
+//                   half-way (after 5 of its 10 bytes) and the link goes down
 //   garbage         every ENQ and frame is answered with one junk byte, and
 //                   nothing is executed
 //
@@ -25,6 +29,8 @@ struct FaultPlan {
     int badChecksum = 0;
     int badAck = 0;
     int dropAfter = -1;  // -1: the link never drops
+    int hangUp = -1;     // ENQs answered before the link goes down; -1: never
+    int cutReply = -1;   // whole replies before the one cut short; -1: none
 
     // Parses text into *plan. On failure returns false, leaves *plan as it
     // was and puts a message naming the offending item into *error.

@@ -1,6 +1,7 @@
 #include "comm/cl_serial_library.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 ClSerialLibrary& ClSerialLibrary::Instance() {
@@ -10,11 +11,29 @@ ClSerialLibrary& ClSerialLibrary::Instance() {
     return *library;
 }
 
-bool ClSerialLibrary::Load(const std::string& fileName) {
+namespace {
+
+// What the Camera Link serial interface returns for a call that worked;
+// every failure is a negative code.
+constexpr int32_t kClNoError = 0;
+
+// The count a call really moved: one that failed without touching the count
+// (still the number asked for) moved nothing we could trust.
+uint32_t CountMoved(int32_t result, uint32_t asked, uint32_t reported) {
+    if (result < kClNoError && reported == asked) {
+        return 0;
+    }
+    return reported > asked ? asked : reported;
+}
+
+}  // namespace
+
+bool ClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
     // Every call loads afresh; a library once loaded stays in memory for the
     // rest of the run, as a board's library may hold hardware state.
     auto module = std::make_unique<platform::SharedLibrary>();
     if (!module->Load(fileName)) {
+        reason = module->LastError();
         return false;
     }
     auto init = reinterpret_cast<InitFn>(module->Symbol("clSerialInit"));
@@ -25,6 +44,16 @@ bool ClSerialLibrary::Load(const std::string& fileName) {
     if (init == nullptr || read == nullptr || write == nullptr || close == nullptr) {
         // A library without the calls we make is refused before anything of
         // it runs.
+        reason = fileName + ": lacks";
+        const std::pair<const char*, bool> entries[] = {{"clSerialInit", init != nullptr},
+                                                        {"clSerialRead", read != nullptr},
+                                                        {"clSerialWrite", write != nullptr},
+                                                        {"clSerialClose", close != nullptr}};
+        for (const auto& [name, found] : entries) {
+            if (!found) {
+                reason += std::string(" ") + name;
+            }
+        }
         return false;
     }
     // A reference from an earlier library goes back to the library it came from.
@@ -49,8 +78,8 @@ int32_t ClSerialLibrary::Init() {
 
 uint32_t ClSerialLibrary::Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
     uint32_t n = count;
-    m_read(m_serialRef, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
-    return n > count ? count : n;
+    const int32_t result = m_read(m_serialRef, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
+    return CountMoved(result, count, n);
 }
 
 uint32_t ClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
@@ -58,8 +87,9 @@ uint32_t ClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t 
     // but a copy keeps a misbehaving one away from the caller's data.
     std::vector<uint8_t> copy(buffer, buffer + count);
     uint32_t n = count;
-    m_write(m_serialRef, reinterpret_cast<int8_t*>(copy.data()), &n, timeoutMs);
-    return n > count ? count : n;
+    const int32_t result =
+        m_write(m_serialRef, reinterpret_cast<int8_t*>(copy.data()), &n, timeoutMs);
+    return CountMoved(result, count, n);
 }
 
 void ClSerialLibrary::CloseRef() {

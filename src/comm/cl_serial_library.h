@@ -24,15 +24,18 @@ public:
 
     // Loads the library and looks up its entry points. Fails, and keeps the
     // entry points of the previous library if any, when the file cannot be
-    // loaded or lacks one of the four entry points that are called.
-    bool Load(const std::string& fileName);
+    // loaded or lacks one of the four entry points that are called; reason
+    // then says which, in the loader's own words where it gave any.
+    bool Load(const std::string& fileName, std::string& reason);
 
     void* SerialRef() const { return m_serialRef; }
 
     // clSerialInit with serial index 0; keeps the reference it returns.
     int32_t Init();
     // Reads or writes through the held reference; returns the count the
-    // library reports.
+    // library reports. A call that fails and leaves the count as it was
+    // given has moved nothing: it counts as 0 bytes, never as the bytes
+    // asked for.
     uint32_t Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
     uint32_t Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
     // clSerialClose on the held reference, then forgets it.

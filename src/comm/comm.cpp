@@ -25,9 +25,24 @@ void TraceBytes(CComm::TraceDirection direction, const uint8_t* data, int count)
     }
 }
 
-// Some boards' libraries return at once with fewer bytes instead of waiting;
-// between two such calls we pause this long rather than spin.
-constexpr uint32_t kLibraryRetryPauseMs = 2;
+// Some boards' libraries return at once with whatever has arrived instead of
+// waiting for the count asked for. Between two such answers we pause for as
+// long as the bytes still missing take at the fastest line speed the cameras
+// use (38400 baud: 10 bits, 260 us a byte), so at any speed a byte is picked
+// up within about a byte's time of its arrival, and at 9600 baud no more
+// than about one call is made per byte. A camera that stays quiet longer
+// than the longest frame takes at the slowest speed (27 bytes at 9600 baud,
+// 28 ms) is not answering at once, and is asked every 2 ms from then on.
+constexpr uint32_t kFastestByteUs = 10 * 1000000 / 38400;
+constexpr uint32_t kPromptAnswerUs = 30000;
+constexpr uint32_t kQuietPauseUs = 2000;
+
+uint32_t LibraryPauseUs(uint32_t missing, uint32_t quietUs) {
+    if (quietUs >= kPromptAnswerUs) {
+        return kQuietPauseUs;
+    }
+    return std::min(missing, kQuietPauseUs / kFastestByteUs) * kFastestByteUs;
+}
 
 }  // namespace
 
@@ -73,8 +88,9 @@ int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t 
 
 int CComm::OpenLibrary(const std::string& fileName) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
-    if (!library.Load(fileName)) {
-        return SetError(kErrCannotOpen);
+    std::string reason;
+    if (!library.Load(fileName, reason)) {
+        return SetError(kErrCannotOpen, reason);
     }
     const int32_t state = library.Init();
     if (state < 0 && Notice()) {
@@ -113,6 +129,11 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         const platform::Deadline deadline(static_cast<uint32_t>(msPerByte));
         const uint32_t written = library.Write(buffer, count, deadline.Remaining());
         TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
+        if (written < count) {
+            // A library has no line status to tell; what it did not take
+            // is an I/O failure all the same.
+            SetError(kErrIo);
+        }
         return static_cast<int>(written);
     }
     if (length <= 0) {
@@ -131,12 +152,22 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         return 0;
     }
     TraceBytes(TraceDirection::kSent, buffer, written);
+    if (written < length) {
+        // The line did not take the bytes in time. The caller sees a short
+        // count; the code says why, so a failure never passes on as 0.
+        const uint32_t flags = m_device.TakeErrorFlags();
+        SetError(flags != 0 ? MapCommError(flags) : kErrIo);
+    }
     return written;
 }
 
 int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
     if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
         const platform::Deadline own(static_cast<uint32_t>(msPerByte));
+        // A short count is the library's only sign of a failure. Nothing is
+        // recorded for it: every message on this path starts with a purge
+        // that records code 3, so a failed exchange reports that code and
+        // never passes as a success.
         return ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
     }
     if (length <= 0) {
@@ -148,6 +179,7 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
     const platform::Deadline own(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
     const platform::Deadline deadline = limit != nullptr ? own.Sooner(*limit) : own;
     int received = 0;
+    bool hungUp = false;
     for (;;) {
         const int n = m_device.ReadAvailable(buffer + received, length - received);
         if (n > 0) {
@@ -158,14 +190,13 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
             }
             continue;
         }
-        if (n < 0) {
-            // The device went away; waiting out the deadline cannot help.
+        // A device that failed or hung up will bring nothing more: what it
+        // still held has just been read, and waiting out the deadline would
+        // only burn the time (a hung-up device wakes every wait at once).
+        if (n < 0 || hungUp || deadline.Expired()) {
             break;
         }
-        if (deadline.Expired()) {
-            break;
-        }
-        m_device.WaitReadable(deadline);
+        hungUp = m_device.WaitReadable(deadline) == platform::SerialDevice::Wait::kFailed;
     }
     return FailWithLineStatus();
 }
@@ -181,6 +212,7 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
     uint32_t received = 0;
+    uint32_t quietUs = 0;  // paused since the last byte came
     // The library is given the time that is left; a library that returns
     // early with fewer bytes is asked again for the rest until the deadline
     // has passed on our own clock.
@@ -191,9 +223,13 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
         if (received >= wanted || deadline.Expired()) {
             break;
         }
-        if (n == 0) {
-            platform::SleepMs(std::min(kLibraryRetryPauseMs, deadline.Remaining()));
+        if (n > 0) {
+            quietUs = 0;
         }
+        const uint32_t pause = static_cast<uint32_t>(std::min<uint64_t>(
+            LibraryPauseUs(wanted - received, quietUs), uint64_t{deadline.Remaining()} * 1000));
+        platform::SleepUs(pause);
+        quietUs += pause;
     }
     return static_cast<int>(received);
 }

@@ -1,5 +1,7 @@
 #include "comm/erreg.h"
 
+#include <utility>
+
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
@@ -58,12 +60,24 @@ static_assert(RowsFollowTheCodes(), "the message table is indexed by the code");
 int CErreg::SetError(ErrorCode code) {
     if (code != kErrKeep) {
         m_errorCode = code;
+        m_detail.clear();
     }
     return -m_errorCode;
 }
 
+int CErreg::SetError(ErrorCode code, std::string detail) {
+    const int result = SetError(code);
+    if (code != kErrKeep) {
+        m_detail = std::move(detail);
+    }
+    return result;
+}
+
 void CErreg::GetErrorMessage(std::string& text) const {
     FormatErrorMessage(m_errorCode, text);
+    if (!m_detail.empty()) {
+        text += "\n" + m_detail;
+    }
 }
 
 void CErreg::FormatErrorMessage(int code, std::string& text) {

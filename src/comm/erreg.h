@@ -50,15 +50,22 @@ constexpr int kErrorCodeCount = 28;
 class CErreg {
 public:
     // Stores code unless it is kErrKeep; returns the negative of the stored
-    // code (0 when nothing has failed yet).
+    // code (0 when nothing has failed yet). A new code drops the detail of
+    // the one before.
     int SetError(ErrorCode code);
+    // The same, with the system's own words for the failure (why a library
+    // would not load), which the code's fixed text cannot carry.
+    int SetError(ErrorCode code, std::string detail);
     ErrorCode GetError() const { return static_cast<ErrorCode>(m_errorCode); }
+    const std::string& GetErrorDetail() const { return m_detail; }
 
-    // "ERROR - " and the text of the stored code.
+    // "ERROR - " and the text of the stored code, and the detail on a line
+    // of its own where there is one.
     void GetErrorMessage(std::string& text) const;
     // Any number outside the codes gets kErrSoftware's text.
     static void FormatErrorMessage(int code, std::string& text);
 
 private:
     int32_t m_errorCode = kErrNone;
+    std::string m_detail;
 };

@@ -20,6 +20,20 @@ int CProtocol::OpenPort(int port, int baud) {
     return Open(port, baud, 8, 0, 0);
 }
 
+void CProtocol::SetOverallLimit(std::optional<platform::Deadline> limit) {
+    m_limit = limit;
+    m_stoppedAtLimit = false;
+}
+
+bool CProtocol::PastLimit() {
+    if (!m_limit || !m_limit->Expired()) {
+        return false;
+    }
+    m_stoppedAtLimit = true;
+    SetError(kErrTimeout);
+    return true;
+}
+
 int CProtocol::WaitAck(int ms) {
     uint8_t byte = 0;
     if (Read(&byte, 1, ms) == 1) {
@@ -39,6 +53,9 @@ int CProtocol::DeliverMessage(std::string_view message) {
     const WireFormat::CommandFrame frame = WireFormat::Frame(message);
     bool ready = false;
     for (int attempt = 0; attempt < kAttempts && !ready; ++attempt) {
+        if (PastLimit()) {
+            return SetError(kErrKeep);
+        }
         const uint8_t enq = WireFormat::ENQ;
         ready = Write(&enq, 1, kWriteMsPerByte) == 1 && WaitAck(kEnqAckMs) == 0;
     }
@@ -47,6 +64,9 @@ int CProtocol::DeliverMessage(std::string_view message) {
     }
     // The handshake is not repeated between frame attempts.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (PastLimit()) {
+            return SetError(kErrKeep);
+        }
         if (Write(frame.bytes.data(), frame.length, kWriteMsPerByte) == frame.length &&
             WaitAck(kFrameAckMs) == 0) {
             return 0;
@@ -91,6 +111,9 @@ int CProtocol::CheckReply(std::span<const uint8_t> frame) {
 CProtocol::ReplyWait CProtocol::WaitForStx() {
     const platform::Deadline hunt(kReplyHuntMs);
     for (;;) {
+        if (PastLimit()) {
+            return ReplyWait::kNextSend;
+        }
         if (hunt.Expired()) {
             SetError(kErrTimeout);
             return ReplyWait::kNextSend;

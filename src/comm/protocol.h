@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "comm/comm.h"
 #include "comm/wire_format.h"
+#include "platform/deadline.h"
 
 // The camera's message protocol: a command message (hexadecimal text) goes out
 // in a checksummed frame after an ENQ/ACK handshake; a read command is
@@ -39,6 +41,15 @@ public:
     int ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address, int minimum,
                   int maximum, uint32_t& value);
 
+    // An overall limit on a run of exchanges, for scripts that must end in
+    // time whatever the camera does. Once it has passed, the next step that
+    // would start on the line (an ENQ, a frame, a wait for a reply or for
+    // the byte after a stray one) fails with the time-out code instead, and
+    // StoppedAtLimit() turns true. The step under way is finished, so no
+    // frame is cut off half-way. None by default.
+    void SetOverallLimit(std::optional<platform::Deadline> limit);
+    bool StoppedAtLimit() const { return m_stoppedAtLimit; }
+
 private:
     // Up to this many sends of one message in Transact, this many attempts at
     // each stage of DeliverMessage and this many bad replies per send.
@@ -46,8 +57,14 @@ private:
 
     enum class ReplyWait { kGot, kNextSend };
 
+    // True, with the time-out code recorded, once the overall limit has
+    // passed.
+    bool PastLimit();
     int WaitAck(int ms);
     // Records the first check the frame fails.
     int CheckReply(std::span<const uint8_t> frame);
     ReplyWait WaitForStx();
+
+    std::optional<platform::Deadline> m_limit;
+    bool m_stoppedAtLimit = false;
 };

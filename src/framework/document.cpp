@@ -33,17 +33,18 @@ bool CDocument::OnNewDocument() {
 }
 
 bool CDocument::OnOpenDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(res::IDS_OPEN_FAILED, path, file.errorString());
+    // Only a regular file is read, and never more than a document can hold:
+    // a device or a pipe named here would otherwise block the program or
+    // fill its memory before any window appears.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(),
+                                   static_cast<size_t>(MaxFileSize()), bytes, error)) {
+        ReportFileError(res::IDS_OPEN_FAILED, path, QString::fromStdString(error));
         return false;
     }
-    const QByteArray data = file.read(MaxFileSize());
-    if (file.error() != QFileDevice::NoError) {
-        ReportFileError(res::IDS_OPEN_FAILED, path, file.errorString());
-        return false;
-    }
-    file.close();
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<qsizetype>(bytes.size()));
     const LoadResult result = Load(data, QFileInfo(path).absoluteFilePath());
     if (result == LoadResult::kBadFormat) {
         fw::AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
@@ -58,7 +59,8 @@ bool CDocument::OnOpenDocument(const QString& path) {
 bool CDocument::OnSaveDocument(const QString& path) {
     // The new contents go to a temporary file beside the target, which
     // replaces the target only once it is complete: a failed or interrupted
-    // save leaves the old file as it was.
+    // save leaves the old file as it was. A link is saved through; a device,
+    // a pipe or a folder under the name is refused and left alone.
     const QByteArray data = Save();
     const std::vector<uint8_t> bytes(data.begin(), data.end());
     std::string error;

@@ -1,17 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// Reads a whole file. False, with the reason in error, when it cannot.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& error);
+// Reads the first maxBytes bytes of a regular file, or all of it when it is
+// shorter; the rest is never looked at. Anything that is not a regular file
+// (a device, a pipe, a folder) is refused without being read, and opening
+// never blocks, so neither /dev/zero nor a pipe with no writer can hold the
+// program. False, with the reason in error, when the file cannot be read.
+bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& data,
+                     std::string& error);
 
-// Writes data to a temporary file beside path, flushes it to the disk and
-// renames it over path, so a failed or interrupted save never destroys the
-// file that was there. False, with the reason in error, when it fails.
+// Where a save to path writes: the file at the end of path's symbolic links
+// (path itself when it is no link), which need not exist yet. False, with
+// the reason in error, when that file exists and is not a regular file, or
+// the links cannot be followed.
+bool ResolveSaveTarget(const std::string& path, std::string& target, std::string& error);
+
+// Writes data to a temporary file beside the save target (above), flushes
+// it to the disk and renames it over the target, so a failed or interrupted
+// save never destroys the file that was there. A symbolic link stays a link
+// and the file it points to gets the new contents; a target that is not a
+// regular file is refused and left alone. The new file keeps the old one's
+// permissions and, where the system lets us, its owner and group. False,
+// with the reason in error, when the save fails.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data,
                          std::string& error);
 

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "platform/deadline.h"
 
@@ -25,6 +26,13 @@ void SleepMs(uint32_t ms) {
     // poll() may return early on a signal; keep waiting for the rest.
     while (!pause.Expired()) {
         poll(nullptr, 0, pause.PollTimeout());
+    }
+}
+
+void SleepUs(uint32_t us) {
+    timespec left{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+    // Interrupted by a signal: sleep on for what is left.
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
 

@@ -12,6 +12,8 @@ uint32_t TickCount();
 
 // Sleeps without spinning. A wait of 0 returns at once.
 void SleepMs(uint32_t ms);
+// The same in microseconds, for pauses shorter than a millisecond.
+void SleepUs(uint32_t us);
 
 // The scale of protocol time-outs. Tests set it below 1 so that a silent
 // camera costs milliseconds; the programs never change it. Only Deadline

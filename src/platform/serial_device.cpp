@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,7 +50,10 @@ bool SerialDevice::Open(const std::string& path) {
         return false;
     }
     // No sharing: a second program on the same port would steal the replies.
-    if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
+    // The exclusive-use flag does not bind root, so a lock on the device
+    // keeps any two programs of ours apart as well.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL)) {
         ::close(fd);
         return false;
     }
@@ -174,7 +178,9 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 && errno != EAGAIN) {
+        // A terminal never takes nothing without saying why; a write of 0
+        // would only repeat, so it counts as a failed device.
+        if (n == 0 || errno != EAGAIN) {
             m_pendingFlags |= kCeIoe;
             return -1;
         }
@@ -182,8 +188,8 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
             break;
         }
         pollfd p{m_fd, POLLOUT, 0};
-        poll(&p, 1, deadline.PollTimeout());
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        const int r = poll(&p, 1, deadline.PollTimeout());
+        if ((r < 0 && errno != EINTR) || (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))) {
             m_pendingFlags |= kCeIoe;
             return -1;
         }
@@ -211,23 +217,30 @@ int SerialDevice::ReadAvailable(uint8_t* data, int length) {
     }
 }
 
-bool SerialDevice::WaitReadable(const Deadline& deadline) {
+SerialDevice::Wait SerialDevice::WaitReadable(const Deadline& deadline) {
     if (m_fd < 0) {
-        return true;
+        return Wait::kFailed;
     }
     pollfd p{m_fd, POLLIN, 0};
-    for (;;) {
-        const int r = poll(&p, 1, deadline.PollTimeout());
-        if (r > 0) {
-            return true;
-        }
-        if (r == 0) {
-            return false;
-        }
-        if (errno != EINTR) {
-            return true;
-        }
+    const int r = poll(&p, 1, deadline.PollTimeout());
+    if (r == 0) {
+        return Wait::kTimedOut;
     }
+    if (r < 0) {
+        if (errno == EINTR) {
+            return Wait::kReady;
+        }
+        m_pendingFlags |= kCeIoe;
+        return Wait::kFailed;
+    }
+    // A device that hung up (an adapter unplugged, the far end of a
+    // pseudo-terminal closed) reports POLLHUP from now on and reads as
+    // empty: waiting on it again would return at once, every time.
+    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        m_pendingFlags |= kCeIoe;
+        return Wait::kFailed;
+    }
+    return Wait::kReady;
 }
 
 bool SerialDevice::ReadCounters(Counters& out) const {

@@ -24,9 +24,17 @@ enum CommErrorFlag : uint32_t {
 };
 
 // One serial device opened through termios. Everything is non-blocking
-// underneath; waits go through poll() so a silent line never spins the CPU.
+// underneath; waits go through poll() so a silent line never spins the CPU,
+// and a line that hung up ends every wait at once instead of making poll()
+// return at once for ever.
 class SerialDevice {
 public:
+    enum class Wait {
+        kReady,     // bytes are waiting, or the call was interrupted
+        kTimedOut,  // the deadline passed
+        kFailed,    // the device hung up or failed; kCeIoe is pending
+    };
+
     // Stop bits and parity take the classic device-control-block encodings:
     // stop bits 0 = one, 1 = one and a half, 2 = two; parity 0 = none, 1 = odd,
     // 2 = even, 3 = mark, 4 = space.
@@ -42,7 +50,8 @@ public:
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
 
-    // Opens the device for exclusive use. False when it cannot be opened.
+    // Opens the device for exclusive use: no other program, root included,
+    // may open it while we hold it. False when it cannot be opened.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -55,16 +64,18 @@ public:
     bool Purge(bool receive, bool transmit);
 
     // Writes up to length bytes, waiting until the deadline at most. Returns
-    // the count written, or -1 when the device failed.
+    // the count written (short when the deadline passed), or -1 when the
+    // device failed or hung up.
     int Write(const uint8_t* data, int length, const Deadline& deadline);
 
     // Takes whatever bytes are waiting, up to length, without waiting. Returns
-    // the count (0 when nothing waits) or -1 when the device failed.
+    // the count (0 when nothing waits) or -1 when the device failed. A line
+    // that hung up may also read as 0; WaitReadable tells the two apart.
     int ReadAvailable(uint8_t* data, int length);
 
-    // Waits until bytes are waiting, the device failed or the deadline
-    // passed. True unless the time ran out.
-    bool WaitReadable(const Deadline& deadline);
+    // Waits until bytes are waiting, the device failed or hung up, or the
+    // deadline passed.
+    Wait WaitReadable(const Deadline& deadline);
 
     // Reads and clears the line-error flags gathered since the last call:
     // the driver's error counters where it keeps them, and kCeIoe after a

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -89,8 +91,12 @@ TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
         Click(dlg, IDC_SEL_OPEN);
     }));
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port.",
-                                       "ERROR - Communication port not opened."}));
+    // The loader's reason follows the fixed text on a line of its own.
+    const QStringList texts = BoxTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith("ERROR - Can not open communciation port.\nlibclseremc.so:"))
+        << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "ERROR - Communication port not opened.");
     EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
     EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));
     EXPECT_TRUE(app->MainFrame()->isVisible());
@@ -231,13 +237,24 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
 }
 
 TEST_F(StartupTest, ACommandLineFileThatCannotBeOpenedEndsTheProgram) {
-    auto app =
-        std::make_unique<CWXR70App>(QStringList{"wxlm-remote", "/nonexistent/x.wx"}, EnterAtOnce());
-    EXPECT_FALSE(app->InitInstance());
-    EXPECT_EQ(app->ExitCode(), CWXR70App::kExitCommandLineFailed);
-    EXPECT_EQ(app->MainFrame(), nullptr);
-    EXPECT_FALSE(theCamera.IsComOpen());
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    // A pipe without a writer would block the open, and the window would
+    // never appear.
+    const std::string pipe = testing::TempDir() + "startup-pipe.wx";
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& file : {std::string("/nonexistent/x.wx"), pipe}) {
+        SCOPED_TRACE(file);
+        boxes.Clear();
+        auto app = std::make_unique<CWXR70App>(
+            QStringList{"wxlm-remote", QString::fromStdString(file)}, EnterAtOnce());
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_EQ(app->ExitCode(), CWXR70App::kExitCommandLineFailed);
+        EXPECT_EQ(app->MainFrame(), nullptr);
+        EXPECT_FALSE(theCamera.IsComOpen());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("Failed to open document"));
+    }
+    unlink(pipe.c_str());
 }
 
 }  // namespace

@@ -30,6 +30,23 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         // A negative number is the value, not an option.
         {{"set", "4", "-1"}, "value -1 is outside 0..255 of setting 4"},
         {{"read-all", "extra"}, "read-all takes 0 arguments"},
+        // An empty device would fall back to the default port and write to
+        // it; an empty library name would load the program itself.
+        {{"--port", "", "get", "4"}, "--port needs a file name, not an empty text"},
+        {{"--library", "", "get", "4"}, "--library needs a file name, not an empty text"},
+        {{"read-all", "-o", ""}, "-o needs a file name, not an empty text"},
+        {{"set", "9", "0x"}, "\"0x\" is not a number"},
+        {{"set", "9", "0x-1"}, "\"0x-1\" is not a number"},
+        {{"set", "9", " 7"}, "\" 7\" is not a number"},
+        {{"--com", "0x1", "get", "4"}, "--com takes a port number, not \"0x1\""},
+        {{"--deadline", "0", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"0\""},
+        {{"--deadline", "-1", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"-1\""},
+        {{"--deadline", "1.2345", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"1.2345\""},
+        {{"--deadline", "1000001", "get", "4"},
+         "--deadline takes seconds above 0 and up to 1000000, not \"1000001\""},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -37,6 +54,32 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         EXPECT_FALSE(ParseCommandLine(c.args, options, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(CliOptions, NumbersAreDecimalAndOnlyValuesTakeHexadecimal) {
+    // A leading zero is no octal prefix: COM10, not COM8; 777, not 511.
+    struct Case {
+        std::vector<std::string> args;
+        int CliOptions::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {{"--com", "010", "get", "4"}, &CliOptions::comPort, 10},
+        {{"get", "010"}, &CliOptions::setting, 10},
+        {{"set", "9", "0777"}, &CliOptions::value, 777},
+        {{"set", "75", "0x5A3C"}, &CliOptions::value, 0x5A3C},
+        {{"set", "4", "-0"}, &CliOptions::value, 0},
+    };
+    for (const Case& c : cases) {
+        CliOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << c.args[1] << ": " << error;
+        EXPECT_EQ(options.*c.field, c.expected) << c.args[1];
+    }
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--deadline", "2.5", "get", "4"}, options, error)) << error;
+    EXPECT_EQ(options.deadlineMs, 2500u);
 }
 
 TEST(CliOptions, OptionsMayFollowTheCommand) {

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "camera/settings_file.h"
+#include "comm/comm.h"
 #include "sim/pty_camera.h"
 
 extern char** environ;
@@ -23,7 +27,19 @@ struct Result {
     int status = -1;
     std::string out;
     std::string err;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;  // the program's own, user and system
 };
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+double Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,14 +60,16 @@ protected:
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
-    Result Run(std::vector<std::string> args) {
+    // Runs wxlm-cli; its standard output goes to stdoutPath when one is named.
+    Result Run(std::vector<std::string> args, const std::string& stdoutPath = "") {
         args.insert(args.begin(), WXLM_CLI_PATH);
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        const std::string out = m_dir + "/stdout", err = m_dir + "/stderr";
+        const std::string out = stdoutPath.empty() ? m_dir + "/stdout" : stdoutPath;
+        const std::string err = m_dir + "/stderr";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -60,13 +78,19 @@ protected:
                                          0644);
         pid_t pid;
         Result r;
+        const double start = Now();
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
             int status = 0;
-            waitpid(pid, &status, 0);
+            rusage usage{};
+            wait4(pid, &status, 0, &usage);
             r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            r.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
         }
+        r.wallSeconds = Now() - start;
         posix_spawn_file_actions_destroy(&actions);
-        r.out = Slurp(out);
+        if (stdoutPath.empty()) {
+            r.out = Slurp(out);
+        }
         r.err = Slurp(err);
         return r;
     }
@@ -168,6 +192,7 @@ TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
         {{"write-all", File("short.wx")}, "Unexpected file format."},
         {{"write-all", File("other.wx")}, "File type mismatch."},
         {{"-o", File("x.wx"), "get", "4"}, "-o goes with read-all"},
+        {{"--deadline", "soon", "get", "4"}, "--deadline takes"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--port", cam.SlavePath()};
@@ -190,6 +215,161 @@ TEST_F(Cli, CameraFailuresPrintTheErrorText) {
     const Result missing = Run({"--port", File("no-such-tty"), "get", "4"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "ERROR - Can not open communciation port.\n");
+    // The loader's reason follows the program's own text.
+    const Result library = Run({"--library", File("libnone.so"), "get", "4"});
+    EXPECT_EQ(library.status, 1);
+    EXPECT_EQ(library.err, "ERROR - Can not open communciation port.\n" + File("libnone.so") +
+                               ": cannot open shared object file: No such file or directory\n");
+}
+
+TEST_F(Cli, APortHeldByAnotherProgramIsNotShared) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
+    CComm holder;
+    ASSERT_EQ(holder.Open(1, 9600, 8, 0, 0), 0);
+    const Result r = Run({"--port", cam.SlavePath(), "get", "4"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ERROR - Can not open communciation port.\n");
+    EXPECT_TRUE(cam.Core().WireLog().empty());
+}
+
+TEST_F(Cli, AHangUpFailsAtOnceWithoutSpinning) {
+    // The camera answers at the line's pace for a while, so the run takes
+    // real time, most of it waiting; then the line hangs up. A wait that
+    // kept going on the hung-up line would spin a core until its time-out.
+    const char* faults[] = {"hang-up=20", "cut-reply=20"};
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        sim::CameraConfig config;
+        config.baud = 9600;
+        config.faults = fault;
+        sim::PtyCamera cam(config);
+        const Result r = Run({"--port", cam.SlavePath(), "read-all"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ERROR - Serial communication I/O error.\n");
+        EXPECT_LT(r.cpuSeconds, 0.25 * r.wallSeconds)
+            << r.cpuSeconds << " s of CPU in " << r.wallSeconds << " s";
+    }
+}
+
+TEST_F(Cli, TheDeadlineStopsAtTheNextExchange) {
+    struct Case {
+        const char* faults;
+        int baud;
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        // Silent: each handshake attempt waits a second; the first is let
+        // finish, the second never starts.
+        {"silent",
+         0,
+         {"--deadline", "0.2", "get", "1"},
+         3,
+         "wxlm-cli: stopped: the deadline of 0.2 s passed before the command finished\n"},
+        // At the line's pace a full read takes about 2.5 s.
+        {"",
+         9600,
+         {"read-all", "--deadline", "0.3"},
+         3,
+         "wxlm-cli: stopped: the deadline of 0.3 s passed before the command finished\n"},
+        {"", 0, {"--deadline", "30", "get", "4"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        sim::CameraConfig config;
+        config.faults = c.faults;
+        config.baud = c.baud;
+        sim::PtyCamera cam(config);
+        std::vector<std::string> args = {"--port", cam.SlavePath()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status == 3) {
+            EXPECT_EQ(r.out, "") << "nothing half-read is printed";
+        }
+    }
+    sim::CameraConfig silent;
+    silent.faults = "silent";
+    sim::PtyCamera cam(silent);
+    Run({"--port", cam.SlavePath(), "--deadline", "0.2", "get", "1"});
+    int enqs = 0;
+    for (const sim::WireByte& b : cam.Core().WireLog()) {
+        enqs += !b.fromCamera && b.value == 0x05;
+    }
+    EXPECT_EQ(enqs, 1) << "no attempt starts after the deadline";
+}
+
+TEST_F(Cli, OnlyRegularFilesAreReadAndNoneIsReadWhole) {
+    ASSERT_EQ(mkfifo(File("pipe.wx").c_str(), 0644), 0);  // no writer: opening it would wait
+    // A good file followed by two gigabytes of nothing: only the start is
+    // read, and what lies beyond the settings is ignored.
+    Write("huge.wx", SettingsFile::Encode(SettingsFile::Values{}));
+    ASSERT_EQ(truncate(File("huge.wx").c_str(), 2LL << 30), 0);
+    sim::PtyCamera cam(sim::CameraConfig{});
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"dump", "/dev/zero"}, 2, "wxlm-cli: cannot read /dev/zero: not a regular file\n"},
+        {{"dump", File("pipe.wx")},
+         2,
+         "wxlm-cli: cannot read " + File("pipe.wx") + ": not a regular file\n"},
+        {{"--port", cam.SlavePath(), "write-all", File("pipe.wx")},
+         2,
+         "wxlm-cli: cannot read " + File("pipe.wx") + ": not a regular file\n"},
+        {{"dump", File("huge.wx")}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_TRUE(cam.Core().WireLog().empty());
+}
+
+TEST_F(Cli, SavingGoesThroughLinksAndNeverReplacesASpecialFile) {
+    ASSERT_EQ(mkfifo(File("pipe.wx").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/full", File("full.wx").c_str()), 0);
+    sim::PtyCamera cam(sim::CameraConfig{});
+    struct Case {
+        std::string target;
+        std::string refused;  // what is named in the error
+    };
+    const Case refusals[] = {
+        {"/dev/full", "/dev/full"},
+        {File("pipe.wx"), File("pipe.wx")},
+        {File("full.wx"), "/dev/full"},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.target);
+        const Result r = Run({"--port", cam.SlavePath(), "read-all", "-o", c.target});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "wxlm-cli: cannot save " + c.refused + ": not a regular file\n");
+    }
+    EXPECT_TRUE(cam.Core().WireLog().empty()) << "refused before the camera is read";
+    struct stat info {};
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+
+    ASSERT_EQ(symlink("real.wx", File("link.wx").c_str()), 0);
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("link.wx")}).status, 0);
+    EXPECT_EQ(Slurp(File("real.wx")).size(), SettingsFile::kFileSize);
+    ASSERT_EQ(lstat(File("link.wx").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST_F(Cli, AnOutputThatCannotBeWrittenIsAFailure) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    const Result r = Run({"--port", cam.SlavePath(), "read-all"}, "/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "wxlm-cli: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(Run({"--help"}, "/dev/full").status, 2);
 }
 
 TEST_F(Cli, TraceShowsEveryByteWithItsTime) {

@@ -29,9 +29,16 @@ public:
         m_path = ptsname(m_master);
         setenv("WXLM_COM1", m_path.c_str(), 1);
     }
-    ~RawPty() { close(m_master); }
+    ~RawPty() { HangUp(); }
     void Send(const std::string& bytes) {
         ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // The far end goes away, as an unplugged adapter does.
+    void HangUp() {
+        if (m_master >= 0) {
+            close(m_master);
+            m_master = -1;
+        }
     }
 
 private:
@@ -97,6 +104,52 @@ TEST_F(Transport, PartialReadTimesOutAndLosesWhatArrived) {
     EXPECT_EQ(buffer[0], 'd') << "the bytes of the failed read were discarded";
 }
 
+TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
+    // A hung-up terminal wakes every poll at once and reads as empty; a read
+    // that waited for its deadline would spin all that time and then report
+    // a time-out.
+    struct Case {
+        const char* before;  // what arrived before the hang-up
+        int length;
+    };
+    const Case cases[] = {{"", 1}, {"ab", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        RawPty pty;
+        CComm comm;
+        ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+        pty.Send(c.before);
+        pty.HangUp();
+        uint8_t buffer[9];
+        EXPECT_EQ(comm.Read(buffer, c.length, 1000), -kErrIo);
+        EXPECT_EQ(comm.Write(buffer, 1, 1000), 0);
+        EXPECT_EQ(comm.GetError(), kErrIo);
+    }
+}
+
+TEST_F(Transport, AShortWriteRecordsItsCode) {
+    RawPty pty;  // nobody reads the far side, so the terminal fills up
+    CComm comm;
+    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    const std::vector<uint8_t> lots(1 << 20, 'x');
+    EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), 0),
+              static_cast<int>(lots.size()));
+    // Nothing had failed before, so without a code of its own the failure
+    // would pass on up as 0, success.
+    EXPECT_EQ(comm.GetError(), kErrIo);
+}
+
+TEST_F(Transport, APortIsNeverShared) {
+    // Root is not bound by the terminal's exclusive-use flag; the lock on
+    // the device binds everyone.
+    RawPty pty;
+    CComm first, second;
+    ASSERT_EQ(first.Open(1, 9600, 8, 0, 0), 0);
+    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), -kErrCannotOpen);
+    first.Close();
+    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), 0) << "closing lets go of the port";
+}
+
 TEST_F(Transport, WholeReadReturnsItsLength) {
     RawPty pty;
     CComm comm;
@@ -125,12 +178,40 @@ TEST_F(Transport, LineStatusFlagsMapInPriorityOrder) {
     }
 }
 
-TEST_F(Transport, LibrariesThatCannotServeAreRefused) {
-    CComm comm;
-    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libnothing-here.so")), -kErrCannotOpen);
-    // Lacks clSerialRead: refused before anything of it runs, so no port is open.
-    EXPECT_EQ(comm.OpenLibrary(SimLibraryPath("libclsersim_noread.so")), -kErrCannotOpen);
+TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
+    struct Case {
+        const char* library;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libnothing-here.so", "libnothing-here.so: cannot open shared object file"},
+        // Refused before anything of it runs, so no port is open.
+        {"libclsersim_noread.so", "libclsersim_noread.so: lacks clSerialRead"},
+    };
+    for (const Case& c : cases) {
+        CComm comm;
+        EXPECT_EQ(comm.OpenLibrary(SimLibraryPath(c.library)), -kErrCannotOpen);
+        EXPECT_NE(comm.GetErrorDetail().find(c.reason), std::string::npos) << comm.GetErrorDetail();
+        std::string text;
+        comm.GetErrorMessage(text);
+        EXPECT_EQ(text.rfind("ERROR - Can not open communciation port.\n", 0), 0u) << text;
+    }
     EXPECT_FALSE(CComm::IsLibraryOpen());
+}
+
+TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
+    // Taken at its word, such a library hands over bytes that never came,
+    // and a silent camera would seem to answer with whatever the buffer held
+    // (code 20). Counted as nothing, the exchange fails with the purge's code
+    // 3, as every failure on this path does.
+    setenv("WXLM_SIM_STALE_COUNT", "1", 1);
+    sim::CameraConfig config;
+    config.faults = "silent";
+    auto link = SimLink::Make(LinkKind::kLibrary, config);
+    CCamera camera;
+    ASSERT_EQ(link->Open(camera), 0);
+    EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), -kErrPortNotOpen);
+    unsetenv("WXLM_SIM_STALE_COUNT");
 }
 
 TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -138,6 +141,46 @@ TEST_F(DocumentTest, OpenLoadsAGoodFileAndRefusesABadOne) {
     EXPECT_EQ(boxes.Boxes()[0].text, QString("Unexpected file format."));
     EXPECT_TRUE(boxes.Boxes()[1].text.startsWith("Failed to open document"));
     EXPECT_EQ(doc.text, QByteArray("DOC:good"));
+}
+
+TEST_F(DocumentTest, OpenReadsRegularFilesOnlyAndNoMoreThanADocumentHolds) {
+    // A pipe with no writer would block the open for ever, /dev/zero would
+    // fill the memory; both are refused before anything is read.
+    const QString pipe = dir.filePath("pipe.wx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    for (const QString& path : {pipe, QString("/dev/zero")}) {
+        boxes.Clear();
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  "Failed to open document \"" + path + "\".\n" + path + ": not a regular file");
+    }
+    EXPECT_EQ(doc.text, QByteArray("DOC:hello"));
+
+    WriteAll(dir.filePath("long.wx"), "DOC:" + QByteArray(2 << 20, 'x'));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.filePath("long.wx")));
+    EXPECT_EQ(doc.text.size(), doc.MaxFileSize());
+}
+
+TEST_F(DocumentTest, SaveGoesThroughALinkAndRefusesWhatIsNotARegularFile) {
+    const QString real = dir.filePath("real.wx");
+    const QString link = dir.filePath("link.wx");
+    WriteAll(real, "DOC:old");
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(doc.DoSave(link));
+    EXPECT_EQ(ReadAll(real), QByteArray("DOC:hello"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    const QString pipe = dir.filePath("pipe.wx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.DoSave(pipe));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "Failed to save document \"" + pipe + "\".\n" + pipe + ": not a regular file");
+    EXPECT_EQ(QFileInfo(pipe).isFile(), false) << "the pipe is still a pipe";
+    EXPECT_EQ(doc.GetPathName(), link);
 }
 
 TEST_F(DocumentTest, SaveModifiedAsksOnlyForAModifiedDocument) {

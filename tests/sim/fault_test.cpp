@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, FaultParseTest,
     ::testing::Values(ParseCase{"", true, ""}, ParseCase{"silent", true, ""},
                       ParseCase{"noise=3,bad-checksum=1, bad-ack=2 ,drop-after=0", true, ""},
-                      ParseCase{"garbage", true, ""},
+                      ParseCase{"garbage", true, ""}, ParseCase{"hang-up=0,cut-reply=3", true, ""},
                       ParseCase{"sleepy", false, "unknown fault 'sleepy'"},
                       ParseCase{"noise", false, "noise=3"}, ParseCase{"noise=", false, "noise"},
                       ParseCase{"noise=-1", false, "noise"}, ParseCase{"noise=2x", false, "noise"},
@@ -52,11 +52,14 @@ TEST(FaultParseTest, FieldsTakeTheirValues) {
     sim::FaultPlan plan;
     std::string error;
     ASSERT_TRUE(sim::FaultPlan::Parse(
-        "noise=3,bad-checksum=1,bad-ack=2,drop-after=7,silent,garbage", &plan, &error));
+        "noise=3,bad-checksum=1,bad-ack=2,drop-after=7,hang-up=4,cut-reply=5,silent,garbage", &plan,
+        &error));
     EXPECT_EQ(plan.noise, 3);
     EXPECT_EQ(plan.badChecksum, 1);
     EXPECT_EQ(plan.badAck, 2);
     EXPECT_EQ(plan.dropAfter, 7);
+    EXPECT_EQ(plan.hangUp, 4);
+    EXPECT_EQ(plan.cutReply, 5);
     EXPECT_TRUE(plan.silent);
     EXPECT_TRUE(plan.garbage);
     // A refused text leaves the plan as it was.
@@ -141,6 +144,24 @@ TEST_F(FaultTest, DropAfterEndsTheLinkAfterThatManyExecutedFrames) {
 
 TEST_F(FaultTest, DropAfterZeroDropsAtOnce) {
     Faults("drop-after=0");
+    EXPECT_TRUE(m_core.LinkDropped());
+    EXPECT_EQ(m_line.Send(kEnq), "");
+}
+
+TEST_F(FaultTest, HangUpTakesTheLinkDownAtTheEnqAfterThatManyAnswered) {
+    Faults("hang-up=1");
+    EXPECT_TRUE(m_line.Write("01FF0123010000"));
+    EXPECT_FALSE(m_core.LinkDropped());
+    EXPECT_EQ(m_line.Send(kEnq), "") << "the second ENQ meets a line that is down";
+    EXPECT_TRUE(m_core.LinkDropped());
+    EXPECT_EQ(m_line.Send(kEnq), "");
+}
+
+TEST_F(FaultTest, CutReplyBreaksAReplyOffHalfWayAndTakesTheLinkDown) {
+    Faults("cut-reply=1");
+    EXPECT_EQ(m_line.Read("01FF8117000000"), "800000") << "the first reply comes whole";
+    ASSERT_EQ(m_line.Send(kEnq), kAck);
+    EXPECT_EQ(m_line.Send(Frame("01FF8117000000")), kAck + Reply("800000").substr(0, 5));
     EXPECT_TRUE(m_core.LinkDropped());
     EXPECT_EQ(m_line.Send(kEnq), "");
 }

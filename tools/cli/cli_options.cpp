@@ -3,7 +3,9 @@
 #include <getopt.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -13,14 +15,55 @@
 
 namespace {
 
-bool ParseInt(const std::string& text, long& out) {
-    if (text.empty()) {
+// Numbers are decimal: a leading zero is no octal prefix ("010" is ten).
+// Only a set value may also be given in hexadecimal, with 0x.
+bool ParseInt(const std::string& text, long& out, int base = 10) {
+    const size_t digits = text.starts_with('-') ? 1 : 0;
+    if (text.size() <= digits || std::isxdigit(static_cast<unsigned char>(text[digits])) == 0) {
         return false;
     }
     errno = 0;
     char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, 0);
+    out = std::strtol(text.c_str(), &end, base);
     return errno == 0 && end != nullptr && *end == '\0';
+}
+
+bool ParseValue(const std::string& text, long& out) {
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        return ParseInt(text.substr(2), out, 16) && text[2] != '-';
+    }
+    return ParseInt(text, out);
+}
+
+// Seconds, decimal, with up to three places after the point: "30", "2.5".
+constexpr uint32_t kMaxDeadlineSeconds = 1000000;
+
+bool ParseSeconds(std::string_view text, uint32_t& ms) {
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view part = point == std::string_view::npos ? "" : text.substr(point + 1);
+    const auto allDigits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 7 || !allDigits(whole) || part.size() > 3 ||
+        !allDigits(part) || (point != std::string_view::npos && part.empty())) {
+        return false;
+    }
+    uint64_t value = 0;
+    for (char c : whole) {
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    uint64_t fraction = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        fraction = fraction * 10 + (i < part.size() ? static_cast<uint64_t>(part[i] - '0') : 0);
+    }
+    const uint64_t total = value * 1000 + fraction;
+    if (total == 0 || value > kMaxDeadlineSeconds ||
+        (value == kMaxDeadlineSeconds && fraction != 0)) {
+        return false;
+    }
+    ms = static_cast<uint32_t>(total);
+    return true;
 }
 
 struct CommandName {
@@ -53,6 +96,8 @@ const char* CliUsage() {
            "  --baud 9600|19200|38400   (default 9600; not used with --library)\n"
            "  --model 730|410|260  camera model (default 730)\n"
            "  --trace              every byte sent and received, with times, on standard error\n"
+           "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
+           "                       or 2.5) have passed since the start; exit status 3\n"
            "\n"
            "commands:\n"
            "  send MESSAGE         deliver a command message\n"
@@ -64,7 +109,9 @@ const char* CliUsage() {
            "  dump FILE            print a settings file's values\n"
            "\n"
            "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
-           "Exit status: 0 success, 1 camera failure, 2 usage or file error.\n";
+           "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
+           "Exit status: 0 success, 1 camera failure, 2 usage or file error,\n"
+           "3 stopped at the --deadline.\n";
 }
 
 int ModelCodeFor(int model) {
@@ -119,6 +166,7 @@ enum OptionCode : int {
     kOptLibrary,
     kOptBaud,
     kOptModel,
+    kOptDeadline,
 };
 
 constexpr option kLongOptions[] = {
@@ -129,6 +177,7 @@ constexpr option kLongOptions[] = {
     {"library", required_argument, nullptr, kOptLibrary},
     {"baud", required_argument, nullptr, kOptBaud},
     {"model", required_argument, nullptr, kOptModel},
+    {"deadline", required_argument, nullptr, kOptDeadline},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -257,6 +306,13 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         m_error = element + " needs a value";
         return false;
     }
+    // An empty text names nothing: an empty device would fall back to the
+    // default port and write to it, an empty library to the program itself.
+    const bool path = connection || code == 'o';
+    if (path && *value == '\0') {
+        m_error = element + " needs a file name, not an empty text";
+        return false;
+    }
     long number;
     switch (code) {
         case 1:
@@ -291,6 +347,14 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         case 'o':
             m_output = value;
             return true;
+        case kOptDeadline:
+            if (!ParseSeconds(value, m_o.deadlineMs)) {
+                m_error =
+                    std::string("--deadline takes seconds above 0 and up to 1000000, not \"") +
+                    value + "\"";
+                return false;
+            }
+            return true;
         default:
             m_error = "unknown option " + element;
             return false;
@@ -301,7 +365,7 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
 // chosen model, which may lie outside it. The camera takes what it is sent.
 bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
     long number = 0;
-    if (!ParseInt(text, number)) {
+    if (!ParseValue(text, number)) {
         error = "\"" + text + "\" is not a number";
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct CliOptions {
     int baud = 9600;
     int model = 730;
     bool trace = false;
+    // --deadline: milliseconds after the start within which the command
+    // must be done; 0 for none.
+    uint32_t deadlineMs = 0;
 
     Command command = Command::kNone;
     std::string message;  // send, transact

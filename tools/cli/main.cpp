@@ -1,7 +1,9 @@
 // wxlm-cli: the camera's settings from the command line, over the same
 // transport, protocol and settings model as the desktop program.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "cli_options.h"
 #include "comm/byte_trace.h"
 #include "platform/atomic_file.h"
+#include "platform/deadline.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
@@ -19,8 +22,30 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitCamera = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitDeadline = 3;
+
+// A settings file is a few hundred bytes; the desktop program reads no more
+// than this of one either, and what lies beyond the settings is ignored.
+constexpr size_t kMaxSettingsFileRead = size_t{1} << 20;
+
+// Set once from --deadline.
+uint32_t g_deadlineMs = 0;
 
 int CameraFailure(const CCamera& camera) {
+    if (camera.StoppedAtLimit()) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%u.%03u", g_deadlineMs / 1000, g_deadlineMs % 1000);
+        std::string text = seconds;
+        // "30.000" reads "30", "2.500" "2.5".
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+        std::fprintf(stderr,
+                     "wxlm-cli: stopped: the deadline of %s s passed before the command finished\n",
+                     text.c_str());
+        return kExitDeadline;
+    }
     std::string text;
     camera.GetErrorMessage(text);
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -37,7 +62,7 @@ void PrintValues(const std::vector<int>& values) {
 bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(path, bytes, error)) {
+    if (!platform::ReadRegularFile(path, kMaxSettingsFileRead, bytes, error)) {
         std::fprintf(stderr, "wxlm-cli: cannot read %s\n", error.c_str());
         return false;
     }
@@ -146,8 +171,17 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values
 }
 
 // Runs the command; the model code is set already.
-int Run(const CliOptions& o) {
-    // A settings file is read and checked before any camera is touched.
+int Run(const CliOptions& o, const platform::Deadline& deadline) {
+    // Files are read and checked, and a save's target looked at, before any
+    // camera is touched: nobody waits for a whole read of the camera to
+    // learn that the file named cannot be written.
+    if (o.command == CliOptions::Command::kReadAll && !o.file.empty()) {
+        std::string target, error;
+        if (!platform::ResolveSaveTarget(o.file, target, error)) {
+            std::fprintf(stderr, "wxlm-cli: cannot save %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
     SettingsFile::Values fileValues{};
     if (o.command == CliOptions::Command::kWriteAll || o.command == CliOptions::Command::kDump) {
         if (!LoadSettingsFile(o.file, fileValues)) {
@@ -161,11 +195,24 @@ int Run(const CliOptions& o) {
 
     CByteTrace trace;  // outlives the camera: closing is traced too
     CCamera camera;
+    if (o.deadlineMs != 0) {
+        camera.SetOverallLimit(deadline);
+    }
     InstallSinks(o.trace, trace);
     if (Connect(camera, o) < 0) {
         return CameraFailure(camera);
     }
     return RunOnCamera(camera, o, fileValues);
+}
+
+// What was printed must have reached standard output: a script that reads
+// it must not take a full disk for an empty answer.
+int CheckOutput(int status) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return status;
+    }
+    std::fprintf(stderr, "wxlm-cli: cannot write standard output: %s\n", std::strerror(errno));
+    return status == kExitOk ? kExitUsage : status;
 }
 
 }  // namespace
@@ -179,12 +226,14 @@ int main(int argc, char** argv) {
     }
     if (options.command == CliOptions::Command::kHelp) {
         std::fputs(CliUsage(), stdout);
-        return kExitOk;
+        return CheckOutput(kExitOk);
     }
+    // The deadline counts from the start, as a script's own clock does; it is
+    // real time, never a test's scaled protocol time.
+    const platform::Deadline deadline = platform::Deadline::Unscaled(options.deadlineMs);
+    g_deadlineMs = options.deadlineMs;
     // The model decides defaults, so it is in place before the camera object
     // is made.
     SetModelCode(ModelCodeFor(options.model));
-    const int status = Run(options);
-    std::fflush(stdout);
-    return status;
+    return CheckOutput(Run(options, deadline));
 }

@@ -1,0 +1,218 @@
+// Saving and reading settings files where the name is not a plain file: a
+// symbolic link, a device, a pipe, a folder. Nothing that is not a regular
+// file may be replaced, read or waited on.
+#include "platform/atomic_file.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<uint8_t> kNew = {'n', 'e', 'w'};
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct stat Lstat(const std::string& path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info;
+}
+
+// A fresh folder of its own for each case, removed with everything in it.
+class Folder {
+public:
+    Folder() {
+        char dir[] = "/tmp/wxlm-atomic-test-XXXXXX";
+        if (mkdtemp(dir) != nullptr) {
+            m_dir = dir;
+        }
+    }
+    ~Folder() {
+        const std::string cmd = "rm -rf '" + m_dir + "'";
+        [[maybe_unused]] const int status = std::system(cmd.c_str());
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    void Put(const std::string& name, const std::string& text) const {
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+
+    // Every name in the folder: a save leaves no temporary file behind.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        DIR* dir = opendir(m_dir.c_str());
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string m_dir;
+};
+
+TEST(AtomicFile, SavesGoThroughSymbolicLinksToTheFileTheyName) {
+    struct Case {
+        const char* what;
+        std::function<void(const Folder&)> make;  // makes "save.wx"
+        const char* written;                      // the file that gets the contents
+        std::vector<std::string> names;           // everything in the folder afterwards
+    };
+    const Case cases[] = {
+        {"a plain file", [](const Folder& t) { t.Put("save.wx", "old"); }, "save.wx", {"save.wx"}},
+        {"a link to a file",
+         [](const Folder& t) {
+             t.Put("real.wx", "old");
+             ASSERT_EQ(symlink("real.wx", t.Path("save.wx").c_str()), 0);
+         },
+         "real.wx",
+         {"real.wx", "save.wx"}},
+        {"a link to a link, absolute",
+         [](const Folder& t) {
+             t.Put("real.wx", "old");
+             ASSERT_EQ(symlink(t.Path("real.wx").c_str(), t.Path("middle").c_str()), 0);
+             ASSERT_EQ(symlink("middle", t.Path("save.wx").c_str()), 0);
+         },
+         "real.wx",
+         {"middle", "real.wx", "save.wx"}},
+        {"a link to nothing yet",
+         [](const Folder& t) { ASSERT_EQ(symlink("later.wx", t.Path("save.wx").c_str()), 0); },
+         "later.wx",
+         {"later.wx", "save.wx"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Folder folder;
+        c.make(folder);
+        std::string error;
+        ASSERT_TRUE(platform::WriteFileAtomically(folder.Path("save.wx"), kNew, error)) << error;
+        EXPECT_EQ(Contents(folder.Path(c.written)), "new");
+        EXPECT_EQ(folder.Names(), c.names);
+        if (std::string(c.written) != "save.wx") {
+            EXPECT_TRUE(S_ISLNK(Lstat(folder.Path("save.wx")).st_mode)) << "the link stays a link";
+        }
+    }
+}
+
+TEST(AtomicFile, WhatIsNotARegularFileIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void(const Folder&)> make;  // makes "save.wx"
+        mode_t type;                              // of what "save.wx" leads to, afterwards
+    };
+    const Case cases[] = {
+        {"a pipe", [](const Folder& t) { ASSERT_EQ(mkfifo(t.Path("save.wx").c_str(), 0644), 0); },
+         S_IFIFO},
+        {"a folder", [](const Folder& t) { ASSERT_EQ(mkdir(t.Path("save.wx").c_str(), 0755), 0); },
+         S_IFDIR},
+        {"a link to a device",
+         [](const Folder& t) { ASSERT_EQ(symlink("/dev/full", t.Path("save.wx").c_str()), 0); },
+         S_IFCHR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Folder folder;
+        c.make(folder);
+        std::string error;
+        EXPECT_FALSE(platform::WriteFileAtomically(folder.Path("save.wx"), kNew, error));
+        EXPECT_NE(error.find(": not a regular file"), std::string::npos) << error;
+        struct stat info {};
+        ASSERT_EQ(stat(folder.Path("save.wx").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"save.wx"})
+            << "no temporary file is left";
+        std::string target;
+        EXPECT_FALSE(platform::ResolveSaveTarget(folder.Path("save.wx"), target, error))
+            << "a program can refuse before it does any work";
+    }
+    const Folder folder;
+    std::string target, error;
+    ASSERT_EQ(symlink("loop", folder.Path("loop").c_str()), 0);
+    EXPECT_FALSE(platform::ResolveSaveTarget(folder.Path("loop"), target, error));
+}
+
+TEST(AtomicFile, TheNewFileKeepsTheOldOnesModeAndOwner) {
+    const Folder folder;
+    folder.Put("save.wx", "old");
+    ASSERT_EQ(chmod(folder.Path("save.wx").c_str(), 0640), 0);
+    // Only root may give a file away; anyone else keeps their own files.
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 4321 : geteuid();
+    const gid_t group = root ? 4322 : getegid();
+    ASSERT_EQ(chown(folder.Path("save.wx").c_str(), owner, group), 0);
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically(folder.Path("save.wx"), kNew, error)) << error;
+    const struct stat info = Lstat(folder.Path("save.wx"));
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+
+    // A new file gets what the umask leaves of rw-rw-rw-.
+    const mode_t mask = umask(027);
+    ASSERT_TRUE(platform::WriteFileAtomically(folder.Path("fresh.wx"), kNew, error)) << error;
+    umask(mask);
+    EXPECT_EQ(Lstat(folder.Path("fresh.wx")).st_mode & 07777, 0640u);
+}
+
+TEST(AtomicFile, AFailedSaveLeavesNothing) {
+    const Folder folder;
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomically(folder.Path("no-folder/save.wx"), kNew, error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(AtomicFile, ReadingTakesRegularFilesOnlyAndStopsAtItsBound) {
+    const Folder folder;
+    folder.Put("long.wx", std::string(5000, 'x'));
+    ASSERT_EQ(symlink("long.wx", folder.Path("link.wx").c_str()), 0);
+    ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0644), 0);  // no writer: opening it would wait
+    ASSERT_EQ(mkdir(folder.Path("folder").c_str(), 0755), 0);
+    struct Case {
+        std::string path;
+        bool ok;
+        size_t size;  // read, of at most 1000 bytes
+        const char* error;
+    };
+    const Case cases[] = {
+        {folder.Path("long.wx"), true, 1000, ""},
+        {folder.Path("link.wx"), true, 1000, ""},
+        {folder.Path("pipe"), false, 0, ": not a regular file"},
+        {folder.Path("folder"), false, 0, ": not a regular file"},
+        {"/dev/zero", false, 0, "/dev/zero: not a regular file"},
+        {folder.Path("missing.wx"), false, 0, "missing.wx: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<uint8_t> data = {1, 2, 3};
+        std::string error;
+        EXPECT_EQ(platform::ReadRegularFile(c.path, 1000, data, error), c.ok);
+        EXPECT_EQ(data.size(), c.size);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+}  // namespace
