@@ -17,6 +17,7 @@
 #include "app/win_camera.h"
 #include "app/wxr70_doc.h"
 #include "camera/model_code.h"
+#include "camera/setting_table.h"
 #include "framework/data_exchange.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
@@ -27,11 +28,6 @@
 using namespace res::adjust;
 
 namespace {
-
-// Opens the factory registers: Common register 60 = 5A3C, in the form the
-// camera takes it.
-constexpr char kFactoryAccess[] = "33BE64219E7B14";
-constexpr int kFactoryAccessCode = 0x5A3C;
 
 // Adjustment registers (DSP area unless noted).
 constexpr int kChannelSelect = 0x03;
@@ -318,7 +314,7 @@ void CAdjust::OnInitDialog() {
 }
 
 void CAdjust::Open() {
-    if (theCamera.DeliverMessage(kFactoryAccess) < 0) {
+    if (theCamera.DeliverMessage(kFactoryAccessCommand) < 0) {
         theCamera.ShowError();
         return;
     }
