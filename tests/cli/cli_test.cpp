@@ -204,32 +204,49 @@ TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
     EXPECT_TRUE(cam.Core().WireLog().empty());
 }
 
-TEST_F(Cli, CameraFailuresPrintTheErrorText) {
+TEST_F(Cli, CameraFailuresPrintTheErrorTextAndWhyOnTheNextLine) {
     sim::CameraConfig config;
     config.faults = "garbage";
     sim::PtyCamera cam(config);
-    const Result r = Run({"--port", cam.SlavePath(), "get", "4"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ERROR - Unexpected character received from camera unit.\n");
-
-    const Result missing = Run({"--port", File("no-such-tty"), "get", "4"});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "ERROR - Can not open communciation port.\n");
-    // The loader's reason follows the program's own text.
-    const Result library = Run({"--library", File("libnone.so"), "get", "4"});
-    EXPECT_EQ(library.status, 1);
-    EXPECT_EQ(library.err, "ERROR - Can not open communciation port.\n" + File("libnone.so") +
-                               ": cannot open shared object file: No such file or directory\n");
+    Write("settings.wx", {1, 2, 3});
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        // A failure the code says all about has no second line.
+        {{"--port", cam.SlavePath(), "get", "4"},
+         "ERROR - Unexpected character received from camera unit.\n"},
+        {{"--port", File("no-such-tty"), "get", "4"},
+         "ERROR - Can not open communciation port.\n" + File("no-such-tty") + " does not exist.\n"},
+        {{"--port", File("settings.wx"), "get", "4"},
+         "ERROR - Can not open communciation port.\n" + File("settings.wx") +
+             " is not a serial device.\n"},
+        {{"--library", File("libnone.so"), "get", "4"},
+         "ERROR - Can not open communciation port.\n" + File("libnone.so") +
+             ": cannot open shared object file: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
-TEST_F(Cli, APortHeldByAnotherProgramIsNotShared) {
+TEST_F(Cli, APortHeldByAnotherProgramIsNotSharedAndTheHolderIsNamed) {
     sim::PtyCamera cam(sim::CameraConfig{});
     setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
     CComm holder;
     ASSERT_EQ(holder.Open(1, 9600, 8, 0, 0), 0);
     const Result r = Run({"--port", cam.SlavePath(), "get", "4"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ERROR - Can not open communciation port.\n");
+    std::ifstream comm("/proc/self/comm");
+    std::string self;
+    std::getline(comm, self);
+    EXPECT_EQ(r.err, "ERROR - Can not open communciation port.\n" + cam.SlavePath() +
+                         " is in use by another program (" + self + ", process " +
+                         std::to_string(getpid()) + ").\n");
     EXPECT_TRUE(cam.Core().WireLog().empty());
 }
 

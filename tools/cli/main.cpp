@@ -49,6 +49,11 @@ int CameraFailure(const CCamera& camera) {
     std::string text;
     camera.GetErrorMessage(text);
     std::fprintf(stderr, "%s\n", text.c_str());
+    // Why, where the system said (a device's state, a library's loader), on
+    // the line after the program's own text.
+    if (!camera.GetErrorDetail().empty()) {
+        std::fprintf(stderr, "%s\n", camera.GetErrorDetail().c_str());
+    }
     return kExitCamera;
 }
 
