@@ -12,6 +12,7 @@
 
 #include "camera/cam_info.h"
 #include "camera/model_code.h"
+#include "comm/protocol.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ constexpr CommandName kCommands[] = {
 };
 
 }  // namespace
+
+// The usage text tells how long detect waits on a silent port.
+static_assert(CProtocol::kProbeEnqAckMs == 250, "CliUsage says 0.25 s");
 
 const char* CliUsage() {
     return "usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
