@@ -12,7 +12,10 @@ CWinCamera theCamera;
 void CWinCamera::ShowError() {
     std::string text;
     GetErrorMessage(text);
-    fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK | fw::MB_ICONERROR);
+    // The box's text is the code's, exactly; why the port or library would
+    // not open waits behind "Show Details...".
+    fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK | fw::MB_ICONERROR,
+                      QString::fromStdString(GetErrorDetail()));
 }
 
 void CWinCamera::ShowProgress(int index, unsigned stringId) {
