@@ -106,10 +106,12 @@ TEST_F(ManualTest, AnEmptyMessageGoesOutAsStxEtxFA) {
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front().message, "");
     EXPECT_TRUE(frames.front().checksumGood);
-    // The bytes on the line, from the first STX the program sent.
+    // The bytes on the line, from the first STX the program sent. The last
+    // ACK of the read before the window opened may reach the camera late, so
+    // anything ahead of that STX is not this message.
     std::vector<uint8_t> sent;
     for (const sim::WireByte& b : cam->Core().WireLog()) {
-        if (!b.fromCamera && b.value != 0x05) {
+        if (!b.fromCamera && b.value != 0x05 && (!sent.empty() || b.value == 0x02)) {
             sent.push_back(b.value);
         }
     }
