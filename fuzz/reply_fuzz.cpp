@@ -16,6 +16,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "comm/protocol.h"
 #include "comm/wire_format.h"
@@ -133,6 +134,61 @@ const Library& OpenScriptLibrary() {
 }
 #endif
 
+struct Run {
+    int result = 0;
+    std::string reply;
+    uint32_t value = 0xDEADBEEF;
+    double wallMs = 0;
+    double cpuMs = 0;
+    std::vector<uint8_t> sent;  // everything the camera sent
+};
+
+// One exchange against a fresh camera playing steps.
+Run Exchange(uint8_t options, std::span<const uint8_t> steps, const ReadTarget& target,
+             const std::string& message) {
+    const bool readValue = (options & 0x01) != 0;
+    CProtocol& protocol = Protocol();
+#ifdef WXLM_FUZZ_LIBRARY
+    const Library& library = OpenScriptLibrary();
+    library.load(steps.data(), steps.size(), (options & 0x08) != 0, (options & 0x10) != 0);
+#else
+    ReplyScript script(steps);
+    auto peer = std::make_unique<PtyPeer>(script);
+    FUZZ_CHECK(peer->IsOpen(), "no pseudo-terminal");
+    setenv("WXLM_COM1", peer->Path().c_str(), 1);
+    FUZZ_CHECK(protocol.OpenPort(1, 9600) == 0, "cannot open %s", peer->Path().c_str());
+#endif
+    protocol.SetError(kErrNone);
+
+    Run run;
+    const double wallStart = Now(CLOCK_MONOTONIC);
+    const double cpuStart = Now(CLOCK_THREAD_CPUTIME_ID);
+    run.result = readValue ? protocol.ReadValue(1, 0xFF, target.command, 0x23, target.minimum,
+                                                target.maximum, run.value)
+                           : protocol.Transact(message, run.reply);
+    run.wallMs = Now(CLOCK_MONOTONIC) - wallStart;
+    run.cpuMs = Now(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+
+#ifdef WXLM_FUZZ_LIBRARY
+    size_t sentSize = 0;
+    const uint8_t* sentBytes = library.sent(&sentSize);
+    run.sent.assign(sentBytes, sentBytes + sentSize);
+#else
+    protocol.Close();
+    // The camera's thread may still be answering our last ACK; what it sent
+    // is looked at once it has stopped.
+    peer.reset();
+    run.sent = script.Sent();
+#endif
+    return run;
+}
+
+// Waiting is sleeping: a wait that spins uses the CPU for as long as it
+// waits.
+bool Spun(const Run& run) {
+    return run.cpuMs > 0.5 * run.wallMs + 20.0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -150,62 +206,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string message =
         CProtocol::FormatCommand(1, 0xFF, target.command, 0x23, target.minimum, target.maximum, 0);
 
-    CProtocol& protocol = Protocol();
-#ifdef WXLM_FUZZ_LIBRARY
-    const Library& library = OpenScriptLibrary();
-    library.load(steps.data(), steps.size(), (options & 0x08) != 0, (options & 0x10) != 0);
-#else
-    ReplyScript script(steps);
-    auto peer = std::make_unique<PtyPeer>(script);
-    FUZZ_CHECK(peer->IsOpen(), "no pseudo-terminal");
-    setenv("WXLM_COM1", peer->Path().c_str(), 1);
-    FUZZ_CHECK(protocol.OpenPort(1, 9600) == 0, "cannot open %s", peer->Path().c_str());
-#endif
-    protocol.SetError(kErrNone);
-
-    std::string reply;
-    uint32_t value = 0xDEADBEEF;
-    const double wallStart = Now(CLOCK_MONOTONIC);
-    const double cpuStart = Now(CLOCK_THREAD_CPUTIME_ID);
-    const int result = readValue ? protocol.ReadValue(1, 0xFF, target.command, 0x23, target.minimum,
-                                                      target.maximum, value)
-                                 : protocol.Transact(message, reply);
-    const double wall = Now(CLOCK_MONOTONIC) - wallStart;
-    const double cpu = Now(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
-
-#ifdef WXLM_FUZZ_LIBRARY
-    size_t sentSize = 0;
-    const uint8_t* sentBytes = library.sent(&sentSize);
-    const std::span<const uint8_t> sent(sentBytes, sentSize);
-#else
-    protocol.Close();
-    // The camera's thread may still be answering our last ACK; what it sent
-    // is looked at once it has stopped.
-    peer.reset();
-    const std::span<const uint8_t> sent(script.Sent());
-#endif
+    Run run = Exchange(options, steps, target, message);
+    // A machine busy with other work (or a host that takes the CPU from
+    // under us) can make one run look busy; a spinning wait does it every
+    // time, so only a second look decides.
+    if (Spun(run)) {
+        run = Exchange(options, steps, target, message);
+    }
+    FUZZ_CHECK(!Spun(run), "%.1f ms of CPU in %.1f ms, twice", run.cpuMs, run.wallMs);
 
     const bound::Clock clock{kScale, 5.0};
     const double limit = bound::TransactMs(clock, static_cast<int>(message.size()));
-    FUZZ_CHECK(wall <= limit, "exchange took %.1f ms, bound %.1f ms", wall, limit);
-    // Waiting is sleeping: a spinning wait would use the CPU for as long as
-    // it waits.
-    FUZZ_CHECK(cpu <= 0.5 * wall + 20.0, "%.1f ms of CPU in %.1f ms", cpu, wall);
+    FUZZ_CHECK(run.wallMs <= limit, "exchange took %.1f ms, bound %.1f ms", run.wallMs, limit);
 
+    const int result = run.result;
     if (result < 0) {
         FUZZ_CHECK(kAllowed.count(-result) == 1, "code %d", -result);
-        FUZZ_CHECK(protocol.GetError() == -result, "register holds %d, result %d",
-                   protocol.GetError(), result);
+        FUZZ_CHECK(Protocol().GetError() == -result, "register holds %d, result %d",
+                   Protocol().GetError(), result);
         if (readValue) {
-            FUZZ_CHECK(value == 0, "a failed read leaves %u", value);
+            FUZZ_CHECK(run.value == 0, "a failed read leaves %u", run.value);
         }
     } else if (readValue) {
         FUZZ_CHECK(result == 0, "ReadValue returned %d", result);
-        FUZZ_CHECK(SentFrameWorth(sent, target, value), "value %u was never sent", value);
+        FUZZ_CHECK(SentFrameWorth(run.sent, target, run.value), "value %u was never sent",
+                   run.value);
     } else {
-        FUZZ_CHECK(result == CProtocol::kReplyData && reply.size() == 6, "Transact returned %d",
+        FUZZ_CHECK(result == CProtocol::kReplyData && run.reply.size() == 6, "Transact returned %d",
                    result);
-        FUZZ_CHECK(SentFrameWith(sent, reply), "reply %s was never sent", reply.c_str());
+        FUZZ_CHECK(SentFrameWith(run.sent, run.reply), "reply %s was never sent",
+                   run.reply.c_str());
     }
     return 0;
 }

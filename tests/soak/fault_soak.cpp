@@ -13,6 +13,7 @@
 // the protocol's time-outs (default 0.05, as the tests use).
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +143,11 @@ const FaultCase kCases[] = {
      kSuccess},
 };
 
+// An exchange this long has waited for the camera at least once.
+constexpr double kWaitedMs = 20.0;
+// The CPU that waiting may use, as a share of the time waited.
+constexpr double kWaitCpuShare = 0.1;
+
 struct Options {
     long exchanges = 150;
     unsigned long long seed = 0;
@@ -167,6 +173,11 @@ struct Figures {
     std::string longestCase;
     double wallMs = 0;
     double threadCpuMs = 0;
+    // Exchanges that sat out a time-out: their time and CPU, and the
+    // largest share of CPU one of them used.
+    double waitedWallMs = 0;
+    double waitedCpuMs = 0;
+    double busiestWait = 0;
     long broken = 0;
 };
 
@@ -190,6 +201,10 @@ public:
         }
         m_figures.wallMs = Now(CLOCK_MONOTONIC) - wallStart;
         m_processCpuMs = Now(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        if (m_figures.waitedCpuMs > kWaitCpuShare * m_figures.waitedWallMs) {
+            Broken("exchanges that waited used " + std::to_string(m_figures.waitedCpuMs) +
+                   " ms of CPU in " + std::to_string(m_figures.waitedWallMs) + " ms");
+        }
         m_camera.reset();
         m_link.reset();
         return m_figures;
@@ -283,10 +298,12 @@ private:
             Broken(what + ": took " + std::to_string(wall) + " ms, bound " + std::to_string(limit));
         }
         // Waiting is sleeping; a wait that spins uses the CPU as long as it
-        // waits.
-        if (cpu > 0.25 * wall + 5.0) {
-            Broken(what + ": " + std::to_string(cpu) + " ms of CPU in " + std::to_string(wall) +
-                   " ms");
+        // waits. Judged over every exchange that waited, so that one the
+        // machine was slow to schedule does not count as spinning.
+        if (wall >= kWaitedMs) {
+            m_figures.waitedWallMs += wall;
+            m_figures.waitedCpuMs += cpu;
+            m_figures.busiestWait = std::max(m_figures.busiestWait, cpu / wall);
         }
 
         const Outcome& expected = read ? fault->read : fault->write;
@@ -404,6 +421,10 @@ void Print(LinkKind path, const Figures& f, double processCpuMs) {
         "  %.1f s in all; CPU: program thread %.1f%%, whole process (camera included) "
         "%.1f%%\n",
         f.wallMs / 1000, 100.0 * f.threadCpuMs / f.wallMs, 100.0 * processCpuMs / f.wallMs);
+    std::printf("  waiting: %.1f s in exchanges that waited, %.2f%% CPU (at most %.2f%% in one)\n",
+                f.waitedWallMs / 1000,
+                f.waitedWallMs > 0 ? 100.0 * f.waitedCpuMs / f.waitedWallMs : 0.0,
+                100.0 * f.busiestWait);
     std::printf("  broken promises: %ld\n", f.broken);
 }
 
