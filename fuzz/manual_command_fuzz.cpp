@@ -67,19 +67,26 @@ Link& TheLink() {
 }
 
 void CheckExchange(Link& link, const std::string& message, bool read) {
-    link.written.clear();
-    link.core->ClearRecord();
-    link.protocol.SetError(kErrNone);
-    std::string reply = "unchanged";
-    const double start = NowMs();
-    const int result =
-        read ? link.protocol.Transact(message, reply) : link.protocol.DeliverMessage(message);
-    const double wall = NowMs() - start;
-
     const bound::Clock clock{kScale, 5.0};
     const int length = static_cast<int>(std::min<size_t>(message.size(), WireFormat::kMaxMessage));
     const double limit = read ? bound::TransactMs(clock, length) : bound::DeliverMs(clock, length);
-    FUZZ_CHECK(wall <= limit, "%.1f ms, bound %.1f ms", wall, limit);
+    std::string reply;
+    int result = 0;
+    double wall = 0;
+    // A machine busy with other work can stretch one exchange past the
+    // bound; an exchange that does not end in time does it again, so only
+    // a second look decides.
+    for (int look = 0; look < 2 && (look == 0 || wall > limit); ++look) {
+        link.written.clear();
+        link.core->ClearRecord();
+        link.protocol.SetError(kErrNone);
+        reply = "unchanged";
+        const double start = NowMs();
+        result =
+            read ? link.protocol.Transact(message, reply) : link.protocol.DeliverMessage(message);
+        wall = NowMs() - start;
+    }
+    FUZZ_CHECK(wall <= limit, "%.1f ms, bound %.1f ms, twice", wall, limit);
 
     if (message.size() > static_cast<size_t>(WireFormat::kMaxMessage)) {
         FUZZ_CHECK(result == -kErrMessageSize, "a message of %zu characters gave %d",

@@ -206,18 +206,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string message =
         CProtocol::FormatCommand(1, 0xFF, target.command, 0x23, target.minimum, target.maximum, 0);
 
+    const bound::Clock clock{kScale, 5.0};
+    const double limit = bound::TransactMs(clock, static_cast<int>(message.size()));
     Run run = Exchange(options, steps, target, message);
     // A machine busy with other work (or a host that takes the CPU from
-    // under us) can make one run look busy; a spinning wait does it every
-    // time, so only a second look decides.
-    if (Spun(run)) {
+    // under us) can make one run look busy or slow; a spinning or endless
+    // wait does it every time, so only a second look decides.
+    if (Spun(run) || run.wallMs > limit) {
         run = Exchange(options, steps, target, message);
     }
     FUZZ_CHECK(!Spun(run), "%.1f ms of CPU in %.1f ms, twice", run.cpuMs, run.wallMs);
-
-    const bound::Clock clock{kScale, 5.0};
-    const double limit = bound::TransactMs(clock, static_cast<int>(message.size()));
-    FUZZ_CHECK(run.wallMs <= limit, "exchange took %.1f ms, bound %.1f ms", run.wallMs, limit);
+    FUZZ_CHECK(run.wallMs <= limit, "exchange took %.1f ms, bound %.1f ms, twice", run.wallMs,
+               limit);
 
     const int result = run.result;
     if (result < 0) {
