@@ -25,8 +25,7 @@ public:
         }
         m_dir = dir;
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
-        if (mount("wxlm-scratch", m_dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
-            0) {
+        if (mount(kSource, m_dir.c_str(), kType, MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
             m_reason = "cannot mount a small file system on " + m_dir + " (" +
                        std::strerror(errno) + "); this test needs the right to mount, as root has";
             rmdir(m_dir.c_str());
@@ -77,10 +76,13 @@ public:
 
     // No more writes, for root as for anyone.
     bool MakeReadOnly() {
-        return mount(nullptr, m_dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return mount(kSource, m_dir.c_str(), kType, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
 private:
+    static constexpr const char* kSource = "wxlm-scratch";
+    static constexpr const char* kType = "tmpfs";
+
     std::string m_dir;
     std::string m_reason;
     bool m_mounted = false;
