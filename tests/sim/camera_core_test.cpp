@@ -62,6 +62,12 @@ struct BadFrame {
     std::string frame;
 };
 
+// By name: gtest would otherwise print the object's raw bytes, the unused
+// ones of the string's buffer included.
+void PrintTo(const BadFrame& bad, std::ostream* out) {
+    *out << bad.what;
+}
+
 class BadFrameTest : public ::testing::TestWithParam<BadFrame> {};
 
 TEST_P(BadFrameTest, IsRefusedWithNakAndChangesNothing) {
