@@ -190,6 +190,11 @@ struct ModelDefaults {
     const char* nameRegister;  // information 0B: characters 7 and 8 of the name
 };
 
+// By model, not as raw bytes, which include the padding after model.
+void PrintTo(const ModelDefaults& defaults, std::ostream* out) {
+    *out << "WX-LM" << defaults.model;
+}
+
 class ModelDefaultsTest : public ::testing::TestWithParam<ModelDefaults> {};
 
 TEST_P(ModelDefaultsTest, FactoryStateMatchesTheSettingEncoding) {
