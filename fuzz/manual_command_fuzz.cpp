@@ -27,10 +27,12 @@ namespace {
 constexpr double kScale = 0.002;
 
 // On the library path a failed exchange reads as code 3 (see the protocol),
-// unless the camera answered with the wrong bytes or the text was too long.
-const std::set<int> kAllowed = {kErrPortNotOpen, kErrIo,       kErrUnexpected,
-                                kErrReplySize,   kErrNoStx,    kErrNoEtx,
-                                kErrNotHex,      kErrChecksum, kErrMessageSize};
+// unless the camera answered with the wrong bytes, chattered without a
+// reply for the whole time the protocol hunts for one (the time-out code),
+// or the text was too long.
+const std::set<int> kAllowed = {kErrPortNotOpen, kErrTimeout,    kErrIo,    kErrUnexpected,
+                                kErrReplySize,   kErrNoStx,      kErrNoEtx, kErrNotHex,
+                                kErrChecksum,    kErrMessageSize};
 
 double NowMs() {
     timespec ts{};

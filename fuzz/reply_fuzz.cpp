@@ -51,10 +51,13 @@ constexpr ReadTarget kTargets[] = {
 // What a failure may report on each path. A serial port tells time-outs and
 // a hung-up line apart; a library tells nothing, so after the purge that
 // every message starts with its failures read as code 3, except where the
-// bytes themselves are wrong or the library would not take ours.
+// bytes themselves are wrong, the library would not take ours, or the
+// camera chattered without a reply for the whole time the protocol hunts
+// for one (the time-out code).
 #ifdef WXLM_FUZZ_LIBRARY
-const std::set<int> kAllowed = {kErrPortNotOpen, kErrIo,    kErrUnexpected, kErrReplySize,
-                                kErrNoStx,       kErrNoEtx, kErrNotHex,     kErrChecksum};
+const std::set<int> kAllowed = {kErrPortNotOpen, kErrTimeout,   kErrIo,
+                                kErrUnexpected,  kErrReplySize, kErrNoStx,
+                                kErrNoEtx,       kErrNotHex,    kErrChecksum};
 #else
 const std::set<int> kAllowed = {kErrTimeout, kErrIo,    kErrUnexpected, kErrReplySize,
                                 kErrNoStx,   kErrNoEtx, kErrNotHex,     kErrChecksum};
