@@ -12,6 +12,11 @@ struct CameraConfig {
     // Line speed to emulate, 10 bits a byte in both directions; 0 delivers
     // every byte at once.
     int baud = 0;
+    // On a pseudo-terminal: bytes from a program whose line is set to
+    // another speed than baud are not understood, as a real camera's UART
+    // would garble them, so the camera stays silent. Off, any speed is
+    // understood.
+    bool speedMustMatch = false;
     // Faults to start with, "name[=n],name[=n]..." (see FaultPlan).
     std::string faults;
 

@@ -31,7 +31,8 @@ constexpr char kUsage[] =
     "  --model-name TEXT\n"
     "                 the model name the camera reports, up to 16 characters\n"
     "                 (default the model's own, such as WX-LM730PCL)\n"
-    "  --baud N       line speed to emulate, 0 for none (default 0)\n"
+    "  --baud N       line speed to emulate, 0 for none (default 0); a program\n"
+    "                 whose port is set to another speed is not understood\n"
     "  --faults TEXT  comma-separated faults: silent, noise=N, bad-checksum=N,\n"
     "                 bad-ack=N, drop-after=N, hang-up=N, cut-reply=N, garbage\n"
     "  --link PATH    symbolic link to the terminal instead of printing it\n"
@@ -92,6 +93,7 @@ int ParseOptions(int argc, char** argv, Options* options) {
                                 "'");
             }
             options->config.baud = baud;
+            options->config.speedMustMatch = baud != 0;
         } else if (arg == "--faults") {
             sim::FaultPlan plan;
             std::string error;

@@ -38,9 +38,27 @@ std::string SystemError(const char* what) {
     return std::string(what) + ": " + strerror(errno);
 }
 
+int BaudOf(speed_t speed) {
+    struct Entry {
+        speed_t speed;
+        int baud;
+    };
+    static constexpr Entry kSpeeds[] = {
+        {B1200, 1200},   {B2400, 2400},   {B4800, 4800},     {B9600, 9600},     {B19200, 19200},
+        {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
+    };
+    for (const Entry& e : kSpeeds) {
+        if (e.speed == speed) {
+            return e.baud;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-PtyCamera::PtyCamera(const CameraConfig& config) : m_core(std::make_unique<CameraCore>(config)) {
+PtyCamera::PtyCamera(const CameraConfig& config)
+    : m_core(std::make_unique<CameraCore>(config)), m_speedMustMatch(config.speedMustMatch) {
     if (!CameraCore::CheckConfig(config, &m_error)) {
         return;
     }
@@ -170,6 +188,16 @@ bool PtyCamera::CloseIfDropped() {
     return true;
 }
 
+bool PtyCamera::SpeedMatches() const {
+    if (!m_speedMustMatch || m_core->Baud() == 0) {
+        return true;
+    }
+    // Both ends of a pseudo-terminal share the line settings the program
+    // chose for its side.
+    termios settings{};
+    return tcgetattr(m_slave, &settings) == 0 && BaudOf(cfgetospeed(&settings)) == m_core->Baud();
+}
+
 bool PtyCamera::WaitAndReceive(bool drainRetry) {
     pollfd fds[2] = {{m_wake, POLLIN, 0}, {m_master, POLLIN, 0}};
     if (!m_pending.empty()) {
@@ -203,7 +231,10 @@ bool PtyCamera::WaitAndReceive(bool drainRetry) {
         uint8_t buffer[512];
         const ssize_t n = read(m_master, buffer, sizeof buffer);
         if (n > 0) {
-            m_core->Receive(buffer, static_cast<size_t>(n), SimClock::now());
+            // Bytes sent at another speed are noise to the camera.
+            if (SpeedMatches()) {
+                m_core->Receive(buffer, static_cast<size_t>(n), SimClock::now());
+            }
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
             CloseLink();  // the terminal failed; do not poll it again
         }

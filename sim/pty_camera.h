@@ -58,8 +58,12 @@ private:
     bool WaitAndReceive(bool drainRetry);
     void CloseLink();
     void Wake();
+    // False when the program's side is set to another speed than the
+    // camera's and the camera is to notice.
+    bool SpeedMatches() const;
 
     std::unique_ptr<CameraCore> m_core;
+    const bool m_speedMustMatch;
     std::string m_error;
     std::string m_slavePath;
     int m_master = -1;

@@ -1,6 +1,8 @@
 #include "adjust/adjust.h"
 
+#include <QGroupBox>
 #include <QString>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -9,25 +11,23 @@
 #include "adjust/adjust_log.h"
 #include "adjust/camera_information.h"
 #include "adjust/factory_reset.h"
+#include "adjust/level_chart.h"
 #include "adjust/register_command.h"
 #include "adjust/serial_number.h"
 #include "app/win_camera.h"
 #include "app/wxr70_doc.h"
 #include "camera/model_code.h"
+#include "camera/setting_table.h"
 #include "framework/data_exchange.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "platform/clock.h"
+#include "resources/dialog_adjust.h"
 #include "resources/resource_ids.h"
 
 using namespace res::adjust;
 
 namespace {
-
-// Opens the factory registers: Common register 60 = 5A3C, in the form the
-// camera takes it.
-constexpr char kFactoryAccess[] = "33BE64219E7B14";
-constexpr int kFactoryAccessCode = 0x5A3C;
 
 // Adjustment registers (DSP area unless noted).
 constexpr int kChannelSelect = 0x03;
@@ -56,6 +56,16 @@ constexpr int kAreaSliders[] = {IDC_START_X, IDC_WIDTH, IDC_START_Y, IDC_HEIGHT}
 constexpr int kAreaValues[] = {IDC_START_X_VALUE, IDC_WIDTH_VALUE, IDC_START_Y_VALUE,
                                IDC_HEIGHT_VALUE};
 constexpr int kResults[] = {IDC_RESULT_R, IDC_RESULT_GR, IDC_RESULT_GB, IDC_RESULT_B};
+
+// The level chart stands to the right of the automatic adjustment, from
+// the top groups down to the bottom of the camera information; the window
+// grows by it. Dialog units, as the template's.
+struct DialogRect {
+    int x, y, cx, cy;
+};
+constexpr DialogRect kChartGroup = {415, 4, 200, 288};
+constexpr int kWidthWithChart = 622;
+constexpr char kChartCaption[] = "LEVEL CHART";
 
 // What a screen reader calls the controls that have no caption of their
 // own: the label beside or above them.
@@ -171,6 +181,19 @@ CAdjust::CAdjust()
     // The window has no owner; it must not keep the program running once
     // the main window has closed. It ends with the document.
     setAttribute(Qt::WA_QuitOnClose, false);
+    AddChart();
+}
+
+void CAdjust::AddChart() {
+    auto* group = new QGroupBox(QString::fromUtf8(kChartCaption), this);
+    group->setGeometry(CControlSet::ToPixels(font(), kChartGroup.x, kChartGroup.y, kChartGroup.cx,
+                                             kChartGroup.cy));
+    group->lower();
+    m_chart = new CLevelChart(m_history, group);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(m_chart);
+    const QRect size = CControlSet::ToPixels(font(), 0, 0, kWidthWithChart, res::kAdjustDialog.cy);
+    setFixedSize(size.width(), size.height());
 }
 
 CAdjust::~CAdjust() {
@@ -291,7 +314,7 @@ void CAdjust::OnInitDialog() {
 }
 
 void CAdjust::Open() {
-    if (theCamera.DeliverMessage(kFactoryAccess) < 0) {
+    if (theCamera.DeliverMessage(kFactoryAccessCommand) < 0) {
         theCamera.ShowError();
         return;
     }
@@ -510,6 +533,9 @@ void CAdjust::OnIndicateArea() {
 void CAdjust::OnLevelDetect() {
     UpdateData(true);
     if (m_levelDetect != 0) {
+        // A new run: its chart starts empty.
+        m_history.Clear();
+        m_chart->Refresh();
         m_state.confirmCount = 0;
         StartTimer(kTimerStart, kNextMeasurementMs);
     } else {
@@ -546,6 +572,8 @@ void CAdjust::CollectMeasurement() {
     for (int k = 0; k < 4; ++k) {
         m_resultText[k] = CLevelMeasurement::Text(m_state.averages[k]);
     }
+    m_history.Add(m_state.averages, m_state.targetLevel);
+    m_chart->Refresh();
     const bool finished = m_step.Decide(m_state);
     ShowPixelGains();
     if (finished) {

@@ -7,9 +7,11 @@
 #include "adjust/adjust_model.h"
 #include "adjust/adjust_port.h"
 #include "adjust/adjustment_step.h"
+#include "adjust/level_history.h"
 #include "adjust/level_measurement.h"
 #include "framework/dialog.h"
 
+class CLevelChart;
 class CWXR70Doc;
 
 // The factory adjustment window. While it is open the camera is held in its
@@ -43,6 +45,9 @@ public:
     int PendingTimer(int id) const;
 
     const AdjustmentState& State() const { return m_state; }
+    // The measurements of the current level-detection run and their chart.
+    const CLevelHistory& History() const { return m_history; }
+    CLevelChart* Chart() const { return m_chart; }
     bool EightDigit() const { return m_eightDigit != 0; }
 
 protected:
@@ -52,6 +57,8 @@ protected:
     void OnCancel() override;
 
 private:
+    void AddChart();
+
     // CAdjustPort: the adjustment logic reaches the camera through these.
     bool WriteRegister(int memory, int address, int data) override;
     bool ReadRegister(int address, int& data) override;
@@ -92,6 +99,8 @@ private:
     CLevelMeasurement m_measurement;
     CAdjustmentStep m_step;
     AdjustmentState m_state;
+    CLevelHistory m_history;
+    CLevelChart* m_chart = nullptr;  // a child of the window
 
     int m_levelDetect = 0;
     int m_indicateArea = 1;

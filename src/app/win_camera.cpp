@@ -1,6 +1,7 @@
 #include "app/win_camera.h"
 
 #include "app/main_frame.h"
+#include "app/transfer_progress.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
@@ -11,7 +12,10 @@ CWinCamera theCamera;
 void CWinCamera::ShowError() {
     std::string text;
     GetErrorMessage(text);
-    fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK | fw::MB_ICONERROR);
+    // The box's text is the code's, exactly; why the port or library would
+    // not open waits behind "Show Details...".
+    fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK | fw::MB_ICONERROR,
+                      QString::fromStdString(GetErrorDetail()));
 }
 
 void CWinCamera::ShowProgress(int index, unsigned stringId) {
@@ -51,9 +55,9 @@ int CWinCamera::UploadSetting(int index) {
 }
 
 int CWinCamera::SendAll() {
-    return Reported(WriteAll());
+    return Reported(CTransferProgress::Run(*this, [this] { return WriteAll(); }));
 }
 
 int CWinCamera::UploadAll() {
-    return Reported(ReadAll());
+    return Reported(CTransferProgress::Run(*this, [this] { return ReadAll(); }));
 }

@@ -1,13 +1,16 @@
 #include "app/wxr70_app.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 
 #include "app/about_dlg.h"
+#include "app/command_line.h"
 #include "app/main_frame.h"
 #include "app/win_camera.h"
 #include "app/wxr70_doc.h"
+#include "comm/byte_trace.h"
 #include "dialogs/select.h"
 #include "framework/message_box.h"
 #include "framework/preferences.h"
@@ -39,16 +42,6 @@ constexpr BoardRow kBoards[] = {
     {11, "libclsermtx.so"},
 };
 
-// The first argument that is no switch names a file to open.
-QString FileOnCommandLine(const QStringList& arguments) {
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (!arguments[i].startsWith(QLatin1Char('-'))) {
-            return arguments[i];
-        }
-    }
-    return QString();
-}
-
 }  // namespace
 
 CWXR70App::CWXR70App(QStringList arguments, SelectionRunner runSelection)
@@ -68,6 +61,8 @@ CWXR70App::~CWXR70App() {
     }
     platform::ComPortMap::SetPreferenceLookup(nullptr);
     CComm::SetNoticeSink(nullptr);
+    // The trace ends here; what the camera object still does is not traced.
+    m_trace.reset();
 }
 
 bool CWXR70App::IsDeveloperProgram(const QString& programPath) {
@@ -86,6 +81,12 @@ const char* CWXR70App::BoardLibrary(int portSelection) {
 }
 
 bool CWXR70App::InitInstance() {
+    const CommandLine commandLine = CommandLine::Parse(Arguments());
+    if (!commandLine.error.isEmpty()) {
+        fw::AppMessageBox(commandLine.error, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        SetExitCode(kExitCommandLineFailed);
+        return false;
+    }
     SetRegistryKey(kOrganization, kProfileName);
     LoadStdProfileSettings(res::kRecentFileCount);
     // A COM port may live at a device path the operator stored.
@@ -118,9 +119,12 @@ bool CWXR70App::InitInstance() {
         return false;
     }
     m_selected = true;
+    if (!commandLine.traceFile.isEmpty()) {
+        StartTrace(commandLine.traceFile);
+    }
     OpenConnection(selection);
 
-    const QString file = FileOnCommandLine(Arguments());
+    const QString& file = commandLine.file;
     if (selection.useBoard != 0 || (file.isEmpty() && theCamera.IsComOpen())) {
         theCamera.UploadAll();
     }
@@ -134,6 +138,20 @@ bool CWXR70App::InitInstance() {
     MainFrame()->show();
     MainFrame()->repaint();
     return true;
+}
+
+void CWXR70App::StartTrace(const QString& path) {
+    auto trace = std::make_unique<CByteTrace>();
+    std::string error;
+    if (!trace->OpenFile(QFile::encodeName(path).toStdString(), error)) {
+        // The program still runs; the operator knows there is no trace.
+        fw::AppMessageBox(
+            QStringLiteral("The trace cannot be written to %1").arg(QString::fromStdString(error)),
+            fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return;
+    }
+    trace->Start();
+    m_trace = std::move(trace);
 }
 
 void CWXR70App::OpenConnection(const CSelect& selection) {

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "framework/win_app.h"
 
+class CByteTrace;
 class CSelect;
 
 // The program: asks how the camera is reached, opens that connection, reads
@@ -35,9 +37,11 @@ public:
     static const char* BoardLibrary(int portSelection);
 
 private:
+    void StartTrace(const QString& path);
     void OpenConnection(const CSelect& selection);
     void OnAppAbout();
 
     SelectionRunner m_runSelection;
     bool m_selected = false;
+    std::unique_ptr<CByteTrace> m_trace;
 };

@@ -1,5 +1,19 @@
 #include "camera/camera.h"
 
+namespace {
+
+int CountFlag(uint8_t flag) {
+    int count = 0;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if ((GetSettingRow(i).flags & flag) != 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
 int CCamera::WriteSetting(int index, int value) {
     const SettingRow& row = GetSettingRow(index);
     // The value goes out unchecked against the range; callers keep to it.
@@ -23,19 +37,47 @@ int CCamera::ReadSetting(int index) {
     return SetValue(index, static_cast<int>(value));
 }
 
+int CCamera::WriteAllCount() {
+    return CountFlag(kWriteFlag);
+}
+
+int CCamera::ReadAllCount() {
+    return CountFlag(kReadFlag);
+}
+
+void CCamera::Progress(int done, int count) const {
+    if (m_progress) {
+        m_progress(done, count);
+    }
+}
+
 int CCamera::WriteAll() {
+    const int count = WriteAllCount();
+    int done = 0;
+    Progress(done, count);
     for (int i = 0; i < kSettingCount; ++i) {
-        if ((GetSettingRow(i).flags & kWriteFlag) != 0 && WriteSetting(i, GetValue(i)) < 0) {
+        if ((GetSettingRow(i).flags & kWriteFlag) == 0) {
+            continue;
+        }
+        if (WriteSetting(i, GetValue(i)) < 0) {
             return SetError(kErrKeep);
         }
+        Progress(++done, count);
     }
     return 0;
 }
 
 int CCamera::ReadAll() {
+    const int count = ReadAllCount();
+    int done = 0;
+    Progress(done, count);
     for (int i = 0; i < kSettingCount; ++i) {
         if (ReadSetting(i) < 0) {
             return SetError(kErrKeep);
+        }
+        // A setting without the read flag costs no exchange.
+        if ((GetSettingRow(i).flags & kReadFlag) != 0) {
+            Progress(++done, count);
         }
     }
     return 1;

@@ -35,4 +35,12 @@ enum SettingIndex : int {
     kSetReserved = 76,
 };
 
+// The camera opens its factory registers and lifts its write protection
+// while Common register 60 (setting 75) holds this code.
+constexpr int kFactoryAccessCode = 0x5A3C;
+// The same code written to register 60 of the working memory as a raw
+// command message, as the engineering and adjustment windows send it when
+// they open.
+constexpr char kFactoryAccessCommand[] = "33BE64219E7B14";
+
 const SettingRow& GetSettingRow(int index);

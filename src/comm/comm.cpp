@@ -70,7 +70,9 @@ int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t 
     m_portNumber = port;
     m_baudRate = baud;
     if (!m_device.Open(platform::ComPortMap::DevicePath(port))) {
-        return SetError(kErrCannotOpen);
+        // The message stays the code's; the device and why it would not
+        // open go with it as its detail.
+        return SetError(kErrCannotOpen, m_device.OpenError());
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.

@@ -75,9 +75,6 @@ int CErreg::SetError(ErrorCode code, std::string detail) {
 
 void CErreg::GetErrorMessage(std::string& text) const {
     FormatErrorMessage(m_errorCode, text);
-    if (!m_detail.empty()) {
-        text += "\n" + m_detail;
-    }
 }
 
 void CErreg::FormatErrorMessage(int code, std::string& text) {

@@ -54,13 +54,17 @@ public:
     // the one before.
     int SetError(ErrorCode code);
     // The same, with the system's own words for the failure (why a library
-    // would not load), which the code's fixed text cannot carry.
+    // would not load, why a device would not open), which the code's fixed
+    // text cannot carry.
     int SetError(ErrorCode code, std::string detail);
     ErrorCode GetError() const { return static_cast<ErrorCode>(m_errorCode); }
+    // Empty when the failure has none. It travels beside the message, never
+    // inside it: the message's text is fixed, and the detail goes where the
+    // one showing the message has room for more (a box's details, the line
+    // after the message).
     const std::string& GetErrorDetail() const { return m_detail; }
 
-    // "ERROR - " and the text of the stored code, and the detail on a line
-    // of its own where there is one.
+    // "ERROR - " and the text of the stored code, exactly.
     void GetErrorMessage(std::string& text) const;
     // Any number outside the codes gets kErrSoftware's text.
     static void FormatErrorMessage(int code, std::string& text);

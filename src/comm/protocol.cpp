@@ -52,18 +52,19 @@ int CProtocol::DeliverMessage(std::string_view message) {
 
     const WireFormat::CommandFrame frame = WireFormat::Frame(message);
     bool ready = false;
-    for (int attempt = 0; attempt < kAttempts && !ready; ++attempt) {
+    for (int attempt = 0; attempt < Attempts() && !ready; ++attempt) {
         if (PastLimit()) {
             return SetError(kErrKeep);
         }
         const uint8_t enq = WireFormat::ENQ;
-        ready = Write(&enq, 1, kWriteMsPerByte) == 1 && WaitAck(kEnqAckMs) == 0;
+        ready = Write(&enq, 1, kWriteMsPerByte) == 1 &&
+                WaitAck(m_probing ? kProbeEnqAckMs : kEnqAckMs) == 0;
     }
     if (!ready) {
         return SetError(kErrKeep);
     }
     // The handshake is not repeated between frame attempts.
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    for (int attempt = 0; attempt < Attempts(); ++attempt) {
         if (PastLimit()) {
             return SetError(kErrKeep);
         }
@@ -130,12 +131,12 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
 
 int CProtocol::Transact(std::string_view message, std::string& reply) {
     constexpr int kRest = WireFormat::kReplyLength - 1;
-    for (int send = 0; send < kAttempts; ++send) {
+    for (int send = 0; send < Attempts(); ++send) {
         if (DeliverMessage(message) < 0) {
             return SetError(kErrKeep);
         }
         int badReplies = 0;
-        while (badReplies < kAttempts) {
+        while (badReplies < Attempts()) {
             if (WaitForStx() == ReplyWait::kNextSend) {
                 break;
             }

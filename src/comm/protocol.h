@@ -50,12 +50,23 @@ public:
     void SetOverallLimit(std::optional<platform::Deadline> limit);
     bool StoppedAtLimit() const { return m_stoppedAtLimit; }
 
+    // For asking a port whether a camera is there at all, as a search for
+    // cameras does: one attempt at each stage and one send, and a short
+    // wait for the acknowledgement of the enquiry, so a port where nothing
+    // answers costs a fraction of a second instead of four. Every other
+    // wait keeps its time-out, so a camera that has answered is read as
+    // always. Off by default.
+    void SetProbing(bool probing) { m_probing = probing; }
+    static constexpr int kProbeEnqAckMs = 250;
+
 private:
     // Up to this many sends of one message in Transact, this many attempts at
     // each stage of DeliverMessage and this many bad replies per send.
     static constexpr int kAttempts = 4;
 
     enum class ReplyWait { kGot, kNextSend };
+
+    int Attempts() const { return m_probing ? 1 : kAttempts; }
 
     // True, with the time-out code recorded, once the overall limit has
     // passed.
@@ -67,4 +78,5 @@ private:
 
     std::optional<platform::Deadline> m_limit;
     bool m_stoppedAtLimit = false;
+    bool m_probing = false;
 };

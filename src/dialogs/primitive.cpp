@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "app/win_camera.h"
+#include "camera/setting_table.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
@@ -10,10 +11,6 @@
 using namespace res::primitive;
 
 namespace {
-
-// The command that opens the camera's factory registers (Common 60 = 5A3C
-// in the working memory), in the form the camera expects it.
-constexpr char kFactoryAccess[] = "33BE64219E7B14";
 
 struct Refusal {
     RegisterCommand::Check check;
@@ -74,7 +71,7 @@ bool CPrimitive::Create() {
 }
 
 void CPrimitive::OnInitDialog() {
-    if (theCamera.DeliverMessage(kFactoryAccess) < 0) {
+    if (theCamera.DeliverMessage(kFactoryAccessCommand) < 0) {
         theCamera.ShowError();
     }
     Controls().SetChecked(IDC_TG, true);

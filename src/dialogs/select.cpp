@@ -1,10 +1,14 @@
 #include "dialogs/select.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <iterator>
 
 #include "camera/model_code.h"
 #include "framework/data_exchange.h"
 #include "framework/file_dialog.h"
+#include "platform/com_port_map.h"
+#include "platform/device_diagnosis.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -49,6 +53,37 @@ void CSelect::DoDataExchange(CDataExchange& dx) {
 void CSelect::OnInitDialog() {
     CDialog::OnInitDialog();
     SetModelCode(kModelLM730);
+    for (int id = res::IDC_SEL_COM1; id <= res::IDC_SEL_COM10; ++id) {
+        UpdatePortToolTip(id);
+        if (QWidget* radio = Controls().Item(id)) {
+            radio->installEventFilter(this);
+        }
+    }
+}
+
+QString CSelect::PortToolTip(int port) {
+    const std::string path = platform::ComPortMap::DevicePath(port);
+    return QStringLiteral("COM%1 opens %2.\n%3")
+        .arg(port)
+        .arg(QString::fromStdString(path),
+             QString::fromStdString(platform::DeviceDiagnosis::Examine(path).Sentence()));
+}
+
+void CSelect::UpdatePortToolTip(int id) {
+    if (QWidget* radio = Controls().Item(id)) {
+        radio->setToolTip(PortToolTip(id - res::IDC_SEL_COM1 + 1));
+    }
+}
+
+bool CSelect::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        for (int id = res::IDC_SEL_COM1; id <= res::IDC_SEL_COM10; ++id) {
+            if (watched == Controls().Item(id)) {
+                UpdatePortToolTip(id);
+            }
+        }
+    }
+    return CDialog::eventFilter(watched, event);
 }
 
 void CSelect::EnableBaud(bool enable) {

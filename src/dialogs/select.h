@@ -19,10 +19,17 @@ public:
     std::string libraryPath;
     int cameraSelection = 0;  // 0: WX-LM730, 1: WX-LM410, 2: WX-LM260
 
+    // What the COM radio of port (1..10) says when the pointer rests on it:
+    // the device it opens and whether this user can open it now.
+    static QString PortToolTip(int port);
+
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnInitDialog() override;
     void OnOK() override;
+    // Renews a COM radio's tip just before it shows: an adapter plugged in
+    // while the dialog is open is seen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnComPort();
@@ -32,4 +39,5 @@ private:
     void OnCancelButton();
     void EnableBaud(bool enable);
     void EnableLibrary(bool enable);
+    void UpdatePortToolTip(int id);
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
@@ -190,6 +191,15 @@ bool CFrameWnd::CreateStatusBar(const std::vector<unsigned>& indicators,
     }
     m_message = new QLabel(bar);
     bar->addWidget(m_message, 1);
+    m_progress = new QProgressBar(bar);
+    m_progress->setAccessibleName(QStringLiteral("Transfer progress"));
+    // "12 / 76": the exchanges done of all, the figure an operator can
+    // check against the camera.
+    m_progress->setFormat(QStringLiteral("%v / %m"));
+    m_progress->setMaximumWidth(
+        m_progress->fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")) * 2);
+    bar->addWidget(m_progress);
+    m_progress->hide();
     for (size_t i = 0; i < indicators.size(); ++i) {
         auto* pane = new QLabel(bar);
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -215,6 +225,27 @@ void CFrameWnd::SetMessageText(const QString& text) {
     // Shown now, not at the next paint: the caller may be about to block
     // the event loop on a camera exchange.
     m_message->repaint();
+}
+
+void CFrameWnd::SetProgress(int value, int maximum) {
+    if (m_progress == nullptr) {
+        return;
+    }
+    m_progress->setRange(0, maximum);
+    // Showing it lays the status bar out at once; painting must be asked
+    // for now too, since the caller goes on to block the event loop.
+    m_progress->show();
+    m_progress->setValue(value);
+    statusBar()->repaint();
+}
+
+void CFrameWnd::EndProgress() {
+    if (m_progress == nullptr || m_progress->isHidden()) {
+        return;
+    }
+    m_progress->hide();
+    m_progress->reset();
+    statusBar()->repaint();
 }
 
 QString CFrameWnd::MessageText() const {

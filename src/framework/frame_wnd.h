@@ -10,6 +10,7 @@
 class CView;
 class QLabel;
 class QMenu;
+class QProgressBar;
 
 // The main window of a single-document program: menu and accelerators from
 // resources, a status bar of panes, the view in the middle, and files
@@ -43,6 +44,13 @@ public:
     QString PaneText(unsigned id) const;
     QLabel* Pane(unsigned id) const;
 
+    // A progress bar beside the message pane for a long transfer: shown
+    // with the first SetProgress and painted at once, since the caller
+    // goes on to block the event loop; EndProgress hides it.
+    void SetProgress(int value, int maximum);
+    void EndProgress();
+    QProgressBar* ProgressBar() const { return m_progress; }
+
     void SetRecentFiles(const QStringList& files);
 
     // Called at idle to bring panes and similar state up to date.
@@ -61,6 +69,7 @@ private:
 
     CView* m_view = nullptr;
     QLabel* m_message = nullptr;
+    QProgressBar* m_progress = nullptr;
     std::map<unsigned, QLabel*> m_panes;
     QAction* m_recentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;

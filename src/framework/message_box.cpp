@@ -48,17 +48,22 @@ QMessageBox::Icon IconOf(unsigned type) {
 
 }  // namespace
 
-int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type,
+               const QString& detail) {
     if (g_recorder != nullptr) {
         MessageBoxRecorder::Box box;
         box.caption = caption;
         box.text = text;
+        box.detail = detail;
         box.type = type;
         box.owned = owner != nullptr;
         return g_recorder->Record(std::move(box));
     }
     QMessageBox box(IconOf(type), caption, text, ButtonsOf(type), owner);
     box.setDefaultButton(ButtonsOf(type) & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+    if (!detail.isEmpty()) {
+        box.setDetailedText(detail);
+    }
     const int pressed = box.exec();
     for (const ButtonRow& row : kButtons) {
         if (pressed == row.button) {
@@ -70,10 +75,10 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     return (type & MB_BUTTON_MASK) == MB_OK ? res::IDOK : res::IDCANCEL;
 }
 
-int AppMessageBox(const QString& text, unsigned type) {
+int AppMessageBox(const QString& text, unsigned type, const QString& detail) {
     CWinApp* app = CWinApp::Instance();
     QWidget* owner = app != nullptr ? app->MainWindow() : nullptr;
-    return MessageBox(owner, text, CWinApp::AppName(), type);
+    return MessageBox(owner, text, CWinApp::AppName(), type, detail);
 }
 
 MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder) {

@@ -21,10 +21,13 @@ enum MessageBoxType : unsigned {
     MB_ICON_MASK = 0xF0,
 };
 
-int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type);
+// detail, when not empty, is kept behind the box's "Show Details..." button,
+// so the text itself stays as it is.
+int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type,
+               const QString& detail = QString());
 
 // A box owned by the main window and captioned with the application name.
-int AppMessageBox(const QString& text, unsigned type);
+int AppMessageBox(const QString& text, unsigned type, const QString& detail = QString());
 
 // While one exists, message boxes are recorded instead of shown, and each is
 // answered from the script (or with its first button when the script is
@@ -35,6 +38,7 @@ public:
     struct Box {
         QString caption;
         QString text;
+        QString detail;  // behind "Show Details..."; empty for none
         unsigned type = 0;
         bool owned = false;  // shown with an owner window
         unsigned Buttons() const { return type & MB_BUTTON_MASK; }

@@ -21,8 +21,8 @@ using panel::Role;
 
 namespace {
 
-// The value that lifts the camera's write protection (setting 75).
-constexpr int kWriteUnlockValue = 0x5A3C;
+// What setting 75 holds while the hidden bars write, and afterwards.
+constexpr int kWriteUnlockValue = kFactoryAccessCode;
 constexpr int kWriteLockValue = 0;
 constexpr char kWriteProtectError[] = "Write protect error.";
 constexpr char kWriteProtectCaption[] = "WX-LMXXPCL/SCL";

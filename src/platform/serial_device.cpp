@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include "platform/device_diagnosis.h"
+
 namespace platform {
 
 namespace {
@@ -39,23 +41,34 @@ SerialDevice::~SerialDevice() {
     Close();
 }
 
+bool SerialDevice::Refuse(const std::string& path, int error, bool notTerminal, bool locked) {
+    m_openError = DeviceDiagnosis::AfterFailedOpen(path, error, notTerminal, locked).Sentence();
+    return false;
+}
+
 bool SerialDevice::Open(const std::string& path) {
     Close();
+    m_openError.clear();
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return Refuse(path, errno, false, false);
     }
     if (!isatty(fd)) {
         ::close(fd);
-        return false;
+        return Refuse(path, 0, true, false);
     }
     // No sharing: a second program on the same port would steal the replies.
     // The exclusive-use flag does not bind root, so a lock on the device
     // keeps any two programs of ours apart as well.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL)) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        return Refuse(path, error == EWOULDBLOCK ? 0 : error, false, error == EWOULDBLOCK);
+    }
+    if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        return Refuse(path, error, false, false);
     }
     m_fd = fd;
     m_pendingFlags = 0;

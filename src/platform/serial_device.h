@@ -51,8 +51,12 @@ public:
     SerialDevice& operator=(const SerialDevice&) = delete;
 
     // Opens the device for exclusive use: no other program, root included,
-    // may open it while we hold it. False when it cannot be opened.
+    // may open it while we hold it. False when it cannot be opened;
+    // OpenError() then says why in a sentence naming the device (missing,
+    // no permission and the group that grants it, in use by another
+    // program).
     bool Open(const std::string& path);
+    const std::string& OpenError() const { return m_openError; }
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -88,7 +92,11 @@ private:
     };
     bool ReadCounters(Counters& out) const;
 
+    // Records why path would not open; returns false.
+    bool Refuse(const std::string& path, int error, bool notTerminal, bool locked);
+
     int m_fd = -1;
+    std::string m_openError;
     uint32_t m_pendingFlags = 0;
     bool m_haveCounters = false;
     Counters m_counters;

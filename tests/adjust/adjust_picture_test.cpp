@@ -1,36 +1,18 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QDir>
-#include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QTextLayout>
 #include <string>
 
 #include "adjust_fixture.h"
+#include "glyph_check.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
 using namespace res::adjust;
-
-// False when some character of text would be drawn as the empty box a font
-// draws for a character it does not have.
-bool DrawsEveryCharacter(const QFont& font, const QString& text) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        for (quint32 glyph : run.glyphIndexes()) {
-            if (glyph == 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 // The width a control's caption needs to show whole.
 int NeededWidth(QWidget* w) {

@@ -68,7 +68,7 @@ void SetPref(const QString& key, const QVariant& value) {
 }
 
 void AppTest::SetUp() {
-    platform::SetTimeoutScale(0.01);
+    platform::SetTimeoutScale(kTestTimeoutScale);
     Prefs().clear();
     cam = std::make_unique<sim::PtyCamera>();
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();

@@ -91,12 +91,12 @@ TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
         Click(dlg, IDC_SEL_OPEN);
     }));
     ASSERT_NE(app, nullptr);
-    // The loader's reason follows the fixed text on a line of its own.
-    const QStringList texts = BoxTexts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].startsWith("ERROR - Can not open communciation port.\nlibclseremc.so:"))
-        << texts[0].toStdString();
-    EXPECT_EQ(texts[1], "ERROR - Communication port not opened.");
+    // The loader's reason waits behind "Show Details...".
+    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port.",
+                                       "ERROR - Communication port not opened."}));
+    EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("libclseremc.so:"))
+        << boxes.Boxes()[0].detail.toStdString();
+    EXPECT_EQ(boxes.Boxes()[1].detail, QString());
     EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
     EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));
     EXPECT_TRUE(app->MainFrame()->isVisible());
@@ -199,6 +199,7 @@ TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     unsetenv("WXLM_COM5");
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
+    EXPECT_EQ(boxes.Boxes()[0].detail, QString("/nonexistent/tty does not exist."));
     app->OnIdle();
     EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
     app.reset();

@@ -103,6 +103,48 @@ TEST_P(CameraWire, ReadAllKeepsWhatItReadBeforeAFailure) {
     EXPECT_EQ(m_camera->GetValue(20), CCamInfo::GetDefault(20));
 }
 
+// A whole-image transfer reports each exchange as the camera takes it in:
+// done counts the frames the camera has received, from 0 before the first
+// to the full count after the last; a transfer cut short never reaches it.
+TEST_P(CameraWire, TransferProgressFollowsTheExchanges) {
+    struct Case {
+        const char* name;
+        bool write;
+        const char* faults;
+        int count;
+        int lastDone;
+    };
+    const Case cases[] = {
+        {"write-all", true, "", 46, 46},
+        {"read-all", false, "", 76, 76},
+        {"write-all cut after 18", true, "drop-after=18", 46, 18},
+        {"read-all cut after 5", false, "drop-after=5", 76, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(730, c.faults);
+        struct Report {
+            int done, count;
+            size_t received;
+        };
+        std::vector<Report> reports;
+        m_camera->SetProgressCallback([&](int done, int count) {
+            reports.push_back({done, count, Messages().size()});
+        });
+        const int result = c.write ? m_camera->WriteAll() : m_camera->ReadAll();
+        EXPECT_EQ(result < 0, c.lastDone < c.count);
+        EXPECT_EQ(c.write ? CCamera::WriteAllCount() : CCamera::ReadAllCount(), c.count);
+        ASSERT_EQ(reports.size(), static_cast<size_t>(c.lastDone + 1));
+        for (size_t k = 0; k < reports.size(); ++k) {
+            EXPECT_EQ(reports[k].done, static_cast<int>(k));
+            EXPECT_EQ(reports[k].count, c.count);
+            EXPECT_EQ(reports[k].received, k) << "report " << k;
+        }
+        m_camera.reset();
+        m_link.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, CameraWire,
                          ::testing::Values(LinkKind::kPty, LinkKind::kLibrary),
                          [](const auto& info) { return LinkName(info.param); });

@@ -23,7 +23,9 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"-o/tmp/a.wx", "read-all"}, "unknown option -o/tmp/a.wx"},
         {{"--", "get", "4"}, "unknown option --"},
         {{"-x", "get", "4"}, "unknown option -x"},
-        {{"--com", "1", "--port"}, "choose one of --port, --com and --library"},
+        {{"--com", "1", "--port", "/dev/x", "get", "4"},
+         "choose one of --port, --com and --library"},
+        {{"--com", "1", "--port"}, "--port needs a value"},
         {{"read-all", "-o"}, "-o needs a value"},
         {{"--baud", "4800", "read-all"}, "--baud takes 9600, 19200 or 38400, not \"4800\""},
         {{"--com", "256", "read-all"}, "--com takes a port number, not \"256\""},
@@ -47,6 +49,15 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
          "--deadline takes seconds above 0 and up to 1000000, not \"1.2345\""},
         {{"--deadline", "1000001", "get", "4"},
          "--deadline takes seconds above 0 and up to 1000000, not \"1000001\""},
+        {{"diff", "a.wx"}, "diff takes 2 arguments, or 1 with --camera"},
+        {{"diff", "a.wx", "b.wx", "--camera"}, "diff takes 1 argument with --camera"},
+        {{"--json", "get", "4"}, "--json goes with read-all (without -o), dump and diff"},
+        {{"read-all", "-o", "a.wx", "--json"},
+         "--json goes with read-all (without -o), dump and diff"},
+        {{"--camera", "dump", "a.wx"}, "--camera goes with diff"},
+        {{"diff", "a.wx", "--camera", "--com", "1", "--com", "2"},
+         "choose one of --port, --com and --library"},
+        {{"detect", "extra"}, "detect takes 0 arguments"},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -92,6 +103,49 @@ TEST(CliOptions, OptionsMayFollowTheCommand) {
     EXPECT_EQ(options.file, "day.wx");
     EXPECT_EQ(options.baud, 38400);
     EXPECT_TRUE(options.trace);
+}
+
+TEST(CliOptions, DiffTakesTwoFilesOrOneAndTheCamera) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file, file2;
+        bool camera, json;
+    };
+    const Case cases[] = {
+        {{"diff", "a.wx", "b.wx"}, "a.wx", "b.wx", false, false},
+        {{"--json", "diff", "a.wx", "--camera"}, "a.wx", "", true, true},
+        {{"diff", "--camera", "a.wx", "--port", "/dev/x"}, "a.wx", "", true, false},
+    };
+    for (const Case& c : cases) {
+        CliOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << error;
+        EXPECT_EQ(options.command, CliOptions::Command::kDiff);
+        EXPECT_EQ(options.file, c.file);
+        EXPECT_EQ(options.file2, c.file2);
+        EXPECT_EQ(options.camera, c.camera);
+        EXPECT_EQ(options.json, c.json);
+    }
+}
+
+TEST(CliOptions, DetectTakesEveryWayToACameraInOrder) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--library", "a.so", "detect", "--com", "3", "--port",
+                                  "/dev/ttyUSB0", "--library", "b.so"},
+                                 options, error))
+        << error;
+    EXPECT_EQ(options.command, CliOptions::Command::kDetect);
+    ASSERT_EQ(options.links.size(), 4u);
+    using Kind = CliOptions::Connection;
+    EXPECT_EQ(options.links[0].kind, Kind::kLibrary);
+    EXPECT_EQ(options.links[0].path, "a.so");
+    EXPECT_EQ(options.links[1].kind, Kind::kCom);
+    EXPECT_EQ(options.links[1].comPort, 3);
+    EXPECT_EQ(options.links[2].kind, Kind::kDevice);
+    EXPECT_EQ(options.links[2].path, "/dev/ttyUSB0");
+    EXPECT_EQ(options.links[3].path, "b.so");
+    EXPECT_FALSE(options.baudGiven) << "every speed is tried";
 }
 
 TEST(CliOptions, HelpEndsTheScan) {

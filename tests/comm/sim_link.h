@@ -35,4 +35,4 @@ std::string SimLibraryPath(const char* name = "libclsersim.so");
 
 // Protocol time-outs in tests are this fraction of the real ones: long enough
 // for a busy machine to answer, short enough that a silent camera is cheap.
-constexpr double kTestTimeoutScale = 0.05;
+constexpr double kTestTimeoutScale = 0.2;

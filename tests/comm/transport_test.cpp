@@ -40,6 +40,7 @@ public:
             m_master = -1;
         }
     }
+    const std::string& Path() const { return m_path; }
 
 private:
     int m_master;
@@ -69,6 +70,7 @@ TEST_F(Transport, ArgumentAndStateChecks) {
     setenv("WXLM_COM10", "/nonexistent/tty", 1);
     EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0), -kErrCannotOpen)
         << "port 10 is accepted and its device tried";
+    EXPECT_EQ(comm.GetErrorDetail(), "/nonexistent/tty does not exist.");
     EXPECT_EQ(comm.GetPortNumber(), 10);
     EXPECT_EQ(comm.GetBaudRate(), 19200);
     EXPECT_FALSE(comm.IsComOpen());
@@ -146,6 +148,7 @@ TEST_F(Transport, APortIsNeverShared) {
     CComm first, second;
     ASSERT_EQ(first.Open(1, 9600, 8, 0, 0), 0);
     EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), -kErrCannotOpen);
+    EXPECT_EQ(second.GetErrorDetail(), pty.Path() + " is in use by another program.");
     first.Close();
     EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), 0) << "closing lets go of the port";
 }
@@ -194,7 +197,7 @@ TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
         EXPECT_NE(comm.GetErrorDetail().find(c.reason), std::string::npos) << comm.GetErrorDetail();
         std::string text;
         comm.GetErrorMessage(text);
-        EXPECT_EQ(text.rfind("ERROR - Can not open communciation port.\n", 0), 0u) << text;
+        EXPECT_EQ(text, "ERROR - Can not open communciation port.") << "the reason goes beside it";
     }
     EXPECT_FALSE(CComm::IsLibraryOpen());
 }

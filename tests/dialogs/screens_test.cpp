@@ -2,18 +2,17 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextLayout>
 
 #include "app/win_camera.h"
 #include "dialogs/manual.h"
 #include "dialogs/port.h"
 #include "dialogs/primitive.h"
 #include "eng_fixture.h"
+#include "glyph_check.h"
 #include "resources/resource_ids.h"
 
 // Pictures of the engineering windows as the operator sees them against the
@@ -38,27 +37,6 @@ QString Shown(QWidget* w) {
         return e->text();
     }
     return QString();
-}
-
-// False when a character of text would come out as glyph 0, the empty box
-// a font draws for what it lacks, fallback fonts included.
-bool DrawsEveryCharacter(const QFont& font, const QString& text) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.isEmpty()) {
-        return false;
-    }
-    for (const QGlyphRun& run : runs) {
-        for (quint32 glyph : run.glyphIndexes()) {
-            if (glyph == 0) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 // Checks every caption of the window and saves its picture as name.png.

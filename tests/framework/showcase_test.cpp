@@ -2,14 +2,13 @@
 
 #include <QDir>
 #include <QFontInfo>
-#include <QGlyphRun>
 #include <QImage>
 #include <QTest>
-#include <QTextLayout>
 #include <iterator>
 
 #include "framework/control_set.h"
 #include "framework/dialog.h"
+#include "glyph_check.h"
 #include "resources/dialog_template.h"
 
 // Every kind of control a template can hold, captioned in Latin letters,
@@ -67,27 +66,6 @@ constexpr res::DialogTemplate kJapanese = {9005,
                                            res::kModalFrame | res::kCaption | res::kSysMenu,
                                            kEveryKind,
                                            std::size(kEveryKind)};
-
-// False when some character of text would be drawn as the empty box a font
-// draws for a character it does not have (glyph 0), fallbacks included.
-bool DrawsEveryCharacter(const QFont& font, const QString& text) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.isEmpty()) {
-        return false;
-    }
-    for (const QGlyphRun& run : runs) {
-        for (quint32 glyph : run.glyphIndexes()) {
-            if (glyph == 0) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 TEST(Showcase, JapaneseCaptionsDrawAsTextInBothFaces) {
     for (const res::DialogTemplate* tmpl : {&kWestern, &kJapanese}) {

@@ -12,6 +12,7 @@
 
 #include "camera/cam_info.h"
 #include "camera/model_code.h"
+#include "comm/protocol.h"
 
 namespace {
 
@@ -70,20 +71,27 @@ struct CommandName {
     const char* name;
     CliOptions::Command command;
     int operands;
+    bool json;  // takes --json
 };
 
 constexpr CommandName kCommands[] = {
-    {"send", CliOptions::Command::kSend, 1},
-    {"transact", CliOptions::Command::kTransact, 1},
-    {"get", CliOptions::Command::kGet, 1},
-    {"set", CliOptions::Command::kSet, 2},
-    {"read-all", CliOptions::Command::kReadAll, 0},
-    {"write-all", CliOptions::Command::kWriteAll, 1},
-    {"dump", CliOptions::Command::kDump, 1},
-    {"help", CliOptions::Command::kHelp, 0},
+    {"send", CliOptions::Command::kSend, 1, false},
+    {"transact", CliOptions::Command::kTransact, 1, false},
+    {"get", CliOptions::Command::kGet, 1, false},
+    {"set", CliOptions::Command::kSet, 2, false},
+    {"read-all", CliOptions::Command::kReadAll, 0, true},
+    {"write-all", CliOptions::Command::kWriteAll, 1, false},
+    {"dump", CliOptions::Command::kDump, 1, true},
+    {"detect", CliOptions::Command::kDetect, 0, false},
+    // Two files, or one with --camera.
+    {"diff", CliOptions::Command::kDiff, 2, true},
+    {"help", CliOptions::Command::kHelp, 0, false},
 };
 
 }  // namespace
+
+// The usage text tells how long detect waits on a silent port.
+static_assert(CProtocol::kProbeEnqAckMs == 250, "CliUsage says 0.25 s");
 
 const char* CliUsage() {
     return "usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
@@ -98,6 +106,7 @@ const char* CliUsage() {
            "  --trace              every byte sent and received, with times, on standard error\n"
            "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
            "                       or 2.5) have passed since the start; exit status 3\n"
+           "  --json               read-all, dump and diff print JSON instead of lines\n"
            "\n"
            "commands:\n"
            "  send MESSAGE         deliver a command message\n"
@@ -107,11 +116,27 @@ const char* CliUsage() {
            "  read-all [-o FILE]   read every setting; print them or save a settings file\n"
            "  write-all FILE       load a settings file and write its settings\n"
            "  dump FILE            print a settings file's values\n"
+           "  diff A.wx B.wx       print the settings whose values differ, with both values\n"
+           "  diff FILE --camera   the same between a settings file and the camera\n"
+           "  detect               find cameras: print where one answered and its model name\n"
+           "\n"
+           "read-all and dump print INDEX NAME VALUE, diff INDEX NAME FIRST SECOND, one\n"
+           "setting a line, separated by tabs. With --json they print a list of objects\n"
+           "with \"index\", \"name\" and \"value\" (diff: \"first\" and \"second\").\n"
+           "\n"
+           "detect only reads: at 9600, 19200 and 38400 baud (or the --baud given) it asks\n"
+           "each port for the camera's model name, and prints PORT DEVICE BAUD MODEL of\n"
+           "each camera that answered. It tries the ports named with --com and --port, or\n"
+           "else every COM1..COM10 whose device exists, and each --library (all three may\n"
+           "be given more than once). It asks once at each speed and waits 0.25 s for the\n"
+           "camera's acknowledgement, where other commands wait 1 s and try 4 times, so a\n"
+           "port where nothing answers costs under a second.\n"
            "\n"
            "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
            "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
            "Exit status: 0 success, 1 camera failure, 2 usage or file error,\n"
-           "3 stopped at the --deadline.\n";
+           "3 stopped at the --deadline. detect: 0 when a camera answered, 1 when none\n"
+           "did. diff: 0 equal, 1 different, 2 usage, file or camera failure.\n";
 }
 
 int ModelCodeFor(int model) {
@@ -167,6 +192,8 @@ enum OptionCode : int {
     kOptBaud,
     kOptModel,
     kOptDeadline,
+    kOptJson,
+    kOptCamera,
 };
 
 constexpr option kLongOptions[] = {
@@ -178,6 +205,8 @@ constexpr option kLongOptions[] = {
     {"baud", required_argument, nullptr, kOptBaud},
     {"model", required_argument, nullptr, kOptModel},
     {"deadline", required_argument, nullptr, kOptDeadline},
+    {"json", no_argument, nullptr, kOptJson},
+    {"camera", no_argument, nullptr, kOptCamera},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -216,14 +245,12 @@ public:
 private:
     // missing: the option's value is missing.
     bool Apply(int code, const std::string& element, const char* value, bool missing);
-    bool OneConnection();
     // Stores one of three numbers given as text in out.
     bool TakeChoice(const char* name, const char* value, const std::array<const char*, 3>& choices,
                     int& out);
 
     CliOptions& m_o;
     std::string& m_error;
-    bool m_haveConnection = false;
     std::vector<std::string> m_operands;
     std::string m_output;  // -o
 };
@@ -275,15 +302,6 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
     }
 }
 
-bool OptionParser::OneConnection() {
-    if (m_haveConnection) {
-        m_error = "choose one of --port, --com and --library";
-        return false;
-    }
-    m_haveConnection = true;
-    return true;
-}
-
 bool OptionParser::TakeChoice(const char* name, const char* value,
                               const std::array<const char*, 3>& choices, int& out) {
     for (const char* choice : choices) {
@@ -299,9 +317,6 @@ bool OptionParser::TakeChoice(const char* name, const char* value,
 
 bool OptionParser::Apply(int code, const std::string& element, const char* value, bool missing) {
     const bool connection = code == kOptPort || code == kOptCom || code == kOptLibrary;
-    if (connection && !OneConnection()) {
-        return false;
-    }
     if (missing) {
         m_error = element + " needs a value";
         return false;
@@ -327,6 +342,7 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         case kOptPort:
             m_o.connection = CliOptions::Connection::kDevice;
             m_o.device = value;
+            m_o.links.push_back({CliOptions::Connection::kDevice, 0, value});
             return true;
         case kOptCom:
             if (!ParseInt(value, number) || number < 0 || number > 255) {
@@ -335,13 +351,22 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
             }
             m_o.connection = CliOptions::Connection::kCom;
             m_o.comPort = static_cast<int>(number);
+            m_o.links.push_back({CliOptions::Connection::kCom, m_o.comPort, ""});
             return true;
         case kOptLibrary:
             m_o.connection = CliOptions::Connection::kLibrary;
             m_o.library = value;
+            m_o.links.push_back({CliOptions::Connection::kLibrary, 0, value});
             return true;
         case kOptBaud:
+            m_o.baudGiven = true;
             return TakeChoice("--baud", value, {"9600", "19200", "38400"}, m_o.baud);
+        case kOptJson:
+            m_o.json = true;
+            return true;
+        case kOptCamera:
+            m_o.camera = true;
+            return true;
         case kOptModel:
             return TakeChoice("--model", value, {"730", "410", "260"}, m_o.model);
         case 'o':
@@ -398,14 +423,34 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
         error = "unknown command \"" + operands[0] + "\"";
         return false;
     }
-    if (static_cast<int>(operands.size()) - 1 != command->operands) {
-        error = std::string(command->name) + " takes " + std::to_string(command->operands) +
-                (command->operands == 1 ? " argument" : " arguments");
+    // diff compares its file with the camera instead of a second file.
+    const int wanted = command->command == CliOptions::Command::kDiff && o.camera
+                           ? command->operands - 1
+                           : command->operands;
+    if (static_cast<int>(operands.size()) - 1 != wanted) {
+        error = std::string(command->name) + " takes " + std::to_string(wanted) +
+                (wanted == 1 ? " argument" : " arguments");
+        if (command->command == CliOptions::Command::kDiff) {
+            error += o.camera ? " with --camera" : ", or 1 with --camera";
+        }
         return false;
     }
     o.command = command->command;
     if (!output.empty() && o.command != CliOptions::Command::kReadAll) {
         error = "-o goes with read-all";
+        return false;
+    }
+    if (o.json && (!command->json || !output.empty())) {
+        error = "--json goes with read-all (without -o), dump and diff";
+        return false;
+    }
+    if (o.camera && o.command != CliOptions::Command::kDiff) {
+        error = "--camera goes with diff";
+        return false;
+    }
+    // Only detect tries more than one way to a camera.
+    if (o.links.size() > 1 && o.command != CliOptions::Command::kDetect) {
+        error = "choose one of --port, --com and --library";
         return false;
     }
     switch (o.command) {
@@ -424,6 +469,12 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
         case CliOptions::Command::kWriteAll:
         case CliOptions::Command::kDump:
             o.file = operands[1];
+            return true;
+        case CliOptions::Command::kDiff:
+            o.file = operands[1];
+            if (!o.camera) {
+                o.file2 = operands[2];
+            }
             return true;
         default:
             return true;

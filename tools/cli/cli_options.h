@@ -7,15 +7,40 @@
 // What wxlm-cli was asked to do, checked before any connection is opened.
 struct CliOptions {
     enum class Connection { kCom, kDevice, kLibrary };
-    enum class Command { kNone, kHelp, kSend, kTransact, kGet, kSet, kReadAll, kWriteAll, kDump };
+    enum class Command {
+        kNone,
+        kHelp,
+        kSend,
+        kTransact,
+        kGet,
+        kSet,
+        kReadAll,
+        kWriteAll,
+        kDump,
+        kDetect,
+        kDiff,
+    };
+
+    // One --port, --com or --library as given.
+    struct Link {
+        Connection kind = Connection::kCom;
+        int comPort = 0;   // kCom
+        std::string path;  // kDevice, kLibrary
+    };
 
     Connection connection = Connection::kCom;
     int comPort = 1;
     std::string device;   // --port
     std::string library;  // --library
     int baud = 9600;
+    bool baudGiven = false;  // --baud was given
     int model = 730;
     bool trace = false;
+    bool json = false;    // --json: read-all, dump and diff print JSON
+    bool camera = false;  // --camera: diff compares a file with the camera
+    // Every connection option in the order given. detect tries each; every
+    // other command takes one at most, which the fields above hold.
+    std::vector<Link> links;
     // --deadline: milliseconds after the start within which the command
     // must be done; 0 for none.
     uint32_t deadlineMs = 0;
@@ -24,7 +49,8 @@ struct CliOptions {
     std::string message;  // send, transact
     int setting = -1;     // get, set
     int value = 0;        // set
-    std::string file;     // read-all -o, write-all, dump
+    std::string file;     // read-all -o, write-all, dump, diff's first
+    std::string file2;    // diff's second, unless --camera
 };
 
 // Parses argv (without the program name). False with a message in error on a

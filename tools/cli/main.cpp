@@ -1,21 +1,28 @@
 // wxlm-cli: the camera's settings from the command line, over the same
 // transport, protocol and settings model as the desktop program.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "camera/camera.h"
 #include "camera/model_code.h"
 #include "camera/settings_file.h"
+#include "camera_detector.h"
 #include "cli_options.h"
+#include "comm/byte_trace.h"
 #include "platform/atomic_file.h"
-#include "platform/clock.h"
+#include "platform/com_port_map.h"
 #include "platform/deadline.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
+#include "settings_report.h"
 
 namespace {
 
@@ -23,6 +30,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitCamera = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitDeadline = 3;
+// diff's own: the files or the camera and the file differ.
+constexpr int kExitDiffer = 1;
 
 // A settings file is a few hundred bytes; the desktop program reads no more
 // than this of one either, and what lies beyond the settings is ignored.
@@ -49,13 +58,24 @@ int CameraFailure(const CCamera& camera) {
     std::string text;
     camera.GetErrorMessage(text);
     std::fprintf(stderr, "%s\n", text.c_str());
+    // Why, where the system said (a device's state, a library's loader), on
+    // the line after the program's own text.
+    if (!camera.GetErrorDetail().empty()) {
+        std::fprintf(stderr, "%s\n", camera.GetErrorDetail().c_str());
+    }
     return kExitCamera;
 }
 
-void PrintValues(const std::vector<int>& values) {
+void Print(const SettingsReport& report, bool json) {
+    std::fputs(json ? report.Json().c_str() : report.Lines().c_str(), stdout);
+}
+
+void PrintValues(const std::vector<int>& values, bool json) {
+    SettingsReport report({"value"});
     for (int i = 0; i < kSettingCount; ++i) {
-        std::printf("%d\t%s\t%d\n", i, GetSettingRow(i).name, values[static_cast<size_t>(i)]);
+        report.Add(i, {values[static_cast<size_t>(i)]});
     }
+    Print(report, json);
 }
 
 // Reads and checks a settings file before any camera is touched.
@@ -84,20 +104,6 @@ bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
     return false;
 }
 
-void InstallTrace() {
-    static const uint32_t start = platform::TickCount();
-    CComm::SetTraceSink([](CComm::TraceDirection direction, const uint8_t* data, int count) {
-        std::string line;
-        char part[8];
-        for (int i = 0; i < count; ++i) {
-            std::snprintf(part, sizeof part, " %02X", data[i]);
-            line += part;
-        }
-        std::fprintf(stderr, "%8u ms %s%s\n", platform::TickCount() - start,
-                     direction == CComm::TraceDirection::kSent ? "->" : "<-", line.c_str());
-    });
-}
-
 int Connect(CCamera& camera, const CliOptions& o) {
     switch (o.connection) {
         case CliOptions::Connection::kDevice:
@@ -112,12 +118,13 @@ int Connect(CCamera& camera, const CliOptions& o) {
     return camera.OpenPort(o.comPort, o.baud);
 }
 
-void InstallSinks(bool trace) {
+void InstallSinks(bool trace, CByteTrace& byteTrace) {
     CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
         std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
     });
     if (trace) {
-        InstallTrace();
+        byteTrace.UseStream(stderr);
+        byteTrace.Start();
     }
 }
 
@@ -143,7 +150,7 @@ int Get(CCamera& camera, int setting) {
 }
 
 // Prints every setting, or saves them as a settings file when file is named.
-int ReadAll(CCamera& camera, const std::string& file) {
+int ReadAll(CCamera& camera, const std::string& file, bool json) {
     if (camera.ReadAll() < 0) {
         return CameraFailure(camera);
     }
@@ -152,7 +159,7 @@ int ReadAll(CCamera& camera, const std::string& file) {
         for (int i = 0; i < kSettingCount; ++i) {
             values.push_back(camera.GetValue(i));
         }
-        PrintValues(values);
+        PrintValues(values, json);
         return kExitOk;
     }
     std::string error;
@@ -174,7 +181,7 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values
         case CliOptions::Command::kSet:
             return Succeeded(camera, camera.WriteSetting(o.setting, o.value));
         case CliOptions::Command::kReadAll:
-            return ReadAll(camera, o.file);
+            return ReadAll(camera, o.file, o.json);
         case CliOptions::Command::kWriteAll:
             SettingsFile::LoadWritable(fileValues, camera);
             return Succeeded(camera, camera.WriteAll());
@@ -183,8 +190,194 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values
     }
 }
 
+// The settings both sides hold: a file holds all of them, the camera those
+// that read-all reads.
+bool Compared(int index, bool camera) {
+    return !camera || (GetSettingRow(index).flags & kReadFlag) != 0;
+}
+
+// diff: 0 equal, 1 different, 2 trouble of any kind (usage, a file, the
+// camera), so a script never takes a failure for a difference; 3 at the
+// deadline.
+int Diff(const CliOptions& o, const platform::Deadline& deadline) {
+    SettingsFile::Values first{}, second{};
+    if (!LoadSettingsFile(o.file, first) || (!o.camera && !LoadSettingsFile(o.file2, second))) {
+        return kExitUsage;
+    }
+    if (o.camera) {
+        CByteTrace trace;  // outlives the camera: closing is traced too
+        CCamera camera;
+        if (o.deadlineMs != 0) {
+            camera.SetOverallLimit(deadline);
+        }
+        InstallSinks(o.trace, trace);
+        if (Connect(camera, o) < 0 || camera.ReadAll() < 0) {
+            const int status = CameraFailure(camera);
+            return status == kExitDeadline ? status : kExitUsage;
+        }
+        for (int i = 0; i < kSettingCount; ++i) {
+            second[static_cast<size_t>(i)] = camera.GetValue(i);
+        }
+    }
+    SettingsReport report({"first", "second"});
+    for (int i = 0; i < kSettingCount; ++i) {
+        const int32_t a = first[static_cast<size_t>(i)];
+        const int32_t b = second[static_cast<size_t>(i)];
+        if (Compared(i, o.camera) && a != b) {
+            report.Add(i, {a, b});
+        }
+    }
+    Print(report, o.json);
+    return report.Empty() ? kExitOk : kExitDiffer;
+}
+
+// Where detect looks: the ports named, or else every COM port whose device
+// exists. Each as its COM number; a device named with --port is reached as
+// a COM number mapped to it, as the other commands reach it.
+struct DetectPort {
+    std::string label;  // "COM3", or the device as named
+    int comPort;
+    std::string device;  // what the COM number is mapped to, for --port
+};
+
+std::vector<DetectPort> PortsToDetect(const CliOptions& o) {
+    std::vector<DetectPort> ports;
+    for (const CliOptions::Link& link : o.links) {
+        if (link.kind == CliOptions::Connection::kCom) {
+            ports.push_back({"COM" + std::to_string(link.comPort), link.comPort, ""});
+        } else if (link.kind == CliOptions::Connection::kDevice) {
+            ports.push_back({link.path, 1, link.path});
+        }
+    }
+    const bool libraryOnly = ports.empty() && !o.links.empty();
+    if (!ports.empty() || libraryOnly) {
+        return ports;
+    }
+    for (int port = 1; port <= CComm::kMaxPort; ++port) {
+        struct stat info {};
+        if (stat(platform::ComPortMap::DevicePath(port).c_str(), &info) == 0) {
+            ports.push_back({"COM" + std::to_string(port), port, ""});
+        }
+    }
+    return ports;
+}
+
+std::string BaudList(const std::vector<int>& bauds) {
+    std::string text;
+    for (size_t i = 0; i < bauds.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == bauds.size() ? " or " : ", ";
+        }
+        text += std::to_string(bauds[i]);
+    }
+    return text;
+}
+
+// One attempt's line: found cameras on standard output, the rest as notes.
+bool Report(const std::string& label, const std::string& where,
+            const CameraDetector::Attempt& attempt, const std::string& silence) {
+    using Outcome = CameraDetector::Attempt::Outcome;
+    const std::string place = label == where ? label : label + " (" + where + ")";
+    switch (attempt.outcome) {
+        case Outcome::kFound:
+            std::printf("%s\t%s\t%s\t%s\n", label.c_str(), where.c_str(),
+                        attempt.baud > 0 ? std::to_string(attempt.baud).c_str() : "-",
+                        attempt.model.c_str());
+            std::fflush(stdout);
+            if (!attempt.problem.empty()) {
+                std::fprintf(stderr,
+                             "wxlm-cli: %s: a camera answered, but its model name could "
+                             "not be read:\n%s\n",
+                             place.c_str(), attempt.problem.c_str());
+            }
+            return true;
+        case Outcome::kSilent:
+            std::fprintf(stderr, "wxlm-cli: %s: %s\n", place.c_str(), silence.c_str());
+            return false;
+        case Outcome::kCannotOpen:
+            std::fprintf(stderr, "wxlm-cli: %s: %s\n", place.c_str(), attempt.problem.c_str());
+            return false;
+    }
+    return false;
+}
+
+// Points a COM number at a device for as long as it lives.
+class MappedPort {
+public:
+    MappedPort(int port, const std::string& device)
+        : m_variable("WXLM_COM" + std::to_string(port)) {
+        if (const char* before = std::getenv(m_variable.c_str())) {
+            m_before = before;
+        }
+        setenv(m_variable.c_str(), device.c_str(), 1);
+    }
+    ~MappedPort() {
+        if (m_before) {
+            setenv(m_variable.c_str(), m_before->c_str(), 1);
+        } else {
+            unsetenv(m_variable.c_str());
+        }
+    }
+    MappedPort(const MappedPort&) = delete;
+    MappedPort& operator=(const MappedPort&) = delete;
+
+private:
+    std::string m_variable;
+    std::optional<std::string> m_before;
+};
+
+// detect: 0 when a camera answered anywhere, 1 when none did, 3 at the
+// deadline.
+int Detect(const CliOptions& o, const platform::Deadline& deadline) {
+    CByteTrace trace;  // outlives the camera: closing is traced too
+    InstallSinks(o.trace, trace);
+    const std::vector<int> bauds = o.baudGiven
+                                       ? std::vector<int>{o.baud}
+                                       : std::vector<int>(std::begin(CameraDetector::kBauds),
+                                                          std::end(CameraDetector::kBauds));
+    CCamera camera;
+    if (o.deadlineMs != 0) {
+        camera.SetOverallLimit(deadline);
+    }
+    CameraDetector detector(camera, bauds);
+    bool found = false;
+    for (const DetectPort& port : PortsToDetect(o)) {
+        std::optional<MappedPort> mapped;
+        if (!port.device.empty()) {
+            mapped.emplace(port.comPort, port.device);
+        }
+        const std::string where = platform::ComPortMap::DevicePath(port.comPort);
+        const CameraDetector::Attempt attempt = detector.TryPort(port.comPort);
+        if (camera.StoppedAtLimit()) {
+            return CameraFailure(camera);
+        }
+        found |= Report(port.label, where, attempt,
+                        "no camera answered at " + BaudList(bauds) + " baud");
+    }
+    for (const CliOptions::Link& link : o.links) {
+        if (link.kind == CliOptions::Connection::kLibrary) {
+            const CameraDetector::Attempt attempt = detector.TryLibrary(link.path);
+            if (camera.StoppedAtLimit()) {
+                return CameraFailure(camera);
+            }
+            found |= Report("library", link.path, attempt, "no camera answered");
+        }
+    }
+    if (!found) {
+        std::fprintf(stderr, "wxlm-cli: no camera found\n");
+        return kExitCamera;
+    }
+    return kExitOk;
+}
+
 // Runs the command; the model code is set already.
 int Run(const CliOptions& o, const platform::Deadline& deadline) {
+    if (o.command == CliOptions::Command::kDiff) {
+        return Diff(o, deadline);
+    }
+    if (o.command == CliOptions::Command::kDetect) {
+        return Detect(o, deadline);
+    }
     // Files are read and checked, and a save's target looked at, before any
     // camera is touched: nobody waits for a whole read of the camera to
     // learn that the file named cannot be written.
@@ -201,16 +394,17 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
             return kExitUsage;
         }
         if (o.command == CliOptions::Command::kDump) {
-            PrintValues(std::vector<int>(fileValues.begin(), fileValues.end()));
+            PrintValues(std::vector<int>(fileValues.begin(), fileValues.end()), o.json);
             return kExitOk;
         }
     }
 
+    CByteTrace trace;  // outlives the camera: closing is traced too
     CCamera camera;
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
-    InstallSinks(o.trace);
+    InstallSinks(o.trace, trace);
     if (Connect(camera, o) < 0) {
         return CameraFailure(camera);
     }

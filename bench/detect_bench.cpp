@@ -1,0 +1,69 @@
+// What a search for cameras costs per port: a port where nothing answers
+// (the search promises about a second at most, whatever the speeds tried),
+// and a camera found at the last speed tried.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+#include "camera/camera.h"
+#include "camera_detector.h"
+#include "sim/pty_camera.h"
+
+namespace {
+
+double Wall() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+const std::vector<int> kEverySpeed(std::begin(CameraDetector::kBauds),
+                                   std::end(CameraDetector::kBauds));
+
+enum Case : int64_t { kSilentPort, kCameraAt38400, kSilentLibrary };
+
+void BM_DetectOnePort(benchmark::State& state) {
+    const int64_t which = state.range(0);
+    sim::CameraConfig config;
+    config.faults = which == kCameraAt38400 ? "" : "silent";
+    config.baud = which == kCameraAt38400 ? 38400 : 0;
+    config.speedMustMatch = true;
+    sim::PtyCamera cam(config);
+    setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
+    setenv("WXLM_SIM_FAULTS", "silent", 1);
+    CCamera camera;
+    CameraDetector detector(camera, kEverySpeed);
+    const auto expected = which == kCameraAt38400 ? CameraDetector::Attempt::Outcome::kFound
+                                                  : CameraDetector::Attempt::Outcome::kSilent;
+    double worst = 0;
+    for (auto _ : state) {
+        const double start = Wall();
+        const CameraDetector::Attempt attempt =
+            which == kSilentLibrary ? detector.TryLibrary(WXLM_SIM_LIBRARY) : detector.TryPort(1);
+        worst = std::max(worst, Wall() - start);
+        if (attempt.outcome != expected) {
+            state.SkipWithError("the port did not answer as set up");
+            break;
+        }
+    }
+    state.counters["worst_s"] = worst;
+    const char* names[] = {"silent serial port, 3 speeds", "camera at 38400, found 3rd",
+                           "silent serial library"};
+    std::printf("detect, %-28s: worst %.3f s\n", names[which], worst);
+    unsetenv("WXLM_SIM_FAULTS");
+}
+BENCHMARK(BM_DetectOnePort)
+    ->Arg(kSilentPort)
+    ->Arg(kCameraAt38400)
+    ->Arg(kSilentLibrary)
+    ->ArgName("case")
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,135 @@
+// wxlm-remote --trace FILE: the bytes of the run appended to FILE, in the
+// command-line tool's format, and a settings file still found beside it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <regex>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/win_camera.h"
+#include "app/wxr70_doc.h"
+#include "app_fixture.h"
+
+namespace {
+
+TEST(CommandLineTest, TraceAndFileInAnyOrder) {
+    struct Case {
+        QStringList arguments;
+        QString file;
+        QString trace;
+        bool error;
+    };
+    const Case cases[] = {
+        {{}, "", "", false},
+        {{"a.wx"}, "a.wx", "", false},
+        {{"--trace", "t.txt"}, "", "t.txt", false},
+        {{"--trace=t.txt"}, "", "t.txt", false},
+        // The trace's file is no settings file, wherever it stands.
+        {{"--trace", "t.txt", "a.wx"}, "a.wx", "t.txt", false},
+        {{"a.wx", "--trace", "t.txt"}, "a.wx", "t.txt", false},
+        {{"--trace", "-odd name"}, "", "-odd name", false},
+        {{"--style", "a.wx"}, "a.wx", "", false},
+        {{"--trace"}, "", "", true},
+        {{"a.wx", "--trace"}, "a.wx", "", true},
+        {{"--trace="}, "", "", true},
+        {{"--trace", ""}, "", "", true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = CommandLine::Parse(QStringList{"wxlm-remote"} + c.arguments);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(line.error.isEmpty(), !c.error) << line.error.toStdString();
+        if (!c.error) {
+            EXPECT_EQ(line.file, c.file);
+            EXPECT_EQ(line.traceFile, c.trace);
+        }
+    }
+}
+
+class TraceOptionTest : public AppTest {
+protected:
+    QString ReadTrace() {
+        QFile file(tracePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return QString();
+        }
+        return QString::fromLatin1(file.readAll());
+    }
+
+    QTemporaryDir dir;
+    QString tracePath = dir.filePath("run.trace");
+};
+
+TEST_F(TraceOptionTest, TheRunIsAppendedInTheToolsFormat) {
+    {
+        QFile earlier(tracePath);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier run\n");
+    }
+    {
+        auto app = Start(EnterAtOnce(), {"--trace", tracePath});
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join('|').toStdString();
+    }
+    const QString text = ReadTrace();
+    ASSERT_TRUE(text.startsWith("an earlier run\n")) << text.toStdString();
+    const QStringList lines = text.mid(15).split('\n', Qt::SkipEmptyParts);
+    // The initial read: 76 exchanges, each ENQ, ACK, frame, and the reply.
+    ASSERT_GE(lines.size(), 76 * 4);
+    const std::regex shape(R"( {0,7}\d+ ms (->|<-)( [0-9A-F]{2})+)");
+    for (const QString& line : lines) {
+        EXPECT_TRUE(std::regex_match(line.toStdString(), shape)) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.first().endsWith(" ms -> 05")) << lines.first().toStdString();
+    // The application is gone: the camera object's bytes are no longer traced.
+    const qint64 size = QFileInfo(tracePath).size();
+    theCamera.ReadSetting(4);
+    EXPECT_EQ(QFileInfo(tracePath).size(), size);
+}
+
+TEST_F(TraceOptionTest, WithoutTheOptionNothingIsTraced) {
+    auto app = Start(EnterAtOnce());
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(QFile::exists(tracePath));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(TraceOptionTest, AFileBesideTheTraceIsOpenedAndSent) {
+    const QString settings = dir.filePath("panel.wx");
+    {
+        auto app = Start(EnterAtOnce());
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(dynamic_cast<CWXR70Doc*>(app->Document())->DoSave(settings));
+    }
+    auto app = Start(EnterAtOnce(), {"--trace=" + tracePath, settings});
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->Document()->GetPathName(), settings);
+    // The file's 46 settings went out, and their frames are in the trace.
+    EXPECT_GE(ReadTrace().count(QStringLiteral(" ms -> 02 30 31 46 46")), 46);
+}
+
+TEST_F(TraceOptionTest, ProblemsWithTheTraceAreTold) {
+    // A trace that cannot be written: said, and the program runs without.
+    {
+        auto app = Start(EnterAtOnce(), {"--trace", dir.filePath("missing/run.trace")});
+        ASSERT_NE(app, nullptr);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "The trace cannot be written to " +
+                                             dir.filePath("missing/run.trace") +
+                                             ": No such file or directory");
+        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONEXCLAMATION));
+    }
+    // No file named: the program does not start.
+    boxes.Clear();
+    CWXR70App app(QStringList{"wxlm-remote", "--trace"}, EnterAtOnce());
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.ExitCode(), CWXR70App::kExitCommandLineFailed);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "--trace needs a file name: --trace FILE");
+}
+
+}  // namespace

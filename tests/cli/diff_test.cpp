@@ -1,0 +1,104 @@
+// wxlm-cli diff: the settings that differ between two files or between a
+// file and the camera, and an exit status a script can act on.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "camera/settings_file.h"
+#include "cli_fixture.h"
+#include "sim/pty_camera.h"
+
+using clitest::Cli;
+using clitest::Result;
+
+namespace {
+
+class Diff : public Cli {
+protected:
+    void SetUp() override {
+        Cli::SetUp();
+        // The camera's own values, then the same with two settings changed.
+        ASSERT_EQ(Run({"--port", camera.SlavePath(), "read-all", "-o", File("camera.wx")}).status,
+                  0);
+        const std::string bytes = clitest::Slurp(File("camera.wx"));
+        const SettingsFile::Decoded d =
+            SettingsFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_EQ(d.status, SettingsFile::Status::kOk);
+        SettingsFile::Values changed = d.values;
+        changed[4] = 200;
+        changed[20] = 1;
+        Write("changed.wx", SettingsFile::Encode(changed));
+        // Setting 76 is in files but never read from a camera.
+        SettingsFile::Values reserved = d.values;
+        reserved[76] = 9;
+        Write("reserved.wx", SettingsFile::Encode(reserved));
+        Write("short.wx", {0x17, 'W'});
+        camera.Core().ClearRecord();
+    }
+
+    sim::PtyCamera camera{sim::CameraConfig{}};
+};
+
+TEST_F(Diff, ListsWhatDiffersWithAnExitStatusForScripts) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string errStart;
+    };
+    const std::string port = camera.SlavePath();
+    const Case cases[] = {
+        {{"diff", File("camera.wx"), File("camera.wx")}, 0, "", ""},
+        {{"diff", File("camera.wx"), File("changed.wx")},
+         1,
+         "4\tSHUTTER SPEED\t0\t200\n20\tGAMMA ON/OFF\t0\t1\n",
+         ""},
+        {{"diff", File("changed.wx"), File("camera.wx")},
+         1,
+         "4\tSHUTTER SPEED\t200\t0\n20\tGAMMA ON/OFF\t1\t0\n",
+         ""},
+        {{"diff", File("reserved.wx"), File("camera.wx")}, 1, "76\t(Reserved)\t9\t0\n", ""},
+        {{"--port", port, "diff", File("camera.wx"), "--camera"}, 0, "", ""},
+        {{"--port", port, "diff", File("changed.wx"), "--camera"},
+         1,
+         "4\tSHUTTER SPEED\t200\t0\n20\tGAMMA ON/OFF\t1\t0\n",
+         ""},
+        // What a camera does not read is not compared with it.
+        {{"--port", port, "diff", File("reserved.wx"), "--camera"}, 0, "", ""},
+        {{"diff", File("camera.wx"), File("missing.wx")}, 2, "", "wxlm-cli: cannot read "},
+        {{"diff", File("short.wx"), File("camera.wx")},
+         2,
+         "",
+         "wxlm-cli: " + File("short.wx") + ": Unexpected file format."},
+        {{"diff", File("camera.wx")},
+         2,
+         "",
+         "wxlm-cli: diff takes 2 arguments, or 1 with --camera"},
+        // A camera that cannot be read is trouble, never a difference.
+        {{"--port", File("no-tty"), "diff", File("camera.wx"), "--camera"},
+         2,
+         "",
+         "ERROR - Can not open communciation port.\n" + File("no-tty") + " does not exist.\n"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
+    }
+    // Two files are compared without a camera; each --camera reads it once,
+    // and writes nothing.
+    const auto frames = camera.Core().Frames();
+    int reads = 0;
+    for (const auto& f : frames) {
+        reads += f.message[4] == '8' || f.message[4] == '9';
+    }
+    EXPECT_EQ(frames.size(), 3u * 76);
+    EXPECT_EQ(reads, static_cast<int>(frames.size()));
+}
+
+}  // namespace

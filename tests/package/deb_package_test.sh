@@ -1,0 +1,107 @@
+#!/bin/sh
+# Builds the Debian package from a finished build, unpacks it into a
+# temporary root and checks what an operator would get: the file list, the
+# declared dependencies, and programs that start.
+#   deb_package_test.sh BUILD_DIR CPACK
+# Exit 77 (skipped) where the Debian tools are missing.
+set -eu
+build=$1
+cpack=$2
+
+for tool in dpkg-deb dpkg-shlibdeps; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wxlm-deb-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "FAIL: cpack could not make the package"
+    exit 1
+fi
+set -- "$work"/out/wxlm-remote_*.deb
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    ls -l "$work/out"
+    echo "FAIL: expected one wxlm-remote_*.deb"
+    exit 1
+fi
+deb=$1
+arch=$(dpkg --print-architecture)
+case "$deb" in
+    *"_${arch}.deb") ;;
+    *) echo "FAIL: $deb is not named for $arch"; exit 1 ;;
+esac
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Every file the package installs, and nothing else: no caches of the
+# desktop's databases, no tests, no build leftovers.
+dpkg-deb -x "$deb" "$work/root"
+(cd "$work/root" && find . ! -type d | sort) >"$work/files"
+sort >"$work/expected" <<'LIST'
+./usr/bin/wxlm-camsim
+./usr/bin/wxlm-cli
+./usr/bin/wxlm-remote
+./usr/lib/wxlm-remote/libclsersim.so
+./usr/share/applications/wxlm-remote.desktop
+./usr/share/icons/hicolor/48x48/apps/wxlm-remote.png
+./usr/share/icons/hicolor/scalable/apps/wxlm-remote.svg
+./usr/share/mime/packages/wxlm-remote-mime.xml
+LIST
+if ! diff -u "$work/expected" "$work/files"; then
+    fail "the package's files differ from the list (- expected, + packaged)"
+fi
+
+# The control fields apt reads.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = wxlm-remote ] || fail "Package is '$(field Package)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[ -n "$(field Version)" ] || fail "no Version"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+depends=$(field Depends)
+# Found by dpkg-shlibdeps from the programs, and the display plugins Qt
+# loads at run time.
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+    case ", $depends," in
+        *", $needed "* | *", $needed,"*) ;;
+        *) fail "Depends lacks $needed: $depends" ;;
+    esac
+done
+
+# The programs start from where they were installed.
+root=$work/root
+for program in wxlm-cli wxlm-camsim; do
+    if ! "$root/usr/bin/$program" --help >"$work/help" 2>&1; then
+        cat "$work/help"
+        fail "$program --help failed"
+    fi
+done
+if ! "$root/usr/bin/wxlm-cli" --library "$root/usr/lib/wxlm-remote/libclsersim.so" get 19 \
+    >"$work/get" 2>&1; then
+    cat "$work/get"
+    fail "wxlm-cli cannot read the packaged simulated library"
+fi
+
+# The menu entry names the program and the icon that the package brings.
+desktop=$root/usr/share/applications/wxlm-remote.desktop
+grep -qx 'Exec=wxlm-remote %f' "$desktop" || fail "the desktop entry does not start wxlm-remote"
+grep -qx 'Icon=wxlm-remote' "$desktop" || fail "the desktop entry has no wxlm-remote icon"
+grep -qx 'MimeType=application/x-wxlm-settings;' "$desktop" ||
+    fail "the desktop entry does not open settings files"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the entry"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed for $(basename "$deb")"
+    exit 1
+fi
+echo "$(basename "$deb"): $(wc -l <"$work/files") files, Depends: $depends"

@@ -1,0 +1,79 @@
+#include "camera_detector.h"
+
+#include <utility>
+
+#include "adjust/camera_information.h"
+#include "camera/camera.h"
+
+CameraDetector::CameraDetector(CCamera& camera, std::vector<int> bauds)
+    : m_camera(camera), m_bauds(std::move(bauds)) {
+    m_camera.SetProbing(true);
+}
+
+CameraDetector::~CameraDetector() {
+    m_camera.SetProbing(false);
+}
+
+std::string CameraDetector::Problem() const {
+    std::string text;
+    m_camera.GetErrorMessage(text);
+    const std::string& detail = m_camera.GetErrorDetail();
+    if (!detail.empty()) {
+        text += '\n';
+        text += detail;
+    }
+    return text;
+}
+
+bool CameraDetector::ReadModelName(Attempt& attempt) {
+    constexpr int first = CCameraInformation::kModelFirst;
+    if (m_camera.ReadSetting(first) < 0) {
+        return false;
+    }
+    // Something answered the first read as a camera does; from here on a
+    // failure is the camera's, and it is reported as found.
+    attempt.outcome = Attempt::Outcome::kFound;
+    for (int i = 1; i < CCameraInformation::kNameSettings; ++i) {
+        if (m_camera.ReadSetting(first + i) < 0) {
+            attempt.model.assign(1, '?');
+            attempt.problem = Problem();
+            return true;
+        }
+    }
+    attempt.model = CCameraInformation::ToUtf8(CCameraInformation::Name(m_camera, first));
+    return true;
+}
+
+CameraDetector::Attempt CameraDetector::TryPort(int comPort) {
+    Attempt attempt;
+    for (int baud : m_bauds) {
+        const int opened = m_camera.OpenPort(comPort, baud);
+        if (opened < 0 && !m_camera.IsComOpen()) {
+            // No speed will open it.
+            attempt.outcome = Attempt::Outcome::kCannotOpen;
+            attempt.problem = Problem();
+            return attempt;
+        }
+        // A driver that refuses a speed leaves the port open; nothing can
+        // answer at it.
+        const bool found = opened == 0 && ReadModelName(attempt);
+        m_camera.Close();
+        if (found) {
+            attempt.baud = baud;
+            return attempt;
+        }
+    }
+    return attempt;
+}
+
+CameraDetector::Attempt CameraDetector::TryLibrary(const std::string& file) {
+    Attempt attempt;
+    if (m_camera.OpenLibrary(file) < 0) {
+        attempt.outcome = Attempt::Outcome::kCannotOpen;
+        attempt.problem = Problem();
+        return attempt;
+    }
+    ReadModelName(attempt);
+    m_camera.Close();
+    return attempt;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CCamera;
+
+// Looks for a camera on one port or serial library at a time, without ever
+// writing to one: at each line speed it reads the model name with the
+// protocol's read command, as the camera object reads any setting, but with
+// the protocol probing (one attempt, a short wait for the acknowledgement),
+// so a port where nothing answers costs a fraction of a second a speed.
+class CameraDetector {
+public:
+    struct Attempt {
+        enum class Outcome {
+            kFound,       // a camera answered; baud and model say where and what
+            kSilent,      // opened, but nothing answered as a camera
+            kCannotOpen,  // the port or library would not open; problem says why
+        };
+        Outcome outcome = Outcome::kSilent;
+        int baud = 0;         // the speed it answered at; 0 on a library
+        std::string model;    // its model name as UTF-8, "?" when it could not be read whole
+        std::string problem;  // why it would not open, or why the name was not read
+    };
+
+    // The speeds to try, in order.
+    static constexpr int kBauds[] = {9600, 19200, 38400};
+
+    // camera is used for every attempt; its probing is turned on here and
+    // off again when the detector goes.
+    CameraDetector(CCamera& camera, std::vector<int> bauds);
+    ~CameraDetector();
+    CameraDetector(const CameraDetector&) = delete;
+    CameraDetector& operator=(const CameraDetector&) = delete;
+
+    // COM port comPort at each speed until a camera answers.
+    Attempt TryPort(int comPort);
+    // A Camera Link serial library, at the speed its board is set to.
+    Attempt TryLibrary(const std::string& file);
+
+    const std::vector<int>& Bauds() const { return m_bauds; }
+
+private:
+    // After the port or library is open: false when nothing answered the
+    // first read; otherwise the attempt is found, with the name or "?".
+    bool ReadModelName(Attempt& attempt);
+    std::string Problem() const;
+
+    CCamera& m_camera;
+    std::vector<int> m_bauds;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What read-all, dump and diff print: one row per setting, with its index,
+// its name and one value (read-all, dump) or two (diff). As lines, the
+// fields are separated by tabs, as scripts have always cut them; as JSON, a
+// list of objects with "index", "name" and one member per value.
+class SettingsReport {
+public:
+    // The JSON member names of the values, such as {"value"} or
+    // {"first", "second"}; every row carries one value per name.
+    explicit SettingsReport(std::vector<std::string> valueNames);
+
+    void Add(int index, std::vector<int32_t> values);
+    bool Empty() const { return m_rows.empty(); }
+
+    // "4\tSHUTTER SPEED\t200\n" a row.
+    std::string Lines() const;
+    // "[\n  {"index": 4, "name": "SHUTTER SPEED", "value": 200}\n]\n"; an
+    // empty report is "[]\n".
+    std::string Json() const;
+
+    // text as a JSON string, quotes included.
+    static std::string JsonString(std::string_view text);
+
+private:
+    struct Row {
+        int index;
+        std::vector<int32_t> values;
+    };
+
+    std::vector<std::string> m_valueNames;
+    std::vector<Row> m_rows;
+};
