@@ -9,8 +9,8 @@
 //
 //   fault_soak [--exchanges N] [--seed S] [--scale X] [--paths pty,library]
 //
-// N exchanges on each path (default 150, a few seconds); the time scale of
-// the protocol's time-outs (default 0.05, as the tests use).
+// N exchanges on each path (default 150); the time scale of the protocol's
+// time-outs (default 0.05).
 #include <time.h>
 
 #include <algorithm>
@@ -244,7 +244,10 @@ private:
         for (;;) {
             const int i = std::uniform_int_distribution<int>(0, kSettingCount - 1)(m_random);
             const SettingRow& row = GetSettingRow(i);
-            if ((row.flags & kWriteFlag) && (row.flags & kReadFlag)) {
+            // The white-balance mode changes in the camera on its own: a 3
+            // written starts the balance, which reads as 3 while it runs
+            // and as 1 once done.
+            if ((row.flags & kWriteFlag) && (row.flags & kReadFlag) && i != kSetWhiteBalanceMode) {
                 return i;
             }
         }
