@@ -146,14 +146,9 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
                 break;
             }
             if (CheckReply(frame) < 0) {
-                // A NAK asks the camera for the reply again. After the last
-                // bad reply of a send nobody waits for that repetition: it
-                // would arrive as the next send's handshake waits for its
-                // ACK and spoil that send and every one after it.
-                if (++badReplies < kAttempts) {
-                    const uint8_t nak = WireFormat::NAK;
-                    Write(&nak, 1, kWriteMsPerByte);
-                }
+                const uint8_t nak = WireFormat::NAK;
+                Write(&nak, 1, kWriteMsPerByte);
+                ++badReplies;
                 continue;
             }
             const uint8_t ack = WireFormat::ACK;
