@@ -40,6 +40,7 @@ bool ClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
     auto read = reinterpret_cast<ReadFn>(module->Symbol("clSerialRead"));
     auto write = reinterpret_cast<WriteFn>(module->Symbol("clSerialWrite"));
     auto close = reinterpret_cast<CloseFn>(module->Symbol("clSerialClose"));
+    auto flush = reinterpret_cast<FlushFn>(module->Symbol("clFlushPort"));
     m_modules.push_back(std::move(module));
     if (init == nullptr || read == nullptr || write == nullptr || close == nullptr) {
         // A library without the calls we make is refused before anything of
@@ -62,6 +63,7 @@ bool ClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
     m_read = read;
     m_write = write;
     m_close = close;
+    m_flush = flush;
     return true;
 }
 
@@ -90,6 +92,12 @@ uint32_t ClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t 
     const int32_t result =
         m_write(m_serialRef, reinterpret_cast<int8_t*>(copy.data()), &n, timeoutMs);
     return CountMoved(result, count, n);
+}
+
+void ClSerialLibrary::Flush() {
+    if (m_serialRef != nullptr && m_flush != nullptr) {
+        m_flush(m_serialRef);
+    }
 }
 
 void ClSerialLibrary::CloseRef() {

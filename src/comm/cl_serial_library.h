@@ -19,6 +19,7 @@ public:
     using WriteFn = int32_t (*)(void* serialRef, int8_t* buffer, uint32_t* bufferSize,
                                 uint32_t serialTimeout);
     using CloseFn = void (*)(void* serialRef);
+    using FlushFn = int32_t (*)(void* serialRef);
 
     static ClSerialLibrary& Instance();
 
@@ -40,6 +41,9 @@ public:
     uint32_t Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
     // clSerialClose on the held reference, then forgets it.
     void CloseRef();
+    // Discards what the board received and nobody read yet, with the
+    // library's clFlushPort; nothing where the library has none.
+    void Flush();
 
 private:
     ClSerialLibrary() = default;
@@ -50,5 +54,6 @@ private:
     ReadFn m_read = nullptr;
     WriteFn m_write = nullptr;
     CloseFn m_close = nullptr;
+    FlushFn m_flush = nullptr;  // optional
     void* m_serialRef = nullptr;
 };

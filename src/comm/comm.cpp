@@ -113,11 +113,19 @@ int CComm::Close() {
 }
 
 int CComm::Purge(uint32_t flags) {
-    if (!m_device.IsOpen()) {
-        return SetError(kErrPortNotOpen);
-    }
     const bool receive = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
     const bool transmit = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
+    if (!m_device.IsOpen()) {
+        // A board's library keeps what the camera sent until someone reads
+        // it: a reply nobody waited for (a read command only delivered, a
+        // reply repeated too late) would otherwise answer the next message's
+        // handshake. The code stays that of a port not opened, as a library
+        // port has no serial port behind it.
+        if (receive) {
+            ClSerialLibrary::Instance().Flush();
+        }
+        return SetError(kErrPortNotOpen);
+    }
     if (!m_device.Purge(receive, transmit)) {
         return SetError(kErrPurge);
     }

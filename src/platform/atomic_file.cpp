@@ -1,12 +1,16 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -76,6 +80,81 @@ bool WriteAll(int fd, const std::vector<uint8_t>& data, int& err) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Our temporary files: hidden, and named after the process that writes
+// them, so a later save can tell one whose writer is gone.
+constexpr char kTempPrefix[] = ".wxlm-save-";
+
+std::string TemporaryName(const std::string& folder) {
+    static unsigned counter = 0;
+    return folder + "/" + kTempPrefix + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+// A save killed in the instant between naming its finished file and
+// renaming it over the target leaves that file behind; so does one killed
+// on a file system that cannot write unnamed files. The next save into the
+// folder removes such files once their writer is gone.
+void RemoveStrayTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const size_t prefix = sizeof kTempPrefix - 1;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix, kTempPrefix) != 0) {
+            continue;
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix, &end, 10);
+        if (end == name.c_str() + prefix || *end != '-' || pid <= 0 || pid == getpid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+// Names the finished file (unless it has a name already) and renames it
+// over the target; 0 or the error. Both steps run in a helper process of
+// their own: a program killed between them would leave the named file
+// lying about, but the helper, which the kill does not reach, finishes
+// them. The program waits for it, so for the program the save is over when
+// this returns.
+int PutInPlace(int fd, bool named, const std::string& temp, const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    auto steps = [&]() -> int {
+        if (!named &&
+            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+            ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) != 0) {
+            return errno;
+        }
+        if (::rename(temp.c_str(), target.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(temp.c_str());
+            return err;
+        }
+        return 0;
+    };
+    // vfork: the helper only makes system calls on memory we hold still for
+    // it, and we wait for it anyway.
+    const pid_t helper = vfork();
+    if (helper == 0) {
+        _exit(steps());
+    }
+    if (helper < 0) {
+        return steps();
+    }
+    int status = 0;
+    while (::waitpid(helper, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
 }
 
 }  // namespace
@@ -163,12 +242,33 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
     if (!ResolveSaveTarget(path, target, error)) {
         return false;
     }
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    const std::string folder = DirectoryOf(target);
+    RemoveStrayTemporaries(folder);
+
+    // Unnamed while it is written, where the file system allows: a save
+    // killed before it is done then leaves nothing behind.
+    const std::string temp = TemporaryName(folder);
+    bool named = false;
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        named = fd >= 0;
+    }
     if (fd < 0) {
         error = Reason(path, errno);
         return false;
     }
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (named) {
+            ::unlink(temp.c_str());
+        }
+        return false;
+    };
+
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0) {
         KeepAttributes(fd, old);
@@ -177,34 +277,29 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
     }
     int err = 0;
     if (!WriteAll(fd, data, err)) {
-        error = Reason(path, err);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
+        return fail(Reason(path, err));
     }
-    const bool synced = fsync(fd) == 0;
-    const int syncErr = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed) {
-        error = Reason(path, !synced ? syncErr : errno);
-        ::unlink(temp.c_str());
-        return false;
+    if (fsync(fd) != 0) {
+        return fail(Reason(path, errno));
     }
     // The target was a regular file or nothing when we looked; if something
     // else has taken its name since, it is left alone.
     struct stat now {};
     if (::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
-        error = NotRegular(target);
-        ::unlink(temp.c_str());
-        return false;
+        return fail(NotRegular(target));
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = Reason(path, errno);
-        ::unlink(temp.c_str());
-        return false;
+    const int putErr = PutInPlace(fd, named, temp, target);
+    named = false;  // renamed, or removed by the helper
+    if (putErr != 0) {
+        return fail(Reason(path, putErr));
+    }
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    if (!closed) {
+        return fail(Reason(path, errno));
     }
     // Make the rename itself durable.
-    const int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         ::close(dir);

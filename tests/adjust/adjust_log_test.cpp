@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -180,6 +181,77 @@ TEST_F(LogFileTest, AFileAnotherProgramHoldsIsLeftAlone) {
         // Once it is let go the line goes in.
         EXPECT_EQ(Append("new,"), Status::kOk);
         EXPECT_EQ(Contents(), "HEAD\r\nold,\r\nnew,\r\n");
+    }
+}
+
+// Two programs writing serial numbers into one log at the same moment: each
+// write either adds its one whole line or, while the other holds the file,
+// adds nothing and says so (the operator then writes again). The header is
+// written once, and no line is torn, doubled or lost.
+TEST_F(LogFileTest, TwoProgramsAppendingAtOnceEachAddWholeLines) {
+    constexpr int kWrites = 40;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t children[2];
+    for (int who = 0; who < 2; ++who) {
+        children[who] = fork();
+        ASSERT_GE(children[who], 0);
+        if (children[who] != 0) {
+            continue;
+        }
+        char go;
+        if (read(start[0], &go, 1) != 1) {
+            _exit(100);
+        }
+        int busy = 0;
+        for (int i = 0; i < kWrites; ++i) {
+            CAdjustLog::Record record{2026, 12, 7, 9, 5, "WX-LM410PCL", "", {512, 167, 1024}};
+            record.serial = std::to_string(who) + "00" + std::to_string(1000 + i);
+            const std::string line = CAdjustLog::FormatLine(record);
+            Status status;
+            while ((status = Append(line)) == Status::kBusy) {
+                ++busy;
+                usleep(100);
+            }
+            if (status != Status::kOk) {
+                _exit(101);
+            }
+        }
+        // How often the other program had the file: the two did meet.
+        std::printf("program %d found the log busy %d times\n", who, busy);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    ASSERT_EQ(write(start[1], "gg", 2), 2);
+    for (pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    close(start[0]);
+    close(start[1]);
+
+    std::istringstream log(Contents());
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_EQ(line, "HEAD\r");
+    std::set<std::string> seen;
+    int lines = 0;
+    while (std::getline(log, line)) {
+        ++lines;
+        ASSERT_TRUE(!line.empty() && line.back() == '\r') << "line " << lines << " torn: " << line;
+        line.pop_back();
+        ASSERT_EQ(line.substr(0, 27), "2026.12. 7 9:5,WX-LM410PCL,") << line;
+        ASSERT_EQ(line.substr(line.size() - 14), ",512,167,1024,") << line;
+        EXPECT_TRUE(seen.insert(line).second) << "twice: " << line;
+    }
+    EXPECT_EQ(lines, 2 * kWrites);
+    for (int who = 0; who < 2; ++who) {
+        for (int i = 0; i < kWrites; ++i) {
+            const std::string serial = std::to_string(who) + "00" + std::to_string(1000 + i);
+            EXPECT_EQ(seen.count("2026.12. 7 9:5,WX-LM410PCL," + serial + ",512,167,1024,"), 1u)
+                << serial;
+        }
     }
 }
 

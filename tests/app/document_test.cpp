@@ -15,6 +15,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/recent_file_list.h"
 #include "resources/resource_ids.h"
+#include "scratch_mount.h"
 
 namespace {
 
@@ -334,6 +335,42 @@ TEST_F(DocTest, ASaveThatCannotCreateItsFileSaysWhyAndKeepsTheDocument) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains("No such file or directory"));
     EXPECT_EQ(doc->GetPathName(), path);
+}
+
+TEST_F(DocTest, ASaveOntoAFullDeviceOrReadOnlyFolderSaysWhyAndKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        bool (ScratchMount::*spoil)();
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full device", &ScratchMount::Fill, "No space left on device"},
+        {"read-only folder", &ScratchMount::MakeReadOnly, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchMount mount;
+        if (!mount.IsMounted()) {
+            GTEST_SKIP() << mount.Reason();
+        }
+        const QString path = QString::fromStdString(mount.Path("day.wx"));
+        FillImage(2);
+        ASSERT_TRUE(doc->DoSave(path));
+        const QByteArray old = ReadFile(path);
+        ASSERT_EQ(old.size(), static_cast<int>(SettingsFile::kFileSize));
+        ASSERT_TRUE((mount.*c.spoil)());
+        FillImage(7);
+        doc->SetModifiedFlag();
+        boxes.Clear();
+
+        EXPECT_FALSE(doc->DoFileSave());
+        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_TRUE(doc->IsModified()) << "nothing was saved";
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(c.reason))
+            << boxes.Boxes()[0].text.toStdString();
+        EXPECT_EQ(doc->GetPathName(), path);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "camera/settings_file.h"
 #include "cli_fixture.h"
 #include "comm/comm.h"
+#include "scratch_mount.h"
 #include "sim/pty_camera.h"
 
 using clitest::Cli;
@@ -285,6 +286,37 @@ TEST_F(Cli, SavingGoesThroughLinksAndNeverReplacesASpecialFile) {
     EXPECT_EQ(Slurp(File("real.wx")).size(), SettingsFile::kFileSize);
     ASSERT_EQ(lstat(File("link.wx").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST_F(Cli, ASaveOntoAFullDeviceOrReadOnlyFolderKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        bool (ScratchMount::*spoil)();
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full device", &ScratchMount::Fill, "No space left on device"},
+        {"read-only folder", &ScratchMount::MakeReadOnly, "Read-only file system"},
+    };
+    sim::PtyCamera cam(sim::CameraConfig{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchMount mount;
+        if (!mount.IsMounted()) {
+            GTEST_SKIP() << mount.Reason();
+        }
+        const std::string path = mount.Path("day.wx");
+        ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", path}).status, 0);
+        const std::string old = Slurp(path);
+        ASSERT_EQ(old.size(), SettingsFile::kFileSize);
+        ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "200"}).status, 0);
+        ASSERT_TRUE((mount.*c.spoil)());
+
+        const Result r = Run({"--port", cam.SlavePath(), "read-all", "-o", path});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "wxlm-cli: cannot save " + path + ": " + c.reason + "\n");
+        EXPECT_EQ(Slurp(path), old);
+    }
 }
 
 TEST_F(Cli, AnOutputThatCannotBeWrittenIsAFailure) {

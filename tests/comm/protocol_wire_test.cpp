@@ -182,6 +182,18 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
               4);
 }
 
+TEST_P(ProtocolWire, AReplyNobodyWaitedForDoesNotAnswerTheNextMessage) {
+    // A read command only delivered, as the manual command window's "Send"
+    // does: the camera's reply stays on the line unread.
+    Start();
+    ASSERT_EQ(m_camera->DeliverMessage("01FF8104000000"), 0);
+    platform::SleepMs(20);
+    EXPECT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
+    std::string reply;
+    ASSERT_EQ(m_camera->Transact("01FF8123000000", reply), 6);
+    EXPECT_EQ(reply, "010000");
+}
+
 TEST_P(ProtocolWire, DroppedLinkIsReportedAndDoesNotHang) {
     Start();
     ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);

@@ -122,7 +122,7 @@ TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
         ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
         pty.Send(c.before);
         pty.HangUp();
-        uint8_t buffer[9];
+        uint8_t buffer[9] = {};
         EXPECT_EQ(comm.Read(buffer, c.length, 1000), -kErrIo);
         EXPECT_EQ(comm.Write(buffer, 1, 1000), 0);
         EXPECT_EQ(comm.GetError(), kErrIo);

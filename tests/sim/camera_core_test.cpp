@@ -62,6 +62,12 @@ struct BadFrame {
     std::string frame;
 };
 
+// By name: gtest would otherwise print the object's raw bytes, the unused
+// ones of the string's buffer included.
+void PrintTo(const BadFrame& bad, std::ostream* out) {
+    *out << bad.what;
+}
+
 class BadFrameTest : public ::testing::TestWithParam<BadFrame> {};
 
 TEST_P(BadFrameTest, IsRefusedWithNakAndChangesNothing) {
@@ -183,6 +189,11 @@ struct ModelDefaults {
     const char* startXLow;     // Common 65
     const char* nameRegister;  // information 0B: characters 7 and 8 of the name
 };
+
+// By model, not as raw bytes, which include the padding after model.
+void PrintTo(const ModelDefaults& defaults, std::ostream* out) {
+    *out << "WX-LM" << defaults.model;
+}
 
 class ModelDefaultsTest : public ::testing::TestWithParam<ModelDefaults> {};
 

@@ -158,6 +158,11 @@ struct InitCase {
     bool reference;
 };
 
+// By what it sets, not as raw bytes, which include the padding.
+void PrintTo(const InitCase& c, std::ostream* out) {
+    *out << c.variable << "=" << c.value;
+}
+
 class ClSerialInitTest : public ClSerialSimTest, public ::testing::WithParamInterface<InitCase> {};
 
 TEST_P(ClSerialInitTest, ResultAndReference) {

@@ -23,6 +23,11 @@ struct ParseCase {
     const char* errorMentions;  // for a refused text
 };
 
+// By its text, not as raw bytes, which include the padding.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
 class FaultParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(FaultParseTest, AcceptsTheGrammarAndExplainsRefusals) {
