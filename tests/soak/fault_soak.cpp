@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "comm/erreg.h"
 #include "exchange_bound.h"
 #include "platform/clock.h"
 #include "sim_link.h"
@@ -55,6 +56,10 @@ struct FaultCase {
     bool linkGoesDown;  // the camera is connected afresh afterwards
     Outcome read;
     Outcome write;
+    // The program NAKs the last bad reply too, and the camera answers that
+    // NAK with the reply once more; when it lands after the next message's
+    // purge, that message's handshake sees STX where it awaits ACK.
+    bool leavesLateReply = false;
 };
 
 // On the library path a failure the library cannot tell (silence, a link
@@ -78,7 +83,8 @@ const FaultCase kCases[] = {
      true,
      false,
      {false, {25}, {25}},
-     kSuccess},
+     kSuccess,
+     true},
     // Four attempts at the handshake: three wrong answers are survived.
     {"bad-ack<4", 10, Action::kFaults, "bad-ack=%d", 1, 3, false, false, kSuccess, kSuccess},
     {"bad-ack>=4",
@@ -310,6 +316,8 @@ private:
         }
 
         const Outcome& expected = read ? fault->read : fault->write;
+        const bool lateReplyDue = m_lateReplyDue;
+        m_lateReplyDue = fault->leavesLateReply && result < 0;
         if (result >= 0) {
             ++m_figures.succeeded;
             CheckValue(read, setting, value, what);
@@ -319,7 +327,8 @@ private:
             ++m_figures.failuresByCode[code];
             const auto& allowed =
                 m_path == LinkKind::kPty ? expected.ptyCodes : expected.libraryCodes;
-            if (expected.mustSucceed || allowed.count(code) == 0) {
+            const bool lateReply = lateReplyDue && code == kErrUnexpected;
+            if (!lateReply && (expected.mustSucceed || allowed.count(code) == 0)) {
                 Broken(what + ": failed with code " + std::to_string(code));
             }
             if (m_camera->GetValue(setting) != before) {
@@ -369,6 +378,7 @@ private:
     std::vector<std::optional<int>> m_known;
     Figures m_figures;
     double m_processCpuMs = 0;
+    bool m_lateReplyDue = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
