@@ -71,9 +71,22 @@ const Outcome kSuccess{true, {}, {}};
 const FaultCase kCases[] = {
     {"none", 40, Action::kFaults, "", 0, 0, false, false, kSuccess, kSuccess},
     {"noise", 10, Action::kFaults, "noise=%d", 1, 20, true, false, kSuccess, kSuccess},
-    // Four bad replies a send and four sends: fifteen are survived.
-    {"bad-checksum<16", 10, Action::kFaults, "bad-checksum=%d", 1, 15, true, false, kSuccess,
+    // A send survives three bad replies. Its fourth is NAKed too, and the
+    // camera's repetition either goes in the next send's purge, so that four
+    // sends survive fifteen, or meets that send's handshake (code 20).
+    {"bad-checksum<4", 6, Action::kFaults, "bad-checksum=%d", 1, 3, true, false, kSuccess,
      kSuccess},
+    {"bad-checksum<16",
+     4,
+     Action::kFaults,
+     "bad-checksum=%d",
+     4,
+     15,
+     true,
+     false,
+     {false, {20}, {20}},
+     kSuccess,
+     true},
     {"bad-checksum>=16",
      4,
      Action::kFaults,
@@ -82,7 +95,7 @@ const FaultCase kCases[] = {
      1000,
      true,
      false,
-     {false, {25}, {25}},
+     {false, {20, 25}, {20, 25}},
      kSuccess,
      true},
     // Four attempts at the handshake: three wrong answers are survived.
