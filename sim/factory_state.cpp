@@ -96,7 +96,7 @@ void PutHighLow(RegisterFile* registers, uint8_t code, uint8_t high, int value) 
 // first on the wire.
 void PutText(RegisterFile* registers, uint8_t first, int registerCount, const std::string& text) {
     for (int i = 0; i < registerCount; ++i) {
-        const size_t at = static_cast<size_t>(2 * i);
+        const size_t at = 2 * static_cast<size_t>(i);
         const uint8_t low = at < text.size() ? static_cast<uint8_t>(text[at]) : 0;
         const uint8_t high = at + 1 < text.size() ? static_cast<uint8_t>(text[at + 1]) : 0;
         registers->SetBoth(kInfo, static_cast<uint8_t>(first + i), {low, high, 0});

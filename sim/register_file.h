@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace sim {
@@ -33,7 +34,7 @@ private:
     static constexpr int kAreas = 6;
     static int Slot(int memory, uint8_t code, uint8_t address);
 
-    std::array<RegisterBytes, kMemories * kAreas * 256> m_bytes{};
+    std::array<RegisterBytes, static_cast<std::size_t>(kMemories) * kAreas * 256> m_bytes{};
 };
 
 }  // namespace sim

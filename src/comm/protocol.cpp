@@ -82,7 +82,7 @@ std::string CProtocol::FormatCommand(uint8_t memory, uint8_t fixed, uint8_t comm
     std::snprintf(out, 9, "%02X%02X%02X%02X", memory, fixed, command, address);
     int v = WireFormat::AdjustByteOrder(command, minimum, maximum, value);
     // Signed division, so a negative value loses its sign bytes.
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         std::snprintf(out + 8 + 2 * i, 3, "%02X", static_cast<unsigned>(v) & 0xFFu);
         v /= 256;
     }

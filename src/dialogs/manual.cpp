@@ -37,7 +37,7 @@ void CManual::OnInitDialog() {
 std::string CManual::TakeMessage() {
     Controls().SetText(IDC_RECEIVED, QString());
     // Exactly as typed: the camera's own checks decide what it takes.
-    const std::string message = Controls().Text(IDC_TRANSMISSION).toStdString();
+    std::string message = Controls().Text(IDC_TRANSMISSION).toStdString();
     m_history.Add(message);
     return message;
 }

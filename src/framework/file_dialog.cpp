@@ -1,6 +1,7 @@
 #include "framework/file_dialog.h"
 
 #include <QFileDialog>
+#include <utility>
 
 namespace fw {
 
@@ -20,7 +21,8 @@ QString RunFileDialog(const FileDialogRequest& request) {
                                         request.filter);
 }
 
-FileDialogScript::FileDialogScript(Responder answer) : m_previous(g_script), m_answer(answer) {
+FileDialogScript::FileDialogScript(Responder answer)
+    : m_previous(g_script), m_answer(std::move(answer)) {
     g_script = this;
 }
 

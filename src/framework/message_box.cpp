@@ -93,7 +93,7 @@ MessageBoxRecorder* MessageBoxRecorder::Active() {
     return g_recorder;
 }
 
-int MessageBoxRecorder::Record(Box box) {
+int MessageBoxRecorder::Record(const Box& box) {
     m_boxes.push_back(box);
     if (m_callback) {
         m_callback(box);

@@ -60,7 +60,7 @@ public:
 
     // Used by MessageBox.
     static MessageBoxRecorder* Active();
-    int Record(Box box);
+    int Record(const Box& box);
 
 private:
     MessageBoxRecorder* m_previous;

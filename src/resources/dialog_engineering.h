@@ -15,7 +15,8 @@ extern const ControlTemplate kManualControls[7];
 
 // The register command menu: its fixed controls and four per grid row.
 constexpr size_t kPrimitiveFixedCount = 25;
-constexpr size_t kPrimitiveControlCount = kPrimitiveFixedCount + 4 * primitive::kRows;
+constexpr size_t kPrimitiveControlCount =
+    kPrimitiveFixedCount + 4 * static_cast<size_t>(primitive::kRows);
 extern const std::array<ControlTemplate, kPrimitiveControlCount> kPrimitiveControls;
 
 }  // namespace res

@@ -111,7 +111,7 @@ std::string FormatString(const std::string& pattern, const std::string& arg1,
 }
 
 std::string LoadText(unsigned id, int section) {
-    const std::string text = LoadString(id);
+    std::string text = LoadString(id);
     if (section < 0) {
         return text;
     }

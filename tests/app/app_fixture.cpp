@@ -87,7 +87,8 @@ void AppTest::TearDown() {
 }
 
 std::unique_ptr<CWXR70App> AppTest::Start(CWXR70App::SelectionRunner runner,
-                                          QStringList extraArguments, const QString& program) {
+                                          const QStringList& extraArguments,
+                                          const QString& program) {
     auto app = std::make_unique<CWXR70App>(QStringList{program} + extraArguments, runner);
     if (!app->InitInstance()) {
         return nullptr;

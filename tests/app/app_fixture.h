@@ -52,7 +52,7 @@ protected:
     void TearDown() override;
 
     std::unique_ptr<CWXR70App> Start(CWXR70App::SelectionRunner runner,
-                                     QStringList extraArguments = {},
+                                     const QStringList& extraArguments = {},
                                      const QString& program = QStringLiteral("wxlm-remote"));
 
     QStringList BoxTexts() const;

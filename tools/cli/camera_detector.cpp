@@ -26,21 +26,21 @@ std::string CameraDetector::Problem() const {
 }
 
 bool CameraDetector::ReadModelName(Attempt& attempt) {
-    constexpr int first = CCameraInformation::kModelFirst;
-    if (m_camera.ReadSetting(first) < 0) {
+    constexpr int kFirst = CCameraInformation::kModelFirst;
+    if (m_camera.ReadSetting(kFirst) < 0) {
         return false;
     }
     // Something answered the first read as a camera does; from here on a
     // failure is the camera's, and it is reported as found.
     attempt.outcome = Attempt::Outcome::kFound;
     for (int i = 1; i < CCameraInformation::kNameSettings; ++i) {
-        if (m_camera.ReadSetting(first + i) < 0) {
+        if (m_camera.ReadSetting(kFirst + i) < 0) {
             attempt.model.assign(1, '?');
             attempt.problem = Problem();
             return true;
         }
     }
-    attempt.model = CCameraInformation::ToUtf8(CCameraInformation::Name(m_camera, first));
+    attempt.model = CCameraInformation::ToUtf8(CCameraInformation::Name(m_camera, kFirst));
     return true;
 }
 

@@ -258,9 +258,10 @@ private:
 bool OptionParser::Parse(const std::vector<std::string>& args) {
     std::vector<std::string> storage;
     storage.reserve(args.size() + 1);
-    storage.push_back("wxlm-cli");
+    storage.emplace_back("wxlm-cli");
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(storage.size() + 1);
     for (std::string& s : storage) {
         argv.push_back(s.data());
     }
@@ -331,7 +332,7 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
     long number;
     switch (code) {
         case 1:
-            m_operands.push_back(value);
+            m_operands.emplace_back(value);
             return true;
         case 'h':
             m_o.command = CliOptions::Command::kHelp;

@@ -156,6 +156,7 @@ int ReadAll(CCamera& camera, const std::string& file, bool json) {
     }
     if (file.empty()) {
         std::vector<int> values;
+        values.reserve(kSettingCount);
         for (int i = 0; i < kSettingCount; ++i) {
             values.push_back(camera.GetValue(i));
         }
