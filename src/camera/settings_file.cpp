@@ -91,7 +91,8 @@ bool ReadText(Reader& in, std::string& text) {
     // the single-byte set cannot match it and becomes '?'.
     text.reserve(length);
     for (uint32_t i = 0; i < length; ++i) {
-        const unsigned unit = p[2 * i] | p[2 * i + 1] << 8;
+        const size_t at = 2 * static_cast<size_t>(i);
+        const unsigned unit = p[at] | p[at + 1] << 8;
         text += unit < 0x80 ? static_cast<char>(unit) : '?';
     }
     return true;

@@ -17,7 +17,7 @@ public:
         }
         if (m_edit.m_upperCase) {
             input = input.toUpper();
-            pos = std::min<int>(pos, input.size());
+            pos = static_cast<int>(std::min<qsizetype>(pos, input.size()));
         }
         if (m_edit.m_limitToBox && !m_edit.Fits(input)) {
             return Invalid;

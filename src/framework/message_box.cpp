@@ -57,7 +57,7 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
         box.detail = detail;
         box.type = type;
         box.owned = owner != nullptr;
-        return g_recorder->Record(std::move(box));
+        return g_recorder->Record(box);
     }
     QMessageBox box(IconOf(type), caption, text, ButtonsOf(type), owner);
     box.setDefaultButton(ButtonsOf(type) & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
