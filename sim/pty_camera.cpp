@@ -19,8 +19,10 @@ namespace sim {
 namespace {
 
 // How long a dropping link waits for the program to read the last answer,
+// how long an empty queue must have had to fill before it counts as read,
 // and how often it looks.
 constexpr auto kDrainLimit = std::chrono::seconds(2);
+constexpr auto kDrainSettle = std::chrono::milliseconds(20);
 constexpr auto kDrainCheck = std::chrono::nanoseconds(std::chrono::milliseconds(1));
 
 bool MakeRaw(int fd) {
@@ -172,15 +174,16 @@ bool PtyCamera::CloseIfDropped() {
     }
     // Closing the master throws away what the program has not read yet, so
     // the last answer before a drop would never arrive. Give the program a
-    // moment to take it. The terminal hands bytes on to the program's side a
-    // little later, so an empty queue counts only after one check.
+    // moment to take it. The kernel hands bytes on to the program's side a
+    // little later, on a busy machine after more than a millisecond, so an
+    // empty queue counts only once that hand-over has had time.
     const SimTime now = SimClock::now();
     if (m_drainStart == SimTime::max()) {
         m_drainStart = now;
     }
     int unread = 0;
     ioctl(m_slave, FIONREAD, &unread);
-    const bool settled = unread == 0 && now - m_drainStart >= kDrainCheck;
+    const bool settled = unread == 0 && now - m_drainStart >= kDrainSettle;
     if (settled || now - m_drainStart >= kDrainLimit) {
         CloseLink();
         return false;
