@@ -14,16 +14,17 @@
 #include "adjust/level_chart.h"
 #include "adjust/register_command.h"
 #include "adjust/serial_number.h"
-#include "app/win_camera.h"
-#include "app/wxr70_doc.h"
 #include "camera/model_code.h"
 #include "camera/setting_table.h"
 #include "framework/data_exchange.h"
+#include "framework/document.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "platform/clock.h"
 #include "resources/dialog_adjust.h"
 #include "resources/resource_ids.h"
+#include "resources/string_table.h"
+#include "session/camera_session.h"
 
 using namespace res::adjust;
 
@@ -160,8 +161,9 @@ void ExchangeFlag(CDataExchange& dx, int id, bool& value) {
 
 }  // namespace
 
-CAdjust::CAdjust()
+CAdjust::CAdjust(CCameraSession& session)
     : CDialog(res::IDD_ADJUST),
+      m_session(session),
       m_model(&AdjustModel::For(GetModelCode())),
       m_measurement(*this),
       m_step(*this) {
@@ -205,7 +207,7 @@ CAdjust::~CAdjust() {
     }
 }
 
-bool CAdjust::Create(CWXR70Doc* document) {
+bool CAdjust::Create(CDocument* document) {
     m_document = document;
     m_model = &AdjustModel::For(GetModelCode());
     m_frameCount = m_model->frameCount;
@@ -232,11 +234,7 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
             Tell(kBadAddressText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
     }
-    if (theCamera.DeliverMessage(text) < 0) {
-        theCamera.ShowError();
-        return false;
-    }
-    return true;
+    return m_session.DeliverMessage(text) >= 0;
 }
 
 bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
@@ -251,8 +249,7 @@ bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
             return false;
     }
     std::string reply;
-    if (theCamera.Transact(message, reply) < 0) {
-        theCamera.ShowError();
+    if (m_session.Transact(message, reply) < 0) {
         return false;
     }
     text = reply.substr(0, 2);
@@ -272,8 +269,24 @@ bool CAdjust::ReadRegister(int address, int& data) {
     return true;
 }
 
+int CAdjust::WriteSetting(int index, int value) {
+    const int result = m_session.SendSetting(index, value);
+    if (result > 0 && m_document != nullptr) {
+        m_document->SetModifiedFlag();
+    }
+    return result;
+}
+
+int CAdjust::ReadSetting(int index) {
+    const int result = m_session.UploadSetting(index);
+    if (result > 0 && m_document != nullptr) {
+        m_document->SetModifiedFlag();
+    }
+    return result;
+}
+
 bool CAdjust::WriteSensitivity(int value) {
-    const bool sent = m_document->WriteSetting(kSetAdjustGainLeft, value) >= 0;
+    const bool sent = WriteSetting(kSetAdjustGainLeft, value) >= 0;
     // The bar shows the value the adjustment works with, sent or not.
     Controls().SetScrollPos(IDC_GAIN_LEFT_BAR, value);
     Controls().SetText(IDC_GAIN_LEFT_VALUE, Spaced(value));
@@ -314,8 +327,8 @@ void CAdjust::OnInitDialog() {
 }
 
 void CAdjust::Open() {
-    if (theCamera.DeliverMessage(kFactoryAccessCommand) < 0) {
-        theCamera.ShowError();
+    const CCameraSession::Operation operation(m_session);
+    if (m_session.DeliverMessage(kFactoryAccessCommand) < 0) {
         return;
     }
     WriteAdjustRegister(CAdjustPort::kWorking, kAdjustMode, 1);
@@ -349,9 +362,10 @@ void CAdjust::Open() {
     c.Enable(IDC_GAIN_RIGHT_VALUE, m_model->gainRight);
 
     Refresh();
+    // Only an area read whole is given back on closing.
+    m_areaSaved = !operation.Failed();
     m_savedArea = {m_model->xOffset + m_areaShown[0], m_areaShown[1],
                    m_model->yOffset + m_areaShown[2], m_areaShown[3]};
-    m_areaSaved = true;
     UpdateData(false);
     SendIndicator();
     WriteAdjustRegister(CAdjustPort::kWorking, kDetectMode, 0);
@@ -365,6 +379,7 @@ void CAdjust::Open() {
 }
 
 void CAdjust::Refresh() {
+    const CCameraSession::Operation operation(m_session);
     ReadPixelGains();
     ReadDetectArea();
     ReadSettingInto(kSetAdjustGainLeft, IDC_GAIN_LEFT_BAR, IDC_GAIN_LEFT_VALUE, m_state.gainLeft);
@@ -387,14 +402,20 @@ void CAdjust::ShowPixelGains() {
     }
 }
 
-void CAdjust::ReadDetectArea() {
-    // A failed read leaves the byte read before it in place (0 at first).
-    int byte = 0;
+bool CAdjust::ReadDetectArea() {
+    // An area that could not be read whole stays as the sliders show it.
+    std::array<int, 4> values{};
     for (int row = 0; row < 4; ++row) {
-        ReadRegister(kAreaFirst + 2 * row, byte);
-        const int high = byte;
-        ReadRegister(kAreaFirst + 2 * row + 1, byte);
-        const int value = high * 256 + byte;
+        int high = 0;
+        int low = 0;
+        if (!ReadRegister(kAreaFirst + 2 * row, high) ||
+            !ReadRegister(kAreaFirst + 2 * row + 1, low)) {
+            return false;
+        }
+        values[row] = high * 256 + low;
+    }
+    for (int row = 0; row < 4; ++row) {
+        const int value = values[row];
         Controls().SetScrollPos(kAreaSliders[row], value);
         switch (row) {
             case 0:
@@ -407,11 +428,12 @@ void CAdjust::ReadDetectArea() {
                 m_areaShown[row] = 2 * value;
         }
     }
+    return true;
 }
 
 void CAdjust::ReadSettingInto(int setting, int barId, int valueId, int& member) {
-    m_document->ReadSetting(setting);
-    member = m_document->GetSetting(setting);
+    ReadSetting(setting);
+    member = m_session.GetValue(setting);
     Controls().SetScrollPos(barId, member);
     Controls().SetText(valueId, Spaced(member));
 }
@@ -433,6 +455,7 @@ void CAdjust::SendIndicator() {
 }
 
 void CAdjust::RestoreCamera() {
+    const CCameraSession::Operation operation(m_session);
     struct Write {
         int address;
         int data;
@@ -472,6 +495,7 @@ void CAdjust::OnCancel() {
 // ---- Adjustment items ----
 
 void CAdjust::OnHScroll(int id, ScrollCode code, int pos) {
+    const CCameraSession::Operation operation(m_session);
     CControlSet& c = Controls();
     // Sliders move themselves; their position is the value. The end of a
     // gesture only repeats the position already handled.
@@ -497,7 +521,7 @@ void CAdjust::OnHScroll(int id, ScrollCode code, int pos) {
             continue;
         }
         // A refused value never shows.
-        if (!target || m_document->WriteSetting(row.setting, *target) < 0) {
+        if (!target || WriteSetting(row.setting, *target) < 0) {
             return;
         }
         c.SetScrollPos(id, *target);
@@ -548,11 +572,23 @@ void CAdjust::OnTimer(int id) {
     // The engineer's changes to the check boxes and the target count from
     // this tick on.
     UpdateData(true);
+    // Each tick is one operation; the first failure ends the run before
+    // its box comes up.
+    const CCameraSession::Operation operation(m_session);
     if (id == kTimerStart) {
         StartMeasurement();
     } else if (id == kTimerCollect) {
         CollectMeasurement();
     }
+    if (operation.Failed()) {
+        StopDetection();
+    }
+}
+
+void CAdjust::StopDetection() {
+    StopTimers();
+    m_levelDetect = 0;
+    Controls().SetChecked(IDC_LEVEL_DETECT, false);
 }
 
 void CAdjust::StartMeasurement() {
@@ -567,7 +603,14 @@ void CAdjust::StartMeasurement() {
 void CAdjust::CollectMeasurement() {
     KillTimer(kTimerCollect);
     m_timers.erase(kTimerCollect);
-    m_measurement.Read(m_areaShown[1], m_areaShown[3], m_frameCount);
+    {
+        const CCameraSession::Operation operation(m_session);
+        m_measurement.Read(m_areaShown[1], m_areaShown[3], m_frameCount);
+        // A measurement with a read that failed is no measurement.
+        if (operation.Failed()) {
+            return;
+        }
+    }
     m_state.averages = m_measurement.Values();
     for (int k = 0; k < 4; ++k) {
         m_resultText[k] = CLevelMeasurement::Text(m_state.averages[k]);
@@ -619,11 +662,13 @@ void CAdjust::ShowCameraInfo() {
     auto show = [&c](int id, const std::string& bytes) {
         c.SetText(id, QString::fromStdString(CCameraInformation::ToUtf8(bytes)));
     };
-    show(IDC_VENDOR_NAME, CCameraInformation::Name(theCamera, CCameraInformation::kVendorFirst));
-    show(IDC_MODEL_NAME, CCameraInformation::Name(theCamera, CCameraInformation::kModelFirst));
+    show(IDC_VENDOR_NAME,
+         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kVendorFirst));
+    show(IDC_MODEL_NAME,
+         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst));
     CSerialNumber::Settings serial{};
     for (int i = 0; i < 4; ++i) {
-        serial[i] = theCamera.GetValue(CCameraInformation::kSerialFirst + i);
+        serial[i] = m_session.GetValue(CCameraInformation::kSerialFirst + i);
     }
     const bool eighth = CSerialNumber::HasEighthDigit(serial);
     if (eighth) {
@@ -632,20 +677,31 @@ void CAdjust::ShowCameraInfo() {
     c.SetChecked(IDC_SEVEN_DIGIT, m_eightDigit == 0);
     c.SetChecked(IDC_EIGHT_DIGIT, m_eightDigit == 1);
     show(IDC_SERIAL_NUMBER, CSerialNumber::Unpack(serial, eighth));
-    show(IDC_VERSION, CCameraInformation::Version(theCamera));
+    show(IDC_VERSION, CCameraInformation::Version(m_session.Camera()));
 }
 
 void CAdjust::ReadAndReset() {
+    const int reads = kSetFactoryAccess - CCameraInformation::kVendorFirst;
+    // The writes depend on the model name read; their count is the same
+    // for every name of the model.
+    const int writes = static_cast<int>(CFactoryReset::Writes("", GetModelCode()).size());
+    CCameraSession::Operation operation(m_session, res::LoadText(res::IDS_RESETTING),
+                                        reads + writes);
     RestoreCamera();
+    int done = 0;
     for (int i = CCameraInformation::kVendorFirst; i < kSetFactoryAccess; ++i) {
-        if (m_document->ReadSetting(i) < 0) {
+        if (ReadSetting(i) < 0) {
             return;
         }
+        operation.Progress(++done);
     }
-    const std::string model = CCameraInformation::Name(theCamera, CCameraInformation::kModelFirst);
-    // A refused write has shown its box; the others still go.
+    const std::string model =
+        CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
     for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, GetModelCode())) {
-        m_document->WriteSetting(w.setting, w.value);
+        if (WriteSetting(w.setting, w.value) < 0) {
+            return;
+        }
+        operation.Progress(++done);
     }
     ShowCameraInfo();
 }
@@ -662,9 +718,9 @@ void CAdjust::StepSerial(int delta) {
 }
 
 void CAdjust::WriteSerial() {
-    if (m_document->WriteSetting(kSetFactoryAccess, kFactoryAccessCode) < 0) {
-        fw::MessageBox(this, QString::fromUtf8(kAccessRefusedText),
-                       QString::fromUtf8(kAccessRefusedCaption), fw::MB_OK);
+    CCameraSession::Operation operation(m_session);
+    if (WriteSetting(kSetFactoryAccess, kFactoryAccessCode) < 0) {
+        operation.ReportAs(kAccessRefusedText, kAccessRefusedCaption, false);
         return;
     }
     UpdateData(true);
@@ -684,7 +740,7 @@ void CAdjust::WriteSerial() {
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
     for (int i = 0; i < 4; ++i) {
-        if (m_document->WriteSetting(CCameraInformation::kSerialFirst + i, settings[i]) < 0) {
+        if (WriteSetting(CCameraInformation::kSerialFirst + i, settings[i]) < 0) {
             return;
         }
     }
@@ -708,15 +764,16 @@ void CAdjust::AppendAdjustLog() {
         return;
     }
 
+    // What the camera holds now, not what was typed. A read that failed
+    // ends the operation: no record is made of values not read.
+    const CCameraSession::Operation operation(m_session);
     CAdjustLog::Record record;
-    record.model = CCameraInformation::Name(theCamera, CCameraInformation::kModelFirst);
-    // What the camera holds now, not what was typed; a failed read keeps
-    // the value of the settings image.
+    record.model = CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
     CSerialNumber::Settings serial{};
     for (int i = 0; i < 4; ++i) {
         const int setting = CCameraInformation::kSerialFirst + i;
-        m_document->ReadSetting(setting);
-        serial[i] = m_document->GetSetting(setting);
+        ReadSetting(setting);
+        serial[i] = m_session.GetValue(setting);
     }
     record.serial = CSerialNumber::Unpack(serial, m_eightDigit != 0);
     std::vector<int> settings = {kSetAdjustGainLeft};
@@ -725,12 +782,15 @@ void CAdjust::AppendAdjustLog() {
     }
     settings.push_back(kSetVsub);
     for (int setting : settings) {
-        m_document->ReadSetting(setting);
-        record.values.push_back(m_document->GetSetting(setting));
+        ReadSetting(setting);
+        record.values.push_back(m_session.GetValue(setting));
     }
     ReadPixelGains();
     for (int gain : m_state.pixelGains) {
         record.values.push_back(gain);
+    }
+    if (operation.Failed()) {
+        return;
     }
 
     const std::time_t now = std::time(nullptr);

@@ -11,8 +11,9 @@
 #include "adjust/level_measurement.h"
 #include "framework/dialog.h"
 
+class CCameraSession;
+class CDocument;
 class CLevelChart;
-class CWXR70Doc;
 
 // The factory adjustment window. While it is open the camera is held in its
 // adjust mode: the engineer sets the sensitivities, the sub-voltage and the
@@ -22,19 +23,26 @@ class CWXR70Doc;
 // Closing the window (or destroying it) gives the camera its own detect
 // area back and ends the adjust mode.
 //
+// Each action is one operation on the camera: the opening sequence, READ,
+// a slider, one tick of level detection, READ && RESET, WRITE, the restore
+// on closing. Its first failure ends it with one box; a failure during
+// level detection also ends the run.
+//
 // It is modeless and belongs to the document, which keeps one at a time.
 class CAdjust : public CDialog, private CAdjustPort {
 public:
-    CAdjust();
+    explicit CAdjust(CCameraSession& session);
     ~CAdjust() override;
 
     // Makes the window for the document's camera, still hidden; the camera
-    // is taken into its adjust mode here.
-    bool Create(CWXR70Doc* document);
+    // is taken into its adjust mode here. Settings the window changes mark
+    // the document modified.
+    bool Create(CDocument* document);
 
     // One register byte by memory (0 working, any other value stored) and
-    // address; a failure has shown its box. The read yields the reply's
-    // first two characters and reads memory 0 or 1 only.
+    // address; a failure is told at the end of the operation it belongs
+    // to. The read yields the reply's first two characters and reads
+    // memory 0 or 1 only.
     bool WriteAdjustRegister(int memory, int address, int data);
     bool ReadAdjustRegister(int memory, int address, std::string& text);
 
@@ -65,10 +73,16 @@ private:
     bool WriteSensitivity(int value) override;
     void Pause(int ms) override;
 
+    // The document's write and read of one setting: the modified mark
+    // follows a change of the image.
+    int WriteSetting(int index, int value);
+    int ReadSetting(int index);
+
     void Open();
     void Refresh();
     void ReadPixelGains();
-    void ReadDetectArea();
+    // False when a byte of the area could not be read.
+    bool ReadDetectArea();
     void ReadSettingInto(int setting, int barId, int valueId, int& member);
     void WriteAreaValue(int row, int registerValue);
     void SendIndicator();
@@ -83,6 +97,8 @@ private:
     void Finish();
     void StartTimer(int id, int intervalMs);
     void StopTimers();
+    // Level detection ends: timers stopped, the button released.
+    void StopDetection();
 
     void ShowCameraInfo();
     void ReadAndReset();
@@ -94,7 +110,8 @@ private:
     // A box of this window with the program's title.
     void Tell(const std::string& text, unsigned type);
 
-    CWXR70Doc* m_document = nullptr;
+    CCameraSession& m_session;
+    CDocument* m_document = nullptr;
     const AdjustModel* m_model;
     CLevelMeasurement m_measurement;
     CAdjustmentStep m_step;

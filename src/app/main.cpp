@@ -1,7 +1,6 @@
 #include <QApplication>
 
 #include "app/app_icon.h"
-#include "app/win_camera.h"
 #include "app/wxr70_app.h"
 
 int main(int argc, char** argv) {
@@ -11,14 +10,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    int exitCode = 0;
-    {
-        CWXR70App app(arguments);
-        exitCode = app.InitInstance() ? app.Run() : app.ExitCode();
-    }
-    // Let go of the port now, while a board library's own state still
-    // exists: theCamera is destroyed only among the program's last static
-    // objects, after the libraries' statics have gone.
-    theCamera.Close();
-    return exitCode;
+    // The application owns the camera session: the connection closes with
+    // it, here, while a board library's own state still exists.
+    CWXR70App app(arguments);
+    return app.InitInstance() ? app.Run() : app.ExitCode();
 }

@@ -2,20 +2,21 @@
 
 #include <QApplication>
 
-#include "app/win_camera.h"
 #include "app/wxr70_app.h"
+#include "comm/comm.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
+#include "session/camera_session.h"
 
 namespace {
 constexpr int kInitialWidth = 800;
 constexpr int kInitialHeight = 630;
 }  // namespace
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(const CCameraSession& session) : m_session(session) {
     resize(kInitialWidth, kInitialHeight);
     // The title is the program's; the document's name never joins it.
-    setWindowTitle(QString::fromStdString(res::LoadText(res::IDR_MAINFRAME, 0)));
+    SetCaption(QString::fromStdString(res::LoadText(res::IDR_MAINFRAME, 0)));
     setWindowIcon(QApplication::windowIcon());
 }
 
@@ -46,11 +47,42 @@ void CMainFrame::SetStatusText(const QString& text) {
     SetMessageText(text);
 }
 
-QString CMainFrame::ComIndicatorText() {
-    return theCamera.IsComOpen() ? QStringLiteral("COM%1").arg(theCamera.GetPortNumber())
-                                 : QStringLiteral(" ?");
+void CMainFrame::ShowOutcome(const QString& text) {
+    m_outcome = text;
+    SetMessageText(text);
+}
+
+void CMainFrame::ClearOutcome() {
+    m_outcome.clear();
+}
+
+void CMainFrame::ShowReady() {
+    if (m_outcome.isEmpty()) {
+        SetMessageText(QString::fromStdString(res::LoadText(res::IDS_READY)));
+    }
+}
+
+QString CMainFrame::NotConnected(const QString& text) const {
+    if (m_session.IsConnected()) {
+        return text;
+    }
+    return QString::fromStdString(res::FormatText(res::IDS_NOT_CONNECTED, text.toStdString()));
+}
+
+QString CMainFrame::ComIndicatorText() const {
+    // A COM port that would not open, or went away, is still the one the
+    // operator chose.
+    const bool comPath =
+        m_session.IsComOpen() ||
+        (!m_session.IsConnected() && m_session.GetPortNumber() > 0 && !CComm::IsLibraryOpen());
+    return NotConnected(comPath ? QStringLiteral("COM%1").arg(m_session.GetPortNumber())
+                                : QStringLiteral(" ?"));
 }
 
 void CMainFrame::OnUpdateFrame() {
     SetPaneText(res::ID_INDICATOR_COM, ComIndicatorText());
+    const QString title = NotConnected(Caption());
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+    }
 }

@@ -2,24 +2,38 @@
 
 #include "framework/frame_wnd.h"
 
+class CCameraSession;
+
 // The program's main window: menus, accelerators, the status bar with its
 // message pane and COM indicator, and the rule that keeps the engineering
-// menus for developer builds only.
+// menus for developer builds only. The indicator and the title (the
+// caption, and " - not connected") say when the camera is not connected.
 class CMainFrame : public CFrameWnd {
 public:
-    CMainFrame();
+    explicit CMainFrame(const CCameraSession& session);
 
-    // Shows text in the message pane at once, so that it is seen while a
-    // blocking camera exchange runs.
+    // Shows text in the message pane.
     void SetStatusText(const QString& text);
+    // What a long operation that did not go through came to: it stays in
+    // the message pane, over the idle "Ready", until the next operation.
+    void ShowOutcome(const QString& text);
+    void ClearOutcome();
+    // "Ready", unless an outcome is showing.
+    void ShowReady();
     void OnUpdateFrame() override;
 
-    // "COM%d" while a COM port is open, " ?" otherwise.
-    static QString ComIndicatorText();
+    // "COM%d" while a COM port is open, " ?" otherwise, and
+    // "COM%d - not connected" (or " ? - not connected") while the camera is
+    // not connected.
+    QString ComIndicatorText() const;
 
 protected:
     bool OnCreate() override;
 
 private:
     void RemoveEngineeringMenus();
+    QString NotConnected(const QString& text) const;
+
+    const CCameraSession& m_session;
+    QString m_outcome;
 };

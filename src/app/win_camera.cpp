@@ -1,63 +1,120 @@
 #include "app/win_camera.h"
 
 #include "app/main_frame.h"
-#include "app/transfer_progress.h"
 #include "framework/message_box.h"
+#include "framework/wait_loop.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
-CWinCamera theCamera;
+namespace {
 
-void CWinCamera::ShowError() {
-    std::string text;
-    GetErrorMessage(text);
-    // The box's text is the code's, exactly; why the port or library would
-    // not open waits behind "Show Details...".
-    fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK | fw::MB_ICONERROR,
-                      QString::fromStdString(GetErrorDetail()));
+std::string Count(int done, int count) {
+    return std::to_string(done) + "/" + std::to_string(count);
 }
 
-void CWinCamera::ShowProgress(int index, unsigned stringId) {
+}  // namespace
+
+CWinCamera::CWinCamera(CCameraSession& session)
+    : m_session(session), m_loop(std::make_unique<CWaitLoop>()) {
+    m_session.SetObserver(this);
+    m_session.SetWaiter(this);
+    // Escape while the window waits, or a window's close box: the person
+    // wants out of what runs.
+    CWaitLoop::SetStopHandler([this] { m_session.RequestStop(); });
+}
+
+CWinCamera::~CWinCamera() {
+    CWaitLoop::SetStopHandler(nullptr);
+    m_session.SetObserver(nullptr);
+    m_session.SetWaiter(nullptr);
+}
+
+CMainFrame* CWinCamera::Frame() {
     CWinApp* app = CWinApp::Instance();
-    auto* frame = app != nullptr ? dynamic_cast<CMainFrame*>(app->MainFrame()) : nullptr;
+    return app != nullptr ? dynamic_cast<CMainFrame*>(app->MainFrame()) : nullptr;
+}
+
+void CWinCamera::OnConnectionChange(std::function<void()> listener) {
+    m_connectionListeners.push_back(std::move(listener));
+}
+
+void CWinCamera::OperationBegins() {
+    CWaitLoop::Enter();
+    if (CMainFrame* frame = Frame()) {
+        frame->ClearOutcome();
+    }
+}
+
+void CWinCamera::OperationEnds() {
+    CWaitLoop::Leave();
+}
+
+void CWinCamera::ShowReport(const CCameraSession::Report& report) {
+    const unsigned icon = report.error ? fw::MB_ICONERROR : 0U;
+    const QString text = QString::fromStdString(report.text);
+    const QString detail = QString::fromStdString(report.detail);
+    if (report.caption.empty()) {
+        fw::AppMessageBox(text, fw::MB_OK | icon, detail);
+        return;
+    }
+    CWinApp* app = CWinApp::Instance();
+    fw::MessageBox(app != nullptr ? app->MainWindow() : nullptr, text,
+                   QString::fromStdString(report.caption), fw::MB_OK | icon, detail);
+}
+
+void CWinCamera::ShowActivity(const std::string& text) {
+    if (CMainFrame* frame = Frame()) {
+        frame->SetStatusText(QString::fromStdString(text));
+    }
+}
+
+void CWinCamera::ShowProgress(const std::string& label, int done, int count) {
+    CMainFrame* frame = Frame();
     if (frame == nullptr) {
         return;
     }
-    std::string name;
-    GetSettingName(index, name);
-    frame->SetStatusText(QString::fromStdString(res::FormatText(stringId, name)));
+    frame->SetStatusText(
+        QString::fromStdString(res::FormatText(res::IDS_PROGRESS, label, Count(done, count))));
+    frame->SetProgress(done, count);
 }
 
-int CWinCamera::Reported(int result) {
-    if (result < 0) {
-        ShowError();
+void CWinCamera::EndProgress(const std::string& label, int done, int count,
+                             CCameraSession::Outcome outcome) {
+    CMainFrame* frame = Frame();
+    if (frame == nullptr) {
+        return;
     }
-    return result;
+    frame->EndProgress();
+    // A transfer that did not go through says how far it came, until the
+    // next operation.
+    if (outcome != CCameraSession::Outcome::kDone) {
+        const unsigned id =
+            outcome == CCameraSession::Outcome::kStopped ? res::IDS_STOPPED_AT : res::IDS_FAILED_AT;
+        frame->ShowOutcome(QString::fromStdString(res::FormatText(id, label, Count(done, count))));
+    }
 }
 
-int CWinCamera::ConnectLibrary(const std::string& fileName) {
-    return Reported(OpenLibrary(fileName));
+void CWinCamera::ShowNotice(CComm::NoticeKind, const std::string& text,
+                            const std::string& caption) {
+    // A board library's own words, as it would show them: without owner.
+    fw::MessageBox(nullptr, QString::fromStdString(text), QString::fromStdString(caption),
+                   fw::MB_OK | fw::MB_ICONERROR);
 }
 
-int CWinCamera::ConnectPort(int port, int baud) {
-    return Reported(OpenPort(port, baud));
+void CWinCamera::ConnectionChanged() {
+    if (CMainFrame* frame = Frame()) {
+        frame->OnUpdateFrame();
+    }
+    for (const auto& listener : m_connectionListeners) {
+        listener();
+    }
 }
 
-int CWinCamera::SendSetting(int index, int value) {
-    ShowProgress(index, res::IDS_SENDING);
-    return Reported(WriteSetting(index, value));
+void CWinCamera::Wait() {
+    m_loop->Wait();
 }
 
-int CWinCamera::UploadSetting(int index) {
-    ShowProgress(index, res::IDS_UPLOADING);
-    return Reported(ReadSetting(index));
-}
-
-int CWinCamera::SendAll() {
-    return Reported(CTransferProgress::Run(*this, [this] { return WriteAll(); }));
-}
-
-int CWinCamera::UploadAll() {
-    return Reported(CTransferProgress::Run(*this, [this] { return ReadAll(); }));
+void CWinCamera::Wake() {
+    m_loop->Wake();
 }

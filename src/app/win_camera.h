@@ -1,28 +1,54 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "camera/camera.h"
+#include "session/camera_session.h"
 
-// The camera object as the operator sees it: each exchange shows its progress
-// text in the status bar and each failure its error box.
-class CWinCamera : public CCamera {
+class CMainFrame;
+class CWaitLoop;
+
+// The camera as the operator sees it. The session reaches the person only
+// through here: each exchange's progress text and each long operation's
+// progress with its Stop button in the main window's status bar, one error
+// box per failed operation, a board library's notices, and whether the
+// camera is there. While the session waits for the line, the window's
+// thread runs a local event loop that keeps every window painting and
+// answering but takes no input other than Stop.
+class CWinCamera : public CCameraSession::Observer, public CCameraSession::Waiter {
 public:
-    void ShowError();
-    void ShowProgress(int index, unsigned stringId);
+    // Becomes the session's observer and waiter until it goes.
+    explicit CWinCamera(CCameraSession& session);
+    ~CWinCamera() override;
+    CWinCamera(const CWinCamera&) = delete;
+    CWinCamera& operator=(const CWinCamera&) = delete;
 
-    int ConnectLibrary(const std::string& fileName);
-    int ConnectPort(int port, int baud);
-    int SendSetting(int index, int value);
-    int UploadSetting(int index);
-    int SendAll();
-    int UploadAll();
+    // Called after the session's connection state changed, on the window's
+    // thread; the main window and the form follow it.
+    void OnConnectionChange(std::function<void()> listener);
+
+    // CCameraSession::Observer
+    void OperationBegins() override;
+    void OperationEnds() override;
+    void ShowReport(const CCameraSession::Report& report) override;
+    void ShowActivity(const std::string& text) override;
+    void ShowProgress(const std::string& label, int done, int count) override;
+    void EndProgress(const std::string& label, int done, int count,
+                     CCameraSession::Outcome outcome) override;
+    void ShowNotice(CComm::NoticeKind kind, const std::string& text,
+                    const std::string& caption) override;
+    void ConnectionChanged() override;
+
+    // CCameraSession::Waiter
+    void Wait() override;
+    void Wake() override;
 
 private:
-    // Shows the error box when result is a failure; returns result.
-    int Reported(int result);
-};
+    static CMainFrame* Frame();
 
-// The program's one camera; it lives for the whole run and closes the
-// connection when it goes.
-extern CWinCamera theCamera;
+    CCameraSession& m_session;
+    std::unique_ptr<CWaitLoop> m_loop;
+    std::vector<std::function<void()>> m_connectionListeners;
+};

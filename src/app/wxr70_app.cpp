@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <map>
+#include <string>
 
 #include "app/about_dlg.h"
 #include "app/command_line.h"
@@ -14,10 +16,12 @@
 #include "dialogs/select.h"
 #include "framework/message_box.h"
 #include "framework/preferences.h"
+#include "framework/wait_loop.h"
 #include "panel/wxr70_view.h"
 #include "platform/com_port_map.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -45,7 +49,10 @@ constexpr BoardRow kBoards[] = {
 }  // namespace
 
 CWXR70App::CWXR70App(QStringList arguments, SelectionRunner runSelection)
-    : CWinApp(std::move(arguments)), m_runSelection(std::move(runSelection)) {
+    : CWinApp(std::move(arguments)),
+      m_runSelection(std::move(runSelection)),
+      m_session(std::make_unique<CCameraSession>()),
+      m_winCamera(std::make_unique<CWinCamera>(*m_session)) {
     if (!m_runSelection) {
         m_runSelection = [](CSelect& dlg) { return dlg.DoModal(); };
     }
@@ -56,12 +63,15 @@ CWXR70App::~CWXR70App() {
     // A start-up that was cancelled opened nothing; the port stored by the
     // last real run stays.
     if (m_selected) {
-        Prefs().WriteInt(kSettings, kComPort, theCamera.GetPortNumber());
+        Prefs().WriteInt(kSettings, kComPort, m_session->GetPortNumber());
         Prefs().Flush();
     }
+    // The windows go before the session they use; the connection closes
+    // with the session, while a board library's own state still exists.
+    DestroyWindows();
+    m_winCamera.reset();
+    m_session.reset();
     platform::ComPortMap::SetPreferenceLookup(nullptr);
-    CComm::SetNoticeSink(nullptr);
-    // The trace ends here; what the camera object still does is not traced.
     m_trace.reset();
 }
 
@@ -89,23 +99,18 @@ bool CWXR70App::InitInstance() {
     }
     SetRegistryKey(kOrganization, kProfileName);
     LoadStdProfileSettings(res::kRecentFileCount);
-    // A COM port may live at a device path the operator stored.
-    CPreferences* prefs = &Prefs();
-    platform::ComPortMap::SetPreferenceLookup([prefs](int port) {
-        return prefs->GetString(kPorts, QStringLiteral("COM%1").arg(port)).toStdString();
-    });
-    // The board library's own notices are shown here, without owner window.
-    CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
-        fw::MessageBox(nullptr, QString::fromUtf8(text), QString::fromUtf8(caption),
-                       fw::MB_OK | fw::MB_ICONERROR);
-    });
+    InstallPortLookup();
 
+    CCameraSession* session = m_session.get();
     CDocTemplate docTemplate;
     docTemplate.resourceId = res::IDR_MAINFRAME;
-    docTemplate.createDocument = [] { return std::make_unique<CWXR70Doc>(); };
-    docTemplate.createFrame = [] { return std::make_unique<CMainFrame>(); };
-    docTemplate.createView = [](QWidget* parent) { return new CWXR70View(parent); };
+    docTemplate.createDocument = [session] { return std::make_unique<CWXR70Doc>(*session); };
+    docTemplate.createFrame = [session] { return std::make_unique<CMainFrame>(*session); };
+    docTemplate.createView = [session](QWidget* parent) {
+        return new CWXR70View(*session, parent);
+    };
     AddDocTemplate(std::move(docTemplate));
+    FollowConnection();
 
     CSelect selection;
     // The dialog starts at the port used last time.
@@ -122,22 +127,51 @@ bool CWXR70App::InitInstance() {
     if (!commandLine.traceFile.isEmpty()) {
         StartTrace(commandLine.traceFile);
     }
-    OpenConnection(selection);
-
-    const QString& file = commandLine.file;
-    if (selection.useBoard != 0 || (file.isEmpty() && theCamera.IsComOpen())) {
-        theCamera.UploadAll();
+    {
+        // Opening and the first read are the one action of the OPEN button:
+        // a connection that failed is told once and read no further.
+        const CCameraSession::Operation operation(*m_session);
+        OpenConnection(selection);
+        const QString& file = commandLine.file;
+        if (selection.useBoard != 0 || (file.isEmpty() && m_session->IsComOpen())) {
+            m_session->UploadAll();
+        }
     }
 
+    const QString& file = commandLine.file;
     CDocument* document = file.isEmpty() ? OnFileNew() : OpenDocumentFile(file);
     if (document == nullptr) {
-        theCamera.Close();
+        m_session->Close();
         SetExitCode(kExitCommandLineFailed);
         return false;
     }
     MainFrame()->show();
-    MainFrame()->repaint();
     return true;
+}
+
+// A COM port may live at a device path the operator stored. The line's own
+// thread looks it up while it opens, so it reads a copy taken now rather
+// than the preferences the windows use.
+void CWXR70App::InstallPortLookup() {
+    std::map<int, std::string> stored;
+    for (int port = 1; port <= CComm::kMaxPort; ++port) {
+        stored[port] = Prefs().GetString(kPorts, QStringLiteral("COM%1").arg(port)).toStdString();
+    }
+    platform::ComPortMap::SetPreferenceLookup([stored](int port) {
+        const auto it = stored.find(port);
+        return it != stored.end() ? it->second : std::string();
+    });
+}
+
+// The form shows when its values are not the camera's.
+void CWXR70App::FollowConnection() {
+    m_winCamera->OnConnectionChange([this] {
+        CFrameWnd* frame = MainFrame();
+        auto* view = frame != nullptr ? dynamic_cast<CWXR70View*>(frame->GetActiveView()) : nullptr;
+        if (view != nullptr) {
+            view->ShowCameraValues(m_session->HasCameraValues());
+        }
+    });
 }
 
 void CWXR70App::StartTrace(const QString& path) {
@@ -159,18 +193,23 @@ void CWXR70App::OpenConnection(const CSelect& selection) {
         const int baud = kBaudRates[selection.baudSelection >= 0 && selection.baudSelection < 2
                                         ? selection.baudSelection
                                         : 2];
-        theCamera.ConnectPort(selection.portSelection + 1, baud);
+        m_session->ConnectPort(selection.portSelection + 1, baud);
     } else if (selection.useBoard == 1) {
         const char* board = BoardLibrary(selection.portSelection);
-        theCamera.ConnectLibrary(board != nullptr ? std::string(board) : selection.libraryPath);
+        m_session->ConnectLibrary(board != nullptr ? std::string(board) : selection.libraryPath);
     }
 }
 
 void CWXR70App::OnIdle() {
+    // While an operation waits for the camera the loop idles too; what it
+    // does shows until it is over.
+    if (CWaitLoop::Busy()) {
+        return;
+    }
     auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
     // While a menu is open its prompt holds the message pane.
     if (frame != nullptr && QApplication::activePopupWidget() == nullptr) {
-        frame->SetStatusText(QString::fromStdString(res::LoadText(res::IDS_READY)));
+        frame->ShowReady();
     }
     CWinApp::OnIdle();
 }

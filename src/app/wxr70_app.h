@@ -7,7 +7,9 @@
 #include "framework/win_app.h"
 
 class CByteTrace;
+class CCameraSession;
 class CSelect;
+class CWinCamera;
 
 // The program: asks how the camera is reached, opens that connection, reads
 // the camera, creates the document with the main window, and stores the COM
@@ -36,12 +38,23 @@ public:
     // The board libraries opened for the first and second board maker.
     static const char* BoardLibrary(int portSelection);
 
+    // The program's one connection to the camera, handed to every window
+    // that talks to it.
+    CCameraSession& Session() { return *m_session; }
+
 private:
     void StartTrace(const QString& path);
     void OpenConnection(const CSelect& selection);
     void OnAppAbout();
 
+    void InstallPortLookup();
+    void FollowConnection();
+
     SelectionRunner m_runSelection;
     bool m_selected = false;
     std::unique_ptr<CByteTrace> m_trace;
+    // The session outlives the one who shows it, and both outlive the
+    // windows the framework destroys first.
+    std::unique_ptr<CCameraSession> m_session;
+    std::unique_ptr<CWinCamera> m_winCamera;
 };

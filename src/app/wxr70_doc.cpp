@@ -1,7 +1,6 @@
 #include "app/wxr70_doc.h"
 
 #include "adjust/adjust.h"
-#include "app/win_camera.h"
 #include "camera/settings_file.h"
 #include "dialogs/manual.h"
 #include "dialogs/port.h"
@@ -10,8 +9,9 @@
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
+#include "session/camera_session.h"
 
-CWXR70Doc::CWXR70Doc() {
+CWXR70Doc::CWXR70Doc(CCameraSession& session) : m_session(session) {
     OnCommands({res::ID_READ_FROM_CAMERA, res::ID_READ_FROM_CAMERA_KEY},
                [this] { OnReadFromCamera(); });
     OnCommands({res::ID_WRITE_TO_CAMERA, res::ID_WRITE_TO_CAMERA_KEY},
@@ -25,7 +25,7 @@ CWXR70Doc::CWXR70Doc() {
 CWXR70Doc::~CWXR70Doc() = default;
 
 QByteArray CWXR70Doc::Save() {
-    const std::vector<uint8_t> bytes = SettingsFile::Encode(theCamera);
+    const std::vector<uint8_t> bytes = SettingsFile::Encode(m_session.Camera());
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
 }
@@ -47,8 +47,8 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
         case SettingsFile::Status::kOk:
             break;
     }
-    SettingsFile::LoadWritable(decoded.values, theCamera);
-    theCamera.SendAll();
+    SettingsFile::LoadWritable(decoded.values, m_session.Camera());
+    m_session.SendAll();
     return LoadResult::kOk;
 }
 
@@ -60,27 +60,30 @@ int CWXR70Doc::MarkIfChanged(int result) {
 }
 
 int CWXR70Doc::WriteSetting(int index, int value) {
-    return MarkIfChanged(theCamera.SendSetting(index, value));
+    return MarkIfChanged(m_session.SendSetting(index, value));
 }
 
 int CWXR70Doc::ReadSetting(int index) {
-    return MarkIfChanged(theCamera.UploadSetting(index));
+    return MarkIfChanged(m_session.UploadSetting(index));
 }
 
 int CWXR70Doc::ReadAllSettings() {
-    return MarkIfChanged(theCamera.UploadAll());
+    return MarkIfChanged(m_session.UploadAll());
 }
 
 int CWXR70Doc::WriteAllSettings() {
-    return theCamera.SendAll();
+    return m_session.SendAll();
 }
 
 int CWXR70Doc::GetSetting(int index) const {
-    return theCamera.GetValue(index);
+    return m_session.GetValue(index);
 }
 
 void CWXR70Doc::RefreshFromCamera() {
-    if (ReadAllSettings() > 0) {
+    // A read stopped part-way has changed part of the image: the form
+    // shows what the image holds.
+    const int result = ReadAllSettings();
+    if (result > 0 || result == CCameraSession::kStopped) {
         UpdateAllViews(nullptr);
     }
 }
@@ -88,20 +91,20 @@ void CWXR70Doc::RefreshFromCamera() {
 void CWXR70Doc::OnSerialPort() {
     CWinApp* app = CWinApp::Instance();
     CPort dlg(app != nullptr ? app->MainWindow() : nullptr);
-    dlg.port = theCamera.GetPortNumber();
-    dlg.baud = theCamera.GetBaudRate();
+    dlg.port = m_session.GetPortNumber();
+    dlg.baud = m_session.GetBaudRate();
     if (dlg.DoModal() != res::IDOK) {
         return;
     }
     // Only a port that opened is worth reading; a failure has been shown.
-    if (theCamera.ConnectPort(dlg.port, dlg.baud) >= 0) {
+    if (m_session.ConnectPort(dlg.port, dlg.baud) >= 0) {
         RefreshFromCamera();
     }
 }
 
 void CWXR70Doc::OnManualCommand() {
     CWinApp* app = CWinApp::Instance();
-    CManual dlg(m_manualHistory, app != nullptr ? app->MainWindow() : nullptr);
+    CManual dlg(m_session, m_manualHistory, app != nullptr ? app->MainWindow() : nullptr);
     dlg.DoModal();
     // A typed command may have changed any setting behind the panel's back.
     RefreshFromCamera();
@@ -115,7 +118,7 @@ void CWXR70Doc::OnCommandMenu() {
     }
     // A hidden one starts afresh: the factory access command goes out again.
     m_commandMenu.reset();
-    m_commandMenu = std::make_unique<CPrimitive>();
+    m_commandMenu = std::make_unique<CPrimitive>(m_session);
     m_commandMenu->Create();
     m_commandMenu->show();
 }
@@ -130,7 +133,7 @@ void CWXR70Doc::OnAdjust() {
         return;
     }
     m_adjust.reset();
-    m_adjust = std::make_unique<CAdjust>();
+    m_adjust = std::make_unique<CAdjust>(m_session);
     m_adjust->Create(this);
     m_adjust->show();
 }

@@ -6,15 +6,17 @@
 #include "framework/document.h"
 
 class CAdjust;
+class CCameraSession;
 class CPrimitive;
 
-// The settings document. It holds no values of its own: the camera object's
-// settings image is the one copy, so opening a file changes the image and
-// saving writes it. It also carries the commands that move settings
-// between the image and the camera.
+// The settings document. It holds no values of its own: the camera
+// session's settings image is the one copy, so opening a file changes the
+// image and saving writes it. It also carries the commands that move
+// settings between the image and the camera, and opens the windows that
+// talk to the camera, handing each the session.
 class CWXR70Doc : public CDocument {
 public:
-    CWXR70Doc();
+    explicit CWXR70Doc(CCameraSession& session);
     ~CWXR70Doc() override;
 
     QByteArray Save() override;
@@ -28,8 +30,10 @@ public:
     // Leaves the modified mark alone.
     int WriteAllSettings();
     int GetSetting(int index) const;
-    // Reads everything and, if that worked, redraws the views.
+    // Reads everything and, if that worked or was stopped part-way,
+    // redraws the views.
     void RefreshFromCamera();
+    CCameraSession& Session() const { return m_session; }
 
     // The register command menu, while one exists (shown or hidden).
     CPrimitive* CommandMenu() const { return m_commandMenu.get(); }
@@ -46,6 +50,7 @@ private:
     void OnCommandMenu();
     void OnAdjust();
 
+    CCameraSession& m_session;
     // At most one; closing it only hides it until the command comes again.
     std::unique_ptr<CPrimitive> m_commandMenu;
     // What the manual command window sent during this run.

@@ -59,6 +59,9 @@ int CCamera::WriteAll() {
         if ((GetSettingRow(i).flags & kWriteFlag) == 0) {
             continue;
         }
+        if (StopAsked()) {
+            return kStopped;
+        }
         if (WriteSetting(i, GetValue(i)) < 0) {
             return SetError(kErrKeep);
         }
@@ -72,6 +75,11 @@ int CCamera::ReadAll() {
     int done = 0;
     Progress(done, count);
     for (int i = 0; i < kSettingCount; ++i) {
+        // A setting without the read flag costs no exchange, so no stop is
+        // owed before it.
+        if ((GetSettingRow(i).flags & kReadFlag) != 0 && StopAsked()) {
+            return kStopped;
+        }
         if (ReadSetting(i) < 0) {
             return SetError(kErrKeep);
         }

@@ -12,18 +12,26 @@ public:
     static constexpr uint8_t kMemoryEeprom = 0x01;
     static constexpr uint8_t kFixedByte = 0xFF;
 
+    // What WriteAll and ReadAll return when their stop check ended them
+    // between two exchanges. Not an error code: nothing is recorded, and
+    // the settings already moved stay moved.
+    static constexpr int kStopped = -1000;
+
     // How far a whole-image transfer has come: done exchanges of count. It
     // is told (0, count) before the first exchange, (k, count) after the
     // k-th, so (count, count) once a transfer has gone through; a transfer
     // that fails stops telling.
     using ProgressCallback = std::function<void(int done, int count)>;
+    // Asked before each exchange of WriteAll and ReadAll; true ends the
+    // transfer there, never in the middle of an exchange.
+    using StopCheck = std::function<bool()>;
 
     // 1 if the stored value changed, 0 if not, or a negative code.
     int WriteSetting(int index, int value);
     int ReadSetting(int index);
-    // 0, or the negative code of the first failure.
+    // 0, the negative code of the first failure, or kStopped.
     int WriteAll();
-    // 1, or the negative code of the first failure.
+    // 1, the negative code of the first failure, or kStopped.
     int ReadAll();
 
     // The exchanges of WriteAll and ReadAll: one per setting with the write
@@ -33,9 +41,14 @@ public:
 
     // Replaces the callback of WriteAll and ReadAll; an empty one stops it.
     void SetProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
+    // Replaces the stop check of WriteAll and ReadAll; an empty one never
+    // stops.
+    void SetStopCheck(StopCheck check) { m_stopCheck = std::move(check); }
 
 private:
     void Progress(int done, int count) const;
+    bool StopAsked() const { return m_stopCheck && m_stopCheck(); }
 
     ProgressCallback m_progress;
+    StopCheck m_stopCheck;
 };

@@ -5,8 +5,9 @@
 #include <vector>
 
 ClSerialLibrary& ClSerialLibrary::Instance() {
-    // Never destroyed: theCamera, a global, lets go of its port from its own
-    // destructor, which may run after a function-local static is gone.
+    // Never destroyed: a camera object that outlives main (a test's, a
+    // static one) lets go of its port from its own destructor, which may
+    // run after a function-local static is gone.
     static ClSerialLibrary* library = new ClSerialLibrary;
     return *library;
 }

@@ -2,14 +2,14 @@
 
 #include <QKeyEvent>
 
-#include "app/win_camera.h"
 #include "dialogs/command_history.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 using namespace res::manual;
 
-CManual::CManual(CommandHistory& history, QWidget* owner)
-    : CDialog(res::IDD_MANUAL, owner), m_history(history) {
+CManual::CManual(CCameraSession& session, CommandHistory& history, QWidget* owner)
+    : CDialog(res::IDD_MANUAL, owner), m_session(session), m_history(history) {
     Controls().OnClicked(IDC_SEND, [this](int) { OnSend(); });
     Controls().OnClicked(IDC_READ, [this](int) { OnRead(); });
     // The boxes are called what the labels above them say.
@@ -43,17 +43,13 @@ std::string CManual::TakeMessage() {
 }
 
 void CManual::OnSend() {
-    const std::string message = TakeMessage();
-    if (theCamera.DeliverMessage(message) < 0) {
-        theCamera.ShowError();
-    }
+    m_session.DeliverMessage(TakeMessage());
 }
 
 void CManual::OnRead() {
     const std::string message = TakeMessage();
     std::string reply;
-    if (theCamera.Transact(message, reply) < 0) {
-        theCamera.ShowError();
+    if (m_session.Transact(message, reply) < 0) {
         return;
     }
     Controls().SetText(IDC_RECEIVED, QString::fromStdString(reply));

@@ -4,6 +4,7 @@
 
 #include "framework/dialog.h"
 
+class CCameraSession;
 class CommandHistory;
 
 // The engineer's window for one hand-typed command message: "Send" delivers
@@ -11,7 +12,7 @@ class CommandHistory;
 // message box step through the messages of this run, kept in history.
 class CManual : public CDialog {
 public:
-    explicit CManual(CommandHistory& history, QWidget* owner = nullptr);
+    CManual(CCameraSession& session, CommandHistory& history, QWidget* owner = nullptr);
     ~CManual() override;
 
 protected:
@@ -26,5 +27,6 @@ private:
     std::string TakeMessage();
     void Recall(bool older);
 
+    CCameraSession& m_session;
     CommandHistory& m_history;
 };

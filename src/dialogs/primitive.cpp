@@ -2,11 +2,12 @@
 
 #include <QFont>
 
-#include "app/win_camera.h"
 #include "camera/setting_table.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
+#include "resources/string_table.h"
+#include "session/camera_session.h"
 
 using namespace res::primitive;
 
@@ -28,7 +29,8 @@ const char* const kJapaneseFamilies[] = {"IPAPGothic", "IPAGothic"};
 
 }  // namespace
 
-CPrimitive::CPrimitive(QWidget* parent) : CDialog(res::IDD_PRIMITIVE), m_parent(parent) {
+CPrimitive::CPrimitive(CCameraSession& session, QWidget* parent)
+    : CDialog(res::IDD_PRIMITIVE), m_session(session), m_parent(parent) {
     QFont withJapanese = font();
     QStringList families = withJapanese.families();
     if (families.isEmpty()) {
@@ -71,9 +73,7 @@ bool CPrimitive::Create() {
 }
 
 void CPrimitive::OnInitDialog() {
-    if (theCamera.DeliverMessage(kFactoryAccessCommand) < 0) {
-        theCamera.ShowError();
-    }
+    m_session.DeliverMessage(kFactoryAccessCommand);
     Controls().SetChecked(IDC_TG, true);
     Controls().SetChecked(IDC_RANGE_FIRST, true);
     Controls().SetChecked(IDC_FPGA, true);
@@ -123,11 +123,7 @@ bool CPrimitive::WriteRow(int addressId, int dataId) {
     if (Refused(built.check)) {
         return false;
     }
-    if (theCamera.DeliverMessage(built.message) < 0) {
-        theCamera.ShowError();
-        return false;
-    }
-    return true;
+    return m_session.DeliverMessage(built.message) >= 0;
 }
 
 bool CPrimitive::ReadRow(int addressId, int dataId) {
@@ -138,8 +134,7 @@ bool CPrimitive::ReadRow(int addressId, int dataId) {
         return false;
     }
     std::string reply;
-    if (theCamera.Transact(built.message, reply) < 0) {
-        theCamera.ShowError();
+    if (m_session.Transact(built.message, reply) < 0) {
         return false;
     }
     Controls().SetText(dataId, QString::fromStdString(RegisterCommand::Shown(area, reply)));
@@ -147,19 +142,26 @@ bool CPrimitive::ReadRow(int addressId, int dataId) {
 }
 
 // Both go row by row, reading the choices afresh for each, and stop at the
-// first row refused or failed; the rows before it stay done.
+// first row refused or failed, or where the operator stopped them; the
+// rows before it stay done.
 void CPrimitive::OnWriteAll() {
+    CCameraSession::Operation operation(m_session, res::LoadText(res::IDS_WRITING_REGISTERS),
+                                        kRows);
     for (int k = 0; k < kRows; ++k) {
         if (!WriteRow(IDC_ADDRESS_FIRST + k, IDC_DATA_FIRST + k)) {
             return;
         }
+        operation.Progress(k + 1);
     }
 }
 
 void CPrimitive::OnReadAll() {
+    CCameraSession::Operation operation(m_session, res::LoadText(res::IDS_READING_REGISTERS),
+                                        kRows);
     for (int k = 0; k < kRows; ++k) {
         if (!ReadRow(IDC_ADDRESS_FIRST + k, IDC_DATA_FIRST + k)) {
             return;
         }
+        operation.Progress(k + 1);
     }
 }

@@ -3,12 +3,16 @@
 #include "dialogs/register_command.h"
 #include "framework/dialog.h"
 
+class CCameraSession;
+
 // The register command menu: a modeless window that writes and reads single
 // camera registers chosen by memory, area and address, row by row or all
 // 32 rows of its grid at once. Everything it knows lives in its controls.
+// A whole-grid read or write is one long operation: it shows its progress,
+// stops at the first row refused or failed, and can be stopped.
 class CPrimitive : public CDialog {
 public:
-    explicit CPrimitive(QWidget* parent = nullptr);
+    explicit CPrimitive(CCameraSession& session, QWidget* parent = nullptr);
 
     // Creates the window, still hidden, on the parent given at construction.
     bool Create();
@@ -31,5 +35,6 @@ private:
     // Shows the refusal of a row's input; false when there was none.
     bool Refused(RegisterCommand::Check check);
 
+    CCameraSession& m_session;
     QWidget* m_parent;
 };

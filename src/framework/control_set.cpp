@@ -15,6 +15,7 @@
 #include "framework/scroll_bar.h"
 #include "framework/trackbar.h"
 #include "framework/up_down.h"
+#include "framework/wait_loop.h"
 
 namespace {
 
@@ -184,12 +185,19 @@ void CControlSet::Connect(const Control& control) {
     QWidget* w = control.widget;
     if (IsButton(control.kind)) {
         QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w,
-                         [this, id] { SendClick(id); });
+                         [this, id] {
+                             if (!CWaitLoop::Busy()) {
+                                 SendClick(id);
+                             }
+                         });
         return;
     }
     switch (control.kind) {
         case ControlKind::kEdit:
             QObject::connect(static_cast<CEdit*>(w), &QLineEdit::textEdited, w, [this, id] {
+                if (CWaitLoop::Busy()) {
+                    return;
+                }
                 const auto it = m_edits.find(id);
                 if (it != m_edits.end()) {
                     EditHandler handler = it->second;
@@ -199,15 +207,25 @@ void CControlSet::Connect(const Control& control) {
             break;
         case ControlKind::kHScrollBar:
         case ControlKind::kVScrollBar:
-            static_cast<CScrollBar*>(w)->SetNotify(
-                [this, id](ScrollCode code, int pos) { SendScroll(id, code, pos); });
+            static_cast<CScrollBar*>(w)->SetNotify([this, id](ScrollCode code, int pos) {
+                if (!CWaitLoop::Busy()) {
+                    SendScroll(id, code, pos);
+                }
+            });
             break;
         case ControlKind::kTrackbar:
-            static_cast<CTrackbar*>(w)->SetNotify(
-                [this, id](ScrollCode code, int pos) { SendScroll(id, code, pos); });
+            static_cast<CTrackbar*>(w)->SetNotify([this, id](ScrollCode code, int pos) {
+                if (!CWaitLoop::Busy()) {
+                    SendScroll(id, code, pos);
+                }
+            });
             break;
         case ControlKind::kUpDown:
-            static_cast<CUpDown*>(w)->SetNotify([this, id](int delta) { SendUpDown(id, delta); });
+            static_cast<CUpDown*>(w)->SetNotify([this, id](int delta) {
+                if (!CWaitLoop::Busy()) {
+                    SendUpDown(id, delta);
+                }
+            });
             break;
         default:
             break;

@@ -9,11 +9,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
 
 #include "framework/view.h"
+#include "framework/wait_loop.h"
 #include "framework/win_app.h"
 #include "resources/menu.h"
 #include "resources/resource_ids.h"
@@ -102,6 +104,12 @@ bool CFrameWnd::LoadFrame(unsigned resourceId) {
     }
     SetRecentFiles({});
     return OnCreate();
+}
+
+void CFrameWnd::SetCaption(const QString& caption) {
+    m_caption = caption;
+    setWindowTitle(caption);
+    OnUpdateFrame();
 }
 
 void CFrameWnd::SetView(CView* view) {
@@ -200,6 +208,16 @@ bool CFrameWnd::CreateStatusBar(const std::vector<unsigned>& indicators,
         m_progress->fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")) * 2);
     bar->addWidget(m_progress);
     m_progress->hide();
+    m_stop = new QPushButton(QString::fromStdString(res::LoadText(res::IDS_STOP)), bar);
+    m_stop->setAccessibleName(m_stop->text());
+    bar->addWidget(m_stop);
+    m_stop->hide();
+    connect(m_stop, &QPushButton::clicked, this, [this] {
+        if (m_onStop) {
+            m_onStop();
+        }
+    });
+    CWaitLoop::AllowInput(m_stop);
     for (size_t i = 0; i < indicators.size(); ++i) {
         auto* pane = new QLabel(bar);
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -222,9 +240,6 @@ void CFrameWnd::SetMessageText(const QString& text) {
         return;
     }
     m_message->setText(text);
-    // Shown now, not at the next paint: the caller may be about to block
-    // the event loop on a camera exchange.
-    m_message->repaint();
 }
 
 void CFrameWnd::SetProgress(int value, int maximum) {
@@ -232,11 +247,9 @@ void CFrameWnd::SetProgress(int value, int maximum) {
         return;
     }
     m_progress->setRange(0, maximum);
-    // Showing it lays the status bar out at once; painting must be asked
-    // for now too, since the caller goes on to block the event loop.
     m_progress->show();
+    m_stop->show();
     m_progress->setValue(value);
-    statusBar()->repaint();
 }
 
 void CFrameWnd::EndProgress() {
@@ -245,7 +258,7 @@ void CFrameWnd::EndProgress() {
     }
     m_progress->hide();
     m_progress->reset();
-    statusBar()->repaint();
+    m_stop->hide();
 }
 
 QString CFrameWnd::MessageText() const {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -11,6 +12,7 @@ class CView;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 
 // The main window of a single-document program: menu and accelerators from
 // resources, a status bar of panes, the view in the middle, and files
@@ -44,16 +46,25 @@ public:
     QString PaneText(unsigned id) const;
     QLabel* Pane(unsigned id) const;
 
-    // A progress bar beside the message pane for a long transfer: shown
-    // with the first SetProgress and painted at once, since the caller
-    // goes on to block the event loop; EndProgress hides it.
+    // A progress bar and a Stop button beside the message pane for a long
+    // operation: shown with the first SetProgress, hidden by EndProgress.
+    // The button calls the handler; it is the one control that takes input
+    // while the window waits for the camera.
     void SetProgress(int value, int maximum);
     void EndProgress();
+    void SetStopHandler(std::function<void()> handler) { m_onStop = std::move(handler); }
     QProgressBar* ProgressBar() const { return m_progress; }
+    QPushButton* StopButton() const { return m_stop; }
 
     void SetRecentFiles(const QStringList& files);
 
-    // Called at idle to bring panes and similar state up to date.
+    // The title the window shows for what it holds; a derived frame may
+    // add to it in OnUpdateFrame.
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return m_caption; }
+
+    // Called at idle to bring panes, the title and similar state up to
+    // date.
     virtual void OnUpdateFrame() {}
 
 protected:
@@ -68,8 +79,11 @@ private:
     void UpdateMenuState(QMenu* menu);
 
     CView* m_view = nullptr;
+    QString m_caption;
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_stop = nullptr;
+    std::function<void()> m_onStop;
     std::map<unsigned, QLabel*> m_panes;
     QAction* m_recentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;

@@ -10,6 +10,7 @@
 #include "framework/preferences.h"
 #include "framework/recent_file_list.h"
 #include "framework/view.h"
+#include "framework/wait_loop.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
@@ -48,14 +49,18 @@ CWinApp::CWinApp(QStringList arguments)
 }
 
 CWinApp::~CWinApp() {
+    DestroyWindows();
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+void CWinApp::DestroyWindows() {
     m_idleContext.reset();
     // The views belong to the frame; the document must not outlive them
     // with dangling pointers, nor they it.
     m_frame.reset();
     m_document.reset();
-    if (g_app == this) {
-        g_app = nullptr;
-    }
 }
 
 CWinApp* CWinApp::Instance() {
@@ -72,7 +77,9 @@ int CWinApp::Run() {
 }
 
 void CWinApp::OnIdle() {
-    if (m_frame != nullptr) {
+    // The loop also idles while it waits for the camera inside an
+    // operation; the frame is brought up to date once that is over.
+    if (m_frame != nullptr && !CWaitLoop::Busy()) {
         m_frame->OnUpdateFrame();
     }
 }

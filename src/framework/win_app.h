@@ -89,6 +89,11 @@ public:
     bool CanRoute(unsigned id) const;
 
 protected:
+    // Takes down the frame, its views and the document, as the end of the
+    // program does; for a program whose windows must go before something
+    // else it owns.
+    void DestroyWindows();
+
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();

@@ -2,6 +2,8 @@
 
 #include <QTimerEvent>
 
+#include "framework/wait_loop.h"
+
 CWindowTimers::~CWindowTimers() {
     for (const auto& entry : m_byTimer) {
         killTimer(entry.first);
@@ -32,7 +34,9 @@ bool CWindowTimers::Kill(int id) {
 
 void CWindowTimers::timerEvent(QTimerEvent* event) {
     const auto it = m_byTimer.find(event->timerId());
-    if (it == m_byTimer.end()) {
+    // A tick that comes while an operation on the camera runs is skipped:
+    // no operation starts inside another, and the timer comes again.
+    if (it == m_byTimer.end() || CWaitLoop::Busy()) {
         return;
     }
     if (m_handler) {

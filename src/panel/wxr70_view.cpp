@@ -1,18 +1,20 @@
 #include "panel/wxr70_view.h"
 
-#include <cassert>
+#include <QWidget>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/win_camera.h"
-#include "app/wxr70_doc.h"
 #include "camera/model_code.h"
 #include "camera/setting_table.h"
-#include "framework/message_box.h"
+#include "framework/document.h"
+#include "framework/frame_wnd.h"
 #include "framework/win_app.h"
 #include "panel/model_layout.h"
 #include "panel/value_text.h"
 #include "resources/resource_ids.h"
+#include "resources/string_table.h"
+#include "session/camera_session.h"
 
 using namespace res::form;
 using panel::Binding;
@@ -55,10 +57,10 @@ const PixelGainRegisters* RegistersOf(int colour) {
     return nullptr;
 }
 
-// One byte of a pixel gain: the reply's first two hexadecimal digits, or -1.
-int ReadGainByte(const char* message) {
-    std::string reply;
-    if (theCamera.Transact(message, reply) < 0 || reply.size() < 2) {
+// One byte of a pixel gain from the reply's first two hexadecimal digits,
+// or -1.
+int GainByte(const std::string& reply) {
+    if (reply.size() < 2) {
         return -1;
     }
     int value = 0;
@@ -100,7 +102,8 @@ bool IsThumbCode(ScrollCode code) {
 
 }  // namespace
 
-CWXR70View::CWXR70View(QWidget* parent) : CFormView(res::IDD_WXR70_FORM, parent) {
+CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
+    : CFormView(res::IDD_WXR70_FORM, parent), m_session(session), m_autoMsg(session) {
     NameControls();
     for (const Binding& b : panel::FormBindings()) {
         if (b.role == Role::kRadio) {
@@ -111,10 +114,20 @@ CWXR70View::CWXR70View(QWidget* parent) : CFormView(res::IDD_WXR70_FORM, parent)
     Controls().OnScroll([this](int id, ScrollCode code, int pos) { OnScroll(id, code, pos); });
 }
 
-CWXR70Doc* CWXR70View::Doc() const {
-    auto* doc = dynamic_cast<CWXR70Doc*>(GetDocument());
-    assert(doc != nullptr && "the form shows the settings document");
-    return doc;
+int CWXR70View::WriteSetting(int index, int value) {
+    const int result = m_session.SendSetting(index, value);
+    if (result > 0 && GetDocument() != nullptr) {
+        GetDocument()->SetModifiedFlag();
+    }
+    return result;
+}
+
+int CWXR70View::ReadGainByte(const char* message) {
+    std::string reply;
+    if (m_session.Transact(message, reply) < 0) {
+        return -1;
+    }
+    return GainByte(reply);
 }
 
 // Screen readers call a bar and its value text after the label beside them,
@@ -173,28 +186,34 @@ void CWXR70View::OnInitialUpdate() {
         m_autoMsg.Create(this);
         m_autoMsg.StartWait();
     }
-    if (CWinApp* app = CWinApp::Instance(); app != nullptr && app->MainWindow() != nullptr) {
-        app->MainWindow()->setWindowTitle(QString::fromUtf8(layout.caption));
+    if (CWinApp* app = CWinApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
+        app->MainFrame()->SetCaption(QString::fromUtf8(layout.caption));
     }
+    ShowCameraValues(m_session.HasCameraValues());
     CFormView::OnInitialUpdate();
 }
 
 void CWXR70View::OnUpdate(CView*, int) {
-    CWXR70Doc* doc = Doc();
     // A value that no radio of a group carries leaves the group unchecked.
     for (const Binding& b : panel::FormBindings()) {
         if (b.role == Role::kRadio) {
-            Controls().SetChecked(b.id, doc->GetSetting(b.setting) == b.value);
+            Controls().SetChecked(b.id, m_session.GetValue(b.setting) == b.value);
         }
     }
     for (const Binding& b : panel::FormBindings()) {
         if (b.role == Role::kHBar || b.role == Role::kVBar) {
-            ShowBar(b, doc->GetSetting(b.setting));
+            ShowBar(b, m_session.GetValue(b.setting));
         }
     }
-    for (const Binding& b : panel::FormBindings()) {
-        if (b.role == Role::kPixelGainBar) {
-            ShowBar(b, ReadPixelGain(b.setting));
+    {
+        // The gains' reads say nothing when the camera does not answer: the
+        // bar's text shows -1 instead, and a camera that stopped answering
+        // is asked only once.
+        const CCameraSession::Operation operation(m_session, CCameraSession::Telling::kSilent);
+        for (const Binding& b : panel::FormBindings()) {
+            if (b.role == Role::kPixelGainBar) {
+                ShowBar(b, ReadPixelGain(b.setting));
+            }
         }
     }
     ShowVTiming();
@@ -244,6 +263,28 @@ void CWXR70View::ShowVTiming() {
     }
 }
 
+void CWXR70View::ShowCameraValues(bool fromCamera) {
+    // The texts beside the bars and the V timing figures carry the values;
+    // greyed, they say they are not the camera's. The radios keep their
+    // look, so the enabling rules stay readable.
+    const QPalette::ColorRole role = fromCamera ? QPalette::NoRole : QPalette::PlaceholderText;
+    const QString description =
+        fromCamera ? QString() : QString::fromStdString(res::LoadText(res::IDS_NOT_FROM_CAMERA));
+    std::vector<int> texts = {IDC_VT_SYNC, IDC_VT_BPORCH, IDC_VT_ACTIVE, IDC_VT_FPORCH,
+                              IDC_VT_TOTAL};
+    for (const Binding& b : panel::FormBindings()) {
+        if (IsBar(b) && b.text != 0) {
+            texts.push_back(b.text);
+        }
+    }
+    for (int id : texts) {
+        if (QWidget* text = GetDlgItem(id)) {
+            text->setForegroundRole(role);
+            text->setAccessibleDescription(description);
+        }
+    }
+}
+
 int CWXR70View::ReadPixelGain(int colour) {
     const PixelGainRegisters* regs = RegistersOf(colour);
     if (regs == nullptr) {
@@ -265,10 +306,10 @@ int CWXR70View::WritePixelGain(int colour, int value) {
     if (regs == nullptr) {
         return 0;
     }
-    if (theCamera.DeliverMessage(ByteMessage(regs->writeHigh, value >> 8)) < 0) {
+    if (m_session.DeliverMessage(ByteMessage(regs->writeHigh, value >> 8)) < 0) {
         return 0;
     }
-    return theCamera.DeliverMessage(ByteMessage(regs->writeLow, value)) < 0 ? 0 : 1;
+    return m_session.DeliverMessage(ByteMessage(regs->writeLow, value)) < 0 ? 0 : 1;
 }
 
 int CWXR70View::SendRadioChoice(int setting, int value, int buttonId) {
@@ -276,9 +317,10 @@ int CWXR70View::SendRadioChoice(int setting, int value, int buttonId) {
     if (!Checked(buttonId)) {
         return 0;
     }
-    const int result = Doc()->WriteSetting(setting, value);
+    const CCameraSession::Operation operation(m_session);
+    const int result = WriteSetting(setting, value);
     if (result < 0) {
-        Doc()->UpdateAllViews(nullptr);
+        GetDocument()->UpdateAllViews(nullptr);
         return 0;
     }
     if (result > 0) {
@@ -295,9 +337,9 @@ void CWXR70View::OnRadio(const Binding& radio) {
 }
 
 void CWXR70View::SetWriteUnlock(bool on) {
-    if (Doc()->WriteSetting(kSetFactoryAccess, on ? kWriteUnlockValue : kWriteLockValue) < 0) {
-        fw::MessageBox(window(), QString::fromUtf8(kWriteProtectError),
-                       QString::fromUtf8(kWriteProtectCaption), fw::MB_OK);
+    CCameraSession::Operation operation(m_session);
+    if (WriteSetting(kSetFactoryAccess, on ? kWriteUnlockValue : kWriteLockValue) < 0) {
+        operation.ReportAs(kWriteProtectError, kWriteProtectCaption, false);
     }
 }
 
@@ -320,6 +362,7 @@ void CWXR70View::OnScroll(int id, ScrollCode code, int pos) {
 }
 
 void CWXR70View::OnHScroll(const Binding& bar, int pos) {
+    const CCameraSession::Operation operation(m_session);
     const bool guarded = IsWriteProtected(bar);
     if (guarded) {
         SetWriteUnlock(true);
@@ -328,10 +371,13 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
         if (WritePixelGain(bar.setting, pos) != 0) {
             ShowBar(bar, pos);
         }
-    } else if (Doc()->WriteSetting(bar.setting, pos) >= 0) {
+    } else if (WriteSetting(bar.setting, pos) >= 0) {
         ShowBar(bar, pos);
     }
     if (guarded) {
+        // The protection goes back on even after a failed write, as long
+        // as the camera is there to take it.
+        const CCameraSession::Cleanup cleanup(m_session);
         SetWriteUnlock(false);
     }
 }
@@ -339,6 +385,7 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
 // START + WIDTH must stay within the sensor: the other bar gives way first,
 // so the camera never holds a window past the last line.
 void CWXR70View::OnVScroll(const Binding& bar, int pos) {
+    const CCameraSession::Operation operation(m_session);
     const Binding* partner = nullptr;
     for (const Binding& b : panel::FormBindings()) {
         if (b.role == Role::kVBar && b.id != bar.id) {
@@ -347,22 +394,28 @@ void CWXR70View::OnVScroll(const Binding& bar, int pos) {
     }
     const int room = panel::LayoutOf(GetModelCode()).ScanLimit() - pos;
     if (partner != nullptr && room < Controls().ScrollPos(partner->id)) {
-        if (Doc()->WriteSetting(partner->setting, room) >= 0) {
+        if (WriteSetting(partner->setting, room) >= 0) {
             ShowBar(*partner, room);
         }
     }
-    if (Doc()->WriteSetting(bar.setting, pos) >= 0) {
+    if (WriteSetting(bar.setting, pos) >= 0) {
         ShowBar(bar, pos);
     }
     ShowVTiming();
 }
 
 void CWXR70View::OnAdjust() {
-    if (Doc()->WriteSetting(kSetWhiteBalanceMode, kWhiteBalanceAuto) < 0) {
-        Doc()->UpdateAllViews(nullptr);
+    {
+        const CCameraSession::Operation operation(m_session);
+        if (WriteSetting(kSetWhiteBalanceMode, kWhiteBalanceAuto) < 0) {
+            GetDocument()->UpdateAllViews(nullptr);
+        }
+        // A camera that did not take the request has nothing to wait for;
+        // its box says why.
+        if (operation.Failed()) {
+            return;
+        }
     }
-    // The wait window polls the camera whatever became of the request: it
-    // is the operator's view of the camera's own progress.
     m_autoMsg.StartWait();
     m_autoMsg.show();
     m_autoMsg.SetTimer(CAutoMsg::kPollTimer, CAutoMsg::kPollMs);

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "adjust/auto_msg.h"
 #include "framework/form_view.h"
+#include "panel/auto_msg.h"
 #include "panel/form_binding.h"
 #include "panel/osc_edit.h"
 
-class CWXR70Doc;
+class CCameraSession;
 
 // The control panel: the main window's form over every camera setting the
 // operator adjusts. It holds no copy of the settings; each refresh fills the
-// controls from the camera object's settings image, and each click or
-// scroll writes one setting through the document at once. A refused write
-// leaves the form showing what the camera holds.
+// controls from the session's settings image, and each click or scroll
+// writes one setting at once, marking the document modified when the
+// image changed. A refused write leaves the form showing what the camera
+// holds.
 class CWXR70View : public CFormView {
 public:
-    explicit CWXR70View(QWidget* parent = nullptr);
+    explicit CWXR70View(CCameraSession& session, QWidget* parent = nullptr);
 
     // Ranges and captions for the camera model, the wait window, the main
     // window's caption, then the first refresh.
@@ -42,14 +43,22 @@ public:
 
     // The pixel gains live in camera registers outside the settings image.
     // ReadPixelGain: 0 to 65535, or -1 when the camera did not answer.
-    // WritePixelGain: 1 when the camera took both bytes. Neither shows a box.
-    static int ReadPixelGain(int colour);
-    static int WritePixelGain(int colour, int value);
+    // WritePixelGain: 1 when the camera took both bytes. A failure is told
+    // once, at the end of the operation it belongs to.
+    int ReadPixelGain(int colour);
+    int WritePixelGain(int colour, int value);
+
+    // False greys the value texts: what the form shows was not read from
+    // the camera (it is gone, or was never read).
+    void ShowCameraValues(bool fromCamera);
 
     CAutoMsg& AutoMsg() { return m_autoMsg; }
 
 private:
-    CWXR70Doc* Doc() const;
+    // The document's write and read of one setting: the modified mark
+    // follows a change of the image.
+    int WriteSetting(int index, int value);
+    int ReadGainByte(const char* message);
     void NameControls();
     void SetRanges();
     void ShowBar(const panel::Binding& bar, int value);
@@ -63,6 +72,7 @@ private:
     void ApplyExposureRuleA();
     void ApplyExposureRuleB();
 
+    CCameraSession& m_session;
     CAutoMsg m_autoMsg;
     // Ready for on-screen text; this form has no such field, so it is never
     // attached to a window of its own.

@@ -19,6 +19,19 @@ enum StringId : unsigned {
     IDS_ERROR_FORMAT = 62127,  // "ERROR - %1"
     IDS_ERROR_CODE26 = 62128,
     IDS_ERROR_CODE27 = 62129,
+    // The program's own texts for operations on the camera: what runs, how
+    // far it came, and whether the camera is there.
+    IDS_READING_SETTINGS = 63000,   // "Reading settings"
+    IDS_WRITING_SETTINGS = 63001,   // "Writing settings"
+    IDS_READING_REGISTERS = 63002,  // "Reading registers"
+    IDS_WRITING_REGISTERS = 63003,  // "Writing registers"
+    IDS_RESETTING = 63004,          // "Resetting the camera"
+    IDS_PROGRESS = 63010,           // "%1 %2": a label and "12/76"
+    IDS_STOPPED_AT = 63011,         // "%1 stopped at %2"
+    IDS_FAILED_AT = 63012,          // "%1 failed at %2"
+    IDS_NOT_CONNECTED = 63020,      // "%1 - not connected"
+    IDS_STOP = 63021,               // "Stop"
+    IDS_NOT_FROM_CAMERA = 63022,    // the form's values were not read from the camera
 };
 
 // Resources of the main frame share the document template's identifier.

@@ -77,6 +77,17 @@ constexpr Entry kStrings[] = {
     {IDS_ERROR_FORMAT, "ERROR - %1"},
     {IDS_ERROR_CODE26, "Illegal message size of transmission data. "},
     {IDS_ERROR_CODE27, "Too long message received."},
+    {IDS_READING_SETTINGS, "Reading settings"},
+    {IDS_WRITING_SETTINGS, "Writing settings"},
+    {IDS_READING_REGISTERS, "Reading registers"},
+    {IDS_WRITING_REGISTERS, "Writing registers"},
+    {IDS_RESETTING, "Resetting the camera"},
+    {IDS_PROGRESS, "%1 %2"},
+    {IDS_STOPPED_AT, "%1 stopped at %2"},
+    {IDS_FAILED_AT, "%1 failed at %2"},
+    {IDS_NOT_CONNECTED, "%1 - not connected"},
+    {IDS_STOP, "Stop"},
+    {IDS_NOT_FROM_CAMERA, "Not read from the camera"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

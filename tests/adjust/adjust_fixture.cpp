@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/win_camera.h"
 #include "camera/model_code.h"
 #include "platform/clock.h"
 #include "sim_link.h"
@@ -33,7 +32,8 @@ void AdjustTest::TearDown() {
 void AdjustTest::StopCamera() {
     window.reset();
     doc.reset();
-    theCamera.Close();
+    winCamera.reset();
+    session.reset();
 }
 
 void AdjustTest::StartCamera(int simModel, const std::string& modelName) {
@@ -48,16 +48,17 @@ void AdjustTest::StartCamera(const sim::CameraConfig& config) {
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
     setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
     SetModelCode(ModelCodeOf(config.model));
+    session = std::make_unique<CCameraSession>();
+    winCamera = std::make_unique<CWinCamera>(*session);
     for (int i = 0; i < kSettingCount; ++i) {
-        theCamera.ResetToDefault(i);
+        session->Camera().ResetToDefault(i);
     }
-    theCamera.SetError(kErrNone);
-    ASSERT_EQ(theCamera.OpenPort(1, 9600), 0);
-    doc = std::make_unique<CWXR70Doc>();
+    ASSERT_EQ(session->ConnectPort(1, 9600), 0);
+    doc = std::make_unique<CWXR70Doc>(*session);
 }
 
 void AdjustTest::OpenWindow() {
-    window = std::make_unique<CAdjust>();
+    window = std::make_unique<CAdjust>(*session);
     ASSERT_TRUE(window->Create(doc.get()));
     window->show();
 }

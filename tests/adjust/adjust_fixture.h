@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adjust/adjust.h"
+#include "app/win_camera.h"
 #include "app/wxr70_doc.h"
 #include "framework/message_box.h"
 #include "sim/camera_config.h"
@@ -38,6 +39,10 @@ protected:
     QString Text(int id) { return window->Controls().Text(id); }
 
     std::unique_ptr<sim::PtyCamera> cam;
+    // The program's connection, shown to the operator as the program shows
+    // it: boxes, progress and waits.
+    std::unique_ptr<CCameraSession> session;
+    std::unique_ptr<CWinCamera> winCamera;
     std::unique_ptr<CWXR70Doc> doc;
     std::unique_ptr<CAdjust> window;
     fw::MessageBoxRecorder boxes;

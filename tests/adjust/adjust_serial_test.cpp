@@ -231,11 +231,12 @@ TEST_F(SerialTest, ARefusedFactoryAccessWritesNothing) {
     ASSERT_TRUE(Core().SetFaults("bad-ack=4", &error));
     Write(true, "12345678");
     EXPECT_TRUE(Sent().empty());
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
-    EXPECT_EQ(boxes.Boxes()[1].text,
+    // One box: the window's own words, the camera's failure behind them.
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
               "This camera is not written the Serial Number.\nPlease tell design engineer.");
-    EXPECT_EQ(boxes.Boxes()[1].caption, "WX-LMXXPCL/SCL");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "WX-LMXXPCL/SCL");
+    EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("ERROR - "));
     EXPECT_EQ(LogFile(kModelLM730), "");
 }
 

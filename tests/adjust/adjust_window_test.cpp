@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "adjust_fixture.h"
-#include "app/win_camera.h"
 #include "camera/model_code.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <QSettings>
 #include <cstdlib>
 
-#include "app/win_camera.h"
 #include "camera/model_code.h"
 #include "platform/clock.h"
 #include "sim_link.h"
@@ -74,14 +73,9 @@ void AppTest::SetUp() {
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
     setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
     SetModelCode(kModelLM260);
-    for (int i = 0; i < kSettingCount; ++i) {
-        theCamera.ResetToDefault(i);
-    }
-    theCamera.SetError(kErrNone);
 }
 
 void AppTest::TearDown() {
-    theCamera.Close();
     unsetenv("WXLM_COM1");
     cam.reset();
 }

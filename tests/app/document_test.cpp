@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/win_camera.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
 #include "camera/settings_file.h"
@@ -16,6 +15,7 @@
 #include "framework/recent_file_list.h"
 #include "resources/resource_ids.h"
 #include "scratch_mount.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -59,13 +59,13 @@ protected:
         for (int i = 0; i < kSettingCount; ++i) {
             const int lo = GetSettingRow(i).minimum;
             const int hi = GetSettingRow(i).maximum;
-            theCamera.SetValue(i, hi > lo ? lo + (i + offset) % (hi - lo + 1) : lo);
+            app->Session().Camera().SetValue(i, hi > lo ? lo + (i + offset) % (hi - lo + 1) : lo);
         }
     }
     std::vector<int> Image() {
         std::vector<int> out;
         for (int i = 0; i < kSettingCount; ++i) {
-            out.push_back(theCamera.GetValue(i));
+            out.push_back(app->Session().GetValue(i));
         }
         return out;
     }
@@ -91,7 +91,7 @@ TEST_F(DocTest, SaveAndOpenRoundTripRestoresWritableSettingsAndSendsThem) {
     ASSERT_NE(app->OpenDocumentFile(path), nullptr);
 
     for (int i = 0; i < kSettingCount; ++i) {
-        EXPECT_EQ(theCamera.GetValue(i), Writable(i) ? saved[i] : before[i]) << i;
+        EXPECT_EQ(app->Session().GetValue(i), Writable(i) ? saved[i] : before[i]) << i;
     }
     // Settings 0 to 14 and 17 to 47 went to the camera, in order, with the
     // file's values.

@@ -6,13 +6,13 @@
 #include <QMenuBar>
 
 #include "app/main_frame.h"
-#include "app/win_camera.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
 #include "camera/model_code.h"
 #include "camera/settings_file.h"
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(StartupTest, ComPathReadsTheCameraAndShowsTheMainWindow) {
     EXPECT_EQ(frame->windowTitle(), QString(" WX-LM730PCL/SCL"));
     EXPECT_EQ(frame->size(), QSize(800, 630));
     EXPECT_EQ(frame->PaneText(ID_INDICATOR_COM), QString("COM1"));
-    EXPECT_EQ(theCamera.GetBaudRate(), 9600);
+    EXPECT_EQ(app->Session().GetBaudRate(), 9600);
     EXPECT_EQ(GetModelCode(), kModelLM730);
     EXPECT_FALSE(app->Document()->IsModified());
     EXPECT_EQ(app->Document()->GetTitle(), QString("Untitled"));
@@ -84,19 +84,18 @@ TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
     EXPECT_STREQ(CWXR70App::BoardLibrary(11), "libclsermtx.so");
     EXPECT_EQ(CWXR70App::BoardLibrary(3), nullptr);
 
-    // No such board here: the load fails with its box, the initial read
-    // still runs and fails with one box, and the program goes on.
+    // No such board here: opening and the first read are one operation, so
+    // the load's failure is the one box, nothing is read, and the program
+    // goes on.
     auto app = Start(Drive([](CSelect& dlg) {
         Click(dlg, IDC_SEL_EURESYS);
         Click(dlg, IDC_SEL_OPEN);
     }));
     ASSERT_NE(app, nullptr);
     // The loader's reason waits behind "Show Details...".
-    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port.",
-                                       "ERROR - Communication port not opened."}));
+    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port."}));
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("libclseremc.so:"))
         << boxes.Boxes()[0].detail.toStdString();
-    EXPECT_EQ(boxes.Boxes()[1].detail, QString());
     EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
     EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));
     EXPECT_TRUE(app->MainFrame()->isVisible());
@@ -114,9 +113,9 @@ TEST_F(StartupTest, NotConfirmingTheSelectionEndsWithExitCode1) {
         EXPECT_FALSE(app.InitInstance()) << i;
         EXPECT_EQ(app.ExitCode(), 1) << i;
         EXPECT_EQ(app.MainFrame(), nullptr) << i;
+        EXPECT_FALSE(app.Session().IsComOpen()) << i;
     }
     EXPECT_TRUE(SettingMessages(cam->Core()).empty());
-    EXPECT_FALSE(theCamera.IsComOpen());
     EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("4"));
 }
 
@@ -148,7 +147,6 @@ TEST_F(StartupTest, OnlyTheDeveloperBuildKeepsTheEngineeringMenus) {
                   (QStringList{"Manual Command...", "&Read From Camera\tCtrl+R",
                                "&Write To Camera\tCtrl+W", "-", "Seria&l Port...\tCtrl+L ",
                                "Command Menu "}));
-        theCamera.Close();
     }
     auto app = Start(EnterAtOnce());
     ASSERT_NE(app, nullptr);
@@ -174,11 +172,10 @@ TEST_F(StartupTest, TheChosenComPortIsShownStoredAndOfferedNextTime) {
         ASSERT_NE(app, nullptr);
         app->OnIdle();
         EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString("COM3"));
-        EXPECT_EQ(theCamera.GetBaudRate(), 19200);
+        EXPECT_EQ(app->Session().GetBaudRate(), 19200);
         EXPECT_EQ(SettingMessages(third.Core()).size(), 76u);
     }
     EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("3"));
-    theCamera.Close();
 
     bool preselected = false;
     auto app = Start(Drive([&](CSelect& dlg) {
@@ -200,8 +197,10 @@ TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
     EXPECT_EQ(boxes.Boxes()[0].detail, QString("/nonexistent/tty does not exist."));
+    // The port the operator chose, and that the camera is not there.
     app->OnIdle();
-    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
+    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString("COM5 - not connected"));
+    EXPECT_TRUE(app->MainFrame()->windowTitle().endsWith(" - not connected"));
     app.reset();
     // The number was chosen even though the port did not open.
     EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("5"));
@@ -217,9 +216,10 @@ TEST_F(StartupTest, StoredDevicePathsMapComPorts) {
 }
 
 TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
+    const CCamera defaults;
     SettingsFile::Values values{};
     for (int i = 0; i < kSettingCount; ++i) {
-        values[i] = theCamera.GetValue(i);
+        values[i] = defaults.GetValue(i);
     }
     values[20] = 1;
     const std::string path = testing::TempDir() + "startup.wx";
@@ -233,7 +233,7 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
     for (const std::string& m : messages) {
         EXPECT_EQ(m.substr(0, 6), "01FF01") << m;  // write codes only, no reads
     }
-    EXPECT_EQ(theCamera.GetValue(20), 1);
+    EXPECT_EQ(app->Session().GetValue(20), 1);
     EXPECT_EQ(app->Document()->GetPathName().toStdString(), path);
 }
 
@@ -251,7 +251,7 @@ TEST_F(StartupTest, ACommandLineFileThatCannotBeOpenedEndsTheProgram) {
         EXPECT_FALSE(app->InitInstance());
         EXPECT_EQ(app->ExitCode(), CWXR70App::kExitCommandLineFailed);
         EXPECT_EQ(app->MainFrame(), nullptr);
-        EXPECT_FALSE(theCamera.IsComOpen());
+        EXPECT_FALSE(app->Session().IsComOpen());
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("Failed to open document"));
     }

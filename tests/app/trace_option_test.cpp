@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/win_camera.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -85,9 +85,12 @@ TEST_F(TraceOptionTest, TheRunIsAppendedInTheToolsFormat) {
         EXPECT_TRUE(std::regex_match(line.toStdString(), shape)) << line.toStdString();
     }
     EXPECT_TRUE(lines.first().endsWith(" ms -> 05")) << lines.first().toStdString();
-    // The application is gone: the camera object's bytes are no longer traced.
+    // The application is gone: the bytes of another camera object are not
+    // traced.
     const qint64 size = QFileInfo(tracePath).size();
-    theCamera.ReadSetting(4);
+    CCamera other;
+    ASSERT_EQ(other.OpenPort(1, 9600), 0);
+    EXPECT_EQ(other.ReadSetting(4), 0);
     EXPECT_EQ(QFileInfo(tracePath).size(), size);
 }
 

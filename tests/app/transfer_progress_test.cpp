@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <functional>
@@ -10,9 +11,9 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "app/win_camera.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST_F(TransferProgressTest, RunsFromTheFirstExchangeToTheLastAndThenGoes) {
 
     struct Case {
         const char* name;
+        const char* label;
         std::function<int()> transfer;
         const char* faults;  // the camera goes quiet after this many frames
         int maximum;
@@ -72,27 +74,29 @@ TEST_F(TransferProgressTest, RunsFromTheFirstExchangeToTheLastAndThenGoes) {
         bool failed;
     };
     const Case cases[] = {
-        {"read from camera", [&] { return doc->ReadAllSettings(); }, "", 76, 76, false},
-        {"write to camera", [&] { return doc->WriteAllSettings(); }, "", 46, 46, false},
-        {"an opened file is sent", [&] { return app->OpenDocumentFile(file) != nullptr ? 0 : -1; },
-         "", 46, 46, false},
-        {"read that fails", [&] { return doc->ReadAllSettings(); }, "drop-after=30", 76, 30, true},
-        {"write that fails", [&] { return doc->WriteAllSettings(); }, "drop-after=18", 46, 18,
-         true},
+        {"read from camera", "Reading settings", [&] { return doc->ReadAllSettings(); }, "", 76, 76,
+         false},
+        {"write to camera", "Writing settings", [&] { return doc->WriteAllSettings(); }, "", 46, 46,
+         false},
+        {"an opened file is sent", "Writing settings",
+         [&] { return app->OpenDocumentFile(file) != nullptr ? 0 : -1; }, "", 46, 46, false},
+        {"read that fails", "Reading settings", [&] { return doc->ReadAllSettings(); },
+         "drop-after=30", 76, 30, true},
+        {"write that fails", "Writing settings", [&] { return doc->WriteAllSettings(); },
+         "drop-after=18", 46, 18, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A camera that went quiet stays so: each case has a fresh one.
-        theCamera.Close();
+        app->Session().Close();
         sim::CameraConfig config;
         config.faults = c.faults;
         cam = std::make_unique<sim::PtyCamera>(config);
         ASSERT_TRUE(cam->IsOpen()) << cam->Error();
         setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
-        ASSERT_EQ(theCamera.ConnectPort(1, 9600), 0);
+        ASSERT_EQ(app->Session().ConnectPort(1, 9600), 0);
         doc->SetModifiedFlag(false);  // no question before the file opens
         app->OnIdle();
-        const QString idleText = frame->MessageText();
         seen.clear();
         boxes.Clear();
         barAtBox = true;
@@ -100,25 +104,40 @@ TEST_F(TransferProgressTest, RunsFromTheFirstExchangeToTheLastAndThenGoes) {
         const int result = c.transfer();
         EXPECT_EQ(result < 0 || !boxes.Boxes().empty(), c.failed);
 
-        ASSERT_EQ(seen.size(), static_cast<size_t>(c.last + 1));
+        // The bar starts at nothing done and moves on with the exchanges
+        // to the last one that went through; the window's thread may take
+        // in several at once.
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen.front().value, 0);
+        EXPECT_EQ(seen.back().value, c.last);
         for (size_t k = 0; k < seen.size(); ++k) {
-            EXPECT_EQ(seen[k].value, static_cast<int>(k));
+            if (k > 0) {
+                EXPECT_GT(seen[k].value, seen[k - 1].value) << k;
+                // Laid out once the window has had a moment to do so.
+                EXPECT_TRUE(seen[k].placed) << k;
+            }
             EXPECT_EQ(seen[k].maximum, c.maximum);
             EXPECT_TRUE(seen[k].shown) << k;
-            EXPECT_TRUE(seen[k].placed) << k;
-            // The bar joins the message pane; it does not write to it.
-            EXPECT_EQ(seen[k].message, idleText) << k;
+            // The message pane says what runs and how far it is.
+            EXPECT_EQ(seen[k].message,
+                      QStringLiteral("%1 %2/%3").arg(c.label).arg(seen[k].value).arg(c.maximum))
+                << k;
         }
         EXPECT_FALSE(bar->isVisible()) << "the bar stays after the transfer";
+        EXPECT_FALSE(frame->StopButton()->isVisible()) << "Stop stays after the transfer";
         if (c.failed) {
             ASSERT_EQ(boxes.Boxes().size(), 1u);
             EXPECT_FALSE(barAtBox) << "the bar is still up beside the error box";
+            // How far it came stays in the status bar after the box.
+            app->OnIdle();
+            EXPECT_EQ(frame->MessageText(),
+                      QStringLiteral("%1 failed at %2/%3").arg(c.label).arg(c.last).arg(c.maximum));
         }
     }
 }
 
 TEST_F(TransferProgressTest, OneSettingShowsItsTextAndNoBar) {
-    EXPECT_GE(theCamera.UploadSetting(4), 0);
+    EXPECT_GE(app->Session().UploadSetting(4), 0);
     EXPECT_EQ(frame->MessageText(), QString("Uploading SHUTTER SPEED data from camera..."));
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(bar->isVisible());
@@ -129,11 +148,11 @@ TEST_F(TransferProgressTest, PictureHalfWayThroughARead) {
     frame->resize(850, 700);
     QPixmap picture;
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
-        if (value == bar->maximum() / 2) {
+        if (value >= bar->maximum() / 2 && picture.isNull()) {
             picture = frame->grab();
         }
     });
-    ASSERT_GT(theCamera.UploadAll(), 0);
+    ASSERT_GT(app->Session().UploadAll(), 0);
     ASSERT_FALSE(picture.isNull());
     QDir().mkpath(APP_SCREEN_DIR);
     EXPECT_TRUE(picture.save(QStringLiteral(APP_SCREEN_DIR "/progress-read.png")));

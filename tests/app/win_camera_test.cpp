@@ -15,9 +15,9 @@ TEST_F(CameraWindowTest, ProgressTextStaysInTheStatusBarUntilIdle) {
     auto app = Start(EnterAtOnce());
     ASSERT_NE(app, nullptr);
     auto* frame = dynamic_cast<CMainFrame*>(app->MainFrame());
-    EXPECT_EQ(theCamera.UploadSetting(4), 0);
+    EXPECT_EQ(app->Session().UploadSetting(4), 0);
     EXPECT_EQ(frame->MessageText(), QString("Uploading SHUTTER SPEED data from camera..."));
-    theCamera.SendSetting(20, 1);
+    app->Session().SendSetting(20, 1);
     EXPECT_EQ(frame->MessageText(), QString("Sending GAMMA ON/OFF data to camera..."));
     app->OnIdle();
     EXPECT_EQ(frame->MessageText(), QString("Ready"));
@@ -32,9 +32,9 @@ TEST_F(CameraWindowTest, AWriteAllThatFailsPartWayShowsOneBox) {
     ASSERT_TRUE(cam->Core().SetFaults("drop-after=18", &error)) << error;
     std::vector<int> before;
     for (int i = 0; i < kSettingCount; ++i) {
-        before.push_back(theCamera.GetValue(i));
+        before.push_back(app->Session().GetValue(i));
     }
-    EXPECT_LT(theCamera.SendAll(), 0);
+    EXPECT_LT(app->Session().SendAll(), 0);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
     // What the camera took in: the writes of settings 0 to 14 and 17 to 19.
@@ -51,7 +51,7 @@ TEST_F(CameraWindowTest, AWriteAllThatFailsPartWayShowsOneBox) {
     }
     EXPECT_EQ(heads, expected);
     for (int i = 0; i < kSettingCount; ++i) {
-        EXPECT_EQ(theCamera.GetValue(i), before[i]) << i;
+        EXPECT_EQ(app->Session().GetValue(i), before[i]) << i;
     }
 }
 

@@ -37,7 +37,7 @@ protected:
         std::ofstream(File("not-a-tty")) << "x";
     }
     void TearDown() override {
-        theCamera.Close();
+        session.Close();
         for (int port = 1; port <= CComm::kMaxPort; ++port) {
             unsetenv(("WXLM_COM" + std::to_string(port)).c_str());
         }
@@ -46,6 +46,11 @@ protected:
     }
 
     std::string File(const std::string& name) const { return m_dir + "/" + name; }
+
+    // The program's connection, its failures shown as the program shows
+    // them.
+    CCameraSession session;
+    CWinCamera winCamera{session};
     static void MapPort(int port, const std::string& device) {
         setenv(("WXLM_COM" + std::to_string(port)).c_str(), device.c_str(), 1);
     }
@@ -136,14 +141,14 @@ TEST_F(ConnectionHelp, ABoxForAPortThatWillNotOpenKeepsItsTextAndSaysWhyInItsDet
     fw::MessageBoxRecorder boxes;
     for (const Case& c : cases) {
         boxes.Clear();
-        EXPECT_EQ(theCamera.ConnectPort(c.port, 9600), -kErrCannotOpen);
+        EXPECT_EQ(session.ConnectPort(c.port, 9600), -kErrCannotOpen);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, QString(kCannotOpen));
         EXPECT_EQ(boxes.Boxes()[0].detail.toStdString(), c.detail);
         EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
     }
     // A failure the code says all about has no details.
-    ASSERT_EQ(theCamera.ConnectPort(11, 9600), -kErrPortNumber);
+    ASSERT_EQ(session.ConnectPort(11, 9600), -kErrPortNumber);
     EXPECT_EQ(boxes.Boxes().back().detail, QString());
 }
 
@@ -160,7 +165,7 @@ TEST_F(ConnectionHelp, AnUnreadableDeviceNamesWhoMayOpenIt) {
     const QString prefix = QString::fromStdString(camera.SlavePath() + " may be opened only by");
     EXPECT_TRUE(Tip(dlg, 5).contains("\n" + prefix)) << Tip(dlg, 5).toStdString();
     fw::MessageBoxRecorder boxes;
-    EXPECT_EQ(theCamera.ConnectPort(5, 9600), -kErrCannotOpen);
+    EXPECT_EQ(session.ConnectPort(5, 9600), -kErrCannotOpen);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, QString(kCannotOpen));
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith(prefix))
@@ -184,7 +189,7 @@ TEST_F(ConnectionHelp, TheDetailsWaitBehindShowDetails) {
         EXPECT_TRUE(box.grab().save(QDir(dir).filePath("error-details.png")));
         box.button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(theCamera.ConnectPort(6, 9600), -kErrCannotOpen);
+    EXPECT_EQ(session.ConnectPort(6, 9600), -kErrCannotOpen);
     ASSERT_TRUE(look.Ran());
     EXPECT_EQ(text, QString(kCannotOpen));
     EXPECT_EQ(detail.toStdString(), File("ttyUSB0") + " does not exist.");

@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "app/win_camera.h"
 #include "dialogs/manual.h"
 #include "eng_fixture.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "app/main_frame.h"
-#include "app/win_camera.h"
 #include "dialogs/port.h"
 #include "eng_fixture.h"
 #include "framework/frame_wnd.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
         }
     }
     void TearDown() override {
-        theCamera.Close();
+        app->Session().Close();
         for (auto& [port, other] : others) {
             unsetenv(Env(port).c_str());
         }
@@ -94,7 +94,7 @@ TEST_F(PortTest, ShowsWhatItCanOfferAndReopensOnlyOnOk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(theCamera.ConnectPort(c.port, c.baud), 0);
+        ASSERT_EQ(app->Session().ConnectPort(c.port, c.baud), 0);
         ForgetTraffic();
         boxes.Clear();
         WhenShown<CPort> play([&](CPort& dlg) {
@@ -113,9 +113,9 @@ TEST_F(PortTest, ShowsWhatItCanOfferAndReopensOnlyOnOk) {
         app->RouteCommand(ID_SERIAL_PORT);
         ASSERT_TRUE(play.Ran());
 
-        EXPECT_TRUE(theCamera.IsComOpen());
-        EXPECT_EQ(theCamera.GetPortNumber(), c.endPort);
-        EXPECT_EQ(theCamera.GetBaudRate(), c.endBaud);
+        EXPECT_TRUE(app->Session().IsComOpen());
+        EXPECT_EQ(app->Session().GetPortNumber(), c.endPort);
+        EXPECT_EQ(app->Session().GetBaudRate(), c.endBaud);
         for (int port : {1, 2, 5}) {
             const auto messages = SettingMessages(CameraOn(port));
             EXPECT_EQ(messages.size(), c.reads && port == c.endPort ? 76u : 0u) << port;
@@ -134,11 +134,11 @@ TEST_F(PortTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     app->RouteCommand(ID_SERIAL_PORT_KEY);
     ASSERT_TRUE(play.Ran());
     EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
-    EXPECT_FALSE(theCamera.IsComOpen());
+    EXPECT_FALSE(app->Session().IsComOpen());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Messages(cam->Core()).empty());
     app->OnIdle();
-    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
+    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString("COM2 - not connected"));
 }
 
 // The menu item is the developer build's; Ctrl+L is everyone's.

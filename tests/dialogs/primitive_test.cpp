@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "app/win_camera.h"
 #include "dialogs/primitive.h"
 #include "eng_fixture.h"
 #include "framework/frame_wnd.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/win_camera.h"
 #include "dialogs/manual.h"
 #include "dialogs/port.h"
 #include "dialogs/primitive.h"
 #include "eng_fixture.h"
 #include "glyph_check.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 // Pictures of the engineering windows as the operator sees them against the
 // simulated camera, saved to build/screens/ for a look; and a check that no
@@ -65,7 +65,7 @@ void Picture(CDialog& dlg, const QString& name) {
 using Screens = EngTest;
 
 TEST_F(Screens, SerialPort) {
-    ASSERT_EQ(theCamera.ConnectPort(1, 19200), 0);
+    ASSERT_EQ(app->Session().ConnectPort(1, 19200), 0);
     WhenShown<CPort> play([](CPort& dlg) { Picture(dlg, "port"); });
     app->RouteCommand(ID_SERIAL_PORT);
     EXPECT_TRUE(play.Ran());

@@ -2,9 +2,9 @@
 
 #include <QElapsedTimer>
 
-#include "app/win_camera.h"
 #include "camera/model_code.h"
 #include "panel_fixture.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(PanelTest, AdjustWaitsForTheCameraThenSaysOkAndGoes) {
     clock.start();
     ClickOn(IDC_WB_ADJUST);
     EXPECT_EQ(Sent(), std::vector<std::string>{"01FF0129030000"});
-    EXPECT_EQ(theCamera.GetValue(25), 3);
+    EXPECT_EQ(app->Session().GetValue(25), 3);
     EXPECT_TRUE(Checked(IDC_WB_AWC));
     EXPECT_TRUE(wait.isVisible());
     EXPECT_EQ(wait.windowTitle(), "AWC SETUP");
@@ -45,7 +45,7 @@ TEST_F(PanelTest, AdjustWaitsForTheCameraThenSaysOkAndGoes) {
     const qint64 okAfter = clock.elapsed();
     EXPECT_EQ(Polls(Sent()), 3);
     EXPECT_EQ(wait.Controls().Text(res::awc::IDC_COMMENT), "OK");
-    EXPECT_EQ(theCamera.GetValue(25), 1);
+    EXPECT_EQ(app->Session().GetValue(25), 1);
     // "OK" stays put: no more polls and no blinking.
     QTest::qWait(400);
     EXPECT_EQ(wait.Comment(), "OK");
@@ -71,24 +71,24 @@ TEST_F(PanelTest, WaitBlinksOnLongerThanOff) {
     EXPECT_GE(off, 150);
 }
 
-TEST_F(PanelTest, ARefusedAdjustStillWaitsAndCloseStopsNothing) {
+TEST_F(PanelTest, ARefusedAdjustIsToldOnceAndWaitsForNothing) {
     StartWith(kModelLM260);
     // The camera holds MANUAL, and the refused request will not change that.
-    ASSERT_GE(theCamera.SendSetting(25, 2), 0);
+    ASSERT_GE(app->Session().SendSetting(25, 2), 0);
     Show({{25, 1}});
     Fault("bad-ack=4");
     ClickOn(IDC_WB_ADJUST);
     CAutoMsg& wait = view->AutoMsg();
-    // The camera's box and a refresh, which shows what the image holds.
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    // The camera's box and a refresh, which shows what the image holds;
+    // the camera was not asked to balance, so nothing is waited for.
+    ASSERT_EQ(BoxTexts().size(), 1);
+    EXPECT_TRUE(BoxTexts()[0].startsWith("ERROR - "));
     EXPECT_TRUE(Checked(IDC_WB_AWC));
-    ASSERT_TRUE(wait.isVisible());
+    EXPECT_FALSE(wait.isVisible());
     Forget();
-    QTest::mouseClick(wait.Controls().Button(res::awc::IDC_CLOSE), Qt::LeftButton);
-    EXPECT_FALSE(wait.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Polls(Sent()) >= 3; }, 3000));
-    EXPECT_FALSE(wait.isVisible());
-    EXPECT_EQ(theCamera.GetValue(25), 2);
+    QTest::qWait(500);
+    EXPECT_EQ(Polls(Sent()), 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(PanelTest, AdjustAgainRestartsTheBlinkingWithOnePoll) {
@@ -110,38 +110,36 @@ TEST_F(PanelTest, AdjustAgainRestartsTheBlinkingWithOnePoll) {
     EXPECT_GE(Polls(Sent()), 3);
 }
 
-// With the camera silent every poll fails. The operator reads each error
-// box for a while; meanwhile the window's timers tick on, and no second box
-// may open over the first. Once it is closed the polling goes on, and no
-// failed poll is taken for the camera's "done".
-TEST_F(PanelTest, ASilentCameraGetsOneErrorBoxAtATime) {
+// The camera takes the request and then stops answering. The first poll
+// that fails is told in one box; while the operator reads it the window's
+// timers do not start another poll, and afterwards the wait window has
+// gone and polls no more.
+TEST_F(PanelTest, APollThatFailsEndsTheWaitWithOneBox) {
     StartWith(kModelLM260);
     Show({{25, 1}});
     int open = 0;
     int deepest = 0;
-    int pollBoxes = 0;
-    boxes.OnBox([&](const fw::MessageBoxRecorder::Box& box) {
-        if (!box.text.startsWith("ERROR - ")) {
-            return;
-        }
+    boxes.OnBox([&](const fw::MessageBoxRecorder::Box&) {
         ++open;
         deepest = std::max(deepest, open);
         QTest::qWait(600);
-        ++pollBoxes;
         --open;
     });
-    Fault("silent");
     ClickOn(IDC_WB_ADJUST);
     CAutoMsg& wait = view->AutoMsg();
-    EXPECT_TRUE(wait.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pollBoxes >= 3; }, 10000));
+    ASSERT_TRUE(wait.isVisible());
+    Fault("silent");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wait.isVisible(); }, 10000));
+    Forget();
+    QTest::qWait(1000);
     EXPECT_EQ(deepest, 1);
-    // The image still holds AWC (1), which is no answer from the camera.
-    EXPECT_EQ(theCamera.GetValue(25), 1);
+    EXPECT_EQ(Polls(Sent()), 0);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join('|').toStdString();
+    // The image holds the request (3): a failed poll is never taken for the
+    // camera's "done" (1).
+    EXPECT_EQ(app->Session().GetValue(25), 3);
     EXPECT_NE(wait.Comment(), "OK");
-    EXPECT_TRUE(wait.isVisible());
     boxes.OnBox({});
-    view->AutoMsg().KillTimer(CAutoMsg::kPollTimer);
 }
 
 }  // namespace

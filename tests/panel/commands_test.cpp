@@ -7,9 +7,9 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "app/win_camera.h"
 #include "camera/model_code.h"
 #include "panel_fixture.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ TEST_P(RadioTest, AClickWritesItsValueAtOnce) {
     StartWith(kModelLM260);
     // The trigger free-running, so that polarity and source take clicks.
     Show({{1, 4}});
-    ASSERT_NE(theCamera.GetValue(c.setting), c.value);
+    ASSERT_NE(app->Session().GetValue(c.setting), c.value);
     ClickOn(c.id);
     EXPECT_EQ(Sent(), Messages_{c.message});
-    EXPECT_EQ(theCamera.GetValue(c.setting), c.value);
+    EXPECT_EQ(app->Session().GetValue(c.setting), c.value);
     EXPECT_TRUE(Checked(c.id));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
@@ -83,7 +83,7 @@ TEST_F(PanelTest, ARefusedRadioPutsTheCheckBackOnTheStoredValue) {
     StartWith(kModelLM260);
     Fault("silent");
     ClickOn(IDC_TRIGGER_FIXED);
-    EXPECT_EQ(theCamera.GetValue(1), 0);
+    EXPECT_EQ(app->Session().GetValue(1), 0);
     EXPECT_TRUE(Checked(IDC_TRIGGER_OFF));
     EXPECT_FALSE(Checked(IDC_TRIGGER_FIXED));
     // The camera's box, then the refresh (whose pixel-gain reads show none).
@@ -404,7 +404,7 @@ TEST_F(PanelTest, ARefusedBarKeepsItsThumbAndText) {
     EXPECT_EQ(bar->value(), 100);
     EXPECT_EQ(bar->sliderPosition(), 100);
     EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " 100 ");
-    EXPECT_EQ(theCamera.GetValue(14), 100);
+    EXPECT_EQ(app->Session().GetValue(14), 100);
     // One box for each refused write, and no refresh behind them (it would
     // have found the pixel gains gone too).
     ASSERT_EQ(BoxTexts().size(), 2);
@@ -459,7 +459,7 @@ TEST_P(CouplingTest, StartAndWidthStayWithinTheSensor) {
     EXPECT_EQ(Text(IDC_WIDTH_TEXT), QString(" %1 ").arg(c.widthAfter));
     const int texts[] = {IDC_VT_SYNC, IDC_VT_BPORCH, IDC_VT_ACTIVE, IDC_VT_FPORCH, IDC_VT_TOTAL};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(Text(texts[i]), QString(c.vtiming[i])) << i;
+        EXPECT_EQ(Text(texts[i]).toStdString(), c.vtiming[i]) << i;
     }
     EXPECT_EQ(boxes.Boxes().size(), c.boxCount);
 }
@@ -501,15 +501,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, CouplingTest,
                                                         2050,
                                                         {" 3 ", " 16 ", " 2050 ", " 6 ", " 2075 "},
                                                         0},
-                                           CouplingCase{"ARefusedPartnerStillLetsTheMovedBarGo",
+                                           // The moved bar never goes past a partner
+                                           // that did not give way.
+                                           CouplingCase{"ARefusedPartnerKeepsTheMovedBar",
                                                         kModelLM260,
                                                         1,
                                                         1024,
                                                         IDC_START_BAR,
                                                         2,
                                                         "bad-ack=4",
-                                                        {"01FF011F000200"},
-                                                        2,
+                                                        {},
+                                                        1,
                                                         1024,
                                                         {" 3 ", " 17 ", " 1024 ", " 4 ", " 1048 "},
                                                         1}),
@@ -541,7 +543,7 @@ TEST_F(PanelTest, HiddenBarsWriteBetweenUnlockAndLock) {
         EXPECT_EQ(Sent(), expected);
         EXPECT_EQ(Controls().ScrollPos(c.bar), c.pos);
         EXPECT_EQ(Text(panel::FindBinding(c.bar)->text), QString(c.text));
-        EXPECT_EQ(theCamera.GetValue(kSetFactoryAccess), 0);
+        EXPECT_EQ(app->Session().GetValue(kSetFactoryAccess), 0);
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_FALSE(Controls().IsShown(c.bar));
         EXPECT_FALSE(Enabled(c.bar));
@@ -552,23 +554,29 @@ TEST_F(PanelTest, HiddenBarsWriteBetweenUnlockAndLock) {
     EXPECT_EQ(Text(IDC_PIXGAIN_BLUE_TEXT), " 4095 ");
 }
 
-TEST_F(PanelTest, ARefusedUnlockIsSaidAndTheWriteGoesAhead) {
+// A refused unlock ends the move with the window's own words, the camera's
+// failure behind them: the guarded write does not go, and the protection
+// is put back while the camera is there to take it.
+TEST_F(PanelTest, ARefusedUnlockIsSaidOnceAndTheWriteStays) {
     StartWith(kModelLM260);
+    const int pos = Controls().ScrollPos(IDC_ADJGAIN_LEFT_BAR);
     Fault("bad-ack=4");
     Controls().SendScroll(IDC_ADJGAIN_LEFT_BAR, ScrollCode::kLineRight, 0);
-    ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
-    EXPECT_EQ(boxes.Boxes()[1].text, "Write protect error.");
-    EXPECT_EQ(boxes.Boxes()[1].caption, "WX-LMXXPCL/SCL");
-    EXPECT_EQ(boxes.Boxes()[1].Buttons(), fw::MB_OK);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Write protect error.");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "WX-LMXXPCL/SCL");
+    EXPECT_EQ(boxes.Boxes()[0].Buttons(), fw::MB_OK);
+    EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("ERROR - "));
     const Messages_ sent = Sent();
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[sent.size() - 2], "01FF011C000100");
+    ASSERT_FALSE(sent.empty());
+    for (const std::string& m : sent) {
+        EXPECT_NE(m.substr(0, 8), "01FF011C") << m;
+    }
     EXPECT_EQ(sent.back(), "01FF0160000000");
-    EXPECT_EQ(Controls().ScrollPos(IDC_ADJGAIN_LEFT_BAR), 1);
+    EXPECT_EQ(Controls().ScrollPos(IDC_ADJGAIN_LEFT_BAR), pos);
 }
 
-TEST_F(PanelTest, AFailedPixelGainWriteSaysNothingAndKeepsTheBar) {
+TEST_F(PanelTest, AFailedPixelGainWriteIsToldOnceAndKeepsTheBar) {
     StartWith(kModelLM260);
     const int pos = Controls().ScrollPos(IDC_PIXGAIN_RED_BAR);
     const QString text = Text(IDC_PIXGAIN_RED_TEXT);
@@ -577,11 +585,8 @@ TEST_F(PanelTest, AFailedPixelGainWriteSaysNothingAndKeepsTheBar) {
     Controls().SendScroll(IDC_PIXGAIN_RED_BAR, ScrollCode::kThumbTrack, 300);
     EXPECT_EQ(Controls().ScrollPos(IDC_PIXGAIN_RED_BAR), pos);
     EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), text);
-    // Only the unlock and the lock complain.
-    const QStringList texts = BoxTexts();
-    ASSERT_EQ(texts.size(), 4);
-    EXPECT_EQ(texts[1], "Write protect error.");
-    EXPECT_EQ(texts[3], "Write protect error.");
+    // The unlock found no camera: its one box, and nothing more is tried.
+    EXPECT_EQ(BoxTexts(), QStringList{"Write protect error."});
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <QAccessible>
 
-#include "app/win_camera.h"
 #include "camera/model_code.h"
 #include "framework/frame_wnd.h"
 #include "panel/form_binding.h"
 #include "panel_fixture.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST_F(PanelTest, ASilentCameraShowsMinusOneForThePixelGainsAndTheImageForTheRes
     EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " 33 ");
     EXPECT_TRUE(boxes.Boxes().empty());
     // A failed first read makes no second one.
-    EXPECT_EQ(CWXR70View::ReadPixelGain(panel::kPixelRed), -1);
+    EXPECT_EQ(view->ReadPixelGain(panel::kPixelRed), -1);
 }
 
 // ---- Enabling rules ----
@@ -178,7 +178,7 @@ TEST_P(EnableTest, ControlsFollowTheChecks) {
     const EnableCase c = GetParam();
     StartWith(kModelLM260);
     for (const auto& [index, value] : c.image) {
-        theCamera.SetValue(index, value);
+        app->Session().Camera().SetValue(index, value);
     }
     Refresh();
     if (c.click != 0) {

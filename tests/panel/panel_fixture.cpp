@@ -1,8 +1,8 @@
 #include "panel_fixture.h"
 
-#include "app/win_camera.h"
 #include "camera/model_code.h"
 #include "framework/frame_wnd.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void PanelTest::StartWith(int model, sim::CameraConfig config) {
 
 void PanelTest::Show(std::initializer_list<std::pair<int, int>> values) {
     for (const auto& [index, value] : values) {
-        theCamera.SetValue(index, value);
+        app->Session().Camera().SetValue(index, value);
     }
     Refresh();
 }

@@ -4,12 +4,16 @@
 
 #include "framework/dialog.h"
 
+class CCameraSession;
+
 // "AWC SETUP": shown while the camera balances its white. "WAIT." blinks
 // until a poll of the camera's white-balance mode reads "done", then "OK"
 // stays for three seconds and the window hides itself.
 //
 // The control panel owns one, creates it hidden, and on "ADJUST" calls
-// StartWait, shows it and starts the poll (timer kPollTimer, kPollMs).
+// StartWait, shows it and starts the poll (timer kPollTimer, kPollMs). A
+// poll that fails ends the wait: its one box is shown, the window hides and
+// polls no more.
 class CAutoMsg : public CDialog {
 public:
     static constexpr int kPollTimer = 200;
@@ -20,7 +24,7 @@ public:
     static constexpr int kBlinkOnMs = 300;
     static constexpr int kBlinkOffMs = 200;
 
-    CAutoMsg();
+    explicit CAutoMsg(CCameraSession& session);
 
     // Makes the hidden modeless window on parent.
     bool Create(QWidget* parent);
@@ -41,6 +45,9 @@ private:
     void Blink();
     void ShowComment(const char* text);
 
+    void EndWait();
+
+    CCameraSession& m_session;
     QWidget* m_parentWindow = nullptr;
     std::string m_comment;
 };

@@ -1,9 +1,9 @@
-#include "adjust/auto_msg.h"
+#include "panel/auto_msg.h"
 
-#include "app/win_camera.h"
 #include "camera/setting_table.h"
 #include "framework/data_exchange.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kWhiteBalanceDone = 1;
 
 }  // namespace
 
-CAutoMsg::CAutoMsg() : CDialog(res::IDD_AUTO_MSG) {}
+CAutoMsg::CAutoMsg(CCameraSession& session) : CDialog(res::IDD_AUTO_MSG), m_session(session) {}
 
 bool CAutoMsg::Create(QWidget* parent) {
     m_parentWindow = parent;
@@ -54,21 +54,28 @@ void CAutoMsg::OnTimer(int id) {
     }
 }
 
-// A failed read shows its error box from inside this tick. The poll timer
-// does not tick again until the box is closed (a window timer never
-// re-enters its own handler), so boxes come one at a time, and the polling
-// resumes after each.
+// Each poll is an operation of its own. A failed one has shown its box by
+// the time it returns, and ends the wait: polling a camera that does not
+// answer would only bring box after box.
 void CAutoMsg::Poll() {
-    const int result = theCamera.UploadSetting(kSetWhiteBalanceMode);
-    // A failed read says nothing about the camera: the settings image still
-    // holds the mode from before, so only an answer may end the wait.
-    if (result < 0 || theCamera.GetValue(kSetWhiteBalanceMode) != kWhiteBalanceDone) {
+    if (m_session.UploadSetting(kSetWhiteBalanceMode) < 0) {
+        EndWait();
+        return;
+    }
+    if (m_session.GetValue(kSetWhiteBalanceMode) != kWhiteBalanceDone) {
         return;
     }
     KillTimer(kPollTimer);
     ShowComment(kDone);
     SetTimer(kCloseTimer, kCloseMs);
     KillTimer(kBlinkTimer);
+}
+
+void CAutoMsg::EndWait() {
+    KillTimer(kPollTimer);
+    KillTimer(kBlinkTimer);
+    KillTimer(kCloseTimer);
+    OnOK();
 }
 
 void CAutoMsg::Blink() {

@@ -1,0 +1,377 @@
+#include "session/camera_session.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+#include "resources/resource_ids.h"
+#include "resources/string_table.h"
+#include "session/line_worker.h"
+
+namespace {
+
+// Failures that mean nobody answers on the line any more, as opposed to a
+// camera that answered badly.
+bool MeansGone(ErrorCode code) {
+    switch (code) {
+        case kErrPortNumber:
+        case kErrPortNotOpen:
+        case kErrCannotOpen:
+        case kErrTimeout:
+        case kErrByteCount:
+        case kErrIo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// Without a waiter of the caller's, its thread blocks until the line's
+// thread is done: the command-line tools and the tests without windows.
+class CCameraSession::BlockingWaiter : public Waiter {
+public:
+    void Wait() override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_woken.wait(lock, [this] { return m_pending; });
+        m_pending = false;
+    }
+    void Wake() override {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending = true;
+        }
+        m_woken.notify_one();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_pending = false;
+};
+
+// ---- Operation ----
+
+CCameraSession::Operation::Operation(CCameraSession& session, Telling telling)
+    : m_session(session), m_outermost(session.m_depth == 0) {
+    ++m_session.m_depth;
+    if (m_outermost) {
+        m_session.Begin();
+        m_session.m_silent = telling == Telling::kSilent;
+    }
+}
+
+CCameraSession::Operation::Operation(CCameraSession& session, std::string label, int count)
+    : Operation(session) {
+    // An operation that failed already sends nothing more: there is no
+    // progress of this part to show.
+    if (m_session.m_failure != 0) {
+        return;
+    }
+    m_label = std::move(label);
+    m_count = count;
+    m_session.m_progressOperation = this;
+    if (m_session.m_observer != nullptr) {
+        m_session.m_observer->ShowProgress(m_label, 0, m_count);
+    }
+}
+
+CCameraSession::Operation::~Operation() {
+    if (!m_label.empty()) {
+        m_session.m_progressOperation = nullptr;
+        const Outcome outcome = m_session.m_failure == 0          ? Outcome::kDone
+                                : m_session.m_failure == kStopped ? Outcome::kStopped
+                                                                  : Outcome::kFailed;
+        if (m_session.m_observer != nullptr) {
+            m_session.m_observer->EndProgress(m_label, m_done, m_count, outcome);
+        }
+    }
+    if (m_outermost) {
+        m_session.End();
+    } else {
+        --m_session.m_depth;
+    }
+}
+
+void CCameraSession::Operation::Progress(int done) {
+    if (m_label.empty() || done == m_done) {
+        return;
+    }
+    m_done = done;
+    if (m_session.m_observer != nullptr) {
+        m_session.m_observer->ShowProgress(m_label, m_done, m_count);
+    }
+}
+
+bool CCameraSession::Operation::Failed() const {
+    return m_session.m_failure != 0;
+}
+
+bool CCameraSession::Operation::Stopped() const {
+    return m_session.m_failure == kStopped;
+}
+
+void CCameraSession::Operation::ReportAs(std::string text, std::string caption, bool error) {
+    m_session.m_ownReport = Report{std::move(text), std::move(caption), std::string(), error};
+    m_session.m_hasOwnReport = true;
+}
+
+// ---- Session ----
+
+CCameraSession::CCameraSession()
+    : m_camera(std::make_unique<CCamera>()),
+      m_blockingWaiter(std::make_unique<BlockingWaiter>()),
+      m_worker(std::make_unique<CLineWorker>()) {
+    // Only an opening library speaks, on the line's thread; what it says is
+    // told on the caller's once the opening is over.
+    CComm::SetNoticeSink([this](CComm::NoticeKind kind, const char* text, const char* caption) {
+        m_notices.push_back(Notice{kind, text, caption});
+    });
+}
+
+CCameraSession::~CCameraSession() {
+    CComm::SetNoticeSink(nullptr);
+    // The windows that waited are gone by now: block for the closing.
+    m_waiter = nullptr;
+    m_observer = nullptr;
+    RunOnLine([](CCamera& camera) { return camera.Close(); });
+    m_worker.reset();
+}
+
+CCameraSession::Waiter& CCameraSession::ActiveWaiter() {
+    return m_waiter != nullptr ? *m_waiter : *m_blockingWaiter;
+}
+
+void CCameraSession::Begin() {
+    m_failure = 0;
+    m_failureReport = Report{};
+    m_hasOwnReport = false;
+    m_stopAsked.store(false);
+    if (m_observer != nullptr) {
+        m_observer->OperationBegins();
+    }
+}
+
+void CCameraSession::End() {
+    // The report comes while the operation still counts as running, so
+    // nothing else starts on the line while its box is open.
+    if (m_failure != 0 && m_failure != kStopped && !m_silent && m_observer != nullptr) {
+        Report report = m_failureReport;
+        if (m_hasOwnReport) {
+            std::string code = m_failureReport.text;
+            if (!m_failureReport.detail.empty()) {
+                code += "\n" + m_failureReport.detail;
+            }
+            report = m_ownReport;
+            report.detail = std::move(code);
+        }
+        m_observer->ShowReport(report);
+    }
+    m_depth = 0;
+    m_stopAsked.store(false);
+    if (m_observer != nullptr) {
+        m_observer->OperationEnds();
+    }
+}
+
+void CCameraSession::RequestStop() {
+    if (m_depth > 0) {
+        m_stopAsked.store(true);
+    }
+}
+
+int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
+    if (m_waiting) {
+        return kBusy;
+    }
+    Waiter& waiter = ActiveWaiter();
+    std::atomic<bool> done{false};
+    int result = 0;
+    m_worker->Post([this, &job, &done, &result, &waiter] {
+        result = job(*m_camera);
+        done.store(true, std::memory_order_release);
+        waiter.Wake();
+    });
+    m_waiting = true;
+    while (!done.load(std::memory_order_acquire)) {
+        waiter.Wait();
+        DeliverProgress();
+    }
+    m_waiting = false;
+    DeliverProgress();
+    DeliverNotices();
+    return result;
+}
+
+int CCameraSession::Exchange(const std::function<int(CCamera&)>& job) {
+    const Operation operation(*this);
+    if (m_failure != 0) {
+        // What a failed operation still owes the camera goes out, unless
+        // nobody is there to take it; its result changes nothing of the
+        // operation's.
+        if (m_cleanup == 0 || !m_connected) {
+            return m_failure;
+        }
+        const int result = RunOnLine(job);
+        RecordConnection(result);
+        return result;
+    }
+    if (m_stopAsked.load()) {
+        m_failure = kStopped;
+        return kStopped;
+    }
+    const int result = RunOnLine(job);
+    Record(result);
+    return result;
+}
+
+void CCameraSession::Record(int result) {
+    if (result == kBusy) {
+        return;
+    }
+    if (result == kStopped) {
+        m_failure = kStopped;
+        return;
+    }
+    RecordConnection(result);
+    if (result >= 0) {
+        return;
+    }
+    m_failure = result;
+    std::string text;
+    m_camera->GetErrorMessage(text);
+    m_failureReport = Report{std::move(text), std::string(), m_camera->GetErrorDetail(), true};
+}
+
+void CCameraSession::RecordConnection(int result) {
+    if (result >= 0) {
+        SetConnection(true, m_cameraValues);
+    } else if (result != kBusy && result != kStopped && MeansGone(m_camera->GetError())) {
+        SetConnection(false, false);
+    }
+}
+
+void CCameraSession::SetConnection(bool connected, bool cameraValues) {
+    if (connected == m_connected && cameraValues == m_cameraValues) {
+        return;
+    }
+    m_connected = connected;
+    m_cameraValues = cameraValues;
+    if (m_observer != nullptr) {
+        m_observer->ConnectionChanged();
+    }
+}
+
+void CCameraSession::DeliverProgress() {
+    const int done = m_progressDone.exchange(-1);
+    if (done >= 0 && m_progressOperation != nullptr) {
+        m_progressOperation->Progress(done);
+    }
+}
+
+void CCameraSession::DeliverNotices() {
+    std::vector<Notice> notices;
+    notices.swap(m_notices);
+    if (m_observer == nullptr) {
+        return;
+    }
+    for (const Notice& n : notices) {
+        m_observer->ShowNotice(n.kind, n.text, n.caption);
+    }
+}
+
+// ---- Calls ----
+
+int CCameraSession::ConnectPort(int port, int baud) {
+    const int result =
+        Exchange([port, baud](CCamera& camera) { return camera.OpenPort(port, baud); });
+    if (result >= 0) {
+        // Whatever the image holds came from elsewhere than this opening.
+        SetConnection(true, false);
+    }
+    return result;
+}
+
+int CCameraSession::ConnectLibrary(const std::string& fileName) {
+    const int result =
+        Exchange([&fileName](CCamera& camera) { return camera.OpenLibrary(fileName); });
+    if (result >= 0) {
+        SetConnection(true, false);
+    }
+    return result;
+}
+
+void CCameraSession::Close() {
+    if (RunOnLine([](CCamera& camera) { return camera.Close(); }) != kBusy) {
+        SetConnection(false, false);
+    }
+}
+
+int CCameraSession::SendSetting(int index, int value) {
+    const Operation operation(*this);
+    if (m_failure == 0 && m_observer != nullptr) {
+        std::string name;
+        CCamInfo::GetSettingName(index, name);
+        m_observer->ShowActivity(res::FormatText(res::IDS_SENDING, name));
+    }
+    return Exchange([index, value](CCamera& camera) { return camera.WriteSetting(index, value); });
+}
+
+int CCameraSession::UploadSetting(int index) {
+    const Operation operation(*this);
+    if (m_failure == 0 && m_observer != nullptr) {
+        std::string name;
+        CCamInfo::GetSettingName(index, name);
+        m_observer->ShowActivity(res::FormatText(res::IDS_UPLOADING, name));
+    }
+    return Exchange([index](CCamera& camera) { return camera.ReadSetting(index); });
+}
+
+int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfer)()) {
+    const Operation operation(*this, res::LoadText(labelId), count);
+    Waiter& waiter = ActiveWaiter();
+    return Exchange([this, transfer, &waiter](CCamera& camera) {
+        camera.SetProgressCallback([this, &waiter](int done, int) {
+            m_progressDone.store(done);
+            waiter.Wake();
+        });
+        camera.SetStopCheck([this] { return m_stopAsked.load(); });
+        const int result = (camera.*transfer)();
+        camera.SetProgressCallback({});
+        camera.SetStopCheck({});
+        return result;
+    });
+}
+
+int CCameraSession::SendAll() {
+    const int result =
+        Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(), &CCamera::WriteAll);
+    // Every setting the camera takes went in: the image and the camera
+    // agree on them.
+    if (result >= 0) {
+        SetConnection(true, true);
+    }
+    return result;
+}
+
+int CCameraSession::UploadAll() {
+    const int result =
+        Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(), &CCamera::ReadAll);
+    SetConnection(m_connected, result >= 0);
+    return result;
+}
+
+int CCameraSession::DeliverMessage(std::string_view message) {
+    const std::string text(message);
+    return Exchange([&text](CCamera& camera) { return camera.DeliverMessage(text); });
+}
+
+int CCameraSession::Transact(std::string_view message, std::string& reply) {
+    const std::string text(message);
+    std::string answer = reply;
+    const int result =
+        Exchange([&text, &answer](CCamera& camera) { return camera.Transact(text, answer); });
+    reply = std::move(answer);
+    return result;
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "camera/camera.h"
+
+class CLineWorker;
+
+// The program's one connection to the camera, as its windows share it. The
+// application owns it and hands it to every window that talks to the
+// camera; nothing else reaches the line.
+//
+// A person's action is one operation (see Operation): a click on the form,
+// reading or writing all settings, a register row, the serial number. Its
+// exchanges run in order on the one thread that owns the line while the
+// caller's thread waits through the Waiter, which in the desktop program
+// keeps the windows painting and answering. The first failure ends the
+// operation: later calls of it return that failure at once, without
+// touching the line, and the operation's end brings one report. A long
+// operation shows its progress and may be stopped between two exchanges.
+//
+// Every call, and every Observer callback, happens on the caller's thread;
+// only the exchanges themselves run on the line's thread. The settings
+// image (Camera()) is read and changed on the caller's thread between
+// calls.
+class CCameraSession {
+public:
+    // Results beside the camera's own (a count or 0, or the negative code
+    // of the failure).
+    // The person stopped the operation before this call reached the line.
+    static constexpr int kStopped = CCamera::kStopped;
+    // Refused without touching the line: the call came while the caller's
+    // thread was waiting for another one (a window reached from inside
+    // that wait).
+    static constexpr int kBusy = -1001;
+
+    // What a failed operation tells the person, once.
+    struct Report {
+        std::string text;
+        // Empty: the program's own name.
+        std::string caption;
+        // The system's words for the failure, where there are any (why a
+        // device or library would not open): they go beside the text, never
+        // into it.
+        std::string detail;
+        // The error icon; false for a plain box.
+        bool error = true;
+    };
+
+    // Where a long operation ended.
+    enum class Outcome { kDone, kStopped, kFailed };
+
+    // How the person sees the session. Every callback comes on the
+    // caller's thread.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        // The outermost operation begins and ends; its report (if it failed)
+        // comes just before its end.
+        virtual void OperationBegins() {}
+        virtual void OperationEnds() {}
+        virtual void ShowReport(const Report& report) {}
+        // What one exchange does ("Sending GAMMA ON/OFF data to camera...").
+        virtual void ShowActivity(const std::string& text) {}
+        // A long operation: done steps of count under label; it may be
+        // stopped (RequestStop) until EndProgress.
+        virtual void ShowProgress(const std::string& label, int done, int count) {}
+        virtual void EndProgress(const std::string& label, int done, int count, Outcome outcome) {}
+        // A board library's own notice while it opened.
+        virtual void ShowNotice(CComm::NoticeKind kind, const std::string& text,
+                                const std::string& caption) {}
+        // IsConnected() or HasCameraValues() changed.
+        virtual void ConnectionChanged() {}
+    };
+
+    // How the caller's thread waits for the line's. Wait returns after a
+    // Wake that came since the previous Wait returned, or sooner; Wake may
+    // be called from any thread.
+    class Waiter {
+    public:
+        virtual ~Waiter() = default;
+        virtual void Wait() = 0;
+        virtual void Wake() = 0;
+    };
+
+    // How a failed operation is told: once, at its end, or not at all,
+    // for reads whose failure the window shows in its own way.
+    enum class Telling { kReport, kSilent };
+
+    // A person's action on the camera: every call made while one exists
+    // belongs to it. Operations nest: an inner one joins the outermost,
+    // which alone begins, reports and ends. An operation with a label and
+    // a count is long: its progress shows and it can be stopped.
+    class Operation {
+    public:
+        explicit Operation(CCameraSession& session, Telling telling = Telling::kReport);
+        Operation(CCameraSession& session, std::string label, int count);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+        // Steps done of a long operation's count.
+        void Progress(int done);
+        // The operation failed or was stopped: nothing more of it reaches
+        // the line.
+        bool Failed() const;
+        bool Stopped() const;
+        // A failure of this operation is told with the window's own text
+        // instead of the code's, which goes to the report's detail.
+        void ReportAs(std::string text, std::string caption, bool error);
+
+    private:
+        CCameraSession& m_session;
+        bool m_outermost;
+        std::string m_label;
+        int m_count = 0;
+        int m_done = 0;
+    };
+
+    // Calls made while one exists still reach the line after their
+    // operation failed or was stopped, as long as the camera is there: a
+    // protection put back, the camera's own state given back. Their own
+    // failures add nothing to the operation's report.
+    class Cleanup {
+    public:
+        explicit Cleanup(CCameraSession& session) : m_session(session) { ++m_session.m_cleanup; }
+        ~Cleanup() { --m_session.m_cleanup; }
+        Cleanup(const Cleanup&) = delete;
+        Cleanup& operator=(const Cleanup&) = delete;
+
+    private:
+        CCameraSession& m_session;
+    };
+
+    CCameraSession();
+    // Closes the connection and ends the line's thread.
+    ~CCameraSession();
+    CCameraSession(const CCameraSession&) = delete;
+    CCameraSession& operator=(const CCameraSession&) = delete;
+
+    // Null for none. Without a waiter the caller's thread simply blocks.
+    void SetObserver(Observer* observer) { m_observer = observer; }
+    void SetWaiter(Waiter* waiter) { m_waiter = waiter; }
+
+    // The camera with its settings image. Read and change the image only
+    // between calls; the exchanges go through the calls below.
+    CCamera& Camera() { return *m_camera; }
+    const CCamera& Camera() const { return *m_camera; }
+    int GetValue(int index) const { return m_camera->GetValue(index); }
+
+    int ConnectPort(int port, int baud);
+    int ConnectLibrary(const std::string& fileName);
+    void Close();
+
+    // What the camera object shows and reports for one setting: the
+    // camera's results (1 when the stored value changed, 0 when not).
+    int SendSetting(int index, int value);
+    int UploadSetting(int index);
+    // Long operations of their own: progress, and a stop between settings.
+    int SendAll();
+    int UploadAll();
+    // A raw command message, delivered or answered.
+    int DeliverMessage(std::string_view message);
+    int Transact(std::string_view message, std::string& reply);
+
+    // Asks the running operation to stop at its next exchange boundary.
+    void RequestStop();
+    bool InOperation() const { return m_depth > 0; }
+    // The caller's thread is inside a wait for the line.
+    bool Waiting() const { return m_waiting; }
+
+    // False from a failure that means the camera is gone (a port that will
+    // not open, a time-out, a hang-up) until the next exchange that goes
+    // through.
+    bool IsConnected() const { return m_connected; }
+    // The settings image holds what the camera has: all of it was read
+    // from the camera or sent to it, and the camera has not gone since.
+    bool HasCameraValues() const { return m_cameraValues; }
+    bool IsComOpen() const { return m_camera->IsComOpen(); }
+    int GetPortNumber() const { return m_camera->GetPortNumber(); }
+    int GetBaudRate() const { return m_camera->GetBaudRate(); }
+
+private:
+    struct Notice {
+        CComm::NoticeKind kind;
+        std::string text;
+        std::string caption;
+    };
+
+    class BlockingWaiter;
+
+    // Runs job on the line's thread and waits for it; records its result
+    // in the running operation. Starts an operation of its own when none
+    // runs.
+    int Exchange(const std::function<int(CCamera&)>& job);
+    Waiter& ActiveWaiter();
+    int RunOnLine(const std::function<int(CCamera&)>& job);
+    void Record(int result);
+    void RecordConnection(int result);
+    void SetConnection(bool connected, bool cameraValues);
+    void DeliverProgress();
+    void DeliverNotices();
+    int Transfer(unsigned labelId, int count, int (CCamera::*transfer)());
+
+    void Begin();
+    void End();
+
+    std::unique_ptr<CCamera> m_camera;
+    std::unique_ptr<BlockingWaiter> m_blockingWaiter;
+    Observer* m_observer = nullptr;
+    Waiter* m_waiter = nullptr;
+
+    // The running operation.
+    int m_depth = 0;
+    int m_failure = 0;  // 0, the first failure's negative code, or kStopped
+    Report m_failureReport;
+    Report m_ownReport;
+    bool m_hasOwnReport = false;
+    bool m_silent = false;
+    std::atomic<bool> m_stopAsked{false};
+    bool m_waiting = false;
+    int m_cleanup = 0;
+
+    // The long operation whose progress shows, and how far the line's
+    // thread says its transfer has come (-1: nothing new).
+    Operation* m_progressOperation = nullptr;
+    std::atomic<int> m_progressDone{-1};
+
+    // A board library's notices while it opened, told on the caller's
+    // thread afterwards.
+    std::vector<Notice> m_notices;
+
+    bool m_connected = false;
+    bool m_cameraValues = false;
+
+    // Last: its thread ends before anything above goes.
+    std::unique_ptr<CLineWorker> m_worker;
+};
