@@ -21,6 +21,7 @@
 
 #include "camera/camera.h"
 #include "camera/model_code.h"
+#include "session/camera_session.h"
 #include "sim/pty_camera.h"
 
 #ifndef WXLM_SIM_LIBRARY
@@ -35,6 +36,12 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
 double WallSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -42,6 +49,11 @@ double WallSeconds() {
 }
 
 enum Path : int64_t { kPty, kLibraryWaits, kLibraryReturnsEarly };
+
+// How the program reaches the camera: the camera object on the caller's
+// thread, as the command-line tool does, or the desktop program's session,
+// whose exchanges run on the line's own thread while the caller waits.
+enum Through : int64_t { kCamera, kSession };
 
 const char* PathName(int64_t path) {
     switch (path) {
@@ -57,21 +69,37 @@ const char* PathName(int64_t path) {
 // The program's side of one simulated camera, opened on the chosen path.
 struct Connection {
     std::unique_ptr<sim::PtyCamera> pty;
-    std::unique_ptr<CCamera> camera = std::make_unique<CCamera>();
+    std::unique_ptr<CCamera> camera;
+    std::unique_ptr<CCameraSession> session;
 
-    bool Open(int64_t path, int baud) {
+    bool Open(int64_t path, int baud, int64_t through) {
+        if (through == kSession) {
+            session = std::make_unique<CCameraSession>();
+        } else {
+            camera = std::make_unique<CCamera>();
+        }
         if (path == kPty) {
             sim::CameraConfig config;
             config.baud = baud;
             pty = std::make_unique<sim::PtyCamera>(config);
             setenv("WXLM_COM1", pty->SlavePath().c_str(), 1);
-            return camera->OpenPort(1, baud) == 0;
+            return (session ? session->ConnectPort(1, baud) : camera->OpenPort(1, baud)) == 0;
         }
         // The library reads its camera's settings when the port opens.
         setenv("WXLM_SIM_BAUD", std::to_string(baud).c_str(), 1);
         setenv("WXLM_SIM_SHORT_READS", path == kLibraryReturnsEarly ? "1" : "0", 1);
         setenv("WXLM_SIM_FAULTS", "", 1);
-        return camera->OpenLibrary(WXLM_SIM_LIBRARY) == 0 && CComm::IsLibraryOpen();
+        const int opened = session ? session->ConnectLibrary(WXLM_SIM_LIBRARY)
+                                   : camera->OpenLibrary(WXLM_SIM_LIBRARY);
+        return opened == 0 && CComm::IsLibraryOpen();
+    }
+    bool ReadAll() { return (session ? session->UploadAll() : camera->ReadAll()) == 1; }
+    void Close() {
+        if (session) {
+            session->Close();
+        } else {
+            camera->Close();
+        }
     }
 };
 
@@ -80,9 +108,10 @@ long g_lineBytes = 0;
 void BM_ReadAllAtLineSpeed(benchmark::State& state) {
     const int64_t path = state.range(0);
     const int baud = static_cast<int>(state.range(1));
+    const int64_t through = state.range(2);
     SetModelCode(kModelLM730);
     Connection link;
-    if (!link.Open(path, baud)) {
+    if (!link.Open(path, baud, through)) {
         state.SkipWithError("cannot open the simulated camera");
         return;
     }
@@ -94,22 +123,25 @@ void BM_ReadAllAtLineSpeed(benchmark::State& state) {
     double wall = 0, cpu = 0, limit = 0, best = 0;
     for (auto _ : state) {
         g_lineBytes = 0;
-        const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
-        if (link.camera->ReadAll() != 1) {
+        // The session's exchanges run on a thread of their own: its CPU is
+        // the process's.
+        const auto cpuNow = through == kSession ? ProcessCpuSeconds : ThreadCpuSeconds;
+        const double w0 = WallSeconds(), c0 = cpuNow();
+        if (!link.ReadAll()) {
             state.SkipWithError("read-all failed");
             break;
         }
         const double runWall = WallSeconds() - w0;
         const double runLimit = static_cast<double>(g_lineBytes) * 10.0 / baud;
         wall += runWall;
-        cpu += ThreadCpuSeconds() - c0;
+        cpu += cpuNow() - c0;
         limit += runLimit;
         if (best == 0 || runWall / runLimit < best) {
             best = runWall / runLimit;
         }
     }
     CComm::SetTraceSink(nullptr);
-    link.camera->Close();
+    link.Close();
     if (limit <= 0) {
         return;
     }
@@ -120,13 +152,16 @@ void BM_ReadAllAtLineSpeed(benchmark::State& state) {
     state.counters["best_vs_wire"] = best;
     state.counters["cpu_pct_of_wall"] = 100.0 * cpu / wall;
     std::printf(
-        "read-all, %-22s at %5d baud: wall %.3f s, wire limit %.3f s, x%.4f (best x%.4f), "
+        "read-all, %-22s at %5d baud, %-7s: wall %.3f s, wire limit %.3f s, x%.4f (best x%.4f), "
         "program CPU %.2f %% of wall\n",
-        PathName(path), baud, wall / runs, limit / runs, wall / limit, best, 100.0 * cpu / wall);
+        PathName(path), baud, through == kSession ? "session" : "camera", wall / runs, limit / runs,
+        wall / limit, best, 100.0 * cpu / wall);
 }
 BENCHMARK(BM_ReadAllAtLineSpeed)
-    ->ArgsProduct({{kPty, kLibraryWaits, kLibraryReturnsEarly}, {9600, 19200, 38400}})
-    ->ArgNames({"path", "baud"})
+    ->ArgsProduct({{kPty, kLibraryWaits, kLibraryReturnsEarly},
+                   {9600, 19200, 38400},
+                   {kCamera, kSession}})
+    ->ArgNames({"path", "baud", "through"})
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

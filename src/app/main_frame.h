@@ -15,7 +15,8 @@ public:
     // Shows text in the message pane.
     void SetStatusText(const QString& text);
     // What a long operation that did not go through came to: it stays in
-    // the message pane, over the idle "Ready", until the next operation.
+    // the message pane, over the idle "Ready", until the next operation's
+    // own text.
     void ShowOutcome(const QString& text);
     void ClearOutcome();
     // "Ready", unless an outcome is showing.

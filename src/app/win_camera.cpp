@@ -41,9 +41,6 @@ void CWinCamera::OnConnectionChange(std::function<void()> listener) {
 
 void CWinCamera::OperationBegins() {
     CWaitLoop::Enter();
-    if (CMainFrame* frame = Frame()) {
-        frame->ClearOutcome();
-    }
 }
 
 void CWinCamera::OperationEnds() {
@@ -65,6 +62,7 @@ void CWinCamera::ShowReport(const CCameraSession::Report& report) {
 
 void CWinCamera::ShowActivity(const std::string& text) {
     if (CMainFrame* frame = Frame()) {
+        frame->ClearOutcome();
         frame->SetStatusText(QString::fromStdString(text));
     }
 }
@@ -74,6 +72,7 @@ void CWinCamera::ShowProgress(const std::string& label, int done, int count) {
     if (frame == nullptr) {
         return;
     }
+    frame->ClearOutcome();
     frame->SetStatusText(
         QString::fromStdString(res::FormatText(res::IDS_PROGRESS, label, Count(done, count))));
     frame->SetProgress(done, count);

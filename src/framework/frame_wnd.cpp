@@ -212,11 +212,7 @@ bool CFrameWnd::CreateStatusBar(const std::vector<unsigned>& indicators,
     m_stop->setAccessibleName(m_stop->text());
     bar->addWidget(m_stop);
     m_stop->hide();
-    connect(m_stop, &QPushButton::clicked, this, [this] {
-        if (m_onStop) {
-            m_onStop();
-        }
-    });
+    connect(m_stop, &QPushButton::clicked, this, [] { CWaitLoop::RequestStop(); });
     CWaitLoop::AllowInput(m_stop);
     for (size_t i = 0; i < indicators.size(); ++i) {
         auto* pane = new QLabel(bar);

@@ -2,7 +2,6 @@
 
 #include <QMainWindow>
 #include <QStringList>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -48,11 +47,10 @@ public:
 
     // A progress bar and a Stop button beside the message pane for a long
     // operation: shown with the first SetProgress, hidden by EndProgress.
-    // The button calls the handler; it is the one control that takes input
-    // while the window waits for the camera.
+    // The button asks the operation to stop (CWaitLoop::RequestStop); it is
+    // the one control that takes input while the window waits.
     void SetProgress(int value, int maximum);
     void EndProgress();
-    void SetStopHandler(std::function<void()> handler) { m_onStop = std::move(handler); }
     QProgressBar* ProgressBar() const { return m_progress; }
     QPushButton* StopButton() const { return m_stop; }
 
@@ -83,7 +81,6 @@ private:
     QLabel* m_message = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
-    std::function<void()> m_onStop;
     std::map<unsigned, QLabel*> m_panes;
     QAction* m_recentPlaceholder = nullptr;
     std::vector<QAction*> m_recentActions;

@@ -73,7 +73,7 @@ bool Allowed(QObject* watched) {
 }
 
 void AskToStop() {
-    if (Current().onStop) {
+    if (Current().depth > 0 && Current().onStop) {
         const std::function<void()> handler = Current().onStop;
         handler();
     }
@@ -81,18 +81,22 @@ void AskToStop() {
 
 bool InputGate::eventFilter(QObject* watched, QEvent* event) {
     State& state = Current();
-    if (event->type() == QEvent::Close && event->spontaneous()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->isWindow()) {
-            state.heldCloses.emplace_back(widget);
-            event->ignore();
-            AskToStop();
-            return true;
-        }
+    // Between two waits the operation's own boxes take input, and may be
+    // closed, as usual.
+    if (state.waiting == 0) {
         return false;
     }
-    // Between two waits the operation's own boxes take input as usual.
-    if (state.waiting == 0 || !IsInput(event->type()) || Allowed(watched)) {
+    if (event->type() == QEvent::Close) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || !widget->isWindow()) {
+            return false;
+        }
+        state.heldCloses.emplace_back(widget);
+        event->ignore();
+        AskToStop();
+        return true;
+    }
+    if (!IsInput(event->type()) || Allowed(watched)) {
         return false;
     }
     if (event->type() == QEvent::KeyPress &&
@@ -172,6 +176,10 @@ bool CWaitLoop::Waiting() {
 
 void CWaitLoop::AllowInput(QWidget* widget) {
     Current().allowed.emplace_back(widget);
+}
+
+void CWaitLoop::RequestStop() {
+    AskToStop();
 }
 
 void CWaitLoop::SetStopHandler(std::function<void()> handler) {

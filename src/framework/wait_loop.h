@@ -16,9 +16,9 @@ class QWidget;
 // those of a call that blocks.
 //
 // While an operation runs (Enter .. Leave, nested) window timers do not
-// tick, controls' notifications are not handled, so no operation starts
-// inside another, and closing a window from the desktop is held: it asks
-// the operation to stop and happens once the operation has ended.
+// tick and controls' notifications are not handled, so no operation starts
+// inside another. Closing a window while the operation waits is held: it
+// asks the operation to stop and happens once the operation has ended.
 class CWaitLoop : public QObject {
 public:
     CWaitLoop();
@@ -42,9 +42,10 @@ public:
     // Input to widget (and its children) passes while waiting; it may go
     // away at any time.
     static void AllowInput(QWidget* widget);
-    // Called when the person asks to get out while an operation runs:
-    // Escape while waiting, or a window's close box.
+    // Called when the person asks to get out while an operation runs: a
+    // Stop button (RequestStop), Escape while waiting, a window's close box.
     static void SetStopHandler(std::function<void()> handler);
+    static void RequestStop();
 
 private:
     QEventLoop* m_loop = nullptr;

@@ -201,4 +201,38 @@ TEST_F(LevelDetectTest, AnEmptyAreaMeasuresNothingInsteadOfDividingByZero) {
     }
 }
 
+// A camera that stops answering ends the run at the first failed read:
+// one box, the button released, no timer left to tick, and the failed
+// measurement neither charted nor acted on.
+TEST_F(LevelDetectTest, ACameraThatStopsAnsweringEndsTheRunWithOneBox) {
+    StartCamera(260);
+    OpenWindow();
+    Press(IDC_LEVEL_DETECT);
+    Measure();
+    ASSERT_EQ(window->History().Count(), 1);
+    const int gain = window->State().gainLeft;
+    std::string error;
+    ASSERT_TRUE(Core().SetFaults("silent", &error)) << error;
+    ASSERT_EQ(window->PendingTimer(0), 1);
+    window->OnTimer(0);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind("ERROR - ", 0), 0u);
+    EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
+    EXPECT_EQ(window->PendingTimer(0), 0);
+    EXPECT_EQ(window->PendingTimer(1), 0);
+    EXPECT_EQ(window->History().Count(), 1);
+    EXPECT_EQ(window->State().gainLeft, gain);
+    // The same when the sums' reads fail: the measurement is dropped.
+    ASSERT_TRUE(Core().SetFaults("", &error)) << error;
+    boxes.Clear();
+    Press(IDC_LEVEL_DETECT);
+    window->OnTimer(0);
+    ASSERT_TRUE(Core().SetFaults("silent", &error)) << error;
+    window->OnTimer(1);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
+    EXPECT_EQ(window->PendingTimer(0), 0);
+    EXPECT_EQ(window->History().Count(), 0);
+}
+
 }  // namespace

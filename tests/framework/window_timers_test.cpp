@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include "framework/wait_loop.h"
 #include "framework/window_timers.h"
 
 namespace {
@@ -61,6 +65,75 @@ TEST(WindowTimers, AHandlerIsNeverReenteredByItsOwnTimer) {
     QTRY_VERIFY(slowTicks >= 3);
     EXPECT_EQ(deepest, 1);
     EXPECT_GT(otherTicksInside, 0);
+}
+
+// While an operation on the camera runs, no tick starts another: the ticks
+// that fall in it are skipped, and the timer comes again after it.
+TEST(WindowTimers, NoTickWhileAnOperationRuns) {
+    CWindowTimers timers;
+    int ticks = 0;
+    timers.SetHandler([&](int) { ++ticks; });
+    timers.Set(1, 2);
+    CWaitLoop::Enter();
+    QTest::qWait(50);
+    EXPECT_EQ(ticks, 0);
+    CWaitLoop::Leave();
+    QTRY_VERIFY(ticks > 0);
+}
+
+// The wait of an operation: painting and timers go on, the operator's
+// input stops short of every window but the one allowed, Escape asks to
+// stop, and a window closed meanwhile closes when the operation is over.
+TEST(WaitLoop, RefusesInputButToStopAndHoldsACloseUntilTheEnd) {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* stop = new QPushButton(QStringLiteral("Stop"), &window);
+    stop->move(0, 40);
+    window.show();
+    CWaitLoop::AllowInput(stop);
+    int stops = 0;
+    int stopClicks = 0;
+    CWaitLoop::SetStopHandler([&] { ++stops; });
+    QObject::connect(stop, &QPushButton::clicked, [&] { ++stopClicks; });
+
+    CWaitLoop loop;
+    CWaitLoop::Enter();
+    QTimer::singleShot(10, [&] {
+        EXPECT_TRUE(CWaitLoop::Waiting());
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        window.close();
+        loop.Wake();
+    });
+    loop.Wait();
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(stopClicks, 1);
+    EXPECT_EQ(stops, 2);  // Escape, and the close
+    EXPECT_TRUE(window.isVisible());
+    CWaitLoop::Leave();
+    QTRY_VERIFY(!window.isVisible());
+    // Outside a wait the window takes input again.
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    EXPECT_EQ(edit->text(), QString("abc"));
+    CWaitLoop::SetStopHandler(nullptr);
+}
+
+// A wake that comes before the wait begins is not lost: the wait ends on
+// it, not on the late one kept for a wait that would hang.
+TEST(WaitLoop, AWakeBeforeTheWaitIsNotLost) {
+    CWaitLoop loop;
+    loop.Wake();
+    bool late = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+        late = true;
+        loop.Wake();
+    });
+    fallback.start(5000);
+    loop.Wait();
+    EXPECT_FALSE(late);
 }
 
 }  // namespace

@@ -1,0 +1,352 @@
+// The camera session without windows: operations end at their first failure
+// with one report, long ones stop between two exchanges, the line's work
+// runs on its own thread while every callback comes on the caller's, and
+// the connection state follows what the line does.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "camera/setting_table.h"
+#include "platform/clock.h"
+#include "session/camera_session.h"
+#include "sim/pty_camera.h"
+#include "sim_link.h"
+
+namespace {
+
+using Outcome = CCameraSession::Outcome;
+
+// What the person would have seen, and on which thread it was shown.
+class Recorder : public CCameraSession::Observer {
+public:
+    void OperationBegins() override { Note(), ++begins; }
+    void OperationEnds() override { Note(), ++ends; }
+    void ShowReport(const CCameraSession::Report& report) override {
+        Note();
+        reports.push_back(report);
+    }
+    void ShowProgress(const std::string& label, int done, int count) override {
+        Note();
+        progress.push_back(done);
+        if (onProgress) {
+            onProgress(done);
+        }
+    }
+    void EndProgress(const std::string& label, int done, int count, Outcome outcome) override {
+        Note();
+        ended.push_back({done, outcome});
+    }
+    void ConnectionChanged() override { Note(), ++connectionChanges; }
+
+    struct End {
+        int done;
+        Outcome outcome;
+    };
+
+    std::thread::id caller = std::this_thread::get_id();
+    bool offThread = false;
+    int begins = 0;
+    int ends = 0;
+    int connectionChanges = 0;
+    std::vector<CCameraSession::Report> reports;
+    std::vector<int> progress;
+    std::vector<End> ended;
+    std::function<void(int)> onProgress;
+
+private:
+    void Note() { offThread = offThread || std::this_thread::get_id() != caller; }
+};
+
+// The message that writes (reads) a setting, up to its data.
+std::string Head(int index, bool read) {
+    const SettingRow& row = GetSettingRow(index);
+    char head[9];
+    std::snprintf(head, sizeof head, "01FF%02X%02X", read ? row.readCode : row.writeCode,
+                  row.address);
+    return head;
+}
+
+sim::CameraCore* LibraryCore() {
+    void* handle = dlopen(SimLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
+    auto* core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
+    dlclose(handle);
+    return core;
+}
+
+class SessionTest : public ::testing::TestWithParam<LinkKind> {
+protected:
+    void SetUp() override {
+        platform::SetTimeoutScale(kTestTimeoutScale);
+        session.SetObserver(&seen);
+        // A timed line, so that a person can act while a read runs.
+        if (GetParam() == LinkKind::kPty) {
+            sim::CameraConfig config;
+            config.baud = 38400;
+            pty = std::make_unique<sim::PtyCamera>(config);
+            ASSERT_TRUE(pty->IsOpen()) << pty->Error();
+            setenv("WXLM_COM1", pty->SlavePath().c_str(), 1);
+            ASSERT_EQ(session.ConnectPort(1, 9600), 0);
+            core = &pty->Core();
+        } else {
+            setenv("WXLM_SIM_MODEL", "730", 1);
+            setenv("WXLM_SIM_BAUD", "38400", 1);
+            setenv("WXLM_SIM_FAULTS", "", 1);
+            ASSERT_EQ(session.ConnectLibrary(SimLibraryPath()), 0);
+            core = LibraryCore();
+            ASSERT_NE(core, nullptr);
+        }
+        ASSERT_TRUE(session.IsConnected());
+        core->ClearRecord();
+        seen.reports.clear();
+    }
+    void TearDown() override {
+        session.Close();
+        unsetenv("WXLM_COM1");
+        platform::SetTimeoutScale(1.0);
+    }
+
+    void Fault(const char* faults) {
+        std::string error;
+        ASSERT_TRUE(core->SetFaults(faults, &error)) << error;
+    }
+    size_t Frames() const { return core->Frames().size(); }
+    // Every byte the program put on the line.
+    size_t BytesSent() const {
+        size_t n = 0;
+        for (const auto& b : core->WireLog()) {
+            n += b.fromCamera ? 0 : 1;
+        }
+        return n;
+    }
+
+    Recorder seen;
+    CCameraSession session;
+    std::unique_ptr<sim::PtyCamera> pty;
+    sim::CameraCore* core = nullptr;
+};
+
+TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
+    Fault("silent");
+    std::string firstText;
+    {
+        const CCameraSession::Operation operation(session);
+        const int first = session.SendSetting(20, 1);
+        EXPECT_LT(first, 0);
+        session.Camera().GetErrorMessage(firstText);
+        const size_t afterFirst = BytesSent();
+        EXPECT_GT(afterFirst, 0u);
+        // Each of these comes back at once with the first failure, the line
+        // untouched.
+        EXPECT_EQ(session.SendSetting(21, 5), first);
+        std::string reply = "kept";
+        EXPECT_EQ(session.Transact("01FF8102000000", reply), first);
+        EXPECT_EQ(reply, "kept");
+        EXPECT_EQ(session.UploadAll(), first);
+        EXPECT_EQ(BytesSent(), afterFirst);
+        EXPECT_TRUE(operation.Failed());
+        EXPECT_TRUE(seen.reports.empty()) << "reported before the operation ended";
+    }
+    ASSERT_EQ(seen.reports.size(), 1u);
+    EXPECT_EQ(seen.reports[0].text, firstText);
+    EXPECT_TRUE(seen.reports[0].error);
+    EXPECT_EQ(seen.begins, seen.ends);
+    // The next operation starts afresh and meets the camera again.
+    const size_t before = BytesSent();
+    EXPECT_LT(session.SendSetting(20, 1), 0);
+    EXPECT_GT(BytesSent(), before);
+    EXPECT_EQ(seen.reports.size(), 2u);
+    EXPECT_FALSE(seen.offThread);
+}
+
+TEST_P(SessionTest, TheWindowsOwnWordsReplaceTheCodesAndSilentReadsSayNothing) {
+    Fault("silent");
+    {
+        CCameraSession::Operation operation(session);
+        session.SendSetting(75, 0x5A3C);
+        operation.ReportAs("Write protect error.", "WX-LMXXPCL/SCL", false);
+    }
+    ASSERT_EQ(seen.reports.size(), 1u);
+    EXPECT_EQ(seen.reports[0].text, "Write protect error.");
+    EXPECT_EQ(seen.reports[0].caption, "WX-LMXXPCL/SCL");
+    EXPECT_FALSE(seen.reports[0].error);
+    EXPECT_EQ(seen.reports[0].detail.rfind("ERROR - ", 0), 0u) << seen.reports[0].detail;
+
+    {
+        const CCameraSession::Operation operation(session, CCameraSession::Telling::kSilent);
+        std::string reply;
+        EXPECT_LT(session.Transact("00FF8210000000", reply), 0);
+    }
+    EXPECT_EQ(seen.reports.size(), 1u);
+}
+
+TEST_P(SessionTest, AStopEndsAReadBetweenTwoExchanges) {
+    // Asked for while the transfer runs: the read ends at the next boundary,
+    // what was read stays read, and nothing is reported but how far it got.
+    seen.onProgress = [this](int done) {
+        if (done >= 10) {
+            session.RequestStop();
+        }
+    };
+    EXPECT_EQ(session.UploadAll(), CCameraSession::kStopped);
+    ASSERT_EQ(seen.ended.size(), 1u);
+    EXPECT_EQ(seen.ended[0].outcome, Outcome::kStopped);
+    const int done = seen.ended[0].done;
+    EXPECT_GE(done, 10);
+    EXPECT_LT(done, 76);
+    // Every frame the camera got was a whole read whose answer was taken.
+    EXPECT_EQ(Frames(), static_cast<size_t>(done));
+    EXPECT_TRUE(seen.reports.empty());
+    EXPECT_FALSE(session.HasCameraValues());
+
+    // Asked for before a later step of the same operation: nothing of it
+    // reaches the line.
+    core->ClearRecord();
+    seen.onProgress = {};
+    {
+        const CCameraSession::Operation operation(session);
+        EXPECT_GE(session.SendSetting(20, 1), 0);
+        session.RequestStop();
+        EXPECT_EQ(session.SendAll(), CCameraSession::kStopped);
+        EXPECT_EQ(session.DeliverMessage("01FF0117010000"), CCameraSession::kStopped);
+        EXPECT_TRUE(operation.Stopped());
+    }
+    EXPECT_EQ(Frames(), 1u);
+    EXPECT_TRUE(seen.reports.empty());
+    // A stop asked for outside an operation is forgotten.
+    session.RequestStop();
+    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.HasCameraValues());
+}
+
+TEST_P(SessionTest, ProgressComesOnTheCallersThreadFromNothingToAll) {
+    EXPECT_GT(session.UploadAll(), 0);
+    ASSERT_GE(seen.progress.size(), 2u);
+    EXPECT_EQ(seen.progress.front(), 0);
+    EXPECT_EQ(seen.progress.back(), 76);
+    for (size_t k = 1; k < seen.progress.size(); ++k) {
+        EXPECT_GT(seen.progress[k], seen.progress[k - 1]);
+    }
+    ASSERT_EQ(seen.ended.size(), 1u);
+    EXPECT_EQ(seen.ended[0].outcome, Outcome::kDone);
+    EXPECT_FALSE(seen.offThread);
+}
+
+TEST_P(SessionTest, CleanupReachesACameraThatIsThereAfterAFailure) {
+    Fault("bad-ack=4");
+    {
+        const CCameraSession::Operation operation(session);
+        EXPECT_LT(session.SendSetting(75, 0x5A3C), 0);
+        EXPECT_LT(session.SendSetting(28, 1), 0);
+        const CCameraSession::Cleanup cleanup(session);
+        EXPECT_GE(session.SendSetting(75, 0), 0);
+    }
+    const auto messages = Messages(*core);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "01FF0160000000");
+    for (const std::string& m : messages) {
+        EXPECT_NE(m.substr(0, 8), Head(28, false)) << "the failed operation's own write went out";
+    }
+    EXPECT_EQ(seen.reports.size(), 1u);
+}
+
+TEST_P(SessionTest, AGoneCameraIsNotConnectedUntilAnExchangeGoesThrough) {
+    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.HasCameraValues());
+    const int changes = seen.connectionChanges;
+    Fault("silent");
+    EXPECT_LT(session.UploadSetting(4), 0);
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_FALSE(session.HasCameraValues());
+    EXPECT_EQ(seen.connectionChanges, changes + 1);
+    // A camera that stays away does not cleanup-write into the void.
+    {
+        const CCameraSession::Operation operation(session);
+        EXPECT_LT(session.SendSetting(20, 1), 0);
+        core->ClearRecord();
+        const CCameraSession::Cleanup cleanup(session);
+        EXPECT_LT(session.SendSetting(75, 0), 0);
+    }
+    EXPECT_EQ(BytesSent(), 0u);
+    Fault("");
+    EXPECT_GE(session.SendSetting(20, 1), 0);
+    EXPECT_TRUE(session.IsConnected());
+    // One setting is not the whole image.
+    EXPECT_FALSE(session.HasCameraValues());
+    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.HasCameraValues());
+}
+
+TEST_P(SessionTest, ABadAnswerIsAFailureButTheCameraIsStillThere) {
+    // Every reply spoiled: the read fails with a code of a bad answer, which
+    // says nothing of a camera gone.
+    Fault("bad-checksum=100");
+    EXPECT_LT(session.UploadSetting(4), 0);
+    EXPECT_TRUE(session.IsConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SessionTest, ::testing::Values(LinkKind::kPty, LinkKind::kLibrary),
+                         [](const auto& info) { return std::string(LinkName(info.param)); });
+
+// A waiter that, like a window reached from inside the wait, calls the
+// session again while the line's thread works.
+class ReenteringWaiter : public CCameraSession::Waiter {
+public:
+    explicit ReenteringWaiter(CCameraSession& session) : m_session(session) {}
+    void Wait() override {
+        if (inner == 1) {
+            inner = m_session.SendSetting(20, 1);
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_woken.wait(lock, [this] { return m_pending; });
+        m_pending = false;
+    }
+    void Wake() override {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending = true;
+        }
+        m_woken.notify_one();
+    }
+    int inner = 1;
+
+private:
+    CCameraSession& m_session;
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_pending = false;
+};
+
+TEST(SessionLine, ACallFromInsideAWaitIsRefusedWithoutTouchingTheLine) {
+    platform::SetTimeoutScale(kTestTimeoutScale);
+    sim::PtyCamera camera;
+    setenv("WXLM_COM1", camera.SlavePath().c_str(), 1);
+    CCameraSession session;
+    ASSERT_EQ(session.ConnectPort(1, 9600), 0);
+    ReenteringWaiter waiter(session);
+    session.SetWaiter(&waiter);
+    camera.Core().ClearRecord();
+    EXPECT_GE(session.UploadSetting(4), 0);
+    EXPECT_EQ(waiter.inner, CCameraSession::kBusy);
+    const auto messages = Messages(camera.Core());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].substr(0, 8), Head(4, true));
+    session.SetWaiter(nullptr);
+    unsetenv("WXLM_COM1");
+    platform::SetTimeoutScale(1.0);
+}
+
+}  // namespace
