@@ -5,7 +5,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wxlm-remote)
 set(CPACK_PACKAGE_VENDOR Corvala)
-set(CPACK_PACKAGE_CONTACT "WX-LM Remote maintainers <wxlm-remote@localhost>")
+# The maintainer is a cache setting of dist/CMakeLists.txt.
+set(CPACK_PACKAGE_CONTACT "${WXLM_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Remote control of the WX-LM730, WX-LM410 and WX-LM260 colour cameras")
 # The long description; the summary above becomes its first line.
@@ -28,4 +29,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
 set(CPACK_STRIP_FILES ON)
+# Stripping keeps the compiler's notes, which Debian's own packages drop.
+set(CPACK_WXLM_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_drop_notes.cmake)
+# CPack gives every package with a library under /usr/lib maintainer scripts
+# that run ldconfig. The simulated library lies in a private folder where
+# the loader never looks, and is opened by its path, so the scripts are taken
+# out again once the package is made.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_drop_ldconfig.cmake)
 include(CPack)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "sim/pty_camera.h"
+#include "wxlm_version.h"
 
 namespace {
 
@@ -20,23 +22,31 @@ constexpr int kExitBadUsage = 2;
 constexpr int kExitFailure = 1;
 
 constexpr char kUsage[] =
-    "Usage: wxlm-camsim [--model 730|410|260] [--model-name TEXT]\n"
-    "                   [--baud 0|9600|19200|38400] [--faults TEXT] [--link PATH]\n"
+    "Usage: wxlm-camsim [OPTION]...\n"
+    "  or:  wxlm-camsim --help | --version\n"
     "\n"
     "Serves a simulated camera on a pseudo-terminal until interrupted.\n"
     "Prints the terminal's device path on one line, or with --link makes\n"
     "PATH a symbolic link to it (removed at exit).\n"
     "\n"
-    "  --model N      camera model (default 730)\n"
-    "  --model-name TEXT\n"
-    "                 the model name the camera reports, up to 16 characters\n"
-    "                 (default the model's own, such as WX-LM730PCL)\n"
-    "  --baud N       line speed to emulate, 0 for none (default 0); a program\n"
-    "                 whose port is set to another speed is not understood\n"
-    "  --faults TEXT  comma-separated faults: silent, noise=N, bad-checksum=N,\n"
-    "                 bad-ack=N, drop-after=N, hang-up=N, cut-reply=N, garbage\n"
-    "  --link PATH    symbolic link to the terminal instead of printing it\n"
-    "  --help         this text\n";
+    "Options:\n"
+    "  --model 730|410|260  camera model (default 730)\n"
+    "  --model-name TEXT    the model name the camera reports, up to 16 characters\n"
+    "                       (default the model's own, such as WX-LM730PCL)\n"
+    "  --baud 0|9600|19200|38400\n"
+    "                       line speed to emulate, 0 for none (default 0); a\n"
+    "                       program whose port is set to another speed is not\n"
+    "                       understood\n"
+    "  --faults TEXT        comma-separated faults: silent, noise=N, bad-checksum=N,\n"
+    "                       bad-ack=N, drop-after=N, hang-up=N, cut-reply=N, garbage\n"
+    "  --link PATH          a symbolic link to the terminal instead of printing it\n"
+    "  --help               print this text, and exit\n"
+    "  --version            print the version, and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  stopped by SIGINT or SIGTERM\n"
+    "  1  the pseudo-terminal or the link could not be made\n"
+    "  2  usage error\n";
 
 int BadUsage(const std::string& message) {
     std::fprintf(stderr, "wxlm-camsim: %s\nTry 'wxlm-camsim --help'.\n", message.c_str());
@@ -52,6 +62,7 @@ struct Options {
     sim::CameraConfig config;
     std::string link;
     bool help = false;
+    bool version = false;
 };
 
 // Returns 0 when the options are usable, else the exit code.
@@ -60,6 +71,10 @@ int ParseOptions(int argc, char** argv, Options* options) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             options->help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            options->version = true;
             continue;
         }
         std::string_view value;
@@ -139,8 +154,18 @@ int main(int argc, char** argv) {
     if (const int code = ParseOptions(argc, argv, &options); code != 0) {
         return code;
     }
-    if (options.help) {
-        std::fputs(kUsage, stdout);
+    if (options.help || options.version) {
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+        } else {
+            std::printf("wxlm-camsim %s\n%s", kWxlmVersion, kWxlmNotice);
+        }
+        // A full disk or a closed pipe is no answer: say so, and fail.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::fprintf(stderr, "wxlm-camsim: cannot write standard output: %s\n",
+                         std::strerror(errno));
+            return kExitFailure;
+        }
         return 0;
     }
 

@@ -14,4 +14,17 @@ struct CommandLine {
 
     // arguments[0] is the program.
     static CommandLine Parse(const QStringList& arguments);
+
+    // --help and --version, which are answered instead of running the
+    // program; the first of them on the line counts.
+    enum class Request { kRun, kHelp, kVersion };
+    static Request FindRequest(const QStringList& arguments);
+    static QString HelpText();
+    static QString VersionText();  // with the Qt the program runs on
+
+    // Prints the answer to --help or --version and returns the exit status,
+    // or -1 to run the program. Called before the application object is
+    // made, so neither needs a display: they work over ssh, in a package
+    // build and for the manual page's generator.
+    static int AnswerRequest(int argc, char** argv);
 };

@@ -1,9 +1,14 @@
 #include <QApplication>
 
 #include "app/app_icon.h"
+#include "app/command_line.h"
 #include "app/wxr70_app.h"
 
 int main(int argc, char** argv) {
+    // Before QApplication, which needs a display.
+    if (const int status = CommandLine::AnswerRequest(argc, argv); status >= 0) {
+        return status;
+    }
     QApplication qapp(argc, argv);
     QApplication::setWindowIcon(AppIcon());
     QStringList arguments;

@@ -94,7 +94,7 @@ protected:
         m_folder = folder;
         m_path = m_folder + "/WX-LM730_AdjustData.csv";
     }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
+    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + m_folder + "'").c_str()), 0); }
 
     std::string Contents() const {
         std::ifstream in(m_path, std::ios::binary);

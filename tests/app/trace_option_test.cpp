@@ -50,6 +50,34 @@ TEST(CommandLineTest, TraceAndFileInAnyOrder) {
     }
 }
 
+TEST(CommandLineTest, HelpAndVersionAreAnsweredInsteadOfRunning) {
+    using Request = CommandLine::Request;
+    struct Case {
+        QStringList arguments;
+        Request request;
+    };
+    const Case cases[] = {
+        {{}, Request::kRun},
+        {{"a.wx"}, Request::kRun},
+        {{"--help"}, Request::kHelp},
+        {{"-h"}, Request::kHelp},
+        {{"--version"}, Request::kVersion},
+        {{"a.wx", "--version"}, Request::kVersion},
+        // The first of them counts.
+        {{"--version", "--help"}, Request::kVersion},
+        {{"-h", "--version"}, Request::kHelp},
+        // A trace's file may have any name.
+        {{"--trace", "--help"}, Request::kRun},
+        {{"--trace", "--help", "--version"}, Request::kVersion},
+        {{"--trace=--help"}, Request::kRun},
+        {{"--helpful", "--versions"}, Request::kRun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(CommandLine::FindRequest(QStringList{"wxlm-remote"} + c.arguments), c.request);
+    }
+}
+
 class TraceOptionTest : public AppTest {
 protected:
     QString ReadTrace() {

@@ -148,11 +148,30 @@ TEST(CliOptions, DetectTakesEveryWayToACameraInOrder) {
     EXPECT_FALSE(options.baudGiven) << "every speed is tried";
 }
 
-TEST(CliOptions, HelpEndsTheScan) {
+TEST(CliOptions, HelpVersionAndTheSettingListEndTheScan) {
+    using Command = CliOptions::Command;
+    struct Case {
+        std::vector<std::string> args;
+        Command command;
+    };
+    const Case cases[] = {
+        {{"get", "4", "-h", "--bogus"}, Command::kHelp},
+        {{"--version"}, Command::kVersion},
+        {{"read-all", "--version", "extra"}, Command::kVersion},
+        {{"--list-settings", "--help"}, Command::kListSettings},
+        {{"--help", "--version"}, Command::kHelp},
+    };
+    for (const Case& c : cases) {
+        CliOptions options;
+        std::string error;
+        EXPECT_TRUE(ParseCommandLine(c.args, options, error)) << error;
+        EXPECT_EQ(options.command, c.command) << c.args.front();
+    }
+    // Only as spelled: an unknown option before them is still an error.
     CliOptions options;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"get", "4", "-h", "--bogus"}, options, error));
-    EXPECT_EQ(options.command, CliOptions::Command::kHelp);
+    EXPECT_FALSE(ParseCommandLine({"--versions"}, options, error));
+    EXPECT_EQ(error, "unknown option --versions");
 }
 
 TEST(CliOptions, TheModelDefaultIsCheckedWithoutChangingTheModelCode) {

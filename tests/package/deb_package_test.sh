@@ -18,18 +18,9 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/wxlm-deb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log"
-    echo "FAIL: cpack could not make the package"
-    exit 1
-fi
-set -- "$work"/out/wxlm-remote_*.deb
-if [ $# -ne 1 ] || [ ! -f "$1" ]; then
-    ls -l "$work/out"
-    echo "FAIL: expected one wxlm-remote_*.deb"
-    exit 1
-fi
-deb=$1
+# shellcheck source=tests/package/make_deb.sh
+. "$(dirname "$0")/make_deb.sh"
+make_deb "$build" "$cpack" "$work/out"
 arch=$(dpkg --print-architecture)
 case "$deb" in
     *"_${arch}.deb") ;;
@@ -44,16 +35,24 @@ fail() {
 
 # Every file the package installs, and nothing else: no caches of the
 # desktop's databases, no tests, no build leftovers.
-dpkg-deb -x "$deb" "$work/root"
-(cd "$work/root" && find . ! -type d | sort) >"$work/files"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+(cd "$root" && find . ! -type d | sort) >"$work/files"
 sort >"$work/expected" <<'LIST'
 ./usr/bin/wxlm-camsim
 ./usr/bin/wxlm-cli
 ./usr/bin/wxlm-remote
 ./usr/lib/wxlm-remote/libclsersim.so
 ./usr/share/applications/wxlm-remote.desktop
+./usr/share/bash-completion/completions/wxlm-cli
+./usr/share/doc/wxlm-remote/changelog.gz
+./usr/share/doc/wxlm-remote/copyright
 ./usr/share/icons/hicolor/48x48/apps/wxlm-remote.png
 ./usr/share/icons/hicolor/scalable/apps/wxlm-remote.svg
+./usr/share/lintian/overrides/wxlm-remote
+./usr/share/man/man1/wxlm-camsim.1.gz
+./usr/share/man/man1/wxlm-cli.1.gz
+./usr/share/man/man1/wxlm-remote.1.gz
 ./usr/share/mime/packages/wxlm-remote-mime.xml
 LIST
 if ! diff -u "$work/expected" "$work/files"; then
@@ -76,8 +75,51 @@ for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plu
     esac
 done
 
+# No maintainer scripts: nothing in the package needs one (the simulated
+# library lies where the loader never looks, so ldconfig has nothing to do).
+dpkg-deb --control "$deb" "$work/control"
+for file in "$work/control"/*; do
+    case "$(basename "$file")" in
+        control | md5sums) ;;
+        *) fail "the package has a maintainer script: $(basename "$file")" ;;
+    esac
+done
+
+# The changelog and the programs tell the package's version.
+version=$(field Version)
+gzip -dc "$root/usr/share/doc/wxlm-remote/changelog.gz" >"$work/changelog"
+if command -v dpkg-parsechangelog >/dev/null 2>&1; then
+    logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+    [ "$logged" = "$version" ] || fail "the changelog's version is '$logged', not $version"
+fi
+for program in wxlm-cli wxlm-camsim; do
+    said=$("$root/usr/bin/$program" --version | head -n 1)
+    [ "$said" = "$program $version" ] || fail "$program --version says '$said'"
+done
+grep -qx 'License: Expat' "$root/usr/share/doc/wxlm-remote/copyright" ||
+    fail "the copyright file names no licence"
+
+# What a user of wxlm-cli looks for in its manual page, as man shows it
+# (wide enough that no paragraph is broken).
+page=$work/wxlm-cli.txt
+if ! MANWIDTH=2000 man -l "$root/usr/share/man/man1/wxlm-cli.1.gz" >"$page" 2>"$work/man.err"; then
+    fail "man cannot show wxlm-cli's page: $(cat "$work/man.err")"
+fi
+while IFS='|' read -r what text; do
+    grep -qF -- "$text" "$page" || fail "man wxlm-cli lacks $what: $text"
+done <<'TEXTS'
+the commands|read-all [-o FILE]
+the commands|write-all FILE
+the commands|diff FILE --camera
+the commands|detect
+the exit statuses|Exit status:
+the exit statuses|stopped at the --deadline
+the deadline|bounds a whole run
+the file rules|never more than their first 1 MiB
+the file rules|keeps the old file's permissions and owner
+TEXTS
+
 # The programs start from where they were installed.
-root=$work/root
 for program in wxlm-cli wxlm-camsim; do
     if ! "$root/usr/bin/$program" --help >"$work/help" 2>&1; then
         cat "$work/help"

@@ -94,7 +94,8 @@ constexpr CommandName kCommands[] = {
 static_assert(CProtocol::kProbeEnqAckMs == 250, "CliUsage says 0.25 s");
 
 const char* CliUsage() {
-    return "usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
+    return "Usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
+           "  or:  wxlm-cli --help | --version | --list-settings\n"
            "\n"
            "connection (default --com 1):\n"
            "  --port DEVICE        serial device, for example /dev/ttyUSB0\n"
@@ -107,6 +108,9 @@ const char* CliUsage() {
            "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
            "                       or 2.5) have passed since the start; exit status 3\n"
            "  --json               read-all, dump and diff print JSON instead of lines\n"
+           "  --list-settings      print the index and name of every setting, and exit\n"
+           "  --help               print this text, and exit\n"
+           "  --version            print the version, and exit\n"
            "\n"
            "commands:\n"
            "  send MESSAGE         deliver a command message\n"
@@ -134,9 +138,12 @@ const char* CliUsage() {
            "\n"
            "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
            "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
-           "Exit status: 0 success, 1 camera failure, 2 usage or file error,\n"
-           "3 stopped at the --deadline. detect: 0 when a camera answered, 1 when none\n"
-           "did. diff: 0 equal, 1 different, 2 usage, file or camera failure.\n";
+           "\n"
+           "Exit status:\n"
+           "  0  success; detect: a camera answered; diff: no setting differs\n"
+           "  1  camera failure; detect: no camera answered; diff: settings differ\n"
+           "  2  usage or file error; diff: also a camera failure\n"
+           "  3  stopped at the --deadline\n";
 }
 
 int ModelCodeFor(int model) {
@@ -194,6 +201,8 @@ enum OptionCode : int {
     kOptDeadline,
     kOptJson,
     kOptCamera,
+    kOptVersion,
+    kOptListSettings,
 };
 
 constexpr option kLongOptions[] = {
@@ -207,6 +216,8 @@ constexpr option kLongOptions[] = {
     {"deadline", required_argument, nullptr, kOptDeadline},
     {"json", no_argument, nullptr, kOptJson},
     {"camera", no_argument, nullptr, kOptCamera},
+    {"version", no_argument, nullptr, kOptVersion},
+    {"list-settings", no_argument, nullptr, kOptListSettings},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -230,13 +241,21 @@ bool IsOptionAsSpelled(std::string_view element) {
     return false;
 }
 
+// --help, --version and --list-settings are answered whatever else the line
+// says, as other programs do, so a script can always learn what the tool
+// takes.
+bool AnswersAlone(CliOptions::Command command) {
+    return command == CliOptions::Command::kHelp || command == CliOptions::Command::kVersion ||
+           command == CliOptions::Command::kListSettings;
+}
+
 // Everything the options say, before the command is looked at.
 class OptionParser {
 public:
     OptionParser(CliOptions& options, std::string& error) : m_o(options), m_error(error) {}
 
-    // False with a message on a usage error. Stops at --help, which then is
-    // the command.
+    // False with a message on a usage error. Stops at --help, --version or
+    // --list-settings, which then is the command.
     bool Parse(const std::vector<std::string>& args);
 
     const std::vector<std::string>& Operands() const { return m_operands; }
@@ -297,7 +316,7 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
         if (!Apply(missing ? optopt : code, element, optarg, missing)) {
             return false;
         }
-        if (m_o.command == CliOptions::Command::kHelp) {
+        if (AnswersAlone(m_o.command)) {
             return true;
         }
     }
@@ -336,6 +355,12 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
             return true;
         case 'h':
             m_o.command = CliOptions::Command::kHelp;
+            return true;
+        case kOptVersion:
+            m_o.command = CliOptions::Command::kVersion;
+            return true;
+        case kOptListSettings:
+            m_o.command = CliOptions::Command::kListSettings;
             return true;
         case kOptTrace:
             m_o.trace = true;
@@ -489,7 +514,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
     if (!parser.Parse(args)) {
         return false;
     }
-    if (o.command == CliOptions::Command::kHelp) {
+    if (AnswersAlone(o.command)) {
         return true;
     }
     return TakeCommand(parser.Operands(), parser.Output(), o, error);

@@ -10,6 +10,8 @@ struct CliOptions {
     enum class Command {
         kNone,
         kHelp,
+        kVersion,       // --version
+        kListSettings,  // --list-settings
         kSend,
         kTransact,
         kGet,

@@ -13,6 +13,7 @@
 
 #include "camera/camera.h"
 #include "camera/model_code.h"
+#include "camera/setting_table.h"
 #include "camera/settings_file.h"
 #include "camera_detector.h"
 #include "cli_options.h"
@@ -23,6 +24,7 @@
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "settings_report.h"
+#include "wxlm_version.h"
 
 namespace {
 
@@ -412,6 +414,15 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     return RunOnCamera(camera, o, fileValues);
 }
 
+// --list-settings: INDEX NAME, tab-separated, for people looking for a name
+// and for the shell's completion. Some names are shared by several settings;
+// those are reached by index.
+void PrintSettingNames() {
+    for (int i = 0; i < kSettingCount; ++i) {
+        std::printf("%d\t%s\n", i, GetSettingRow(i).name);
+    }
+}
+
 // What was printed must have reached standard output: a script that reads
 // it must not take a full disk for an empty answer.
 int CheckOutput(int status) {
@@ -431,9 +442,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wxlm-cli: %s\nTry 'wxlm-cli --help'.\n", error.c_str());
         return kExitUsage;
     }
-    if (options.command == CliOptions::Command::kHelp) {
-        std::fputs(CliUsage(), stdout);
-        return CheckOutput(kExitOk);
+    switch (options.command) {
+        case CliOptions::Command::kHelp:
+            std::fputs(CliUsage(), stdout);
+            return CheckOutput(kExitOk);
+        case CliOptions::Command::kVersion:
+            std::printf("wxlm-cli %s\n%s", kWxlmVersion, kWxlmNotice);
+            return CheckOutput(kExitOk);
+        case CliOptions::Command::kListSettings:
+            PrintSettingNames();
+            return CheckOutput(kExitOk);
+        default:
+            break;
     }
     // The deadline counts from the start, as a script's own clock does; it is
     // real time, never a test's scaled protocol time.

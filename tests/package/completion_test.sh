@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# wxlm-cli's bash completion as bash-completion loads it, against the tool
+# it completes: each case is the words typed up to the cursor and what the
+# completion offers there.
+#   completion_test.sh COMPLETION_FILE TOOL_DIR
+# Exit 77 (skipped) where bash-completion is not installed.
+set -uo pipefail
+completion=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+tool_dir=$(cd "$2" && pwd)
+
+framework=/usr/share/bash-completion/bash_completion
+if [ ! -r "$framework" ]; then
+    echo "skipped: bash-completion is not installed"
+    exit 77
+fi
+# shellcheck source=/dev/null
+source "$framework"
+# shellcheck source=/dev/null
+source "$completion"
+export PATH=$tool_dir:$PATH
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wxlm-completion-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir folder
+touch day.wx golden.WX notes.txt libcam.so
+
+failures=0
+# expect "OFFER|OFFER..." WORD... : the offers, sorted, between bars.
+expect() {
+    local expected=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _wxlm_cli wxlm-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd'|')
+    if [ "$got" != "$expected" ]; then
+        echo "FAIL: [$*] offers [$got], expected [$expected]"
+        failures=$((failures + 1))
+    fi
+}
+
+# Commands and options, read from the tool's --help.
+expect "read-all" wxlm-cli re
+expect "detect|diff|dump" wxlm-cli d
+expect "--deadline" wxlm-cli --dead
+expect "--library|--list-settings" wxlm-cli --li
+expect "--version" wxlm-cli --vers
+# An option's value is skipped when looking for the command.
+expect "transact" wxlm-cli --deadline 5 --com 2 tr
+expect "19200|38400|9600" wxlm-cli --baud ""
+expect "410" wxlm-cli --model 4
+expect "" wxlm-cli --deadline ""
+
+# Setting names, ignoring case; escaped outside quotes, as typed inside them.
+expect 'GAMMA\ LEVEL|GAMMA\ ON/OFF' wxlm-cli get GAM
+expect 'GAMMA\ ON/OFF' wxlm-cli set 'gamma\ o'
+expect 'GAMMA ON/OFF' wxlm-cli set '"gamma o'
+expect '\(Reserved\)' wxlm-cli get '\(re'
+# TRIGGER POLARITY names two settings: the tool takes only their indices.
+expect 'TRIGGER\ MODE|TRIGGER\ SOURCE' wxlm-cli get trig
+expect "7|70|71|72|73|74|75|76" wxlm-cli get 7
+# The value of set is no setting.
+expect "" wxlm-cli set 'GAMMA\ ON/OFF' ""
+
+# Settings files: *.wx and folders; a library: *.so and folders.
+expect "day.wx|folder|golden.WX" wxlm-cli dump ""
+expect "day.wx|folder|golden.WX" wxlm-cli read-all -o ""
+expect "day.wx|folder|golden.WX" wxlm-cli --port /dev/ttyS0 diff day.wx ""
+expect "folder|libcam.so" wxlm-cli --library ""
+expect "" wxlm-cli write-all day.wx ""
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures case(s) failed"
+    exit 1
+fi
+echo "completion: every case offered what it should"
