@@ -123,7 +123,7 @@ void InstallSinks(bool trace, CByteTrace& byteTrace) {
         std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
     });
     if (trace) {
-        byteTrace.UseStream(stderr);
+        byteTrace.UseStream(stderr, "standard error");
         byteTrace.Start();
     }
 }
