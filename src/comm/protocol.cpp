@@ -140,7 +140,7 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
             if (WaitForStx() == ReplyWait::kNextSend) {
                 break;
             }
-            std::array<uint8_t, WireFormat::kReplyLength> frame;
+            std::array<uint8_t, WireFormat::kReplyLength> frame{};
             frame[0] = WireFormat::STX;
             if (Read(frame.data() + 1, kRest, kReplyRestMsPerByte) != kRest) {
                 break;
