@@ -53,6 +53,17 @@ CWXR70App::CWXR70App(QStringList arguments, SelectionRunner runSelection)
 }
 
 CWXR70App::~CWXR70App() {
+    // Said once, at the end, rather than a box for every exchange that
+    // could not be traced; the camera's work went on regardless.
+    if (m_trace != nullptr) {
+        m_trace->Stop();
+        if (m_trace->Failed()) {
+            fw::AppMessageBox(QStringLiteral("The trace could not be written to %1. It ends where "
+                                             "writing failed.")
+                                  .arg(QString::fromStdString(m_trace->Failure())),
+                              fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        }
+    }
     // A start-up that was cancelled opened nothing; the port stored by the
     // last real run stays.
     if (m_selected) {
@@ -107,6 +118,13 @@ bool CWXR70App::InitInstance() {
     docTemplate.createView = [](QWidget* parent) { return new CWXR70View(parent); };
     AddDocTemplate(std::move(docTemplate));
 
+    // The trace's file is looked at before the connection dialog: one that
+    // cannot be written is said before the operator has chosen anything,
+    // and a pipe that nobody reads cannot hold the program there.
+    if (!commandLine.traceFile.isEmpty()) {
+        OpenTrace(commandLine.traceFile);
+    }
+
     CSelect selection;
     // The dialog starts at the port used last time.
     const int storedPort = Prefs().GetInt(kSettings, kComPort, 1);
@@ -119,8 +137,9 @@ bool CWXR70App::InitInstance() {
         return false;
     }
     m_selected = true;
-    if (!commandLine.traceFile.isEmpty()) {
-        StartTrace(commandLine.traceFile);
+    // Its times count from the connection.
+    if (m_trace != nullptr) {
+        m_trace->Start();
     }
     OpenConnection(selection);
 
@@ -140,7 +159,7 @@ bool CWXR70App::InitInstance() {
     return true;
 }
 
-void CWXR70App::StartTrace(const QString& path) {
+void CWXR70App::OpenTrace(const QString& path) {
     auto trace = std::make_unique<CByteTrace>();
     std::string error;
     if (!trace->OpenFile(QFile::encodeName(path).toStdString(), error)) {
@@ -150,7 +169,6 @@ void CWXR70App::StartTrace(const QString& path) {
             fw::MB_OK | fw::MB_ICONEXCLAMATION);
         return;
     }
-    trace->Start();
     m_trace = std::move(trace);
 }
 

@@ -37,7 +37,8 @@ public:
     static const char* BoardLibrary(int portSelection);
 
 private:
-    void StartTrace(const QString& path);
+    // Opens the trace's file; a box says why when it cannot be.
+    void OpenTrace(const QString& path);
     void OpenConnection(const CSelect& selection);
     void OnAppAbout();
 
