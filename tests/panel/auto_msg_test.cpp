@@ -60,6 +60,7 @@ TEST_F(PanelTest, WaitBlinksOnLongerThanOff) {
     StartWith(kModelLM260);
     CAutoMsg& wait = view->AutoMsg();
     wait.StartWait();
+    wait.show();
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return wait.Comment().empty(); }, 2000));
@@ -71,7 +72,27 @@ TEST_F(PanelTest, WaitBlinksOnLongerThanOff) {
     EXPECT_GE(off, 150);
 }
 
-TEST_F(PanelTest, ARefusedAdjustStillWaitsAndCloseStopsNothing) {
+// The window lives hidden for the whole run. Its blink once ran from start-up
+// on, waking the idle program several times a second for a text nobody
+// could see; it runs only while the window is shown.
+TEST_F(PanelTest, TheHiddenWaitWindowRunsNoTimer) {
+    StartWith(kModelLM260);
+    CAutoMsg& wait = view->AutoMsg();
+    ASSERT_FALSE(wait.isVisible());
+    EXPECT_EQ(wait.Comment(), "WAIT.");
+    for (const int id : {CAutoMsg::kPollTimer, CAutoMsg::kCloseTimer, CAutoMsg::kBlinkTimer}) {
+        EXPECT_FALSE(wait.IsTimerRunning(id)) << id;
+    }
+    // Asked to wait while hidden, it still does not blink for nobody.
+    wait.StartWait();
+    EXPECT_FALSE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+    wait.show();
+    EXPECT_TRUE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+    wait.hide();
+    EXPECT_FALSE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+}
+
+TEST_F(PanelTest, ARefusedAdjustStillWaitsAndCloseStopsOnlyTheBlink) {
     StartWith(kModelLM260);
     // The camera holds MANUAL, and the refused request will not change that.
     ASSERT_GE(theCamera.SendSetting(25, 2), 0);
@@ -84,8 +105,12 @@ TEST_F(PanelTest, ARefusedAdjustStillWaitsAndCloseStopsNothing) {
     EXPECT_TRUE(Checked(IDC_WB_AWC));
     ASSERT_TRUE(wait.isVisible());
     Forget();
+    EXPECT_TRUE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
     QTest::mouseClick(wait.Controls().Button(res::awc::IDC_CLOSE), Qt::LeftButton);
     EXPECT_FALSE(wait.isVisible());
+    EXPECT_FALSE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+    // The poll the operator asked for goes on until the camera is done.
+    EXPECT_TRUE(wait.IsTimerRunning(CAutoMsg::kPollTimer));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Polls(Sent()) >= 3; }, 3000));
     EXPECT_FALSE(wait.isVisible());
     EXPECT_EQ(theCamera.GetValue(25), 2);
