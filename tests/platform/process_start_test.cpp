@@ -68,7 +68,7 @@ TEST(ProcessStart, WithoutDevNullAPipeFillsTheGap) {
     constexpr int kCannotMount = 77;
     const int status = InChild([] {
         if (unshare(CLONE_NEWNS) != 0 ||
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", "/dev", "tmpfs", 0, "size=4k") != 0) {
             return kCannotMount;
         }
