@@ -57,7 +57,7 @@ public:
     // stretch. So a port where nothing answers costs a fraction of a second
     // instead of four, and a port that chatters (a stream of ACKs, noise)
     // no more, where the hunt for a reply among stray bytes would take 16 s.
-    // A camera answers a read in a tenth of that budget even at 9600 baud.
+    // A camera answers a read in about a tenth of that budget at 9600 baud.
     // Off by default.
     void SetProbing(bool probing) { m_probing = probing; }
     static constexpr int kProbeEnqAckMs = 250;
