@@ -1,6 +1,6 @@
 // What a search for cameras costs per port: a port where nothing answers
-// (the search promises about a second at most, whatever the speeds tried),
-// and a camera found at the last speed tried.
+// and one that streams ACKs (the search promises about a second at most,
+// whatever the port sends), and a camera found at the last speed tried.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -12,6 +12,7 @@
 
 #include "camera/camera.h"
 #include "camera_detector.h"
+#include "sim/byte_stream_port.h"
 #include "sim/pty_camera.h"
 
 namespace {
@@ -25,7 +26,7 @@ double Wall() {
 const std::vector<int> kEverySpeed(std::begin(CameraDetector::kBauds),
                                    std::end(CameraDetector::kBauds));
 
-enum Case : int64_t { kSilentPort, kCameraAt38400, kSilentLibrary };
+enum Case : int64_t { kSilentPort, kCameraAt38400, kSilentLibrary, kAckStream };
 
 void BM_DetectOnePort(benchmark::State& state) {
     const int64_t which = state.range(0);
@@ -34,7 +35,8 @@ void BM_DetectOnePort(benchmark::State& state) {
     config.baud = which == kCameraAt38400 ? 38400 : 0;
     config.speedMustMatch = true;
     sim::PtyCamera cam(config);
-    setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
+    const sim::ByteStreamPort acks(0x06);
+    setenv("WXLM_COM1", (which == kAckStream ? acks.SlavePath() : cam.SlavePath()).c_str(), 1);
     setenv("WXLM_SIM_FAULTS", "silent", 1);
     CCamera camera;
     CameraDetector detector(camera, kEverySpeed);
@@ -53,7 +55,7 @@ void BM_DetectOnePort(benchmark::State& state) {
     }
     state.counters["worst_s"] = worst;
     const char* names[] = {"silent serial port, 3 speeds", "camera at 38400, found 3rd",
-                           "silent serial library"};
+                           "silent serial library", "port streaming ACKs, 3 speeds"};
     std::printf("detect, %-28s: worst %.3f s\n", names[which], worst);
     unsetenv("WXLM_SIM_FAULTS");
 }
@@ -61,6 +63,7 @@ BENCHMARK(BM_DetectOnePort)
     ->Arg(kSilentPort)
     ->Arg(kCameraAt38400)
     ->Arg(kSilentLibrary)
+    ->Arg(kAckStream)
     ->ArgName("case")
     ->Iterations(3)
     ->UseRealTime()

@@ -24,12 +24,17 @@ constexpr int32_t kClErrInvalidIndex = -10005;
 constexpr int32_t kClErrInvalidReference = -10006;
 constexpr int32_t kClErrFailed = -10099;  // our own: unusable configuration
 
+// How a read misreports its count (WXLM_SIM_READ_COUNT).
+enum class ReadCount { kTrue, kHollow, kOver };
+constexpr uint32_t kOverBy = 16;
+
 struct SimPort {
     explicit SimPort(const sim::CameraConfig& config) : core(config) {}
 
     sim::CameraCore core;
     bool shortReads = false;
     bool staleCount = false;
+    ReadCount readCount = ReadCount::kTrue;
     std::mutex mutex;
     std::condition_variable wrote;
     std::deque<uint8_t> received;  // delivered by the camera, not yet read
@@ -53,6 +58,23 @@ void Collect(SimPort* port) {
     std::vector<uint8_t> out;
     port->core.Advance(sim::SimClock::now(), &out);
     port->received.insert(port->received.end(), out.begin(), out.end());
+}
+
+bool ReadEnvCount(ReadCount* value) {
+    const char* env = std::getenv("WXLM_SIM_READ_COUNT");
+    const std::string text = env != nullptr ? env : "";
+    if (text.empty()) {
+        *value = ReadCount::kTrue;
+    } else if (text == "hollow") {
+        *value = ReadCount::kHollow;
+    } else if (text == "over") {
+        *value = ReadCount::kOver;
+    } else {
+        std::fprintf(stderr, "clsersim: WXLM_SIM_READ_COUNT=%s is neither hollow nor over\n",
+                     text.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool ReadEnvInt(const char* name, int fallback, int* value) {
@@ -84,7 +106,8 @@ CLSERSIM_EXPORT int32_t clSerialInit(uint32_t serialIndex, void** serialRef) {
     int initResult = 0;
     int shortReads = 0;
     int staleCount = 0;
-    if (!ReadEnvInt("WXLM_SIM_MODEL", config.model, &config.model) ||
+    ReadCount readCount = ReadCount::kTrue;
+    if (!ReadEnvCount(&readCount) || !ReadEnvInt("WXLM_SIM_MODEL", config.model, &config.model) ||
         !ReadEnvInt("WXLM_SIM_BAUD", config.baud, &config.baud) ||
         !ReadEnvInt("WXLM_SIM_INIT_RESULT", 0, &initResult) ||
         !ReadEnvInt("WXLM_SIM_SHORT_READS", 0, &shortReads) ||
@@ -105,6 +128,7 @@ CLSERSIM_EXPORT int32_t clSerialInit(uint32_t serialIndex, void** serialRef) {
     auto port = std::make_unique<SimPort>(config);
     port->shortReads = shortReads == 1;
     port->staleCount = staleCount == 1;
+    port->readCount = readCount;
     *serialRef = port.get();
     std::lock_guard lock(g_portsMutex);
     g_ports.push_back(std::move(port));
@@ -122,6 +146,9 @@ CLSERSIM_EXPORT int32_t clSerialRead(void* serialRef, int8_t* buffer, uint32_t* 
         return kClErrInvalidReference;
     }
     const uint32_t wanted = *bufferSize;
+    if (port->readCount == ReadCount::kHollow) {
+        return kClOk;  // the count stays as asked; the buffer is not touched
+    }
     uint32_t got = 0;
     const sim::SimTime deadline = sim::SimClock::now() + std::chrono::milliseconds(serialTimeoutMs);
     std::unique_lock lock(port->mutex);
@@ -144,6 +171,10 @@ CLSERSIM_EXPORT int32_t clSerialRead(void* serialRef, int8_t* buffer, uint32_t* 
             wake = *next;
         }
         port->wrote.wait_until(lock, wake);
+    }
+    if (port->readCount == ReadCount::kOver) {
+        *bufferSize = got + kOverBy;
+        return kClOk;
     }
     if (got == wanted) {
         *bufferSize = got;

@@ -18,6 +18,11 @@
 //                         waiting instead of waiting for the count asked for
 //   WXLM_SIM_STALE_COUNT  1: a clSerialRead that fails leaves the byte count
 //                         as it was given, as a careless library might
+//   WXLM_SIM_READ_COUNT   how clSerialRead misreports its count, as a broken
+//                         library might: "hollow" reports every byte asked
+//                         for as read, with success, and fills none of them;
+//                         "over" reads as usual but reports 16 bytes more
+//                         than were asked for. Empty or unset: it does not.
 // An unusable setting makes clSerialInit print why on stderr and fail.
 //
 // libclsersim_noread.so is built from the same source without

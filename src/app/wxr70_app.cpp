@@ -66,12 +66,24 @@ CWXR70App::~CWXR70App() {
         Prefs().WriteInt(kSettings, kComPort, m_session->GetPortNumber());
         Prefs().Flush();
     }
-    // The windows go before the session they use; the connection closes
+    // The windows go before the session they use (the adjustment window
+    // gives the camera its state back as it goes); the connection closes
     // with the session, while a board library's own state still exists.
     DestroyWindows();
     m_winCamera.reset();
     m_session.reset();
     platform::ComPortMap::SetPreferenceLookup(nullptr);
+    // Said once, at the end, rather than a box for every exchange that
+    // could not be traced; the camera's work went on regardless.
+    if (m_trace != nullptr) {
+        m_trace->Stop();
+        if (m_trace->Failed()) {
+            fw::AppMessageBox(QStringLiteral("The trace could not be written to %1. It ends where "
+                                             "writing failed.")
+                                  .arg(QString::fromStdString(m_trace->Failure())),
+                              fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        }
+    }
     m_trace.reset();
 }
 
@@ -112,6 +124,13 @@ bool CWXR70App::InitInstance() {
     AddDocTemplate(std::move(docTemplate));
     FollowConnection();
 
+    // The trace's file is looked at before the connection dialog: one that
+    // cannot be written is said before the operator has chosen anything,
+    // and a pipe that nobody reads cannot hold the program there.
+    if (!commandLine.traceFile.isEmpty()) {
+        OpenTrace(commandLine.traceFile);
+    }
+
     CSelect selection;
     // The dialog starts at the port used last time.
     const int storedPort = Prefs().GetInt(kSettings, kComPort, 1);
@@ -124,8 +143,9 @@ bool CWXR70App::InitInstance() {
         return false;
     }
     m_selected = true;
-    if (!commandLine.traceFile.isEmpty()) {
-        StartTrace(commandLine.traceFile);
+    // Its times count from the connection.
+    if (m_trace != nullptr) {
+        m_trace->Start();
     }
     {
         // Opening and the first read are the one action of the OPEN button:
@@ -174,7 +194,7 @@ void CWXR70App::FollowConnection() {
     });
 }
 
-void CWXR70App::StartTrace(const QString& path) {
+void CWXR70App::OpenTrace(const QString& path) {
     auto trace = std::make_unique<CByteTrace>();
     std::string error;
     if (!trace->OpenFile(QFile::encodeName(path).toStdString(), error)) {
@@ -184,7 +204,6 @@ void CWXR70App::StartTrace(const QString& path) {
             fw::MB_OK | fw::MB_ICONEXCLAMATION);
         return;
     }
-    trace->Start();
     m_trace = std::move(trace);
 }
 

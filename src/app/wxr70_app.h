@@ -43,7 +43,8 @@ public:
     CCameraSession& Session() { return *m_session; }
 
 private:
-    void StartTrace(const QString& path);
+    // Opens the trace's file; a box says why when it cannot be.
+    void OpenTrace(const QString& path);
     void OpenConnection(const CSelect& selection);
     void OnAppAbout();
 

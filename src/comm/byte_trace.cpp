@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 
 CByteTrace::~CByteTrace() {
@@ -27,21 +31,31 @@ std::string CByteTrace::FormatLine(uint32_t elapsedMs, CComm::TraceDirection dir
 
 bool CByteTrace::OpenFile(const std::string& path, std::string& error) {
     Close();
-    // Appended, so that the traces of several runs stay side by side; not
-    // handed on to programs this one starts.
-    std::FILE* file = std::fopen(path.c_str(), "ae");
+    // Appended, so that the traces of several runs stay side by side. Only
+    // a regular file: a pipe nobody reads would hold the program at the
+    // open, and a device would get the text.
+    const int fd = platform::OpenRegularFileToAppend(path, error);
+    if (fd < 0) {
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "a");
     if (file == nullptr) {
         error = path + ": " + std::strerror(errno);
+        ::close(fd);
         return false;
     }
     m_stream = file;
+    m_name = path;
+    m_failure.clear();
     m_ownsStream = true;
     return true;
 }
 
-void CByteTrace::UseStream(std::FILE* stream) {
+void CByteTrace::UseStream(std::FILE* stream, std::string name) {
     Close();
     m_stream = stream;
+    m_name = std::move(name);
+    m_failure.clear();
     m_ownsStream = false;
 }
 
@@ -61,18 +75,22 @@ void CByteTrace::Stop() {
 }
 
 void CByteTrace::Write(CComm::TraceDirection direction, const uint8_t* data, int count) {
-    if (m_stream == nullptr) {
+    if (m_stream == nullptr || Failed()) {
         return;
     }
     const std::string line = FormatLine(platform::TickCount() - m_startMs, direction, data, count);
-    std::fputs(line.c_str(), m_stream);
-    // Whatever happens next, the bytes up to here are in the file.
-    std::fflush(m_stream);
+    // Whatever happens next, the bytes up to here are in the file. A trace
+    // that has lost a line stops there rather than go on with a hole in it.
+    errno = 0;
+    if (std::fputs(line.c_str(), m_stream) == EOF || std::fflush(m_stream) != 0) {
+        const int error = errno;
+        m_failure = m_name + ": " + std::strerror(error != 0 ? error : EIO);
+    }
 }
 
 void CByteTrace::Close() {
-    if (m_ownsStream && m_stream != nullptr) {
-        std::fclose(m_stream);
+    if (m_ownsStream && m_stream != nullptr && std::fclose(m_stream) != 0 && !Failed()) {
+        m_failure = m_name + ": " + std::strerror(errno);
     }
     m_stream = nullptr;
     m_ownsStream = false;

@@ -1,5 +1,6 @@
 #include "comm/cl_serial_library.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -79,9 +80,13 @@ int32_t ClSerialLibrary::Init() {
     return result;
 }
 
-uint32_t ClSerialLibrary::Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
+std::optional<uint32_t> ClSerialLibrary::Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
+    std::fill_n(buffer, count, uint8_t{0});
     uint32_t n = count;
     const int32_t result = m_read(m_serialRef, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
+    if (n > count) {
+        return std::nullopt;
+    }
     return CountMoved(result, count, n);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,13 @@ public:
     // library reports. A call that fails and leaves the count as it was
     // given has moved nothing: it counts as 0 bytes, never as the bytes
     // asked for.
-    uint32_t Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
+    //
+    // A read clears the count bytes of buffer first, so a byte the library
+    // counts but never filled is a 0, never what the memory held before.
+    // A library that reports more bytes than it was asked for cannot have
+    // filled them and cannot be trusted with the rest either: the read
+    // gives nullopt.
+    std::optional<uint32_t> Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
     uint32_t Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
     // clSerialClose on the held reference, then forgets it.
     void CloseRef();

@@ -1,6 +1,7 @@
 #include "comm/comm.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "comm/cl_serial_library.h"
@@ -177,7 +178,8 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
         // A short count is the library's only sign of a failure. Nothing is
         // recorded for it: every message on this path starts with a purge
         // that records code 3, so a failed exchange reports that code and
-        // never passes as a success.
+        // never passes as a success. Only a library that reports more than
+        // it was asked for records a code of its own.
         return ReadLibrary(buffer, length, limit != nullptr ? own.Sooner(*limit) : own);
     }
     if (length <= 0) {
@@ -227,7 +229,17 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
     // early with fewer bytes is asked again for the rest until the deadline
     // has passed on our own clock.
     for (;;) {
-        const uint32_t n = library.Read(buffer + received, wanted - received, deadline.Remaining());
+        const std::optional<uint32_t> got =
+            library.Read(buffer + received, wanted - received, deadline.Remaining());
+        if (!got) {
+            // More than it was asked for: nothing this call says can be
+            // used, and the line is not to be trusted for the rest of the
+            // transfer either. The short count fails the exchange, and this
+            // code says why.
+            SetError(kErrIo);
+            break;
+        }
+        const uint32_t n = *got;
         TraceBytes(TraceDirection::kReceived, buffer + received, static_cast<int>(n));
         received += n;
         if (received >= wanted || deadline.Expired()) {

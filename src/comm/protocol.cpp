@@ -25,7 +25,18 @@ void CProtocol::SetOverallLimit(std::optional<platform::Deadline> limit) {
     m_stoppedAtLimit = false;
 }
 
+void CProtocol::StartBudget() {
+    m_budget.reset();
+    if (m_probing) {
+        m_budget.emplace(kProbeBudgetMs);
+    }
+}
+
 bool CProtocol::PastLimit() {
+    if (m_budget && m_budget->Expired()) {
+        SetError(kErrTimeout);
+        return true;
+    }
     if (!m_limit || !m_limit->Expired()) {
         return false;
     }
@@ -36,13 +47,18 @@ bool CProtocol::PastLimit() {
 
 int CProtocol::WaitAck(int ms) {
     uint8_t byte = 0;
-    if (Read(&byte, 1, ms) == 1) {
+    if (Read(&byte, 1, ms, Budget()) == 1) {
         return byte == WireFormat::ACK ? 0 : SetError(kErrUnexpected);
     }
     return SetError(kErrKeep);
 }
 
 int CProtocol::DeliverMessage(std::string_view message) {
+    StartBudget();
+    return Deliver(message);
+}
+
+int CProtocol::Deliver(std::string_view message) {
     if (message.size() > static_cast<size_t>(WireFormat::kMaxMessage)) {
         return SetError(kErrMessageSize);
     }
@@ -108,9 +124,10 @@ int CProtocol::CheckReply(std::span<const uint8_t> frame) {
 // from a serial library) ends the wait for this send, and stray bytes are
 // discarded for at most 16 s in all. So one wait takes at most 16 s, one
 // send at most 4 x (16 s + 9 s) after its delivery, and Transact ends after
-// at most four sends.
+// at most four sends. While probing, the message's budget bounds the hunt.
 CProtocol::ReplyWait CProtocol::WaitForStx() {
-    const platform::Deadline hunt(kReplyHuntMs);
+    const platform::Deadline full(kReplyHuntMs);
+    const platform::Deadline hunt = m_budget ? full.Sooner(*m_budget) : full;
     for (;;) {
         if (PastLimit()) {
             return ReplyWait::kNextSend;
@@ -131,8 +148,9 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
 
 int CProtocol::Transact(std::string_view message, std::string& reply) {
     constexpr int kRest = WireFormat::kReplyLength - 1;
+    StartBudget();
     for (int send = 0; send < Attempts(); ++send) {
-        if (DeliverMessage(message) < 0) {
+        if (Deliver(message) < 0) {
             return SetError(kErrKeep);
         }
         int badReplies = 0;
@@ -140,9 +158,9 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
             if (WaitForStx() == ReplyWait::kNextSend) {
                 break;
             }
-            std::array<uint8_t, WireFormat::kReplyLength> frame;
+            std::array<uint8_t, WireFormat::kReplyLength> frame{};
             frame[0] = WireFormat::STX;
-            if (Read(frame.data() + 1, kRest, kReplyRestMsPerByte) != kRest) {
+            if (Read(frame.data() + 1, kRest, kReplyRestMsPerByte, Budget()) != kRest) {
                 break;
             }
             if (CheckReply(frame) < 0) {

@@ -51,13 +51,17 @@ public:
     bool StoppedAtLimit() const { return m_stoppedAtLimit; }
 
     // For asking a port whether a camera is there at all, as a search for
-    // cameras does: one attempt at each stage and one send, and a short
-    // wait for the acknowledgement of the enquiry, so a port where nothing
-    // answers costs a fraction of a second instead of four. Every other
-    // wait keeps its time-out, so a camera that has answered is read as
-    // always. Off by default.
+    // cameras does: one attempt at each stage and one send, a short wait
+    // for the acknowledgement of the enquiry, and a budget for each message
+    // as a whole (its delivery and its reply) that no byte stream can
+    // stretch. So a port where nothing answers costs a fraction of a second
+    // instead of four, and a port that chatters (a stream of ACKs, noise)
+    // no more, where the hunt for a reply among stray bytes would take 16 s.
+    // A camera answers a read in about a tenth of that budget at 9600 baud.
+    // Off by default.
     void SetProbing(bool probing) { m_probing = probing; }
     static constexpr int kProbeEnqAckMs = 250;
+    static constexpr int kProbeBudgetMs = 300;
 
 private:
     // Up to this many sends of one message in Transact, this many attempts at
@@ -68,8 +72,15 @@ private:
 
     int Attempts() const { return m_probing ? 1 : kAttempts; }
 
-    // True, with the time-out code recorded, once the overall limit has
-    // passed.
+    // A message's budget starts when DeliverMessage or Transact is called,
+    // while probing; otherwise there is none.
+    void StartBudget();
+    // The budget as a limit for a read, or null.
+    const platform::Deadline* Budget() const { return m_budget ? &*m_budget : nullptr; }
+    int Deliver(std::string_view message);
+
+    // True, with the time-out code recorded, once the overall limit or the
+    // message's budget has passed.
     bool PastLimit();
     int WaitAck(int ms);
     // Records the first check the frame fails.
@@ -77,6 +88,7 @@ private:
     ReplyWait WaitForStx();
 
     std::optional<platform::Deadline> m_limit;
+    std::optional<platform::Deadline> m_budget;
     bool m_stoppedAtLimit = false;
     bool m_probing = false;
 };

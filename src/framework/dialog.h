@@ -42,6 +42,7 @@ public:
     // when it is destroyed. SetTimer is false when no timer could be had.
     bool SetTimer(int id, int intervalMs);
     bool KillTimer(int id);
+    bool IsTimerRunning(int id) const { return m_timers.IsRunning(id); }
 
 protected:
     virtual void DoDataExchange(CDataExchange& dx) {}

@@ -33,7 +33,24 @@ void CAutoMsg::ShowComment(const char* text) {
 void CAutoMsg::StartWait() {
     KillTimer(kCloseTimer);
     ShowComment(kWait);
-    SetTimer(kBlinkTimer, kBlinkOnMs);
+    if (isVisible()) {
+        SetTimer(kBlinkTimer, kBlinkOnMs);
+    }
+}
+
+void CAutoMsg::showEvent(QShowEvent* event) {
+    CDialog::showEvent(event);
+    // The blink goes on from the phase it shows; "OK" does not blink.
+    if (m_comment == kWait) {
+        SetTimer(kBlinkTimer, kBlinkOnMs);
+    } else if (m_comment.empty()) {
+        SetTimer(kBlinkTimer, kBlinkOffMs);
+    }
+}
+
+void CAutoMsg::hideEvent(QHideEvent* event) {
+    KillTimer(kBlinkTimer);
+    CDialog::hideEvent(event);
 }
 
 void CAutoMsg::OnTimer(int id) {

@@ -14,6 +14,12 @@ class CCameraSession;
 // StartWait, shows it and starts the poll (timer kPollTimer, kPollMs). A
 // poll that fails ends the wait: its one box is shown, the window hides and
 // polls no more.
+//
+// The blink runs only while the window is shown: the window lives hidden
+// for the whole run, and an idle program must not wake several times a
+// second for a text nobody sees. Hiding the window (CLOSE, or the end of
+// the "OK") stops the blink; a poll that runs goes on until the camera
+// reads "done", as the operator asked for it.
 class CAutoMsg : public CDialog {
 public:
     static constexpr int kPollTimer = 200;
@@ -31,7 +37,8 @@ public:
     bool IsCreated() const { return m_parentWindow != nullptr; }
     QWidget* ParentWindow() const { return m_parentWindow; }
 
-    // Back to a blinking "WAIT.", whatever was shown before.
+    // Back to "WAIT.", whatever was shown before; it blinks while the
+    // window is shown.
     void StartWait();
 
     const std::string& Comment() const { return m_comment; }
@@ -39,6 +46,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnTimer(int id) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Poll();

@@ -205,6 +205,34 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8
     return true;
 }
 
+int OpenRegularFileToAppend(const std::string& path, std::string& error) {
+    // Looked at first, as a file that is read is: opening a terminal may
+    // already raise its modem lines. A name that is missing is made below.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = NotRegular(path);
+        return -1;
+    }
+    // Without O_NONBLOCK a pipe with no reader would hold the open for
+    // ever; with it, such a pipe fails at once (ENXIO).
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        error = Reason(path, errno);
+        return -1;
+    }
+    // The name may have been given to something else in between.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = NotRegular(path);
+        ::close(fd);
+        return -1;
+    }
+    // A regular file never blocks; the flag goes so that nothing later takes
+    // a short write for a full pipe.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 bool ResolveSaveTarget(const std::string& path, std::string& target, std::string& error) {
     std::string current = path;
     for (int links = 0; links <= kMaxLinks; ++links) {

@@ -15,6 +15,14 @@ namespace platform {
 bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& data,
                      std::string& error);
 
+// Opens the file at path for appending, made if missing, following its
+// symbolic links: for a log that grows over runs. Only a regular file is
+// taken; a pipe, a device or a folder is refused without a byte written to
+// it, and opening never blocks, so a pipe that nobody reads cannot hold the
+// program. The descriptor is not handed on to programs this one starts.
+// -1, with the reason in error, when the file cannot be opened.
+int OpenRegularFileToAppend(const std::string& path, std::string& error);
+
 // Where a save to path writes: the file at the end of path's symbolic links
 // (path itself when it is no link), which need not exist yet. False, with
 // the reason in error, when that file exists and is not a regular file, or

@@ -50,11 +50,13 @@ public:
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
 
-    // Opens the device for exclusive use: no other program, root included,
-    // may open it while we hold it. False when it cannot be opened;
-    // OpenError() then says why in a sentence naming the device (missing,
-    // no permission and the group that grants it, in use by another
-    // program).
+    // Opens the device for exclusive use while we hold it: a lock on the
+    // device keeps out every program that takes one (ours, as root too),
+    // and the terminal's exclusive-use flag every other program of a
+    // normal user; only root can still open it without a lock. False when
+    // it cannot be opened; OpenError() then says why in a sentence naming
+    // the device (missing, no permission and the group that grants it, in
+    // use by another program).
     bool Open(const std::string& path);
     const std::string& OpenError() const { return m_openError; }
     void Close();

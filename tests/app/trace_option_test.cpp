@@ -1,6 +1,7 @@
 // wxlm-remote --trace FILE: the bytes of the run appended to FILE, in the
 // command-line tool's format, and a settings file still found beside it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
+#include "scratch_mount.h"
 #include "session/camera_session.h"
 
 namespace {
@@ -144,15 +146,38 @@ TEST_F(TraceOptionTest, AFileBesideTheTraceIsOpenedAndSent) {
 }
 
 TEST_F(TraceOptionTest, ProblemsWithTheTraceAreTold) {
-    // A trace that cannot be written: said, and the program runs without.
-    {
-        auto app = Start(EnterAtOnce(), {"--trace", dir.filePath("missing/run.trace")});
+    // A trace that cannot be written: said before the connection dialog,
+    // and the program runs without. A pipe that nobody reads once held the
+    // program in its open for ever, before any window appeared.
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {dir.filePath("missing/run.trace"), "No such file or directory"},
+        {fifo, "not a regular file"},
+        {"/dev/full", "not a regular file"},
+        {dir.path(), "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        boxes.Clear();
+        size_t boxesAtTheDialog = 0;
+        auto app = Start(Drive([&](CSelect& dlg) {
+                             boxesAtTheDialog = boxes.Boxes().size();
+                             QTest::keyClick(&dlg, Qt::Key_Return);
+                         }),
+                         {"--trace", c.path});
         ASSERT_NE(app, nullptr);
+        EXPECT_EQ(boxesAtTheDialog, 1u);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text, "The trace cannot be written to " +
-                                             dir.filePath("missing/run.trace") +
-                                             ": No such file or directory");
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  "The trace cannot be written to " + c.path + ": " + c.reason);
         EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONEXCLAMATION));
+        app.reset();
+        EXPECT_EQ(boxes.Boxes().size(), 1u) << "nothing more to say at the end";
     }
     // No file named: the program does not start.
     boxes.Clear();
@@ -161,6 +186,33 @@ TEST_F(TraceOptionTest, ProblemsWithTheTraceAreTold) {
     EXPECT_EQ(app.ExitCode(), CWXR70App::kExitCommandLineFailed);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "--trace needs a file name: --trace FILE");
+}
+
+// The disk fills up while the program runs: the camera's work goes on, and
+// the operator hears of the lost trace once, at the end, not in a box for
+// every exchange.
+TEST_F(TraceOptionTest, ATraceThatRunsOutOfRoomIsToldOnceAtTheEnd) {
+    ScratchMount mount;
+    if (!mount.IsMounted()) {
+        GTEST_SKIP() << mount.Reason();
+    }
+    const QString path = QString::fromStdString(mount.Path("run.trace"));
+    auto app = Start(Drive([&](CSelect& dlg) {
+                         // The trace's file is open already; now the disk is full.
+                         ASSERT_TRUE(mount.Fill());
+                         QTest::keyClick(&dlg, Qt::Key_Return);
+                     }),
+                     {"--trace", path});
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join('|').toStdString();
+    // The initial read went through whole.
+    EXPECT_GE(SettingMessages(cam->Core()).size(), 76u);
+    app.reset();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "The trace could not be written to " + path +
+                  ": No space left on device. It ends where writing failed.");
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONEXCLAMATION));
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"--com", "1", "--port"}, "--port needs a value"},
         {{"read-all", "-o"}, "-o needs a value"},
         {{"--baud", "4800", "read-all"}, "--baud takes 9600, 19200 or 38400, not \"4800\""},
-        {{"--com", "256", "read-all"}, "--com takes a port number, not \"256\""},
+        {{"--com", "256", "read-all"}, "--com takes a port number from 1 to 10, not \"256\""},
+        // COM0 would be /dev/ttyS-1; above 10 is no port the program offers.
+        {{"--com", "0", "read-all"}, "--com takes a port number from 1 to 10, not \"0\""},
+        {{"--com", "11", "read-all"}, "--com takes a port number from 1 to 10, not \"11\""},
+        {{"--com", "-1", "read-all"}, "--com takes a port number from 1 to 10, not \"-1\""},
         // A negative number is the value, not an option.
         {{"set", "4", "-1"}, "value -1 is outside 0..255 of setting 4"},
         {{"read-all", "extra"}, "read-all takes 0 arguments"},
@@ -40,7 +44,7 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"set", "9", "0x"}, "\"0x\" is not a number"},
         {{"set", "9", "0x-1"}, "\"0x-1\" is not a number"},
         {{"set", "9", " 7"}, "\" 7\" is not a number"},
-        {{"--com", "0x1", "get", "4"}, "--com takes a port number, not \"0x1\""},
+        {{"--com", "0x1", "get", "4"}, "--com takes a port number from 1 to 10, not \"0x1\""},
         {{"--deadline", "0", "get", "4"},
          "--deadline takes seconds above 0 and up to 1000000, not \"0\""},
         {{"--deadline", "-1", "get", "4"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "sim/byte_stream_port.h"
 #include "sim/pty_camera.h"
 
 using clitest::Cli;
@@ -137,6 +138,22 @@ TEST_F(Cli, DetectTriesOnlyWhatIsNamed) {
     }
     EXPECT_TRUE(other.Core().WireLog().empty()) << "COM1 was never named";
     unsetenv("WXLM_SIM_MODEL");
+}
+
+// A port where something streams ACKs answers every enquiry and frame, and
+// then never a reply: each speed once hunted 16 s for one among the ACKs.
+// Each question has a budget of its own now; without it this run would end
+// at its deadline, with status 3.
+TEST_F(Cli, DetectGivesUpOnAChatteringPortWithinItsBudget) {
+    const sim::ByteStreamPort acks(0x06);
+    ASSERT_TRUE(acks.IsOpen()) << acks.Error();
+    const Result r = Run({"--deadline", "8", "--port", acks.SlavePath(), "detect"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "wxlm-cli: " + acks.SlavePath() +
+                         ": no camera answered at 9600, 19200 or 38400 baud\n"
+                         "wxlm-cli: no camera found\n");
+    RecordProperty("ack_stream_seconds", std::to_string(r.wallSeconds));
 }
 
 TEST_F(Cli, DetectWithNothingThereSaysSo) {

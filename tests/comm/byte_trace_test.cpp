@@ -3,8 +3,12 @@
 #include "comm/byte_trace.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <fstream>
@@ -129,11 +133,76 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
     EXPECT_EQ(traceSent.front(), 0x05) << "an exchange opens with ENQ";
 }
 
-TEST(ByteTraceFile, AFileThatCannotBeMadeIsNamedInTheError) {
-    CByteTrace trace;
-    std::string error;
-    EXPECT_FALSE(trace.OpenFile("/nonexistent-folder/trace.txt", error));
-    EXPECT_EQ(error, "/nonexistent-folder/trace.txt: No such file or directory");
+TEST(ByteTraceFile, WhatCannotTakeTheTraceIsNamedInTheError) {
+    char dir[] = "/tmp/wxlm-trace-dir-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    // A pipe nobody reads once held the desktop program at the open.
+    const Case cases[] = {
+        {"/nonexistent-folder/trace.txt",
+         "/nonexistent-folder/trace.txt: No such file or directory"},
+        {fifo, fifo + ": not a regular file"},
+        {"/dev/full", "/dev/full: not a regular file"},
+        {dir, std::string(dir) + ": not a regular file"},
+    };
+    for (const Case& c : cases) {
+        CByteTrace trace;
+        std::string error;
+        EXPECT_FALSE(trace.OpenFile(c.path, error));
+        EXPECT_EQ(error, c.error);
+    }
+    unlink(fifo.c_str());
+    rmdir(dir);
+}
+
+// A stream whose second write fails for want of space and whose later
+// writes would succeed again, as a disk does once something is deleted.
+struct FlakyStream {
+    int writes = 0;
+    std::string taken;
+
+    static ssize_t Write(void* cookie, const char* data, size_t size) {
+        auto* self = static_cast<FlakyStream*>(cookie);
+        if (++self->writes == 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        self->taken.append(data, size);
+        return static_cast<ssize_t>(size);
+    }
+};
+
+TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
+    platform::SetTimeoutScale(kTestTimeoutScale);
+    auto link = SimLink::Make(LinkKind::kPty, sim::CameraConfig{});
+    CCamera camera;
+    ASSERT_EQ(link->Open(camera), 0);
+    FlakyStream flaky;
+    cookie_io_functions_t io{};
+    io.write = &FlakyStream::Write;
+    std::FILE* stream = fopencookie(&flaky, "w", io);
+    ASSERT_NE(stream, nullptr);
+    {
+        CByteTrace trace;
+        trace.UseStream(stream, "the log");
+        trace.Start();
+        EXPECT_FALSE(trace.Failed());
+        // The camera's work is not cut short by the trace.
+        EXPECT_GE(camera.ReadSetting(4), 0);
+        EXPECT_TRUE(trace.Failed());
+        EXPECT_EQ(trace.Failure(), "the log: No space left on device");
+        // One line went out; after the failed one nothing more was tried, so
+        // the trace ends there instead of going on with a hole in it.
+        EXPECT_EQ(flaky.writes, 2);
+        EXPECT_EQ(std::count(flaky.taken.begin(), flaky.taken.end(), '\n'), 1) << flaky.taken;
+    }
+    std::fclose(stream);
+    platform::SetTimeoutScale(1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, ByteTrace,

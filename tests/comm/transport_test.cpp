@@ -6,9 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "comm/cl_serial_library.h"
 #include "platform/clock.h"
 #include "platform/serial_device.h"
 #include "sim_link.h"
@@ -215,6 +217,55 @@ TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
     ASSERT_EQ(link->Open(camera), 0);
     EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), -kErrPortNotOpen);
     unsetenv("WXLM_SIM_STALE_COUNT");
+}
+
+// A library that reports bytes it never filled, or more than it was asked
+// for, is taken at no more than it could have done: only what it reports,
+// never beyond the count asked for, reaches the protocol and the trace, and
+// a byte it left alone is a 0, never what the memory held before.
+TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
+    struct Case {
+        const char* readCount;
+        int result;                  // of delivering a message
+        std::vector<uint8_t> first;  // the first transfer traced as received
+    };
+    const Case cases[] = {
+        // The ENQ's answer is a 0 that never came: not an ACK.
+        {"hollow", -kErrUnexpected, {0x00}},
+        // Nothing of such a call is used or traced, and the exchange fails
+        // with a code of its own rather than the purge's 3.
+        {"over", -kErrIo, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readCount);
+        setenv("WXLM_SIM_READ_COUNT", c.readCount, 1);
+        std::vector<std::vector<uint8_t>> received;
+        CComm::SetTraceSink([&](CComm::TraceDirection direction, const uint8_t* data, int count) {
+            if (direction == CComm::TraceDirection::kReceived) {
+                received.emplace_back(data, data + count);
+            }
+        });
+        auto link = SimLink::Make(LinkKind::kLibrary, sim::CameraConfig{});
+        CCamera camera;
+        ASSERT_EQ(link->Open(camera), 0);
+        EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), c.result);
+        EXPECT_EQ(received.empty() ? std::vector<uint8_t>{} : received.front(), c.first);
+
+        // The library's own read, into a buffer that held something before.
+        std::vector<uint8_t> buffer(8, 0xAA);
+        const std::optional<uint32_t> got = ClSerialLibrary::Instance().Read(buffer.data(), 4, 10);
+        if (std::string(c.readCount) == "hollow") {
+            EXPECT_EQ(got, std::optional<uint32_t>(4));
+            EXPECT_EQ(buffer, (std::vector<uint8_t>{0, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA}));
+        } else {
+            EXPECT_EQ(got, std::nullopt);
+            EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 4, buffer.end()),
+                      std::vector<uint8_t>(4, 0xAA))
+                << "nothing beyond the count asked for";
+        }
+        CComm::SetTraceSink(nullptr);
+    }
+    unsetenv("WXLM_SIM_READ_COUNT");
 }
 
 TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {

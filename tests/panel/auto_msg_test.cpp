@@ -60,6 +60,7 @@ TEST_F(PanelTest, WaitBlinksOnLongerThanOff) {
     StartWith(kModelLM260);
     CAutoMsg& wait = view->AutoMsg();
     wait.StartWait();
+    wait.show();
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return wait.Comment().empty(); }, 2000));
@@ -69,6 +70,26 @@ TEST_F(PanelTest, WaitBlinksOnLongerThanOff) {
     // A busy machine may stretch either phase, never shorten it.
     EXPECT_GE(on, 250);
     EXPECT_GE(off, 150);
+}
+
+// The window lives hidden for the whole run. Its blink once ran from start-up
+// on, waking the idle program several times a second for a text nobody
+// could see; it runs only while the window is shown.
+TEST_F(PanelTest, TheHiddenWaitWindowRunsNoTimer) {
+    StartWith(kModelLM260);
+    CAutoMsg& wait = view->AutoMsg();
+    ASSERT_FALSE(wait.isVisible());
+    EXPECT_EQ(wait.Comment(), "WAIT.");
+    for (const int id : {CAutoMsg::kPollTimer, CAutoMsg::kCloseTimer, CAutoMsg::kBlinkTimer}) {
+        EXPECT_FALSE(wait.IsTimerRunning(id)) << id;
+    }
+    // Asked to wait while hidden, it still does not blink for nobody.
+    wait.StartWait();
+    EXPECT_FALSE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+    wait.show();
+    EXPECT_TRUE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+    wait.hide();
+    EXPECT_FALSE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
 }
 
 TEST_F(PanelTest, ARefusedAdjustIsToldOnceAndWaitsForNothing) {
@@ -89,6 +110,29 @@ TEST_F(PanelTest, ARefusedAdjustIsToldOnceAndWaitsForNothing) {
     QTest::qWait(500);
     EXPECT_EQ(Polls(Sent()), 0);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// CLOSE hides the window and stops its blink; the poll the operator asked
+// for goes on until the camera is done.
+TEST_F(PanelTest, CloseStopsOnlyTheBlink) {
+    StartWith(kModelLM260, [] {
+        sim::CameraConfig config;
+        config.whiteBalanceBusyReads = 5;
+        return config;
+    }());
+    Show({{25, 1}});
+    ClickOn(IDC_WB_ADJUST);
+    CAutoMsg& wait = view->AutoMsg();
+    ASSERT_TRUE(wait.isVisible());
+    Forget();
+    EXPECT_TRUE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+    QTest::mouseClick(wait.Controls().Button(res::awc::IDC_CLOSE), Qt::LeftButton);
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_FALSE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
+    EXPECT_TRUE(wait.IsTimerRunning(CAutoMsg::kPollTimer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Session().GetValue(25) == 1; }, 5000));
+    EXPECT_GE(Polls(Sent()), 3);
+    EXPECT_FALSE(wait.isVisible());
 }
 
 TEST_F(PanelTest, AdjustAgainRestartsTheBlinkingWithOnePoll) {

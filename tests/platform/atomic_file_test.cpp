@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,6 +214,60 @@ TEST(AtomicFile, ReadingTakesRegularFilesOnlyAndStopsAtItsBound) {
         EXPECT_EQ(data.size(), c.size);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// A log that grows over runs (the byte trace) is appended to a regular file
+// only. Nothing else gets a byte, and a pipe that nobody reads does not hold
+// the open: the case where a program once hung before its window appeared.
+TEST(AtomicFile, AppendingTakesRegularFilesOnlyAndNeverWaits) {
+    const Folder folder;
+    folder.Put("log.txt", "before\n");
+    ASSERT_EQ(symlink("log.txt", folder.Path("link.txt").c_str()), 0);
+    ASSERT_EQ(symlink("new.txt", folder.Path("dangling.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(folder.Path("read-pipe").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(folder.Path("folder").c_str(), 0755), 0);
+    // A reader on the second pipe: an open that waited would not fail there,
+    // and a pipe is refused all the same.
+    const int reader = open(folder.Path("read-pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    struct Case {
+        std::string path;
+        std::string after;  // what the file holds after one append; empty when refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {folder.Path("log.txt"), "before\nline\n", ""},
+        {folder.Path("link.txt"), "before\nline\nline\n", ""},
+        {folder.Path("missing.txt"), "line\n", ""},
+        // The link is followed to the file it names, which is made.
+        {folder.Path("dangling.txt"), "line\n", ""},
+        {folder.Path("pipe"), "", "pipe: not a regular file"},
+        {folder.Path("read-pipe"), "", "read-pipe: not a regular file"},
+        {folder.Path("folder"), "", "folder: not a regular file"},
+        {"/dev/null", "", "/dev/null: not a regular file"},
+        {folder.Path("no-folder/log.txt"), "", "log.txt: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        const int fd = platform::OpenRegularFileToAppend(c.path, error);
+        if (c.after.empty()) {
+            EXPECT_EQ(fd, -1);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_GE(fd, 0) << error;
+        EXPECT_EQ(write(fd, "line\n", 5), 5);
+        EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "not handed on to other programs";
+        close(fd);
+        EXPECT_EQ(Contents(c.path), c.after);
+    }
+    EXPECT_TRUE(S_ISLNK(Lstat(folder.Path("dangling.txt")).st_mode));
+    EXPECT_EQ(Contents(folder.Path("new.txt")), "line\n");
+    char byte = 0;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "nothing reached the pipe's reader";
+    close(reader);
 }
 
 }  // namespace

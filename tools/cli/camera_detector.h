@@ -8,8 +8,10 @@ class CCamera;
 // Looks for a camera on one port or serial library at a time, without ever
 // writing to one: at each line speed it reads the model name with the
 // protocol's read command, as the camera object reads any setting, but with
-// the protocol probing (one attempt, a short wait for the acknowledgement),
-// so a port where nothing answers costs a fraction of a second a speed.
+// the protocol probing (one attempt, a short wait for the acknowledgement,
+// a small budget for each read as a whole), so a port costs a fraction of a
+// second a speed whether nothing answers or something sends a stream of
+// bytes that are no reply.
 class CameraDetector {
 public:
     struct Attempt {

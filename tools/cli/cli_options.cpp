@@ -90,8 +90,10 @@ constexpr CommandName kCommands[] = {
 
 }  // namespace
 
-// The usage text tells how long detect waits on a silent port.
+// The usage text tells how long detect waits on a port.
 static_assert(CProtocol::kProbeEnqAckMs == 250, "CliUsage says 0.25 s");
+static_assert(CProtocol::kProbeBudgetMs == 300, "CliUsage says 0.3 s");
+static_assert(CComm::kMaxPort == 10, "CliUsage and the --com error say 1 to 10");
 
 const char* CliUsage() {
     return "Usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
@@ -99,8 +101,8 @@ const char* CliUsage() {
            "\n"
            "connection (default --com 1):\n"
            "  --port DEVICE        serial device, for example /dev/ttyUSB0\n"
-           "  --com N              COMn (WXLM_COMn, then the stored preference, then "
-           "/dev/ttyS{n-1})\n"
+           "  --com N              COMn, 1 to 10 (WXLM_COMn, then the stored preference,\n"
+           "                       then /dev/ttyS{n-1})\n"
            "  --library FILE       Camera Link serial library\n"
            "  --baud 9600|19200|38400   (default 9600; not used with --library)\n"
            "  --model 730|410|260  camera model (default 730)\n"
@@ -133,8 +135,9 @@ const char* CliUsage() {
            "each camera that answered. It tries the ports named with --com and --port, or\n"
            "else every COM1..COM10 whose device exists, and each --library (all three may\n"
            "be given more than once). It asks once at each speed and waits 0.25 s for the\n"
-           "camera's acknowledgement, where other commands wait 1 s and try 4 times, so a\n"
-           "port where nothing answers costs under a second.\n"
+           "camera's acknowledgement, where other commands wait 1 s and try 4 times, and\n"
+           "gives each question 0.3 s in all, so a port costs about a second at most,\n"
+           "whether nothing answers or it sends bytes that are no answer.\n"
            "\n"
            "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
            "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
@@ -142,7 +145,8 @@ const char* CliUsage() {
            "Exit status:\n"
            "  0  success; detect: a camera answered; diff: no setting differs\n"
            "  1  camera failure; detect: no camera answered; diff: settings differ\n"
-           "  2  usage or file error; diff: also a camera failure\n"
+           "  2  usage or file error, or an output or trace that could not be written;\n"
+           "     diff: also a camera failure\n"
            "  3  stopped at the --deadline\n";
 }
 
@@ -371,8 +375,12 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
             m_o.links.push_back({CliOptions::Connection::kDevice, 0, value});
             return true;
         case kOptCom:
-            if (!ParseInt(value, number) || number < 0 || number > 255) {
-                m_error = std::string("--com takes a port number, not \"") + value + "\"";
+            // Only the ports the program offers: COM0 would be /dev/ttyS-1,
+            // and a number above 10 is the caller's mistake, not the
+            // camera's failure.
+            if (!ParseInt(value, number) || number < 1 || number > CComm::kMaxPort) {
+                m_error =
+                    std::string("--com takes a port number from 1 to 10, not \"") + value + "\"";
                 return false;
             }
             m_o.connection = CliOptions::Connection::kCom;

@@ -21,6 +21,7 @@
 #include "platform/atomic_file.h"
 #include "platform/com_port_map.h"
 #include "platform/deadline.h"
+#include "platform/process_start.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "settings_report.h"
@@ -41,6 +42,33 @@ constexpr size_t kMaxSettingsFileRead = size_t{1} << 20;
 
 // Set once from --deadline.
 uint32_t g_deadlineMs = 0;
+
+// The first reason standard output refused what was printed, 0 while all
+// went well. Told once the command's work is done: an output problem never
+// cuts the work on the camera short.
+int g_outputError = 0;
+
+void NoteOutputError() {
+    if (g_outputError == 0) {
+        g_outputError = errno != 0 ? errno : EIO;
+    }
+}
+
+void Out(const std::string& text) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) == EOF) {
+        NoteOutputError();
+    }
+}
+
+// What was printed must have reached standard output: a script that reads
+// it must not take a full disk for an empty answer.
+void FlushOut() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        NoteOutputError();
+    }
+}
 
 int CameraFailure(const CCamera& camera) {
     if (camera.StoppedAtLimit()) {
@@ -69,7 +97,7 @@ int CameraFailure(const CCamera& camera) {
 }
 
 void Print(const SettingsReport& report, bool json) {
-    std::fputs(json ? report.Json().c_str() : report.Lines().c_str(), stdout);
+    Out(json ? report.Json() : report.Lines());
 }
 
 void PrintValues(const std::vector<int>& values, bool json) {
@@ -125,7 +153,7 @@ void InstallSinks(bool trace, CByteTrace& byteTrace) {
         std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
     });
     if (trace) {
-        byteTrace.UseStream(stderr);
+        byteTrace.UseStream(stderr, "standard error");
         byteTrace.Start();
     }
 }
@@ -139,7 +167,7 @@ int Transact(CCamera& camera, const std::string& message) {
     if (camera.Transact(message, reply) < 0) {
         return CameraFailure(camera);
     }
-    std::printf("%s\n", reply.c_str());
+    Out(reply + "\n");
     return kExitOk;
 }
 
@@ -147,7 +175,7 @@ int Get(CCamera& camera, int setting) {
     if (camera.ReadSetting(setting) < 0) {
         return CameraFailure(camera);
     }
-    std::printf("%d\n", camera.GetValue(setting));
+    Out(std::to_string(camera.GetValue(setting)) + "\n");
     return kExitOk;
 }
 
@@ -208,12 +236,10 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
         return kExitUsage;
     }
     if (o.camera) {
-        CByteTrace trace;  // outlives the camera: closing is traced too
         CCamera camera;
         if (o.deadlineMs != 0) {
             camera.SetOverallLimit(deadline);
         }
-        InstallSinks(o.trace, trace);
         if (Connect(camera, o) < 0 || camera.ReadAll() < 0) {
             const int status = CameraFailure(camera);
             return status == kExitDeadline ? status : kExitUsage;
@@ -283,10 +309,11 @@ bool Report(const std::string& label, const std::string& where,
     const std::string place = label == where ? label : label + " (" + where + ")";
     switch (attempt.outcome) {
         case Outcome::kFound:
-            std::printf("%s\t%s\t%s\t%s\n", label.c_str(), where.c_str(),
-                        attempt.baud > 0 ? std::to_string(attempt.baud).c_str() : "-",
-                        attempt.model.c_str());
-            std::fflush(stdout);
+            Out(label + "\t" + where + "\t" +
+                (attempt.baud > 0 ? std::to_string(attempt.baud) : std::string("-")) + "\t" +
+                attempt.model + "\n");
+            // A script may act on each camera as it is found.
+            FlushOut();
             if (!attempt.problem.empty()) {
                 std::fprintf(stderr,
                              "wxlm-cli: %s: a camera answered, but its model name could "
@@ -332,8 +359,6 @@ private:
 // detect: 0 when a camera answered anywhere, 1 when none did, 3 at the
 // deadline.
 int Detect(const CliOptions& o, const platform::Deadline& deadline) {
-    CByteTrace trace;  // outlives the camera: closing is traced too
-    InstallSinks(o.trace, trace);
     const std::vector<int> bauds = o.baudGiven
                                        ? std::vector<int>{o.baud}
                                        : std::vector<int>(std::begin(CameraDetector::kBauds),
@@ -402,12 +427,10 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
         }
     }
 
-    CByteTrace trace;  // outlives the camera: closing is traced too
     CCamera camera;
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
-    InstallSinks(o.trace, trace);
     if (Connect(camera, o) < 0) {
         return CameraFailure(camera);
     }
@@ -419,39 +442,57 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
 // those are reached by index.
 void PrintSettingNames() {
     for (int i = 0; i < kSettingCount; ++i) {
-        std::printf("%d\t%s\n", i, GetSettingRow(i).name);
+        Out(std::to_string(i) + "\t" + GetSettingRow(i).name + "\n");
     }
 }
 
-// What was printed must have reached standard output: a script that reads
-// it must not take a full disk for an empty answer.
-int CheckOutput(int status) {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
-        return status;
+// The status once what the run wrote is checked. Output that did not reach
+// its reader (a full disk, a closed pipe or standard output, a trace that
+// broke off) is said on standard error and turns a success into 2, and
+// diff's "different" as well, which a script would otherwise act on. A
+// failure of the camera or a stop at the deadline keeps its own status.
+int Finish(int status, const CliOptions& o, const CByteTrace& trace) {
+    FlushOut();
+    if (g_outputError != 0) {
+        std::fprintf(stderr, "wxlm-cli: cannot write standard output: %s\n",
+                     std::strerror(g_outputError));
     }
-    std::fprintf(stderr, "wxlm-cli: cannot write standard output: %s\n", std::strerror(errno));
-    return status == kExitOk ? kExitUsage : status;
+    if (trace.Failed()) {
+        std::fprintf(stderr, "wxlm-cli: cannot write the trace to %s\n", trace.Failure().c_str());
+    }
+    const bool result =
+        status == kExitOk || (status == kExitDiffer && o.command == CliOptions::Command::kDiff);
+    return result && (g_outputError != 0 || trace.Failed()) ? kExitUsage : status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: the serial port must never become
+    // standard output or standard error, and a reader that goes away must
+    // not kill a write to the camera half-way.
+    platform::IgnoreBrokenPipes();
+    if (!platform::OpenStandardDescriptors()) {
+        std::fprintf(stderr, "wxlm-cli: cannot open /dev/null for a closed standard descriptor\n");
+        return kExitUsage;
+    }
     CliOptions options;
     std::string error;
     if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
         std::fprintf(stderr, "wxlm-cli: %s\nTry 'wxlm-cli --help'.\n", error.c_str());
         return kExitUsage;
     }
+    CByteTrace trace;  // outlives every camera: closing is traced too
     switch (options.command) {
         case CliOptions::Command::kHelp:
-            std::fputs(CliUsage(), stdout);
-            return CheckOutput(kExitOk);
+            Out(CliUsage());
+            return Finish(kExitOk, options, trace);
         case CliOptions::Command::kVersion:
-            std::printf("wxlm-cli %s\n%s", kWxlmVersion, kWxlmNotice);
-            return CheckOutput(kExitOk);
+            Out(std::string("wxlm-cli ") + kWxlmVersion + "\n" + kWxlmNotice);
+            return Finish(kExitOk, options, trace);
         case CliOptions::Command::kListSettings:
             PrintSettingNames();
-            return CheckOutput(kExitOk);
+            return Finish(kExitOk, options, trace);
         default:
             break;
     }
@@ -462,5 +503,8 @@ int main(int argc, char** argv) {
     // The model decides defaults, so it is in place before the camera object
     // is made.
     SetModelCode(ModelCodeFor(options.model));
-    return CheckOutput(Run(options, deadline));
+    InstallSinks(options.trace, trace);
+    const int status = Run(options, deadline);
+    trace.Stop();
+    return Finish(status, options, trace);
 }
