@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -155,6 +156,10 @@ TEST_F(OperationTest, AnUnpluggedCameraGivesOneBoxAClickAndSaysNotConnected) {
     EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), text);
     EXPECT_EQ(value->foregroundRole(), QPalette::PlaceholderText);
     EXPECT_EQ(value->accessibleDescription(), QString("Not read from the camera"));
+    // For the eye: the window that says so.
+    Frame()->resize(850, 700);
+    QDir().mkpath(PANEL_SCREEN_DIR);
+    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(PANEL_SCREEN_DIR "/not-connected.png")));
 
     // Each later action is one box, whatever it does on the line.
     for (int id : {IDC_GAMMA_OFF, IDC_KNEE_ON}) {
