@@ -140,7 +140,10 @@ CCameraSession::~CCameraSession() {
 }
 
 CCameraSession::Waiter& CCameraSession::ActiveWaiter() {
-    return m_waiter != nullptr ? *m_waiter : *m_blockingWaiter;
+    if (m_waiter != nullptr) {
+        return *m_waiter;
+    }
+    return *m_blockingWaiter;
 }
 
 void CCameraSession::Begin() {
