@@ -498,7 +498,8 @@ int main(int argc, char** argv) {
     }
     // The deadline counts from the start, as a script's own clock does; it is
     // real time, never a test's scaled protocol time.
-    const platform::Deadline deadline = platform::Deadline::Unscaled(options.deadlineMs);
+    const platform::Deadline deadline =
+        platform::Deadline::Unscaled(std::chrono::milliseconds(options.deadlineMs));
     g_deadlineMs = options.deadlineMs;
     // The model decides defaults, so it is in place before the camera object
     // is made.
