@@ -63,6 +63,8 @@ const FamilyRow& FamilyOf(int model) {
 }
 
 constexpr std::string_view kLineEnd = "\r\n";
+// More than the header and a line with the longest camera texts take.
+constexpr off_t kLineRoom = 4096;
 
 // The camera's information bytes are single-byte characters: ASCII and
 // the half-width katakana. Anything else is no character there, and in
@@ -138,6 +140,12 @@ CAdjustLog::~CAdjustLog() {
     if (m_fd >= 0 && m_headerWritten && !m_appended && ftruncate(m_fd, 0) == 0) {
         fsync(m_fd);
     }
+    // The room reserved past the end goes back with a cut at the end, made
+    // only while the file is ours.
+    struct stat info {};
+    if (m_fd >= 0 && m_reserved && fstat(m_fd, &info) == 0) {
+        (void)!ftruncate(m_fd, info.st_size);
+    }
     // Closing the file gives up both locks.
     if (m_fd >= 0) {
         close(m_fd);
@@ -192,6 +200,17 @@ CAdjustLog::Status CAdjustLog::Open() {
     range.l_whence = SEEK_SET;
     if (fcntl(m_fd, F_SETLK, &range) != 0 && (errno == EACCES || errno == EAGAIN)) {
         return Status::kBusy;
+    }
+    // Room for a line is taken now, while the camera has no number yet: a
+    // disk that fills up in between must not leave a number without its
+    // line. A file system that cannot reserve simply does not.
+    if (fstat(m_fd, &info) != 0) {
+        return Fail(errno);
+    }
+    if (fallocate(m_fd, FALLOC_FL_KEEP_SIZE, info.st_size, kLineRoom) == 0) {
+        m_reserved = true;
+    } else if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        return Fail(errno);
     }
     return Status::kOk;
 }

@@ -94,4 +94,5 @@ private:
     bool m_spreadsheet = false;
     bool m_headerWritten = false;
     bool m_appended = false;
+    bool m_reserved = false;  // room past the end taken while locked
 };

@@ -241,21 +241,35 @@ TEST_F(LogFileTest, AFailureSaysWhatTheSystemSaid) {
     EXPECT_EQ(log.Path(), real);
 }
 
+// A full disk is found when the log is opened, before anything else
+// happens; a line longer than the room taken then fails whole.
 TEST_F(LogFileTest, AFullDiskKeepsTheLogWholeAndSaysSo) {
     ScratchMount disk;
     if (!disk.IsMounted()) {
         GTEST_SKIP() << disk.Reason();
     }
     const std::string path = disk.Path("log.csv");
+    auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     std::ofstream(path, std::ios::binary) << "HEAD\r\nold,\r\n";
+    {
+        CAdjustLog log(path);
+        ASSERT_EQ(log.Open(), Status::kOk);
+        ASSERT_TRUE(disk.Fill());
+        EXPECT_EQ(log.Append(std::string(64 * 1024, 'x')), Status::kFailed);
+        EXPECT_EQ(log.ErrorText(), "No space left on device");
+        // The room it took is still there for a line.
+        EXPECT_EQ(log.Append("new,"), Status::kOk);
+    }
+    EXPECT_EQ(contents(), "HEAD\r\nold,\r\nnew,\r\n");
+    // What it did not use went back; taken too, no room is left.
     ASSERT_TRUE(disk.Fill());
     CAdjustLog log(path);
-    ASSERT_EQ(log.Open(), Status::kOk);
-    EXPECT_EQ(log.Append(std::string(4096, 'x')), Status::kFailed);
+    EXPECT_EQ(log.Open(), Status::kFailed);
     EXPECT_EQ(log.ErrorText(), "No space left on device");
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-              "HEAD\r\nold,\r\n");
+    EXPECT_EQ(contents(), "HEAD\r\nold,\r\nnew,\r\n");
 }
 
 TEST_F(LogFileTest, AFileAnotherProgramHoldsIsLeftAlone) {

@@ -325,10 +325,12 @@ TEST_F(SerialTest, ALogThatCannotTakeALineKeepsTheNumberOutOfTheCamera) {
     }
 }
 
-// A log on a file system that takes no writes: read-only, or full.
+// A log on a file system that takes no writes: read-only, or full with or
+// without the log on it. Room for the line is taken before the number goes.
 TEST_F(SerialTest, ALogOnAFileSystemThatTakesNoWritesSaysSo) {
-    for (bool full : {false, true}) {
-        SCOPED_TRACE(full ? "full" : "read-only");
+    enum class Disk { kReadOnly, kFull, kFullWithLog };
+    for (Disk kind : {Disk::kReadOnly, Disk::kFull, Disk::kFullWithLog}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         ScratchMount disk;
         if (!disk.IsMounted()) {
             GTEST_SKIP() << disk.Reason();
@@ -338,17 +340,25 @@ TEST_F(SerialTest, ALogOnAFileSystemThatTakesNoWritesSaysSo) {
         char here[PATH_MAX];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         ASSERT_EQ(chdir(disk.Dir().c_str()), 0);
-        ASSERT_TRUE(full ? disk.Fill() : disk.MakeReadOnly());
+        const std::string fileName = CAdjustLog::FileName(kModelLM410);
+        const std::string log = std::string(CAdjustLog::Header(kModelLM410)) + "\r\nold,\r\n";
+        if (kind == Disk::kFullWithLog) {
+            std::ofstream(fileName, std::ios::binary) << log;
+        }
+        ASSERT_TRUE(kind == Disk::kReadOnly ? disk.MakeReadOnly() : disk.Fill());
         const std::string before = Stored(0x10, 4);
         boxes.Clear();
         Write(false, "7654321");
+        const std::string after = LogFile(kModelLM410);
         ASSERT_EQ(chdir(here), 0);
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Stored(0x10, 4), before);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
-                  std::string("./WX-LM410_260_AdjustData.csv cannot be written: ") +
-                      (full ? "No space left on device" : "Read-only file system"));
+        EXPECT_EQ(
+            boxes.Boxes()[0].text.toStdString(),
+            std::string("./WX-LM410_260_AdjustData.csv cannot be written: ") +
+                (kind == Disk::kReadOnly ? "Read-only file system" : "No space left on device"));
+        EXPECT_EQ(after, kind == Disk::kFullWithLog ? log : "");
         StopCamera();
     }
 }
