@@ -147,10 +147,10 @@ const char kFinishText[] = "Auto adjustment finish.";
 // What level detection is doing, under its button.
 const char kDetectCorrecting[] = "Measurement %s: measuring, then correcting";
 const char kDetectChecking[] = "Measurement %s: measuring, checking %s of %s";
-const char kDetectMeasuring[] = "Measurement %s: measuring only (AUTO ADJUST is off)";
+const char kDetectMeasuring[] = "Measurement %s: measuring only, no correction";
 const char kDetectFinished[] = "Finished: levels balanced after %s measurements";
 const char kDetectReleased[] = "Stopped: LEVEL DETECT START released";
-const char kDetectFailed[] = "Stopped: the camera did not take part of measurement %s";
+const char kDetectFailed[] = "Stopped: measurement %s failed";
 
 // printf with texts of any length.
 template <typename... Args>

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QLabel>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -356,10 +357,19 @@ TEST_F(LevelDetectTest, AGreenOfNothingLeavesThePixelGainsAlone) {
 TEST_F(LevelDetectTest, TheLineUnderTheButtonFollowsTheRun) {
     StartCamera(410);
     OpenWindow();
+    // Each text is whole in the line's width.
+    auto fits = [this] {
+        auto* label = qobject_cast<QLabel*>(window->Controls().Item(IDC_DETECT_STATUS));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    };
     EXPECT_EQ(Text(IDC_DETECT_STATUS), "Not measuring");
+    fits();
     Press(IDC_LEVEL_DETECT);
     window->OnTimer(0);
     EXPECT_EQ(Text(IDC_DETECT_STATUS), "Measurement 1: measuring, then correcting");
+    fits();
     EXPECT_EQ(window->Controls().AccessibleName(IDC_DETECT_STATUS), Text(IDC_DETECT_STATUS));
     window->OnTimer(1);
     for (int n = 0; n < 30 && !window->State().confirming; ++n) {
@@ -370,19 +380,23 @@ TEST_F(LevelDetectTest, TheLineUnderTheButtonFollowsTheRun) {
     const int measurement = window->History().Count() + 1;
     EXPECT_EQ(Text(IDC_DETECT_STATUS),
               QString("Measurement %1: measuring, checking 2 of 3").arg(measurement));
+    fits();
     window->OnTimer(1);
     const int measurements = window->History().Count() + MeasureUntilFinished();
     EXPECT_EQ(Text(IDC_DETECT_STATUS),
               QString("Finished: levels balanced after %1 measurements").arg(measurements));
+    fits();
 
     // Measuring only, then released.
     boxes.Clear();
     ASSERT_FALSE(Checked(IDC_AUTO_ADJUST));
     Press(IDC_LEVEL_DETECT);
     window->OnTimer(0);
-    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Measurement 1: measuring only (AUTO ADJUST is off)");
+    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Measurement 1: measuring only, no correction");
+    fits();
     Press(IDC_LEVEL_DETECT);
     EXPECT_EQ(Text(IDC_DETECT_STATUS), "Stopped: LEVEL DETECT START released");
+    fits();
 
     // A camera that stops answering.
     Press(IDC_LEVEL_DETECT);
@@ -390,7 +404,8 @@ TEST_F(LevelDetectTest, TheLineUnderTheButtonFollowsTheRun) {
     std::string error;
     ASSERT_TRUE(Core().SetFaults("silent", &error)) << error;
     window->OnTimer(1);
-    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Stopped: the camera did not take part of measurement 1");
+    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Stopped: measurement 1 failed");
+    fits();
 }
 
 }  // namespace
