@@ -917,7 +917,7 @@ void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& wr
 void CAdjust::ShowOutcome(const std::string& text) {
     m_outcome = QString::fromStdString(text);
     CWinApp* app = CWinApp::Instance();
-    if (auto* frame = dynamic_cast<CFrameWnd*>(app != nullptr ? app->MainWindow() : nullptr)) {
+    if (CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr) {
         frame->ShowOutcome(m_outcome);
     }
 }
