@@ -398,6 +398,16 @@ void CameraCore::Execute(const uint8_t* bytes, SimTime t) {
     const uint8_t sum = Checksum(m_reply, 8);
     m_reply[8] = static_cast<uint8_t>(kHexDigits[sum >> 4]);
     m_reply[9] = static_cast<uint8_t>(kHexDigits[sum & 0x0F]);
+    if (m_faults.loseReply == 0) {
+        // Lost on the line: the program hears nothing and asks again.
+        if (--m_faults.loseReplies <= 0) {
+            m_faults.loseReply = -1;
+        }
+        return;
+    }
+    if (m_faults.loseReply > 0) {
+        --m_faults.loseReply;
+    }
     SendReply(t);
 }
 

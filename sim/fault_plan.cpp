@@ -26,11 +26,13 @@ constexpr FaultName kFaultNames[] = {
     {"drop-after", Kind::kCount, nullptr, &FaultPlan::dropAfter},
     {"hang-up", Kind::kCount, nullptr, &FaultPlan::hangUp},
     {"cut-reply", Kind::kCount, nullptr, &FaultPlan::cutReply},
+    {"lose-reply", Kind::kCount, nullptr, &FaultPlan::loseReply},
+    {"lose-replies", Kind::kCount, nullptr, &FaultPlan::loseReplies},
 };
 
 constexpr std::string_view kKnown =
     "known faults: silent, noise=N, bad-checksum=N, bad-ack=N, drop-after=N, hang-up=N, "
-    "cut-reply=N, garbage";
+    "cut-reply=N, lose-reply=N, lose-replies=N, garbage";
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {

@@ -18,6 +18,12 @@ namespace sim {
 //                   ones (hang-up=0: at the first ENQ), unanswered
 //   cut-reply=N     the reply frame that follows N whole ones breaks off
 //                   half-way (after 5 of its 10 bytes) and the link goes down
+//   lose-reply=N    the reply frame that follows N whole ones is never sent
+//                   (the read is done, the link stays up), as a reply lost
+//                   on the line
+//   lose-replies=N  how many replies in a row lose-reply loses (1 unless
+//                   given): the program's own retries of the read are
+//                   lost too
 //   garbage         every ENQ and frame is answered with one junk byte, and
 //                   nothing is executed
 //
@@ -31,6 +37,8 @@ struct FaultPlan {
     int dropAfter = -1;  // -1: the link never drops
     int hangUp = -1;     // ENQs answered before the link goes down; -1: never
     int cutReply = -1;   // whole replies before the one cut short; -1: none
+    int loseReply = -1;  // whole replies before the first one lost; -1: none
+    int loseReplies = 1;
 
     // Parses text into *plan. On failure returns false, leaves *plan as it
     // was and puts a message naming the offending item into *error.

@@ -1,6 +1,7 @@
 #include "adjust/adjust.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QString>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "camera/setting_table.h"
 #include "framework/data_exchange.h"
 #include "framework/document.h"
+#include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "platform/clock.h"
@@ -132,8 +134,36 @@ const char kBadLengthText[] =
     "シリアルナンバを書き込めませんでした.\n%d 桁の数字を入力してください. ";
 const char kBadCharacterText[] = "シリアルナンバを書き込めませんでした.\n数値を入力してください. ";
 const char kLogBusyText[] = "%s is opend. Please close %s";
-const char kLogBusyCaption[] = "Serial Number";
+const char kLogSpreadsheetText[] =
+    "\n\nA spreadsheet has the file open: %s lies beside it while it does. Close the "
+    "spreadsheet, or delete %s if no spreadsheet has the file open.";
+const char kLogFailedText[] = "%s cannot be written: %s";
+const char kLogNothingSent[] = "The serial number was not sent to the camera.";
+const char kLogLostText[] = "The camera holds the serial number %s, which has no line in the log.";
+const char kLogWrittenText[] = "Serial number %s logged in %s";
+const char kLogBoxCaption[] = "Serial Number";
 const char kFinishText[] = "Auto adjustment finish.";
+
+// What level detection is doing, under its button.
+const char kDetectCorrecting[] = "Measurement %s: measuring, then correcting";
+const char kDetectChecking[] = "Measurement %s: measuring, checking %s of %s";
+const char kDetectMeasuring[] = "Measurement %s: measuring only, no correction";
+const char kDetectFinished[] = "Finished: levels balanced after %s measurements";
+const char kDetectReleased[] = "Stopped: LEVEL DETECT START released";
+const char kDetectFailed[] = "Stopped: measurement %s failed";
+
+// printf with texts of any length.
+template <typename... Args>
+std::string Format(const char* format, const Args&... args) {
+    const int size = std::snprintf(nullptr, 0, format, args.c_str()...);
+    if (size <= 0) {
+        return format;
+    }
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, args.c_str()...);
+    text.resize(static_cast<size_t>(size));
+    return text;
+}
 
 QString Spaced(int value) {
     return QStringLiteral(" %1 ").arg(value);
@@ -361,9 +391,8 @@ void CAdjust::Open() {
     c.Enable(IDC_GAIN_RIGHT_BAR, m_model->gainRight);
     c.Enable(IDC_GAIN_RIGHT_VALUE, m_model->gainRight);
 
-    Refresh();
     // Only an area read whole is given back on closing.
-    m_areaSaved = !operation.Failed();
+    m_areaSaved = Refresh() && !operation.Failed();
     m_savedArea = {m_model->xOffset + m_areaShown[0], m_areaShown[1],
                    m_model->yOffset + m_areaShown[2], m_areaShown[3]};
     UpdateData(false);
@@ -378,22 +407,27 @@ void CAdjust::Open() {
     UpdateData(false);
 }
 
-void CAdjust::Refresh() {
+bool CAdjust::Refresh() {
     const CCameraSession::Operation operation(m_session);
     ReadPixelGains();
-    ReadDetectArea();
+    const bool areaRead = ReadDetectArea();
     ReadSettingInto(kSetAdjustGainLeft, IDC_GAIN_LEFT_BAR, IDC_GAIN_LEFT_VALUE, m_state.gainLeft);
     if (m_model->gainRight) {
         ReadSettingInto(kSetAdjustGainRight, IDC_GAIN_RIGHT_BAR, IDC_GAIN_RIGHT_VALUE, m_gainRight);
     }
     ReadSettingInto(kSetVsub, IDC_SUBV_BAR, IDC_SUBV_VALUE, m_subV);
     UpdateData(false);
+    return areaRead;
 }
 
-void CAdjust::ReadPixelGains() {
-    m_step.ReadPixelGains(m_state);
+bool CAdjust::ReadPixelGains() {
+    // Gains not read whole leave the bars and values as they were.
+    if (!m_step.ReadPixelGains(m_state)) {
+        return false;
+    }
     ShowPixelGains();
     UpdateData(false);
+    return true;
 }
 
 void CAdjust::ShowPixelGains() {
@@ -432,7 +466,11 @@ bool CAdjust::ReadDetectArea() {
 }
 
 void CAdjust::ReadSettingInto(int setting, int barId, int valueId, int& member) {
-    ReadSetting(setting);
+    // A value not read stays as the window had it: the automatic
+    // adjustment must not start from the image's guess.
+    if (ReadSetting(setting) < 0) {
+        return;
+    }
     member = m_session.GetValue(setting);
     Controls().SetScrollPos(barId, member);
     Controls().SetText(valueId, Spaced(member));
@@ -565,7 +603,12 @@ void CAdjust::OnLevelDetect() {
     } else {
         // A measurement under way is dropped; confirming stays as it was.
         StopTimers();
+        ShowDetectStatus(kDetectReleased);
     }
+}
+
+void CAdjust::ShowDetectStatus(const std::string& text) {
+    Controls().SetText(IDC_DETECT_STATUS, QString::fromStdString(text));
 }
 
 void CAdjust::OnTimer(int id) {
@@ -582,6 +625,7 @@ void CAdjust::OnTimer(int id) {
     }
     if (operation.Failed()) {
         StopDetection();
+        ShowDetectStatus(Format(kDetectFailed, std::to_string(m_history.Count() + 1)));
     }
 }
 
@@ -596,6 +640,15 @@ void CAdjust::StartMeasurement() {
     m_timers.erase(kTimerStart);
     m_measurement.Clear();
     m_state.averages = m_measurement.Values();
+    const std::string number = std::to_string(m_history.Count() + 1);
+    if (m_state.confirming) {
+        ShowDetectStatus(Format(kDetectChecking, number, std::to_string(m_state.confirmCount + 1),
+                                std::to_string(m_state.confirmNeeded)));
+    } else if (m_state.autoAdjust) {
+        ShowDetectStatus(Format(kDetectCorrecting, number));
+    } else {
+        ShowDetectStatus(Format(kDetectMeasuring, number));
+    }
     m_measurement.Start(*m_model, m_frameCount);
     StartTimer(kTimerCollect, CLevelMeasurement::CollectInterval(*m_model, m_frameCount));
 }
@@ -605,9 +658,9 @@ void CAdjust::CollectMeasurement() {
     m_timers.erase(kTimerCollect);
     {
         const CCameraSession::Operation operation(m_session);
-        m_measurement.Read(m_areaShown[1], m_areaShown[3], m_frameCount);
         // A measurement with a read that failed is no measurement.
-        if (operation.Failed()) {
+        if (!m_measurement.Read(m_areaShown[1], m_areaShown[3], m_frameCount) ||
+            operation.Failed()) {
             return;
         }
     }
@@ -633,6 +686,7 @@ void CAdjust::Finish() {
     m_state.confirming = false;
     m_levelDetect = 0;
     UpdateData(false);
+    ShowDetectStatus(Format(kDetectFinished, std::to_string(m_history.Count())));
     SendIndicator();
     Tell(kFinishText, fw::MB_OK);
 }
@@ -699,11 +753,30 @@ void CAdjust::ReadAndReset() {
         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
     for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, GetModelCode())) {
         if (WriteSetting(w.setting, w.value) < 0) {
-            return;
+            break;
         }
         operation.Progress(++done);
     }
-    ShowCameraInfo();
+    // The form shows the picture settings the camera now has, also those
+    // written before a failure.
+    if (m_document != nullptr && done > reads) {
+        m_document->UpdateAllViews(nullptr);
+    }
+    if (!operation.Failed()) {
+        ShowCameraInfo();
+    }
+}
+
+void CAdjust::keyPressEvent(QKeyEvent* event) {
+    // Enter after typing a serial number writes it; it must not close the
+    // window the engineer is working in.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == 0 &&
+        focusWidget() == Controls().Item(IDC_SERIAL_EDIT)) {
+        WriteSerial();
+        return;
+    }
+    CDialog::keyPressEvent(event);
 }
 
 void CAdjust::OnDigits() {
@@ -718,6 +791,13 @@ void CAdjust::StepSerial(int delta) {
 }
 
 void CAdjust::WriteSerial() {
+    // The log is taken before the camera gets its number: a serial number
+    // in the camera that the factory has no line for cannot be found again.
+    const int model = GetModelCode();
+    CAdjustLog log(CAdjustLog::FileName(model));
+    if (!OpenLog(log, model)) {
+        return;
+    }
     CCameraSession::Operation operation(m_session);
     if (WriteSetting(kSetFactoryAccess, kFactoryAccessCode) < 0) {
         operation.ReportAs(kAccessRefusedText, kAccessRefusedCaption, false);
@@ -744,53 +824,77 @@ void CAdjust::WriteSerial() {
             return;
         }
     }
-    AppendAdjustLog();
+    AppendAdjustLog(log, settings);
 }
 
-void CAdjust::AppendAdjustLog() {
-    const int model = GetModelCode();
-    const std::string fileName = CAdjustLog::FileName(model);
-    auto busy = [this, &fileName] {
-        const std::string name = CAdjustLog::DisplayName(fileName);
-        char text[512];
-        std::snprintf(text, sizeof text, kLogBusyText, name.c_str(), name.c_str());
-        fw::MessageBox(this, QString::fromStdString(text), QString::fromUtf8(kLogBusyCaption),
-                       fw::MB_OK);
-    };
-    CAdjustLog log(fileName);
-    if (log.Open() != CAdjustLog::Status::kOk ||
-        log.WriteHeaderIfEmpty(CAdjustLog::Header(model)) != CAdjustLog::Status::kOk) {
-        busy();
-        return;
-    }
+void CAdjust::LogBox(const std::string& text, const std::string& detail, unsigned icon) {
+    fw::MessageBox(this, QString::fromStdString(text), QString::fromUtf8(kLogBoxCaption),
+                   fw::MB_OK | icon, QString::fromStdString(detail));
+}
 
+bool CAdjust::OpenLog(CAdjustLog& log, int model) {
+    CAdjustLog::Status status = log.Open();
+    if (status == CAdjustLog::Status::kOk) {
+        status = log.WriteHeaderIfEmpty(CAdjustLog::Header(model));
+    }
+    const std::string fileName = CAdjustLog::FileName(model);
+    switch (status) {
+        case CAdjustLog::Status::kOk:
+            return true;
+        case CAdjustLog::Status::kBusy: {
+            const std::string name = CAdjustLog::DisplayName(fileName);
+            std::string text = Format(kLogBusyText, name, name);
+            if (log.HeldBySpreadsheet()) {
+                const std::string lock = CAdjustLog::SpreadsheetLockFile(fileName);
+                text += Format(kLogSpreadsheetText, lock, lock);
+            }
+            LogBox(text, kLogNothingSent, 0);
+            return false;
+        }
+        case CAdjustLog::Status::kFailed:
+            break;
+    }
+    LogBox(Format(kLogFailedText, fileName, log.ErrorText()), kLogNothingSent, fw::MB_ICONERROR);
+    return false;
+}
+
+void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& written) {
     // What the camera holds now, not what was typed. A read that failed
-    // ends the operation: no record is made of values not read.
+    // ends the operation with its box; the record is still made, for the
+    // camera has its number, but a value not read stays empty rather than
+    // passing for the camera's.
     const CCameraSession::Operation operation(m_session);
     CAdjustLog::Record record;
     record.model = CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
-    CSerialNumber::Settings serial{};
+    CSerialNumber::Settings serial = written;
+    bool serialRead = true;
     for (int i = 0; i < 4; ++i) {
         const int setting = CCameraInformation::kSerialFirst + i;
-        ReadSetting(setting);
+        if (ReadSetting(setting) < 0) {
+            serialRead = false;
+            break;
+        }
         serial[i] = m_session.GetValue(setting);
     }
-    record.serial = CSerialNumber::Unpack(serial, m_eightDigit != 0);
+    // Not read back, the number is the one the camera took.
+    record.serial = CSerialNumber::Unpack(serialRead ? serial : written, m_eightDigit != 0);
     std::vector<int> settings = {kSetAdjustGainLeft};
     if (m_model->gainRight) {
         settings.push_back(kSetAdjustGainRight);
     }
     settings.push_back(kSetVsub);
     for (int setting : settings) {
-        ReadSetting(setting);
-        record.values.push_back(m_session.GetValue(setting));
+        record.values.push_back(ReadSetting(setting) >= 0
+                                    ? std::optional<int>(m_session.GetValue(setting))
+                                    : std::nullopt);
     }
-    ReadPixelGains();
+    const bool gainsRead = ReadPixelGains();
     for (int gain : m_state.pixelGains) {
-        record.values.push_back(gain);
+        record.values.push_back(gainsRead ? std::optional<int>(gain) : std::nullopt);
     }
-    if (operation.Failed()) {
-        return;
+    if (serialRead) {
+        Controls().SetText(IDC_SERIAL_NUMBER,
+                           QString::fromStdString(CCameraInformation::ToUtf8(record.serial)));
     }
 
     const std::time_t now = std::time(nullptr);
@@ -801,7 +905,19 @@ void CAdjust::AppendAdjustLog() {
     record.day = local.tm_mday;
     record.hour = local.tm_hour;
     record.minute = local.tm_min;
+    const std::string fileName = CAdjustLog::FileName(GetModelCode());
     if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
-        busy();
+        LogBox(Format(kLogFailedText, fileName, log.ErrorText()),
+               Format(kLogLostText, CCameraInformation::ToUtf8(record.serial)), fw::MB_ICONERROR);
+        return;
+    }
+    ShowOutcome(Format(kLogWrittenText, CCameraInformation::ToUtf8(record.serial), log.Path()));
+}
+
+void CAdjust::ShowOutcome(const std::string& text) {
+    m_outcome = QString::fromStdString(text);
+    CWinApp* app = CWinApp::Instance();
+    if (CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr) {
+        frame->ShowOutcome(m_outcome);
     }
 }

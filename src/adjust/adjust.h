@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <map>
 #include <string>
 
+#include "adjust/adjust_log.h"
 #include "adjust/adjust_model.h"
 #include "adjust/adjust_port.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/level_history.h"
 #include "adjust/level_measurement.h"
+#include "adjust/serial_number.h"
 #include "framework/dialog.h"
 
 class CCameraSession;
@@ -57,12 +60,15 @@ public:
     const CLevelHistory& History() const { return m_history; }
     CLevelChart* Chart() const { return m_chart; }
     bool EightDigit() const { return m_eightDigit != 0; }
+    // The last outcome the window put in the status bar.
+    const QString& Outcome() const { return m_outcome; }
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AddChart();
@@ -79,8 +85,11 @@ private:
     int ReadSetting(int index);
 
     void Open();
-    void Refresh();
-    void ReadPixelGains();
+    // False when the detect area could not be read whole.
+    bool Refresh();
+    // False when the gains could not be read whole; the window keeps the
+    // ones it showed.
+    bool ReadPixelGains();
     // False when a byte of the area could not be read.
     bool ReadDetectArea();
     void ReadSettingInto(int setting, int barId, int valueId, int& member);
@@ -99,13 +108,24 @@ private:
     void StopTimers();
     // Level detection ends: timers stopped, the button released.
     void StopDetection();
+    // The line under LEVEL DETECT START that says what the run does.
+    void ShowDetectStatus(const std::string& text);
 
     void ShowCameraInfo();
     void ReadAndReset();
     void OnDigits();
     void StepSerial(int delta);
     void WriteSerial();
-    void AppendAdjustLog();
+    // Opens and locks the family's log, with its header when it is new;
+    // false, with the box that says why, when the log cannot take a line.
+    bool OpenLog(CAdjustLog& log, int model);
+    // The line for the serial number just written, read back from the
+    // camera, into the open log.
+    void AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& written);
+    void LogBox(const std::string& text, const std::string& detail, unsigned icon);
+    // What an action came to, in the main window's status bar until the
+    // next action.
+    void ShowOutcome(const std::string& text);
 
     // A box of this window with the program's title.
     void Tell(const std::string& text, unsigned type);
@@ -133,6 +153,7 @@ private:
     std::array<std::string, 4> m_resultText;
     std::string m_serialText;
     int m_eightDigit = 1;
+    QString m_outcome;
 
     bool m_initialized = false;   // the opening sequence began
     std::map<int, int> m_timers;  // running timer -> interval

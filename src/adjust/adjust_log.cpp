@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <system_error>
 
 #include "camera/model_code.h"
 
@@ -60,6 +63,20 @@ const FamilyRow& FamilyOf(int model) {
 }
 
 constexpr std::string_view kLineEnd = "\r\n";
+// More than the header and a line with the longest camera texts take.
+constexpr off_t kLineRoom = 4096;
+
+// The camera's information bytes are single-byte characters: ASCII and
+// the half-width katakana. Anything else is no character there, and in
+// Shift-JIS most of it would begin a two-byte character.
+bool IsCharacter(unsigned char byte) {
+    return (byte >= 0x20 && byte < 0x7F) || (byte >= 0xA1 && byte <= 0xDF);
+}
+
+// What a spreadsheet takes for the start of a formula.
+bool StartsFormula(char first) {
+    return first == '=' || first == '+' || first == '-' || first == '@';
+}
 
 }  // namespace
 
@@ -76,12 +93,34 @@ std::string CAdjustLog::FormatLine(const Record& record) {
     std::snprintf(field, sizeof field, "%4d.%2d.%2d %d:%d,", record.year, record.month, record.day,
                   record.hour, record.minute);
     std::string line = field;
-    line += record.model + ",";
-    line += record.serial + ",";
-    for (int value : record.values) {
-        line += std::to_string(value) + ",";
+    line += Field(record.model) + ",";
+    line += Field(record.serial) + ",";
+    for (const std::optional<int>& value : record.values) {
+        line += (value ? std::to_string(*value) : std::string()) + ",";
     }
     return line;
+}
+
+std::string CAdjustLog::Field(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size() + 3);
+    bool quote = false;
+    for (char c : bytes) {
+        if (!IsCharacter(static_cast<unsigned char>(c))) {
+            c = '?';
+        }
+        if (c == ',' || c == '"') {
+            quote = true;
+        }
+        text += c;
+        if (c == '"') {
+            text += '"';
+        }
+    }
+    if (!text.empty() && StartsFormula(text.front())) {
+        text.insert(text.begin(), '\'');
+    }
+    return quote ? "\"" + text + "\"" : text;
 }
 
 std::string CAdjustLog::DisplayName(const std::string& fileName) {
@@ -97,20 +136,59 @@ std::string CAdjustLog::SpreadsheetLockFile(const std::string& fileName) {
 }
 
 CAdjustLog::~CAdjustLog() {
+    // Still ours: no one else can have written to it since.
+    if (m_fd >= 0 && m_headerWritten && !m_appended && ftruncate(m_fd, 0) == 0) {
+        fsync(m_fd);
+    }
+    // The room reserved past the end goes back with a cut at the end, made
+    // only while the file is ours.
+    struct stat info {};
+    if (m_fd >= 0 && m_reserved && fstat(m_fd, &info) == 0) {
+        (void)!ftruncate(m_fd, info.st_size);
+    }
     // Closing the file gives up both locks.
     if (m_fd >= 0) {
         close(m_fd);
     }
 }
 
+CAdjustLog::Status CAdjustLog::Fail(int error) {
+    m_error = error;
+    return Status::kFailed;
+}
+
+std::string CAdjustLog::ErrorText() const {
+    return std::generic_category().message(m_error);
+}
+
+std::string CAdjustLog::Path() const {
+    char path[PATH_MAX];
+    if (m_fd >= 0 && realpath(m_fileName.c_str(), path) != nullptr) {
+        return path;
+    }
+    return m_fileName;
+}
+
 CAdjustLog::Status CAdjustLog::Open() {
+    m_spreadsheet = false;
     struct stat info {};
     if (lstat(SpreadsheetLockFile(m_fileName).c_str(), &info) == 0) {
+        m_spreadsheet = true;
         return Status::kBusy;
     }
     m_fd = open(m_fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (m_fd < 0) {
-        return Status::kFailed;
+        return Fail(errno);
+    }
+    // Only a regular file is a log: a pipe or a device would take the line
+    // and keep nothing.
+    if (fstat(m_fd, &info) != 0) {
+        return Fail(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(m_fd);
+        m_fd = -1;
+        return Fail(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     }
     // Programs lock files in one of two ways, which do not see each other:
     // ask for both. A file system without locks leaves the file to us.
@@ -123,39 +201,93 @@ CAdjustLog::Status CAdjustLog::Open() {
     if (fcntl(m_fd, F_SETLK, &range) != 0 && (errno == EACCES || errno == EAGAIN)) {
         return Status::kBusy;
     }
+    // Room for a line is taken now, while the camera has no number yet: a
+    // disk that fills up in between must not leave a number without its
+    // line. A file system that cannot reserve simply does not.
+    if (fstat(m_fd, &info) != 0) {
+        return Fail(errno);
+    }
+    if (fallocate(m_fd, FALLOC_FL_KEEP_SIZE, info.st_size, kLineRoom) == 0) {
+        m_reserved = true;
+    } else if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        return Fail(errno);
+    }
     return Status::kOk;
 }
 
 CAdjustLog::Status CAdjustLog::WriteHeaderIfEmpty(std::string_view header) {
     struct stat info {};
-    if (m_fd < 0 || fstat(m_fd, &info) != 0) {
-        return Status::kFailed;
+    if (m_fd < 0) {
+        return Fail(EBADF);
+    }
+    if (fstat(m_fd, &info) != 0) {
+        return Fail(errno);
     }
     if (info.st_size != 0) {
         return Status::kOk;
     }
-    return WriteWhole(std::string(header) + std::string(kLineEnd));
+    const Status status = WriteWhole(std::string(header) + std::string(kLineEnd));
+    m_headerWritten = status == Status::kOk;
+    return status;
 }
 
 CAdjustLog::Status CAdjustLog::Append(std::string_view line) {
-    return WriteWhole(std::string(line) + std::string(kLineEnd));
+    struct stat info {};
+    if (m_fd < 0) {
+        return Fail(EBADF);
+    }
+    if (fstat(m_fd, &info) != 0) {
+        return Fail(errno);
+    }
+    // A last line without its line end (cut short, or typed by hand) would
+    // take the new record into it. A line that ends in LF alone is ended.
+    std::string text;
+    if (info.st_size > 0) {
+        char last = 0;
+        ssize_t got = -1;
+        do {
+            got = pread(m_fd, &last, 1, info.st_size - 1);
+        } while (got < 0 && errno == EINTR);
+        if (got != 1) {
+            return Fail(got < 0 ? errno : EIO);
+        }
+        if (last == '\r') {
+            text = "\n";
+        } else if (last != '\n') {
+            text = kLineEnd;
+        }
+    }
+    text += line;
+    text += kLineEnd;
+    const Status status = WriteWhole(text);
+    m_appended = m_appended || status == Status::kOk;
+    return status;
 }
 
 CAdjustLog::Status CAdjustLog::WriteWhole(std::string_view text) {
     struct stat info {};
-    if (m_fd < 0 || fstat(m_fd, &info) != 0) {
-        return Status::kFailed;
+    if (m_fd < 0) {
+        return Fail(EBADF);
+    }
+    if (fstat(m_fd, &info) != 0) {
+        return Fail(errno);
     }
     ssize_t written = -1;
     do {
         written = write(m_fd, text.data(), text.size());
     } while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(text.size()) || fsync(m_fd) != 0) {
-        // Whatever part of it arrived goes again.
-        if (ftruncate(m_fd, info.st_size) == 0) {
-            fsync(m_fd);
+    // A write that stopped short ran out of room.
+    int error = written < 0 ? errno : ENOSPC;
+    const bool whole = written == static_cast<ssize_t>(text.size());
+    if (whole) {
+        if (fsync(m_fd) == 0) {
+            return Status::kOk;
         }
-        return Status::kFailed;
+        error = errno;
     }
-    return Status::kOk;
+    // Whatever part of it arrived goes again.
+    if (ftruncate(m_fd, info.st_size) == 0) {
+        fsync(m_fd);
+    }
+    return Fail(error);
 }

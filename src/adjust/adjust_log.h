@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@
 // spreadsheet has it open (its lock file lies beside it). The header and
 // each line go out in one write and reach the disk before the call returns,
 // so a crash never leaves half a line.
+//
+// The camera's texts in a line are made safe for the spreadsheets that read
+// the log: a record stays one line of the same fields whatever bytes the
+// camera holds, and no field is taken for a formula.
 class CAdjustLog {
 public:
     enum class Status {
@@ -27,15 +32,24 @@ public:
         int day = 0;
         int hour = 0;
         int minute = 0;
-        std::string model;        // the camera's bytes
-        std::string serial;       // the camera's bytes
-        std::vector<int> values;  // sensitivities, sub-voltage, four pixel gains
+        std::string model;   // the camera's bytes
+        std::string serial;  // the camera's bytes
+        // Sensitivities, sub-voltage, four pixel gains; a value that could
+        // not be read is an empty field.
+        std::vector<std::optional<int>> values;
     };
 
     static std::string FileName(int modelCode);
     static std::string_view Header(int modelCode);
     // The data line without its line end: every field ends with a comma.
     static std::string FormatLine(const Record& record);
+    // A text field as it goes into a line. Bytes that are no character
+    // (control bytes, and bytes that would start a two-byte Shift-JIS
+    // character and so swallow the comma after them) become '?'; a field
+    // that a spreadsheet would take for a formula gets a leading
+    // apostrophe; a field with a comma or a double quote is quoted, its
+    // quotes doubled. Any other text is written as it is.
+    static std::string Field(const std::string& bytes);
     // The part of a file name after its last backslash, as the log's
     // messages name it; the whole name when it has none.
     static std::string DisplayName(const std::string& fileName);
@@ -43,6 +57,8 @@ public:
     static std::string SpreadsheetLockFile(const std::string& fileName);
 
     explicit CAdjustLog(std::string fileName) : m_fileName(std::move(fileName)) {}
+    // A header written into a log that then got no line is taken back: the
+    // file is left as it was found.
     ~CAdjustLog();
     CAdjustLog(const CAdjustLog&) = delete;
     CAdjustLog& operator=(const CAdjustLog&) = delete;
@@ -52,13 +68,31 @@ public:
     Status Open();
     // Writes header and CR LF into a file that is still empty.
     Status WriteHeaderIfEmpty(std::string_view header);
-    // Appends line and CR LF; on a failed write the file is cut back to
-    // where it ended before.
+    // Appends line and CR LF, on a line of its own: a file whose last line
+    // lacks its line end gets one first. On a failed write the file is cut
+    // back to where it ended before.
     Status Append(std::string_view line);
 
+    // Why the last call failed (kFailed): the system's error number.
+    int Error() const { return m_error; }
+    // The system's words for Error() ("Is a directory").
+    std::string ErrorText() const;
+    // The last kBusy came from a spreadsheet's lock file, not from a lock
+    // on the file itself.
+    bool HeldBySpreadsheet() const { return m_spreadsheet; }
+    // Where the file is, as a full path; the name as given while it is not
+    // open.
+    std::string Path() const;
+
 private:
+    Status Fail(int error);
     Status WriteWhole(std::string_view text);
 
     std::string m_fileName;
     int m_fd = -1;
+    int m_error = 0;
+    bool m_spreadsheet = false;
+    bool m_headerWritten = false;
+    bool m_appended = false;
+    bool m_reserved = false;  // room past the end taken while locked
 };

@@ -50,6 +50,11 @@ bool CAdjustmentStep::IsBalanced(const CLevelMeasurement::Averages& averages, do
 AdjustmentState::Gains CAdjustmentStep::ComputePixelGains(
     const CLevelMeasurement::Averages& averages, const AdjustmentState::Gains& cameraGains) {
     AdjustmentState::Gains gains = cameraGains;
+    // A GR of 0 would scale every other channel to 0, which then measures
+    // 0 and is never corrected again.
+    if (!(averages[1] > 0)) {
+        return gains;
+    }
     for (int k = 0; k < AdjustmentState::kChannels; ++k) {
         // A channel that measured nothing gives no ratio: its gain stays.
         if (!(averages[k] > 0)) {
@@ -72,17 +77,20 @@ bool CAdjustmentStep::AdjustSensitivity(AdjustmentState& state) {
     return false;
 }
 
-void CAdjustmentStep::ReadPixelGains(AdjustmentState& state) {
-    // A failed read leaves the byte read before it in place (0 at first).
-    int byte = 0;
+bool CAdjustmentStep::ReadPixelGains(AdjustmentState& state) {
+    AdjustmentState::Gains gains{};
     for (int k = 0; k < AdjustmentState::kChannels; ++k) {
-        m_port.ReadRegister(kPixelGainFirst + 2 * k, byte);
-        const int high = byte;
-        m_port.ReadRegister(kPixelGainFirst + 2 * k + 1, byte);
-        const int gain = high * 256 + byte;
-        state.pixelGains[k] = gain;
-        state.cameraPixelGains[k] = gain;
+        int high = 0;
+        int low = 0;
+        if (!m_port.ReadRegister(kPixelGainFirst + 2 * k, high) ||
+            !m_port.ReadRegister(kPixelGainFirst + 2 * k + 1, low)) {
+            return false;
+        }
+        gains[k] = high * 256 + low;
     }
+    state.pixelGains = gains;
+    state.cameraPixelGains = gains;
+    return true;
 }
 
 void CAdjustmentStep::WritePixelGains(const AdjustmentState& state) {
@@ -106,9 +114,10 @@ bool CAdjustmentStep::Decide(AdjustmentState& state) {
             state.autoAdjust = false;
             state.confirming = true;
         } else {
-            ReadPixelGains(state);
-            state.pixelGains = ComputePixelGains(state.averages, state.cameraPixelGains);
-            WritePixelGains(state);
+            if (ReadPixelGains(state)) {
+                state.pixelGains = ComputePixelGains(state.averages, state.cameraPixelGains);
+                WritePixelGains(state);
+            }
             state.autoAdjust = true;
         }
     }

@@ -41,17 +41,22 @@ public:
     // when gr is already within tolerance of it (accepted).
     static int NextSensitivity(double gr, int target, double tolerance, int gainLeft);
     static bool IsBalanced(const CLevelMeasurement::Averages& averages, double tolerance);
-    // The pixel gains that bring every channel to the GR average.
+    // The pixel gains that bring every channel to the GR average. Without
+    // a GR level there is nothing to match: the gains stay as they are.
     static AdjustmentState::Gains ComputePixelGains(const CLevelMeasurement::Averages& averages,
                                                     const AdjustmentState::Gains& cameraGains);
 
     // Accepts, or sends the corrected sensitivity and does not accept.
     bool AdjustSensitivity(AdjustmentState& state);
-    void ReadPixelGains(AdjustmentState& state);
+    // The camera's four pixel gains into pixelGains and cameraPixelGains;
+    // false, with both as they were, when a byte of them was not read.
+    bool ReadPixelGains(AdjustmentState& state);
     void WritePixelGains(const AdjustmentState& state);
 
     // Decides on the measurement in state.averages: corrects while
     // adjusting, counts while confirming. True when the adjustment is done.
+    // Pixel gains that could not be read are not corrected: nothing is
+    // written that was computed from them.
     bool Decide(AdjustmentState& state);
 
 private:

@@ -31,18 +31,25 @@ int CLevelMeasurement::CollectInterval(const AdjustModel& model, int frameCount)
     return frameCount * 1000 / model.framesPerSecond + model.collectMarginMs;
 }
 
-void CLevelMeasurement::Read(int width, int height, int frameCount) {
-    // A failed read leaves the byte read before it in place (0 at first).
-    int byte = 0;
+bool CLevelMeasurement::Read(int width, int height, int frameCount) {
+    Averages averages{};
     for (int k = 0; k < kChannels; ++k) {
-        m_port.WriteRegister(CAdjustPort::kWorking, kChannelSelect, 4 + k);
+        // Without the channel selected the sums are another channel's.
+        if (!m_port.WriteRegister(CAdjustPort::kWorking, kChannelSelect, 4 + k)) {
+            return false;
+        }
         uint64_t sum = 0;
         for (int i = 0; i < kSumBytes; ++i) {
-            m_port.ReadRegister(kSumFirst + i, byte);
+            int byte = 0;
+            if (!m_port.ReadRegister(kSumFirst + i, byte)) {
+                return false;
+            }
             sum = sum * 256 + static_cast<uint64_t>(byte & 0xFF);
         }
-        m_averages[k] = Average(sum, width, height, frameCount);
+        averages[k] = Average(sum, width, height, frameCount);
     }
+    m_averages = averages;
+    return true;
 }
 
 double CLevelMeasurement::Average(uint64_t sum, int width, int height, int frameCount) {

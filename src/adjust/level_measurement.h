@@ -23,8 +23,10 @@ public:
     // How long after Start the sums are ready, in milliseconds.
     static int CollectInterval(const AdjustModel& model, int frameCount);
     // Reads the four sums and turns them into averages over an area of
-    // width x height pixels (as shown: twice the register values).
-    void Read(int width, int height, int frameCount);
+    // width x height pixels (as shown: twice the register values). False,
+    // with the averages as they were, when any exchange of it failed: a sum
+    // with a byte that was not read is no measurement.
+    bool Read(int width, int height, int frameCount);
 
     // The average level of a sum over width x height pixels and frameCount
     // frames, four samples a pixel. An empty area averages 0.

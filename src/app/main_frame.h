@@ -17,7 +17,7 @@ public:
     // What a long operation that did not go through came to: it stays in
     // the message pane, over the idle "Ready", until the next operation's
     // own text.
-    void ShowOutcome(const QString& text);
+    void ShowOutcome(const QString& text) override;
     void ClearOutcome();
     // "Ready", unless an outcome is showing.
     void ShowReady();

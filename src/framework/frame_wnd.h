@@ -41,6 +41,9 @@ public:
                          const std::vector<QString>& sizeTexts);
     void SetMessageText(const QString& text);
     QString MessageText() const;
+    // What an action came to: it stays in the message pane until the next
+    // action (a plain frame only shows it).
+    virtual void ShowOutcome(const QString& text) { SetMessageText(text); }
     void SetPaneText(unsigned id, const QString& text);
     QString PaneText(unsigned id) const;
     QLabel* Pane(unsigned id) const;

@@ -63,6 +63,7 @@ constexpr ControlTemplate kAdjustControls[kAdjustControlCount] = {
     {C::kStatic, IDC_STATIC, "±1.0", 380, 133, 23, 8, 0},
     {C::kCheckBox, IDC_AUTO_ADJUST, "AUTO ADJUST", 223, 153, 90, 10, kTabStop},
     {C::kPushLikeCheckBox, IDC_LEVEL_DETECT, "LEVEL DETECT START", 223, 172, 180, 20, kTabStop},
+    {C::kStatic, IDC_DETECT_STATUS, "Not measuring", 223, 196, 180, 16, 0},
 
     {C::kGroupBox, IDC_STATIC, "CAMERA INFORMATION", 7, 220, 228, 72, 0},
     {C::kStatic, IDC_STATIC, "VENDOR NAME :", 14, 233, 64, 8, 0},

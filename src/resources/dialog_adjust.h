@@ -8,7 +8,7 @@
 namespace res {
 
 // Template 131, the factory adjustment window, in a Japanese face.
-inline constexpr size_t kAdjustControlCount = 69;
+inline constexpr size_t kAdjustControlCount = 70;
 extern const ControlTemplate kAdjustControls[kAdjustControlCount];
 inline constexpr DialogTemplate kAdjustDialog = {IDD_ADJUST,
                                                  "ADJUST",

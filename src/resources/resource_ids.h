@@ -400,6 +400,7 @@ enum ControlId : int {
     IDC_TARGET_VALUE = 1205,
     IDC_SEVEN_DIGIT = 1213,
     IDC_EIGHT_DIGIT = 1214,
+    IDC_DETECT_STATUS = 1215,  // what level detection is doing
 };
 }  // namespace adjust
 

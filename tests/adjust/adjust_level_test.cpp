@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QLabel>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -233,6 +234,178 @@ TEST_F(LevelDetectTest, ACameraThatStopsAnsweringEndsTheRunWithOneBox) {
     EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
     EXPECT_EQ(window->PendingTimer(0), 0);
     EXPECT_EQ(window->History().Count(), 0);
+}
+
+// Every sensitivity or pixel-gain write of a run rests on a whole
+// measurement: the 24 sum bytes read since the measurement started.
+void ExpectEveryWriteRestsOnAWholeMeasurement(const std::vector<std::string>& frames) {
+    int sumReads = -1;  // no measurement started yet
+    for (const std::string& frame : frames) {
+        if (frame == "00FF020F010000") {
+            sumReads = 0;
+        } else if (frame.rfind("00FF82C", 0) == 0) {
+            ++sumReads;
+        } else if (frame.rfind("01FF011C", 0) == 0 || frame.rfind("01FF021", 0) == 0) {
+            EXPECT_GE(sumReads, 24) << frame;
+        }
+    }
+}
+
+// A sum byte whose reply is lost on the line in the second measurement:
+// asked again, the run goes on exactly as without the loss; lost on every
+// attempt, the measurement is dropped and nothing computed from it reaches
+// the camera.
+TEST_F(LevelDetectTest, ALostSumByteNeverBecomesAValue) {
+    auto run = [this](const char* faults) {
+        StartCamera(410);
+        OpenWindow();
+        Press(IDC_LEVEL_DETECT);
+        Measure();
+        // Only replies count: the start's writes have none.
+        std::string error;
+        EXPECT_TRUE(Core().SetFaults(faults, &error)) << error;
+        Sent();
+        window->OnTimer(0);
+        window->OnTimer(1);
+        std::vector<std::string> frames = Sent();
+        EXPECT_TRUE(Core().SetFaults("", &error)) << error;
+        return frames;
+    };
+    const std::vector<std::string> plain = run("");
+    const int averagesWithout = window->History().Count();
+    StopCamera();
+    boxes.Clear();
+
+    // The GR channel's fourth byte, the tenth reply of the measurement
+    // (its seventeenth frame, after the five of the start and the two
+    // channel selects).
+    std::vector<std::string> once = run("lose-reply=9");
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+    EXPECT_EQ(window->History().Count(), averagesWithout);
+    // The byte is asked for again and the rest is what it was without the
+    // loss.
+    ASSERT_EQ(once.size(), plain.size() + 1);
+    ASSERT_GT(once.size(), 17u);
+    EXPECT_EQ(once[16], "00FF82C3000000");
+    EXPECT_EQ(once[17], once[16]);
+    once.erase(once.begin() + 16);
+    EXPECT_EQ(once, plain);
+    ExpectEveryWriteRestsOnAWholeMeasurement(once);
+    StopCamera();
+    boxes.Clear();
+
+    const std::vector<std::string> lost = run("lose-reply=9,lose-replies=4");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind("ERROR - ", 0), 0u);
+    EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
+    EXPECT_EQ(window->PendingTimer(0), 0);
+    EXPECT_EQ(window->History().Count(), 1);
+    for (const std::string& frame : lost) {
+        EXPECT_TRUE(frame.rfind("00FF02", 0) == 0 || frame.rfind("00FF82C", 0) == 0) << frame;
+    }
+}
+
+// The pixel gains the correction starts from could not be read: the
+// sensitivity step stands, but no gain computed from them is written.
+TEST_F(LevelDetectTest, PixelGainsThatWereNotReadAreNotCorrected) {
+    StartCamera(260);
+    OpenWindow();
+    const AdjustmentState::Gains before = window->State().pixelGains;
+    Press(IDC_LEVEL_DETECT);
+    window->OnTimer(0);
+    std::string error;
+    // The 24 sums come through, then the first pixel-gain byte is lost on
+    // every attempt.
+    ASSERT_TRUE(Core().SetFaults("lose-reply=24,lose-replies=4", &error)) << error;
+    Sent();
+    window->OnTimer(1);
+    const std::vector<std::string> frames = Sent();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const std::string& f) { return f.rfind("01FF011C", 0) == 0; }),
+              1);
+    for (const std::string& frame : frames) {
+        EXPECT_NE(frame.rfind("01FF021", 0), 0u) << frame;
+    }
+    EXPECT_EQ(window->State().pixelGains, before);
+    EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
+}
+
+// A GR phase that measures nothing gives the other channels nothing to
+// match: their gains stay, where scaling to 0 would zero them for good.
+TEST_F(LevelDetectTest, AGreenOfNothingLeavesThePixelGainsAlone) {
+    sim::CameraConfig config;
+    config.model = 410;
+    config.scene = {80.0, 0.0, 85.0, 70.0};
+    StartCamera(config);
+    OpenWindow();
+    const AdjustmentState::Gains before = window->State().pixelGains;
+    Press(IDC_LEVEL_DETECT);
+    for (int n = 0; n < 3; ++n) {
+        Measure();
+        EXPECT_EQ(Text(IDC_RESULT_GR), "0.00");
+    }
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(PixelGain(k), before[k]) << k;
+    }
+    EXPECT_EQ(Sensitivity(), 1023);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The line under the button says what the run does, so the engineer can
+// follow it without reading the registers.
+TEST_F(LevelDetectTest, TheLineUnderTheButtonFollowsTheRun) {
+    StartCamera(410);
+    OpenWindow();
+    // Each text is whole in the line's width.
+    auto fits = [this] {
+        auto* label = qobject_cast<QLabel*>(window->Controls().Item(IDC_DETECT_STATUS));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    };
+    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Not measuring");
+    fits();
+    Press(IDC_LEVEL_DETECT);
+    window->OnTimer(0);
+    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Measurement 1: measuring, then correcting");
+    fits();
+    EXPECT_EQ(window->Controls().AccessibleName(IDC_DETECT_STATUS), Text(IDC_DETECT_STATUS));
+    window->OnTimer(1);
+    for (int n = 0; n < 30 && !window->State().confirming; ++n) {
+        Measure();
+    }
+    ASSERT_TRUE(window->State().confirming);
+    window->OnTimer(0);
+    const int measurement = window->History().Count() + 1;
+    EXPECT_EQ(Text(IDC_DETECT_STATUS),
+              QString("Measurement %1: measuring, checking 2 of 3").arg(measurement));
+    fits();
+    window->OnTimer(1);
+    const int measurements = window->History().Count() + MeasureUntilFinished();
+    EXPECT_EQ(Text(IDC_DETECT_STATUS),
+              QString("Finished: levels balanced after %1 measurements").arg(measurements));
+    fits();
+
+    // Measuring only, then released.
+    boxes.Clear();
+    ASSERT_FALSE(Checked(IDC_AUTO_ADJUST));
+    Press(IDC_LEVEL_DETECT);
+    window->OnTimer(0);
+    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Measurement 1: measuring only, no correction");
+    fits();
+    Press(IDC_LEVEL_DETECT);
+    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Stopped: LEVEL DETECT START released");
+    fits();
+
+    // A camera that stops answering.
+    Press(IDC_LEVEL_DETECT);
+    window->OnTimer(0);
+    std::string error;
+    ASSERT_TRUE(Core().SetFaults("silent", &error)) << error;
+    window->OnTimer(1);
+    EXPECT_EQ(Text(IDC_DETECT_STATUS), "Stopped: measurement 1 failed");
+    fits();
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 
 #include "adjust/adjust_log.h"
 #include "camera/model_code.h"
+#include "scratch_mount.h"
 
 namespace {
 
@@ -77,6 +80,51 @@ TEST(AdjustLogTest, DataLineFieldsEachEndWithAComma) {
               "2026. 3.28 23:59,WX-LM730PCL,12X34567,500,510,170,1,2,3,4,");
 }
 
+// The camera's texts go into a line as fields that stay fields: no line
+// end, no column of their own, no formula.
+TEST(AdjustLogTest, CameraTextsStayOneFieldAndNeverAFormula) {
+    struct Case {
+        std::string bytes;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"WX-LM410PCL", "WX-LM410PCL"},
+        {"12X34567", "12X34567"},
+        {"", ""},
+        {"A,B", "\"A,B\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"A,\"B\r\n=1+2", "\"A,\"\"B?\?=1+2\""},
+        {"=1+2", "'=1+2"},
+        {"+1", "'+1"},
+        {"-LM", "'-LM"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"=A1,B1", "\"'=A1,B1\""},
+        {"x=1", "x=1"},
+        // A tab or line end before the formula is no way round the rule.
+        {"\t=1", "?=1"},
+        {std::string("1\0"
+                     "2",
+                     3),
+         "1?2"},
+        // Half-width katakana are characters; a byte that would start a
+        // two-byte Shift-JIS character and eat the comma is not.
+        {"\xB6\xD2\xD7", "\xB6\xD2\xD7"},
+        {"AB\x81", "AB?"},
+        {"\x7F\xFF\xA0", "???"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CAdjustLog::Field(c.bytes), c.field) << c.bytes;
+    }
+    CAdjustLog::Record record{2026, 12, 7, 9, 5, "A,\"B\r\n=1+2", "=1234567", {512, 167}};
+    EXPECT_EQ(CAdjustLog::FormatLine(record),
+              "2026.12. 7 9:5,\"A,\"\"B?\?=1+2\",'=1234567,512,167,");
+    // A value that could not be read is an empty field, never a guess.
+    record.values = {512, std::nullopt, 1024};
+    record.model = "WX-LM410PCL";
+    record.serial = "1234567";
+    EXPECT_EQ(CAdjustLog::FormatLine(record), "2026.12. 7 9:5,WX-LM410PCL,1234567,512,,1024,");
+}
+
 TEST(AdjustLogTest, MessagesNameTheFileAfterItsLastBackslash) {
     EXPECT_EQ(CAdjustLog::DisplayName("./WX-LM730_AdjustData.csv"), "./WX-LM730_AdjustData.csv");
     EXPECT_EQ(CAdjustLog::DisplayName("C:\\log\\WX-LM730_AdjustData.csv"),
@@ -130,7 +178,98 @@ TEST_F(LogFileTest, AMissingOrEmptyFileGetsTheHeaderFirst) {
     // Any content at all counts as a log with its header.
     Put("x");
     ASSERT_EQ(Append("d,"), Status::kOk);
-    EXPECT_EQ(Contents(), "xd,\r\n");
+    EXPECT_EQ(Contents(), "x\r\nd,\r\n");
+    // A header whose line never came (the camera refused the number) is
+    // taken back.
+    Put("");
+    {
+        CAdjustLog log(m_path);
+        ASSERT_EQ(log.Open(), Status::kOk);
+        ASSERT_EQ(log.WriteHeaderIfEmpty("HEAD"), Status::kOk);
+    }
+    EXPECT_EQ(Contents(), "");
+}
+
+// A last line without its line end (cut short, or typed by hand in an
+// editor) does not take the new record into it.
+TEST_F(LogFileTest, ANewRecordStartsOnALineOfItsOwn) {
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"HEAD\r\nold,\r\n", "HEAD\r\nold,\r\nnew,\r\n"},
+        {"HEAD\r\nold,", "HEAD\r\nold,\r\nnew,\r\n"},
+        {"HEAD", "HEAD\r\nnew,\r\n"},
+        {"HEAD\r\nold,\r", "HEAD\r\nold,\r\nnew,\r\n"},
+        {"HEAD\nold,\n", "HEAD\nold,\nnew,\r\n"},
+    };
+    for (const Case& c : cases) {
+        Put(c.before);
+        ASSERT_EQ(Append("new,"), Status::kOk);
+        EXPECT_EQ(Contents(), c.after) << c.before;
+    }
+}
+
+// Why a log cannot be written is what the system says, not a guess that
+// another program holds it.
+TEST_F(LogFileTest, AFailureSaysWhatTheSystemSaid) {
+    ASSERT_EQ(mkdir(m_path.c_str(), 0755), 0);
+    CAdjustLog folder(m_path);
+    EXPECT_EQ(folder.Open(), Status::kFailed);
+    EXPECT_EQ(folder.Error(), EISDIR);
+    EXPECT_EQ(folder.ErrorText(), "Is a directory");
+    EXPECT_FALSE(folder.HeldBySpreadsheet());
+    ASSERT_EQ(rmdir(m_path.c_str()), 0);
+
+    CAdjustLog missing(m_folder + "/no-such-folder/log.csv");
+    EXPECT_EQ(missing.Open(), Status::kFailed);
+    EXPECT_EQ(missing.ErrorText(), "No such file or directory");
+
+    // A spreadsheet's lock file is told apart from a lock on the file.
+    std::ofstream(CAdjustLog::SpreadsheetLockFile(m_path)) << "user,host;";
+    CAdjustLog held(m_path);
+    EXPECT_EQ(held.Open(), Status::kBusy);
+    EXPECT_TRUE(held.HeldBySpreadsheet());
+    unlink(CAdjustLog::SpreadsheetLockFile(m_path).c_str());
+
+    // Opened, the log names itself by its full path.
+    CAdjustLog log(m_path);
+    ASSERT_EQ(log.Open(), Status::kOk);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(m_path.c_str(), real), nullptr);
+    EXPECT_EQ(log.Path(), real);
+}
+
+// A full disk is found when the log is opened, before anything else
+// happens; a line longer than the room taken then fails whole.
+TEST_F(LogFileTest, AFullDiskKeepsTheLogWholeAndSaysSo) {
+    ScratchMount disk;
+    if (!disk.IsMounted()) {
+        GTEST_SKIP() << disk.Reason();
+    }
+    const std::string path = disk.Path("log.csv");
+    auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(path, std::ios::binary) << "HEAD\r\nold,\r\n";
+    {
+        CAdjustLog log(path);
+        ASSERT_EQ(log.Open(), Status::kOk);
+        ASSERT_TRUE(disk.Fill());
+        EXPECT_EQ(log.Append(std::string(64 * 1024, 'x')), Status::kFailed);
+        EXPECT_EQ(log.ErrorText(), "No space left on device");
+        // The room it took is still there for a line.
+        EXPECT_EQ(log.Append("new,"), Status::kOk);
+    }
+    EXPECT_EQ(contents(), "HEAD\r\nold,\r\nnew,\r\n");
+    // What it did not use went back; taken too, no room is left.
+    ASSERT_TRUE(disk.Fill());
+    CAdjustLog log(path);
+    EXPECT_EQ(log.Open(), Status::kFailed);
+    EXPECT_EQ(log.ErrorText(), "No space left on device");
+    EXPECT_EQ(contents(), "HEAD\r\nold,\r\nnew,\r\n");
 }
 
 TEST_F(LogFileTest, AFileAnotherProgramHoldsIsLeftAlone) {

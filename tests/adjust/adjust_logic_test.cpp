@@ -111,6 +111,8 @@ TEST(AdjustmentStepTest, BalanceAndPixelGains) {
         // A channel that measured nothing keeps its gain.
         {{0, 100, 100, 100}, {1500, 1024, 1024, 1024}, false, {1500, 1024, 1024, 1024}},
         {{0, 0, 0, 0}, {1500, 1024, 900, 700}, true, {1500, 1024, 900, 700}},
+        // Nor does a GR of nothing: scaling to it would put every gain at 0.
+        {{80, 0, 85, 70}, {1500, 1024, 900, 700}, false, {1500, 1024, 900, 700}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CAdjustmentStep::IsBalanced(c.averages, 5.0), c.balanced) << c.averages[0];

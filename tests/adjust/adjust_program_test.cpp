@@ -1,6 +1,10 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -79,6 +83,32 @@ TEST_F(AdjustProgramTest, TheEngineerBuildOpensItFromTheMenuAndEndsBesideIt) {
     twice.insert(twice.end(), restore.begin(), restore.end());
     EXPECT_EQ(Messages(cam->Core()), twice);
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+}
+
+// After WRITE the main window's status bar says where the line went, and
+// keeps saying it over the idle "Ready" until the next action.
+TEST_F(AdjustProgramTest, WriteTellsTheMainWindowWhereTheLineWent) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    auto app = Start(EnterAtOnce(), {}, QStringLiteral("VOZ47 engineer build"));
+    ASSERT_NE(app, nullptr);
+    auto* doc = dynamic_cast<CWXR70Doc*>(app->Document());
+    ASSERT_NE(doc, nullptr);
+    MenuItem(app->MainFrame(), QStringLiteral("&Adjust"))->trigger();
+    CAdjust* window = doc->AdjustWindow();
+    ASSERT_NE(window, nullptr);
+    window->Controls().SetText(res::adjust::IDC_SERIAL_EDIT, "12345678");
+    window->Controls().Button(res::adjust::IDC_WRITE_SERIAL)->click();
+    QApplication::processEvents();
+    const QString log =
+        QFileInfo(QDir(folder.path()).filePath("WX-LM730_AdjustData.csv")).canonicalFilePath();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(app->MainFrame()->MessageText(), "Serial number 12345678 logged in " + log);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+    app.reset();
+    ASSERT_TRUE(QDir::setCurrent(here));
 }
 
 TEST_F(AdjustProgramTest, TheOperatorsBuildHasNoAdjustItem) {

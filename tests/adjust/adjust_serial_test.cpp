@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,7 +8,10 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "camera/setting_table.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
+#include "scratch_mount.h"
 
 namespace {
 
@@ -261,6 +266,7 @@ TEST_F(SerialTest, ALogAnotherProcessHoldsIsNamedAndLeftAlone) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     ASSERT_EQ(byte, 'y');
 
+    const std::string before = Stored(0x10, 4);
     Write(true, "12X34567");
     (void)!write(release[1], "x", 1);
     waitpid(child, nullptr, 0);
@@ -273,8 +279,169 @@ TEST_F(SerialTest, ALogAnotherProcessHoldsIsNamedAndLeftAlone) {
               "./WX-LM730_AdjustData.csv is opend. Please close ./WX-LM730_AdjustData.csv");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Serial Number");
     EXPECT_EQ(LogFile(kModelLM730), "head\r\n");
-    // The serial number is in the camera all the same.
-    EXPECT_EQ(Stored(0x10, 4), "12X34567");
+    // The camera gets no number the log has no line for.
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Stored(0x10, 4), before);
+}
+
+// A log that cannot take a line stops WRITE before anything reaches the
+// camera, and the box says why in the system's words; only a file another
+// program holds is "opend".
+TEST_F(SerialTest, ALogThatCannotTakeALineKeepsTheNumberOutOfTheCamera) {
+    StartCamera(410);
+    OpenWindow();
+    const std::string fileName = CAdjustLog::FileName(kModelLM410);
+    const std::string lockFile = CAdjustLog::SpreadsheetLockFile(fileName);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { ASSERT_EQ(mkdir(fileName.c_str(), 0755), 0); },
+         "./WX-LM410_260_AdjustData.csv cannot be written: Is a directory"},
+        {"a link into a missing folder",
+         [&] { ASSERT_EQ(symlink("gone/log.csv", fileName.c_str()), 0); },
+         "./WX-LM410_260_AdjustData.csv cannot be written: No such file or directory"},
+        {"a spreadsheet's lock file", [&] { std::ofstream(lockFile) << ",user,host,;"; },
+         "./WX-LM410_260_AdjustData.csv is opend. Please close ./WX-LM410_260_AdjustData.csv"
+         "\n\nA spreadsheet has the file open: ./.~lock.WX-LM410_260_AdjustData.csv# lies "
+         "beside it while it does. Close the spreadsheet, or delete "
+         "./.~lock.WX-LM410_260_AdjustData.csv# if no spreadsheet has the file open."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const std::string before = Stored(0x10, 4);
+        boxes.Clear();
+        Write(false, "7654321");
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Stored(0x10, 4), before);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text.toStdString(), c.text);
+        EXPECT_EQ(boxes.Boxes()[0].caption, "Serial Number");
+        EXPECT_EQ(boxes.Boxes()[0].detail, "The serial number was not sent to the camera.");
+        EXPECT_EQ(std::system(("rm -rf '" + fileName + "' '" + lockFile + "'").c_str()), 0);
+    }
+}
+
+// A log on a file system that takes no writes: read-only, or full with or
+// without the log on it. Room for the line is taken before the number goes.
+TEST_F(SerialTest, ALogOnAFileSystemThatTakesNoWritesSaysSo) {
+    enum class Disk { kReadOnly, kFull, kFullWithLog };
+    for (Disk kind : {Disk::kReadOnly, Disk::kFull, Disk::kFullWithLog}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ScratchMount disk;
+        if (!disk.IsMounted()) {
+            GTEST_SKIP() << disk.Reason();
+        }
+        StartCamera(410);
+        OpenWindow();
+        char here[PATH_MAX];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        ASSERT_EQ(chdir(disk.Dir().c_str()), 0);
+        const std::string fileName = CAdjustLog::FileName(kModelLM410);
+        const std::string log = std::string(CAdjustLog::Header(kModelLM410)) + "\r\nold,\r\n";
+        if (kind == Disk::kFullWithLog) {
+            std::ofstream(fileName, std::ios::binary) << log;
+        }
+        ASSERT_TRUE(kind == Disk::kReadOnly ? disk.MakeReadOnly() : disk.Fill());
+        const std::string before = Stored(0x10, 4);
+        boxes.Clear();
+        Write(false, "7654321");
+        const std::string after = LogFile(kModelLM410);
+        ASSERT_EQ(chdir(here), 0);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Stored(0x10, 4), before);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(
+            boxes.Boxes()[0].text.toStdString(),
+            std::string("./WX-LM410_260_AdjustData.csv cannot be written: ") +
+                (kind == Disk::kReadOnly ? "Read-only file system" : "No space left on device"));
+        EXPECT_EQ(after, kind == Disk::kFullWithLog ? log : "");
+        StopCamera();
+    }
+}
+
+// Camera text that would break the record or start a formula goes in as
+// one plain field, and a log whose last line lacks its line end still gets
+// the record on a line of its own.
+TEST_F(SerialTest, TheRecordStaysOneLineOfItsFields) {
+    sim::CameraConfig config;
+    config.model = 730;
+    config.modelName = "A,\"B\r\n=1+2";
+    StartCamera(config);
+    OpenWindow();
+    Press(IDC_READ_RESET);
+    const std::string fileName = CAdjustLog::FileName(kModelLM730);
+    const std::string header(CAdjustLog::Header(kModelLM730));
+    std::ofstream(fileName, std::ios::binary) << header << "\r\nlast line typed by hand,";
+    boxes.Clear();
+    Write(true, "12345678");
+    ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+    const std::string log = LogFile(kModelLM730);
+    const std::string before = header + "\r\nlast line typed by hand,\r\n";
+    ASSERT_EQ(log.substr(0, before.size()), before);
+    std::string record = log.substr(before.size());
+    ASSERT_GE(record.size(), 2u);
+    EXPECT_EQ(record.substr(record.size() - 2), "\r\n");
+    record.resize(record.size() - 2);
+    EXPECT_EQ(record.find_first_of("\r\n"), std::string::npos) << record;
+
+    // Read back as a spreadsheet reads it: quoted fields, doubled quotes.
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < record.size(); ++i) {
+        const char c = record[i];
+        if (quoted && c == '"' && i + 1 < record.size() && record[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    // Ten fields, each followed by its comma.
+    ASSERT_EQ(fields.size(), 11u) << record;
+    EXPECT_EQ(fields.back(), "");
+    EXPECT_EQ(fields[1], "A,\"B?\?=1+2");
+    EXPECT_EQ(fields[2], "12345678");
+    for (const std::string& field : fields) {
+        EXPECT_EQ(std::string("=+-@").find(field.empty() ? ' ' : field[0]), std::string::npos)
+            << field;
+    }
+}
+
+// Enter after typing the number writes it; the window stays open.
+TEST_F(SerialTest, EnterInTheNumberFieldWritesIt) {
+    StartCamera(410);
+    OpenWindow();
+    window->Controls().SetText(IDC_SERIAL_EDIT, "7654321");
+    window->Controls().Button(IDC_SEVEN_DIGIT)->click();
+    QWidget* edit = window->Controls().Item(IDC_SERIAL_EDIT);
+    edit->setFocus();
+    window->activateWindow();
+    ASSERT_EQ(window->focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+    EXPECT_EQ(Stored(0x10, 4), std::string("7654321\0", 8));
+}
+
+// After WRITE the window shows the number the camera now holds and the
+// status bar where its line went.
+TEST_F(SerialTest, WriteShowsTheNumberReadBackAndWhereTheLineWent) {
+    StartCamera(410);
+    OpenWindow();
+    Write(false, "7654321");
+    ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+    EXPECT_EQ(Text(IDC_SERIAL_NUMBER), "7654321");
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(CAdjustLog::FileName(kModelLM410).c_str(), real), nullptr);
+    EXPECT_EQ(window->Outcome(), QString("Serial number 7654321 logged in %1").arg(real));
 }
 
 TEST_F(SerialTest, TheLM730LogsBothSensitivities) {

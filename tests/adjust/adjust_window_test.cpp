@@ -352,6 +352,29 @@ TEST_F(AdjustWindowTest, ARefusedFactoryAccessStopsTheOpeningAndLeavesTheAreaAlo
     EXPECT_EQ(Sent(), restore);
 }
 
+// The camera's own area could not be read whole at opening: closing writes
+// no area it never saw, where half-read bytes would make a wrong one.
+TEST_F(AdjustWindowTest, AnAreaNotReadWholeIsNotGivenBack) {
+    sim::CameraConfig config;
+    config.model = 260;
+    // The eight pixel-gain bytes come through, then the third byte of the
+    // area is lost on every attempt.
+    config.faults = "lose-reply=10,lose-replies=4";
+    StartCamera(config);
+    PutArea(Core(), 1024, 40, 512, 50);
+    OpenWindow();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
+    Sent();
+    Press(*window, res::IDOK);
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"00FF020F000000", "00FF0203000000", "00FF0163000000",
+                                        "00FF0218020000", "00FF020D000000"}));
+    EXPECT_EQ(Byte(Core(), 0, 0x01, 0x64) * 256 + Byte(Core(), 0, 0x01, 0x65), 1024);
+    EXPECT_EQ(Byte(Core(), 0, 0x01, 0x67), 40);
+    EXPECT_EQ(Byte(Core(), 0, 0x01, 0x6B), 50);
+}
+
 TEST_F(AdjustWindowTest, TheDocumentKeepsOneWindowAndReplacesAClosedOne) {
     StartCamera(410);
     doc->RunCommand(res::ID_ADJUST);

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"", true, ""}, ParseCase{"silent", true, ""},
                       ParseCase{"noise=3,bad-checksum=1, bad-ack=2 ,drop-after=0", true, ""},
                       ParseCase{"garbage", true, ""}, ParseCase{"hang-up=0,cut-reply=3", true, ""},
+                      ParseCase{"lose-reply=2,lose-replies=4", true, ""},
+                      ParseCase{"lose-reply", false, "lose-reply=3"},
                       ParseCase{"sleepy", false, "unknown fault 'sleepy'"},
                       ParseCase{"noise", false, "noise=3"}, ParseCase{"noise=", false, "noise"},
                       ParseCase{"noise=-1", false, "noise"}, ParseCase{"noise=2x", false, "noise"},
@@ -169,6 +171,23 @@ TEST_F(FaultTest, CutReplyBreaksAReplyOffHalfWayAndTakesTheLinkDown) {
     EXPECT_EQ(m_line.Send(Frame("01FF8117000000")), kAck + Reply("800000").substr(0, 5));
     EXPECT_TRUE(m_core.LinkDropped());
     EXPECT_EQ(m_line.Send(kEnq), "");
+}
+
+TEST_F(FaultTest, LoseReplyLosesRepliesButKeepsTheLinkUp) {
+    // One reply lost after one whole one; the read itself is done.
+    Faults("lose-reply=1");
+    EXPECT_EQ(m_line.Read("01FF8117000000"), "800000");
+    ASSERT_EQ(m_line.Send(kEnq), kAck);
+    EXPECT_EQ(m_line.Send(Frame("01FF8117000000")), kAck) << "no reply follows";
+    EXPECT_FALSE(m_core.LinkDropped());
+    EXPECT_EQ(m_line.Read("01FF8117000000"), "800000") << "asked again, it answers";
+    // Two in a row, then the camera answers again.
+    Faults("lose-reply=0,lose-replies=2");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_line.Send(kEnq), kAck);
+        EXPECT_EQ(m_line.Send(Frame("01FF8117000000")), kAck) << i;
+    }
+    EXPECT_EQ(m_line.Read("01FF8117000000"), "800000");
 }
 
 TEST_F(FaultTest, GarbageAnswersEverythingWithOneJunkByte) {
