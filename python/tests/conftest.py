@@ -54,6 +54,12 @@ class WirePeer:
         return None
 
     def _serve(self):
+        try:
+            self._answer()
+        except OSError:
+            pass  # the terminal was closed under it
+
+    def _answer(self):
         while not self._stop:
             b = self._read()
             if b is None:

@@ -95,6 +95,17 @@ def test_a_port_where_nothing_answers_raises_the_time_out():
         silent.close()
 
 
+def test_a_line_that_hangs_up_raises_the_io_code():
+    gone = WirePeer()
+    with wxlm.open(port=gone.path) as cam:
+        assert cam.get(20) == 0
+        gone.close()
+        with pytest.raises(wxlm.CameraError) as caught:
+            cam.get(20)
+        assert caught.value.code == 11
+        assert str(caught.value) == "ERROR - Serial communication I/O error."
+
+
 def test_the_deadline_bounds_each_call():
     silent = WirePeer(answer=False)
     try:
@@ -158,6 +169,13 @@ def test_a_second_call_from_another_thread_is_refused_not_mixed_in():
         assert all(f[4] in "89" for f in slow.frames)
     finally:
         slow.close()
+
+
+def test_com_ports_are_mapped_as_the_programs_map_them(peer, monkeypatch):
+    monkeypatch.setenv("WXLM_COM3", peer.path)
+    with wxlm.open(com=3, baud=19200) as cam:
+        cam.set("GAMMA ON/OFF", 1)
+    assert peer.frames == ["01FF0123010000"]
 
 
 def test_a_closed_camera_refuses_calls(peer):

@@ -1,13 +1,11 @@
 #include "settings_watch.h"
 
 #include <ctime>
-#include <utility>
 
 #include "camera/setting_table.h"
 #include "settings_report.h"
 
-SettingsWatch::SettingsWatch(std::optional<SettingsFile::Values> against)
-    : m_against(std::move(against)) {}
+SettingsWatch::SettingsWatch(std::optional<SettingsFile::Values> against) : m_against(against) {}
 
 std::vector<SettingsWatch::Change> SettingsWatch::Take(const SettingsFile::Values& read) {
     std::vector<Change> changes;
