@@ -17,6 +17,8 @@ public:
         int index;
         int32_t before;  // the last read's value, or the file's
         int32_t now;
+
+        bool operator==(const Change&) const = default;
     };
 
     explicit SettingsWatch(std::optional<SettingsFile::Values> against = std::nullopt);
