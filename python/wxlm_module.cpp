@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -57,6 +58,25 @@ int ModelCode(int model) {
     return ModelCodeFor(model);
 }
 
+// A Python int as a 64-bit number; one beyond that range is made the
+// smallest or largest, which every check of a range then refuses.
+long long WholeNumber(const py::handle& number) {
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (overflow != 0) {
+        return overflow > 0 ? LLONG_MAX : LLONG_MIN;
+    }
+    return value;
+}
+
+// A path as the system takes it: a NUL would cut it short.
+std::string PathText(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        throw py::value_error("a file name cannot hold a NUL character");
+    }
+    return path;
+}
+
 // A setting as a script names it: an index, a name or a key of read_all.
 int SettingIndex(const py::handle& setting) {
     if (py::isinstance<py::str>(setting)) {
@@ -68,9 +88,10 @@ int SettingIndex(const py::handle& setting) {
         return index;
     }
     if (py::isinstance<py::int_>(setting)) {
-        const long index = setting.cast<long>();
+        const long long index = WholeNumber(setting);
         if (index < 0 || index >= kSettingCount) {
-            throw py::value_error("setting index " + std::to_string(index) + " is outside 0..76");
+            throw py::value_error("setting index " + std::string(py::str(setting)) +
+                                  " is outside 0..76");
         }
         return static_cast<int>(index);
     }
@@ -82,7 +103,7 @@ int32_t SettingValue(const py::handle& value, int index) {
     if (!py::isinstance<py::int_>(value)) {
         throw py::type_error("the value of setting " + std::to_string(index) + " is not an int");
     }
-    const auto number = value.cast<long long>();
+    const long long number = WholeNumber(value);
     if (number < INT32_MIN || number > INT32_MAX) {
         throw py::value_error("the value of setting " + std::to_string(index) +
                               " does not fit in 32 bits");
@@ -272,10 +293,10 @@ std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::
     link.baud = baud;
     if (port) {
         link.kind = CameraLink::Kind::kDevice;
-        link.path = *port;
+        link.path = PathText(*port);
     } else if (library) {
         link.kind = CameraLink::Kind::kLibrary;
-        link.path = *library;
+        link.path = PathText(*library);
     } else {
         if (*com < 1 || *com > CComm::kMaxPort) {
             throw py::value_error("com takes a port number from 1 to 10, not " +
@@ -318,11 +339,11 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
         links.push_back({CameraLink::Kind::kCom, number, "", 0});
     }
     for (const std::string& path : OneOrMore<std::string>(port, "port")) {
-        links.push_back({CameraLink::Kind::kDevice, 0, path, 0});
+        links.push_back({CameraLink::Kind::kDevice, 0, PathText(path), 0});
     }
     const std::vector<std::string> libraries = OneOrMore<std::string>(library, "library");
     for (const std::string& path : libraries) {
-        links.push_back({CameraLink::Kind::kLibrary, 0, path, 0});
+        links.push_back({CameraLink::Kind::kLibrary, 0, PathText(path), 0});
     }
     for (const CameraLink& link : links) {
         if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
@@ -356,12 +377,13 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
 }
 
 py::dict Load(const std::string& path) {
+    const std::string file = PathText(path);
     SettingsFile::Values values{};
     std::string message;
     SettingsFileProblem problem = SettingsFileProblem::kNone;
     {
         const py::gil_scoped_release unlocked;
-        problem = LoadSettingsFile(path, values, message);
+        problem = LoadSettingsFile(file, values, message);
     }
     switch (problem) {
         case SettingsFileProblem::kNone:
@@ -375,6 +397,7 @@ py::dict Load(const std::string& path) {
 }
 
 void Save(const std::string& path, const py::dict& settings, int model) {
+    const std::string file = PathText(path);
     SettingsFile::Values values{};
     const int code = ModelCode(model);
     // A setting the camera is not read for keeps the model's default, as a
@@ -387,7 +410,7 @@ void Save(const std::string& path, const py::dict& settings, int model) {
     bool saved = false;
     {
         const py::gil_scoped_release unlocked;
-        saved = CheckSaveTarget(path, message) && SaveSettingsFile(path, values, message);
+        saved = CheckSaveTarget(file, message) && SaveSettingsFile(file, values, message);
     }
     if (!saved) {
         RaiseOsError(message);

@@ -45,6 +45,8 @@ def test_set_sends_the_exact_message_and_get_reads_it_back(peer):
     (-1, 1, ValueError, "outside 0..76"),
     (4, 256, ValueError, "value 256 is outside 0..255 of setting 4"),
     (4, 2 ** 40, ValueError, "does not fit in 32 bits"),
+    (4, -2 ** 100, ValueError, "does not fit in 32 bits"),
+    (2 ** 100, 1, ValueError, "outside 0..76"),
     (4.0, 1, TypeError, "index or a name"),
     (4, "1", TypeError, "not an int"),
 ])
@@ -61,6 +63,7 @@ def test_usage_errors_never_reach_the_camera(peer, setting, value, error, text):
     ({"com": 11}, "from 1 to 10"),
     ({"com": 0}, "from 1 to 10"),
     ({"port": ""}, "not an empty text"),
+    ({"port": "/dev/null\0x"}, "NUL"),
     ({"port": "/dev/null", "baud": 4800}, "9600, 19200 or 38400"),
     ({"port": "/dev/null", "model": 999}, "730, 410 or 260"),
     ({"port": "/dev/null", "deadline": 0}, "deadline"),
