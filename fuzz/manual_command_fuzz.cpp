@@ -49,6 +49,8 @@ struct Link {
 Link& TheLink() {
     static Link* link = [] {
         auto* l = new Link;
+        static const platform::TimeBase time(kScale);
+        l->protocol.SetTimeBase(time);
         setenv("WXLM_SIM_FAULTS", "", 1);
         setenv("WXLM_SIM_BAUD", "0", 1);
         FUZZ_CHECK(l->protocol.OpenLibrary(WXLM_SIM_LIBRARY) == 0 && CComm::IsLibraryOpen(),
@@ -143,7 +145,6 @@ void CheckHistory(CommandHistory& history, const std::string& draft) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    platform::SetTimeoutScale(kScale);
     Link& link = TheLink();
     // Lines of typed text; a line starting with '?' is read (its reply
     // awaited), any other sent. The text after the last line feed is the

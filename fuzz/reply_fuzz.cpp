@@ -106,7 +106,9 @@ bool SentFrameWorth(std::span<const uint8_t> sent, const ReadTarget& target, uin
 }
 
 CProtocol& Protocol() {
+    static const platform::TimeBase time(kScale);
     static CProtocol protocol;
+    protocol.SetTimeBase(time);
     return protocol;
 }
 
@@ -198,7 +200,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    platform::SetTimeoutScale(kScale);
     // First byte: bit 0 ReadValue instead of Transact, bits 1-2 the register
     // read, bit 3 a library that returns early, bit 4 one that leaves a
     // failed read's count as it was.

@@ -1,5 +1,7 @@
 #include "script_camera.h"
 
+#include <chrono>
+
 #include "platform/deadline.h"
 
 ScriptCamera::ScriptCamera(int modelCode, uint32_t deadlineMs)
@@ -14,7 +16,8 @@ ScriptCamera::ScriptCamera(int modelCode, uint32_t deadlineMs)
 void ScriptCamera::Begin() {
     m_failure = Failure();
     if (m_deadlineMs != 0) {
-        m_camera.SetOverallLimit(platform::Deadline::Unscaled(m_deadlineMs));
+        m_camera.SetOverallLimit(
+            platform::Deadline::Unscaled(std::chrono::milliseconds(m_deadlineMs)));
     }
 }
 

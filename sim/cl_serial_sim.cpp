@@ -19,14 +19,15 @@ namespace {
 
 // Result codes of the Camera Link serial interface.
 constexpr int32_t kClOk = 0;
-constexpr int32_t kClErrTimeout = -10004;
+// Only a read gives these two; the build without one leaves them unused.
+[[maybe_unused]] constexpr int32_t kClErrTimeout = -10004;
 constexpr int32_t kClErrInvalidIndex = -10005;
 constexpr int32_t kClErrInvalidReference = -10006;
 constexpr int32_t kClErrFailed = -10099;  // our own: unusable configuration
 
 // How a read misreports its count (WXLM_SIM_READ_COUNT).
 enum class ReadCount { kTrue, kHollow, kOver };
-constexpr uint32_t kOverBy = 16;
+[[maybe_unused]] constexpr uint32_t kOverBy = 16;
 
 struct SimPort {
     explicit SimPort(const sim::CameraConfig& config) : core(config) {}

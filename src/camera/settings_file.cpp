@@ -153,3 +153,17 @@ void SettingsFile::LoadWritable(const Values& values, CCamProperty& image) {
         }
     }
 }
+
+std::vector<int> SettingsFile::Differences(const Values& first, const Values& second,
+                                           Against against) {
+    std::vector<int> differ;
+    for (int i = 0; i < kSettingCount; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const bool compared =
+            against == Against::kFile || (GetSettingRow(i).flags & kReadFlag) != 0;
+        if (compared && first[at] != second[at]) {
+            differ.push_back(i);
+        }
+    }
+    return differ;
+}

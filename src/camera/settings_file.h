@@ -38,4 +38,13 @@ public:
     // Stores the values of the settings that files carry (the write flag);
     // the image keeps its own values for the others.
     static void LoadWritable(const Values& values, CCamProperty& image);
+
+    // What a comparison has on its second side: another file, or what was
+    // read from the camera.
+    enum class Against { kFile, kCamera };
+    // The indices of the settings in which first and second differ, in
+    // order. Against the camera only the settings a read of all settings
+    // brings count: the camera never tells the others, so whatever the
+    // program holds for them says nothing about the camera.
+    static std::vector<int> Differences(const Values& first, const Values& second, Against against);
 };

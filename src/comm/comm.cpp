@@ -34,15 +34,30 @@ void TraceBytes(CComm::TraceDirection direction, const uint8_t* data, int count)
 // than about one call is made per byte. A camera that stays quiet longer
 // than the longest frame takes at the slowest speed (27 bytes at 9600 baud,
 // 28 ms) is not answering at once, and is asked every 2 ms from then on.
-constexpr uint32_t kFastestByteUs = 10 * 1000000 / 38400;
-constexpr uint32_t kPromptAnswerUs = 30000;
-constexpr uint32_t kQuietPauseUs = 2000;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
 
-uint32_t LibraryPauseUs(uint32_t missing, uint32_t quietUs) {
-    if (quietUs >= kPromptAnswerUs) {
-        return kQuietPauseUs;
+constexpr microseconds kFastestByte{10 * 1000000 / 38400};
+constexpr microseconds kPromptAnswer{30000};
+constexpr microseconds kQuietPause{2000};
+
+microseconds LibraryPause(uint32_t missing, microseconds quiet) {
+    if (quiet >= kPromptAnswer) {
+        return kQuietPause;
     }
-    return std::min(missing, kQuietPauseUs / kFastestByteUs) * kFastestByteUs;
+    const auto bytes = std::min<microseconds::rep>(missing, kQuietPause / kFastestByte);
+    return bytes * kFastestByte;
+}
+
+// The per-call or per-byte time of the transfer functions, in the
+// protocol's milliseconds.
+milliseconds PerByte(int ms) {
+    return milliseconds(ms > 0 ? ms : 0);
+}
+
+// What a serial library is given to wait: the milliseconds left.
+uint32_t LibraryWait(const platform::Deadline& deadline) {
+    return static_cast<uint32_t>(deadline.Remaining().count());
 }
 
 }  // namespace
@@ -148,8 +163,8 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     if (library.SerialRef() != nullptr) {
         const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
-        const platform::Deadline deadline(static_cast<uint32_t>(msPerByte));
-        const uint32_t written = library.Write(buffer, count, deadline.Remaining());
+        const platform::Deadline deadline(PerByte(msPerByte), Time());
+        const uint32_t written = library.Write(buffer, count, LibraryWait(deadline));
         TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
         if (written < count) {
             // A library has no line status to tell; what it did not take
@@ -164,8 +179,7 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
     if (!m_device.IsOpen()) {
         return SetError(kErrPortNotOpen);
     }
-    const platform::Deadline deadline(static_cast<uint32_t>(length) *
-                                      static_cast<uint32_t>(msPerByte));
+    const platform::Deadline deadline(length * PerByte(msPerByte), Time());
     const int written = m_device.Write(buffer, length, deadline);
     if (written < 0) {
         // A failed write reports its line status but still returns a count.
@@ -185,7 +199,7 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
 
 int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
     if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
-        const platform::Deadline own(static_cast<uint32_t>(msPerByte));
+        const platform::Deadline own(PerByte(msPerByte), Time());
         // A short count is the library's only sign of a failure. Nothing is
         // recorded for it: every message on this path starts with a purge
         // that records code 3, so a failed exchange reports that code and
@@ -199,7 +213,7 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
     if (!m_device.IsOpen()) {
         return SetError(kErrPortNotOpen);
     }
-    const platform::Deadline own(static_cast<uint32_t>(length) * static_cast<uint32_t>(msPerByte));
+    const platform::Deadline own(length * PerByte(msPerByte), Time());
     const platform::Deadline deadline = limit != nullptr ? own.Sooner(*limit) : own;
     int received = 0;
     bool hungUp = false;
@@ -235,13 +249,13 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
     ClSerialLibrary& library = ClSerialLibrary::Instance();
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
     uint32_t received = 0;
-    uint32_t quietUs = 0;  // paused since the last byte came
+    microseconds quiet{0};  // paused since the last byte came
     // The library is given the time that is left; a library that returns
     // early with fewer bytes is asked again for the rest until the deadline
     // has passed on our own clock.
     for (;;) {
         const std::optional<uint32_t> got =
-            library.Read(buffer + received, wanted - received, deadline.Remaining());
+            library.Read(buffer + received, wanted - received, LibraryWait(deadline));
         if (!got) {
             // More than it was asked for: nothing this call says can be
             // used, and the line is not to be trusted for the rest of the
@@ -257,12 +271,12 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
             break;
         }
         if (n > 0) {
-            quietUs = 0;
+            quiet = microseconds(0);
         }
-        const uint32_t pause = static_cast<uint32_t>(std::min<uint64_t>(
-            LibraryPauseUs(wanted - received, quietUs), uint64_t{deadline.Remaining()} * 1000));
-        platform::SleepUs(pause);
-        quietUs += pause;
+        const microseconds pause =
+            std::min<microseconds>(LibraryPause(wanted - received, quiet), deadline.Remaining());
+        platform::SleepUs(static_cast<uint32_t>(pause.count()));
+        quiet += pause;
     }
     return static_cast<int>(received);
 }

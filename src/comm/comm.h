@@ -61,6 +61,12 @@ public:
     static void SetTraceSink(TraceSink sink);
     static void SetNoticeSink(NoticeSink sink);
 
+    // Where this connection's waits read the time and how long its
+    // time-outs last (tests shorten them); the real clock until set. The
+    // time base must outlive the connection.
+    void SetTimeBase(const platform::TimeBase& time) { m_time = &time; }
+    const platform::TimeBase& Time() const { return *m_time; }
+
 private:
     int OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
                  uint8_t parity);
@@ -70,4 +76,5 @@ private:
     int32_t m_portNumber = 0;
     int32_t m_baudRate = 0;
     platform::SerialDevice m_device;
+    const platform::TimeBase* m_time = &platform::TimeBase::Real();
 };

@@ -12,37 +12,22 @@ struct CodeMessage {
     unsigned stringId;
 };
 
-// The message of each code, indexed by the code. 62127 is the "ERROR - %1"
-// frame around them, so the last two sit above it.
+// The message of each code, indexed by the code.
 constexpr CodeMessage kMessages[kErrorCodeCount] = {
-    {kErrNone, 62101},
-    {kErrSoftware, 62102},
-    {kErrPortNumber, 62103},
-    {kErrPortNotOpen, 62104},
-    {kErrCannotOpen, 62105},
-    {kErrTimeout, 62106},
-    {kErrByteCount, 62107},
-    {kErrOverlap, 62108},
-    {kErrPurge, 62109},
-    {kErrBreak, 62110},
-    {kErrFrame, 62111},
-    {kErrIo, 62112},
-    {kErrMode, 62113},
-    {kErrOverrun, 62114},
-    {kErrRxOver, 62115},
-    {kErrParity, 62116},
-    {kErrTxFull, 62117},
-    {kErrNotSelected, 62118},
-    {kErrDeviceTimeout, 62119},
-    {kErrOutOfPaper, 62120},
-    {kErrUnexpected, 62121},
-    {kErrReplySize, 62122},
-    {kErrNoStx, 62123},
-    {kErrNoEtx, 62124},
-    {kErrNotHex, 62125},
-    {kErrChecksum, 62126},
-    {kErrMessageSize, res::IDS_ERROR_CODE26},
-    {kErrReplyTooLong, res::IDS_ERROR_CODE27},
+    {kErrNone, res::IDS_ERROR_CODE0},           {kErrSoftware, res::IDS_ERROR_CODE1},
+    {kErrPortNumber, res::IDS_ERROR_CODE2},     {kErrPortNotOpen, res::IDS_ERROR_CODE3},
+    {kErrCannotOpen, res::IDS_ERROR_CODE4},     {kErrTimeout, res::IDS_ERROR_CODE5},
+    {kErrByteCount, res::IDS_ERROR_CODE6},      {kErrOverlap, res::IDS_ERROR_CODE7},
+    {kErrPurge, res::IDS_ERROR_CODE8},          {kErrBreak, res::IDS_ERROR_CODE9},
+    {kErrFrame, res::IDS_ERROR_CODE10},         {kErrIo, res::IDS_ERROR_CODE11},
+    {kErrMode, res::IDS_ERROR_CODE12},          {kErrOverrun, res::IDS_ERROR_CODE13},
+    {kErrRxOver, res::IDS_ERROR_CODE14},        {kErrParity, res::IDS_ERROR_CODE15},
+    {kErrTxFull, res::IDS_ERROR_CODE16},        {kErrNotSelected, res::IDS_ERROR_CODE17},
+    {kErrDeviceTimeout, res::IDS_ERROR_CODE18}, {kErrOutOfPaper, res::IDS_ERROR_CODE19},
+    {kErrUnexpected, res::IDS_ERROR_CODE20},    {kErrReplySize, res::IDS_ERROR_CODE21},
+    {kErrNoStx, res::IDS_ERROR_CODE22},         {kErrNoEtx, res::IDS_ERROR_CODE23},
+    {kErrNotHex, res::IDS_ERROR_CODE24},        {kErrChecksum, res::IDS_ERROR_CODE25},
+    {kErrMessageSize, res::IDS_ERROR_CODE26},   {kErrReplyTooLong, res::IDS_ERROR_CODE27},
 };
 
 constexpr bool RowsFollowTheCodes() {
@@ -57,8 +42,18 @@ static_assert(RowsFollowTheCodes(), "the message table is indexed by the code");
 
 }  // namespace
 
+namespace {
+
+// Code 1 names no failure of its own: recording it keeps the code there, as
+// kErrKeep does.
+bool Keeps(ErrorCode code) {
+    return code == kErrKeep || code == kErrSoftware;
+}
+
+}  // namespace
+
 int CErreg::SetError(ErrorCode code) {
-    if (code != kErrKeep) {
+    if (!Keeps(code)) {
         m_errorCode = code;
         m_detail.clear();
     }
@@ -67,7 +62,7 @@ int CErreg::SetError(ErrorCode code) {
 
 int CErreg::SetError(ErrorCode code, std::string detail) {
     const int result = SetError(code);
-    if (code != kErrKeep) {
+    if (!Keeps(code)) {
         m_detail = std::move(detail);
     }
     return result;

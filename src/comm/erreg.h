@@ -39,7 +39,8 @@ enum ErrorCode : int {
 
 // What a caller passes to SetError when it learns of a failure from below:
 // fail with the code already recorded, so the lowest layer's code survives.
-constexpr ErrorCode kErrKeep = kErrSoftware;
+// Not a code of its own, so it can never be taken for one or stored.
+constexpr ErrorCode kErrKeep = static_cast<ErrorCode>(-1);
 
 constexpr int kErrorCodeCount = 28;
 

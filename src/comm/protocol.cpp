@@ -32,7 +32,7 @@ void CProtocol::SetOverallLimit(std::optional<platform::Deadline> limit) {
 void CProtocol::StartBudget() {
     m_budget.reset();
     if (m_probing) {
-        m_budget.emplace(kProbeBudgetMs);
+        m_budget.emplace(std::chrono::milliseconds(kProbeBudgetMs), Time());
     }
 }
 
@@ -130,7 +130,7 @@ int CProtocol::CheckReply(std::span<const uint8_t> frame) {
 // send at most 4 x (16 s + 9 s) after its delivery, and Transact ends after
 // at most four sends. While probing, the message's budget bounds the hunt.
 CProtocol::ReplyWait CProtocol::WaitForStx() {
-    const platform::Deadline full(kReplyHuntMs);
+    const platform::Deadline full(std::chrono::milliseconds(kReplyHuntMs), Time());
     const platform::Deadline hunt = m_budget ? full.Sooner(*m_budget) : full;
     for (;;) {
         if (PastLimit()) {

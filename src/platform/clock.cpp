@@ -3,16 +3,11 @@
 #include <poll.h>
 #include <time.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "platform/deadline.h"
 
 namespace platform {
-
-namespace {
-std::atomic<double> g_timeoutScale{1.0};
-}
 
 uint32_t TickCount() {
     timespec ts{};
@@ -22,7 +17,7 @@ uint32_t TickCount() {
 }
 
 void SleepMs(uint32_t ms) {
-    const Deadline pause = Deadline::Unscaled(ms);
+    const Deadline pause = Deadline::Unscaled(std::chrono::milliseconds(ms));
     // poll() may return early on a signal; keep waiting for the rest.
     while (!pause.Expired()) {
         poll(nullptr, 0, pause.PollTimeout());
@@ -34,14 +29,6 @@ void SleepUs(uint32_t us) {
     // Interrupted by a signal: sleep on for what is left.
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
-}
-
-void SetTimeoutScale(double scale) {
-    g_timeoutScale = scale > 0 ? scale : 1.0;
-}
-
-double TimeoutScale() {
-    return g_timeoutScale;
 }
 
 }  // namespace platform

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-// Millisecond ticks and waits. Deadlines (platform/deadline.h) count in
-// 32-bit milliseconds with wrap-around arithmetic, so the tick count is 32
-// bits too.
+// Millisecond ticks and waits. Deadlines (platform/deadline.h) count on the
+// steady clock of their time base; the tick count is for time stamps.
 namespace platform {
 
 // Monotonic milliseconds since an arbitrary start; wraps after about 49 days.
@@ -14,11 +13,5 @@ uint32_t TickCount();
 void SleepMs(uint32_t ms);
 // The same in microseconds, for pauses shorter than a millisecond.
 void SleepUs(uint32_t us);
-
-// The scale of protocol time-outs. Tests set it below 1 so that a silent
-// camera costs milliseconds; the programs never change it. Only Deadline
-// applies it.
-void SetTimeoutScale(double scale);
-double TimeoutScale();
 
 }  // namespace platform

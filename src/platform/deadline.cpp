@@ -1,47 +1,39 @@
 #include "platform/deadline.h"
 
+#include <algorithm>
 #include <climits>
-#include <cmath>
-
-#include "platform/clock.h"
 
 namespace platform {
 
-namespace {
+Deadline::Deadline(std::chrono::milliseconds protocolTime, const TimeBase& time)
+    : Deadline(time,
+               time.Now() + time.Scaled(std::max(protocolTime, std::chrono::milliseconds(0)))) {}
 
-uint32_t Scaled(uint32_t ms) {
-    const double scale = TimeoutScale();
-    if (scale == 1.0 || ms == 0) {
-        return ms;
-    }
-    // A scaled time-out never rounds down to nothing.
-    const double scaled = std::ceil(ms * scale);
-    return scaled < 1 ? 1 : static_cast<uint32_t>(scaled);
-}
-
-}  // namespace
-
-Deadline::Deadline(uint32_t ms) : m_start(TickCount()), m_budget(Scaled(ms)) {}
-
-Deadline Deadline::Unscaled(uint32_t ms) {
-    return Deadline(TickCount(), ms);
+Deadline Deadline::Unscaled(std::chrono::milliseconds realTime, const TimeBase& time) {
+    return Deadline(time, time.Now() + std::max(realTime, std::chrono::milliseconds(0)));
 }
 
 bool Deadline::Expired() const {
-    return TickCount() - m_start >= m_budget;
+    return m_time->Now() >= m_end;
 }
 
-uint32_t Deadline::Remaining() const {
-    const uint32_t elapsed = TickCount() - m_start;
-    return elapsed >= m_budget ? 0 : m_budget - elapsed;
+std::chrono::milliseconds Deadline::Remaining() const {
+    const Clock::duration left = m_end - m_time->Now();
+    if (left <= Clock::duration::zero()) {
+        return std::chrono::milliseconds(0);
+    }
+    return std::chrono::ceil<std::chrono::milliseconds>(left);
 }
 
 int Deadline::PollTimeout() const {
-    const uint32_t left = Remaining();
-    return left > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
+    const auto left = Remaining().count();
+    return left > INT_MAX ? INT_MAX : static_cast<int>(left);
 }
 
 Deadline Deadline::Sooner(const Deadline& other) const {
+    if (m_time == other.m_time) {
+        return m_end <= other.m_end ? *this : other;
+    }
     return Remaining() <= other.Remaining() ? *this : other;
 }
 

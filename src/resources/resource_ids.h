@@ -16,6 +16,34 @@ enum StringId : unsigned {
     IDS_SENDING = 62001,    // "Sending %1 data to camera..."
     IDS_READY = 62002,      // "Ready"
     IDS_FILE_TYPE_MISMATCH = 62100,
+    // The messages of the error register's codes (comm/erreg.h), one a code;
+    // the last two sit above the "ERROR - %1" frame around them.
+    IDS_ERROR_CODE0 = 62101,
+    IDS_ERROR_CODE1 = 62102,
+    IDS_ERROR_CODE2 = 62103,
+    IDS_ERROR_CODE3 = 62104,
+    IDS_ERROR_CODE4 = 62105,
+    IDS_ERROR_CODE5 = 62106,
+    IDS_ERROR_CODE6 = 62107,
+    IDS_ERROR_CODE7 = 62108,
+    IDS_ERROR_CODE8 = 62109,
+    IDS_ERROR_CODE9 = 62110,
+    IDS_ERROR_CODE10 = 62111,
+    IDS_ERROR_CODE11 = 62112,
+    IDS_ERROR_CODE12 = 62113,
+    IDS_ERROR_CODE13 = 62114,
+    IDS_ERROR_CODE14 = 62115,
+    IDS_ERROR_CODE15 = 62116,
+    IDS_ERROR_CODE16 = 62117,
+    IDS_ERROR_CODE17 = 62118,
+    IDS_ERROR_CODE18 = 62119,
+    IDS_ERROR_CODE19 = 62120,
+    IDS_ERROR_CODE20 = 62121,
+    IDS_ERROR_CODE21 = 62122,
+    IDS_ERROR_CODE22 = 62123,
+    IDS_ERROR_CODE23 = 62124,
+    IDS_ERROR_CODE24 = 62125,
+    IDS_ERROR_CODE25 = 62126,
     IDS_ERROR_FORMAT = 62127,  // "ERROR - %1"
     IDS_ERROR_CODE26 = 62128,
     IDS_ERROR_CODE27 = 62129,
@@ -55,6 +83,8 @@ enum CommandId : unsigned {
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_MRU_FIRST = 57616,  // "Recent File"; the list uses 57616..57619
+    ID_FILE_MRU_SECOND = 57617,
+    ID_FILE_MRU_THIRD = 57618,
     ID_FILE_MRU_LAST = 57619,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "camera/model_code.h"
-#include "platform/clock.h"
 #include "sim_link.h"
 
 int ModelCodeOf(int simModel) {
@@ -14,7 +13,6 @@ int ModelCodeOf(int simModel) {
 }
 
 void AdjustTest::SetUp() {
-    platform::SetTimeoutScale(kTestTimeoutScale);
     char previous[PATH_MAX];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     m_previousFolder = previous;
@@ -49,6 +47,7 @@ void AdjustTest::StartCamera(const sim::CameraConfig& config) {
     setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
     SetModelCode(ModelCodeOf(config.model));
     session = std::make_unique<CCameraSession>();
+    session->Camera().SetTimeBase(TestTime());
     winCamera = std::make_unique<CWinCamera>(*session);
     for (int i = 0; i < kSettingCount; ++i) {
         session->Camera().ResetToDefault(i);

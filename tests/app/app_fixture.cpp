@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "camera/model_code.h"
-#include "platform/clock.h"
+#include "session/camera_session.h"
 #include "sim_link.h"
 
 CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps) {
@@ -67,7 +67,6 @@ void SetPref(const QString& key, const QVariant& value) {
 }
 
 void AppTest::SetUp() {
-    platform::SetTimeoutScale(kTestTimeoutScale);
     Prefs().clear();
     cam = std::make_unique<sim::PtyCamera>();
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
@@ -84,6 +83,7 @@ std::unique_ptr<CWXR70App> AppTest::Start(CWXR70App::SelectionRunner runner,
                                           const QStringList& extraArguments,
                                           const QString& program) {
     auto app = std::make_unique<CWXR70App>(QStringList{program} + extraArguments, runner);
+    app->Session().Camera().SetTimeBase(TestTime());
     if (!app->InitInstance()) {
         return nullptr;
     }

@@ -7,18 +7,15 @@
 #include <vector>
 
 #include "camera/model_code.h"
-#include "platform/clock.h"
 #include "sim_link.h"
 
 namespace {
 
 class CameraWire : public ::testing::TestWithParam<LinkKind> {
 protected:
-    void SetUp() override { platform::SetTimeoutScale(kTestTimeoutScale); }
     void TearDown() override {
         m_camera.reset();
         SetModelCode(kModelLM260);
-        platform::SetTimeoutScale(1.0);
     }
 
     void Start(int model = 730, const std::string& faults = "") {
@@ -27,6 +24,7 @@ protected:
         config.faults = faults;
         m_link = SimLink::Make(GetParam(), config);
         m_camera = std::make_unique<CCamera>();
+        m_camera->SetTimeBase(TestTime());
         ASSERT_EQ(m_link->Open(*m_camera), 0);
     }
 

@@ -101,3 +101,25 @@ TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {
     EXPECT_EQ(image.GetValue(15), before15);
     EXPECT_EQ(image.GetValue(60), before60);
 }
+
+TEST(SettingsFile, DifferencesAgainstTheCameraLeaveOutWhatItNeverTells) {
+    const int reserved = kSettingCount - 1;  // no flag: the camera is never asked
+    ASSERT_EQ(GetSettingRow(reserved).flags, 0);
+    SettingsFile::Values golden{};
+    SettingsFile::Values other = golden;
+    other[6] = 12;    // GAIN LEVEL, written and read
+    other[15] = 300;  // Adjust GAIN, read only
+    other[reserved] = 1;
+    struct Case {
+        SettingsFile::Against against;
+        std::vector<int> differ;
+    };
+    const Case cases[] = {
+        {SettingsFile::Against::kFile, {6, 15, reserved}},
+        {SettingsFile::Against::kCamera, {6, 15}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsFile::Differences(golden, other, c.against), c.differ);
+        EXPECT_TRUE(SettingsFile::Differences(other, other, c.against).empty());
+    }
+}

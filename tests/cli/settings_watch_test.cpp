@@ -8,6 +8,12 @@
 
 #include "camera/setting_table.h"
 
+// How a failed check shows a change; found beside SettingsWatch, where
+// GoogleTest looks for it.
+void PrintTo(const SettingsWatch::Change& c, std::ostream* os) {
+    *os << "{" << c.index << ", " << c.before << ", " << c.now << "}";
+}
+
 namespace {
 
 using Change = SettingsWatch::Change;
@@ -18,10 +24,6 @@ SettingsFile::Values With(std::initializer_list<std::pair<int, int32_t>> changes
         values[static_cast<size_t>(index)] = value;
     }
     return values;
-}
-
-void PrintTo(const Change& c, std::ostream* os) {
-    *os << "{" << c.index << ", " << c.before << ", " << c.now << "}";
 }
 
 TEST(SettingsWatch, TheFirstReadOnlySetsWhatLaterReadsAreComparedWith) {

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "sim_link.h"
 
 namespace {
@@ -49,17 +48,13 @@ TEST(ByteTraceFormat, OneLinePerTransfer) {
 class ByteTrace : public ::testing::TestWithParam<LinkKind> {
 protected:
     void SetUp() override {
-        platform::SetTimeoutScale(kTestTimeoutScale);
         char name[] = "/tmp/wxlm-trace-XXXXXX";
         const int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
         close(fd);
         m_path = name;
     }
-    void TearDown() override {
-        unlink(m_path.c_str());
-        platform::SetTimeoutScale(1.0);
-    }
+    void TearDown() override { unlink(m_path.c_str()); }
 
     std::string FileText() {
         std::ifstream in(m_path);
@@ -78,6 +73,7 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
     }
     auto link = SimLink::Make(GetParam(), sim::CameraConfig{});
     CCamera camera;
+    camera.SetTimeBase(TestTime());
     ASSERT_EQ(link->Open(camera), 0);
     link->Core().ClearRecord();
 
@@ -178,9 +174,9 @@ struct FlakyStream {
 };
 
 TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
-    platform::SetTimeoutScale(kTestTimeoutScale);
     auto link = SimLink::Make(LinkKind::kPty, sim::CameraConfig{});
     CCamera camera;
+    camera.SetTimeBase(TestTime());
     ASSERT_EQ(link->Open(camera), 0);
     FlakyStream flaky;
     cookie_io_functions_t io{};
@@ -202,7 +198,6 @@ TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
         EXPECT_EQ(std::count(flaky.taken.begin(), flaky.taken.end(), '\n'), 1) << flaky.taken;
     }
     std::fclose(stream);
-    platform::SetTimeoutScale(1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, ByteTrace,

@@ -4,13 +4,16 @@
 
 #include <string>
 
-TEST(Erreg, CodeOneFailsWithTheCodeAlreadyRecorded) {
-    CErreg reg;
-    EXPECT_EQ(reg.SetError(kErrKeep), 0);
-    EXPECT_EQ(reg.GetError(), kErrNone);
-    EXPECT_EQ(reg.SetError(kErrTimeout), -kErrTimeout);
-    EXPECT_EQ(reg.SetError(kErrKeep), -kErrTimeout);
-    EXPECT_EQ(reg.GetError(), kErrTimeout);
+TEST(Erreg, KeepAndCodeOneFailWithTheCodeAlreadyRecorded) {
+    for (const ErrorCode keep : {kErrKeep, kErrSoftware}) {
+        CErreg reg;
+        EXPECT_EQ(reg.SetError(keep), 0);
+        EXPECT_EQ(reg.GetError(), kErrNone);
+        EXPECT_EQ(reg.SetError(kErrTimeout, "detail"), -kErrTimeout);
+        EXPECT_EQ(reg.SetError(keep, "other"), -kErrTimeout);
+        EXPECT_EQ(reg.GetError(), kErrTimeout);
+        EXPECT_EQ(reg.GetErrorDetail(), "detail");
+    }
 }
 
 TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
@@ -22,7 +25,7 @@ TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
         {kErrNone, "ERROR - OK, No error present!"},
         {kErrTimeout, "ERROR - Communication time out detected.\nCheck the connection."},
         {kErrChecksum, "ERROR - Check sum code mismatched in received data from camera unit."},
-        // 62127 is the frame itself, so codes 26 and 27 skip it.
+        // The frame's own text sits between codes 25 and 26.
         {kErrMessageSize, "ERROR - Illegal message size of transmission data. "},
         {kErrReplyTooLong, "ERROR - Too long message received."},
         {28, "ERROR - This should be a software error."},

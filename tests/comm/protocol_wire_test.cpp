@@ -14,9 +14,6 @@ namespace {
 
 class ProtocolWire : public ::testing::TestWithParam<LinkKind> {
 protected:
-    void SetUp() override { platform::SetTimeoutScale(kTestTimeoutScale); }
-    void TearDown() override { platform::SetTimeoutScale(1.0); }
-
     // Opens a camera with the given faults; a fresh CCamera each time.
     void Start(const std::string& faults = "", int model = 730) {
         sim::CameraConfig config;
@@ -25,6 +22,7 @@ protected:
         m_camera.reset();
         m_link = SimLink::Make(GetParam(), config);
         m_camera = std::make_unique<CCamera>();
+        m_camera->SetTimeBase(TestTime());
         ASSERT_EQ(m_link->Open(*m_camera), 0);
     }
 
@@ -213,6 +211,7 @@ TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
     config.baud = 38400;
     m_link = SimLink::Make(GetParam(), config);
     m_camera = std::make_unique<CCamera>();
+    m_camera->SetTimeBase(TestTime());
     ASSERT_EQ(m_link->Open(*m_camera), 0);
     std::string reply;
     EXPECT_LT(m_camera->Transact("01FF8104000000", reply), 0);

@@ -71,3 +71,8 @@ std::vector<std::string> Messages(const sim::CameraCore& core) {
 std::string SimLibraryPath(const char* name) {
     return std::string(WXLM_SIM_LIBRARY_DIR) + "/" + name;
 }
+
+const platform::TimeBase& TestTime() {
+    static const platform::TimeBase time(kTestTimeoutScale);
+    return time;
+}

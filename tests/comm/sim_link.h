@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "platform/time_base.h"
 #include "sim/camera_config.h"
 #include "sim/camera_core.h"
 
@@ -36,3 +37,6 @@ std::string SimLibraryPath(const char* name = "libclsersim.so");
 // Protocol time-outs in tests are this fraction of the real ones: long enough
 // for a busy machine to answer, short enough that a silent camera is cheap.
 constexpr double kTestTimeoutScale = 0.2;
+// The time base that carries that scale; hand it to every connection a test
+// opens (SetTimeBase).
+const platform::TimeBase& TestTime();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "comm/cl_serial_library.h"
-#include "platform/clock.h"
 #include "platform/serial_device.h"
 #include "sim_link.h"
 
@@ -49,14 +48,11 @@ private:
     std::string m_path;
 };
 
-class Transport : public ::testing::Test {
-protected:
-    void SetUp() override { platform::SetTimeoutScale(kTestTimeoutScale); }
-    void TearDown() override { platform::SetTimeoutScale(1.0); }
-};
+class Transport : public ::testing::Test {};
 
 TEST_F(Transport, ArgumentAndStateChecks) {
     CComm comm;
+    comm.SetTimeBase(TestTime());
     uint8_t buffer[4] = {};
     EXPECT_EQ(comm.Read(buffer, 0, 10), -kErrByteCount)
         << "a zero length is checked before the port";
@@ -81,6 +77,7 @@ TEST_F(Transport, ArgumentAndStateChecks) {
 TEST_F(Transport, ClosedPortRefusesTransfers) {
     RawPty pty;
     CComm comm;
+    comm.SetTimeBase(TestTime());
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     EXPECT_TRUE(comm.IsComOpen());
     EXPECT_EQ(comm.Close(), 0);
@@ -91,6 +88,7 @@ TEST_F(Transport, ClosedPortRefusesTransfers) {
 TEST_F(Transport, UnsupportedLineSettingsLeaveThePortOpen) {
     RawPty pty;
     CComm comm;
+    comm.SetTimeBase(TestTime());
     EXPECT_EQ(comm.Open(1, 12345, 8, 0, 0), -kErrTimeout)
         << "no line-status flag: the time-out code";
     EXPECT_TRUE(comm.IsComOpen());
@@ -99,6 +97,7 @@ TEST_F(Transport, UnsupportedLineSettingsLeaveThePortOpen) {
 TEST_F(Transport, PartialReadTimesOutAndLosesWhatArrived) {
     RawPty pty;
     CComm comm;
+    comm.SetTimeBase(TestTime());
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     pty.Send("abc");
     uint8_t buffer[9];
@@ -121,6 +120,7 @@ TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
         SCOPED_TRACE(c.before);
         RawPty pty;
         CComm comm;
+        comm.SetTimeBase(TestTime());
         ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
         pty.Send(c.before);
         pty.HangUp();
@@ -134,6 +134,7 @@ TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
 TEST_F(Transport, AShortWriteRecordsItsCode) {
     RawPty pty;  // nobody reads the far side, so the terminal fills up
     CComm comm;
+    comm.SetTimeBase(TestTime());
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     const std::vector<uint8_t> lots(1 << 20, 'x');
     EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), 0),
@@ -148,6 +149,8 @@ TEST_F(Transport, APortIsNeverShared) {
     // the device binds everyone.
     RawPty pty;
     CComm first, second;
+    first.SetTimeBase(TestTime());
+    second.SetTimeBase(TestTime());
     ASSERT_EQ(first.Open(1, 9600, 8, 0, 0), 0);
     EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), -kErrCannotOpen);
     EXPECT_EQ(second.GetErrorDetail(), pty.Path() + " is in use by another program.");
@@ -158,6 +161,7 @@ TEST_F(Transport, APortIsNeverShared) {
 TEST_F(Transport, WholeReadReturnsItsLength) {
     RawPty pty;
     CComm comm;
+    comm.SetTimeBase(TestTime());
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     pty.Send("0123456789");
     uint8_t buffer[10];
@@ -195,6 +199,7 @@ TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
     };
     for (const Case& c : cases) {
         CComm comm;
+        comm.SetTimeBase(TestTime());
         EXPECT_EQ(comm.OpenLibrary(SimLibraryPath(c.library)), -kErrCannotOpen);
         EXPECT_NE(comm.GetErrorDetail().find(c.reason), std::string::npos) << comm.GetErrorDetail();
         std::string text;
@@ -214,6 +219,7 @@ TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
     config.faults = "silent";
     auto link = SimLink::Make(LinkKind::kLibrary, config);
     CCamera camera;
+    camera.SetTimeBase(TestTime());
     ASSERT_EQ(link->Open(camera), 0);
     EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), -kErrPortNotOpen);
     unsetenv("WXLM_SIM_STALE_COUNT");
@@ -247,6 +253,7 @@ TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
         });
         auto link = SimLink::Make(LinkKind::kLibrary, sim::CameraConfig{});
         CCamera camera;
+        camera.SetTimeBase(TestTime());
         ASSERT_EQ(link->Open(camera), 0);
         EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), c.result);
         EXPECT_EQ(received.empty() ? std::vector<uint8_t>{} : received.front(), c.first);
@@ -290,6 +297,7 @@ TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {
         setenv("WXLM_SIM_FAULTS", "", 1);
         {
             CComm comm;
+            comm.SetTimeBase(TestTime());
             EXPECT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
             EXPECT_EQ(text, c.text);
             EXPECT_EQ(caption, c.caption);
@@ -308,6 +316,7 @@ TEST_F(Transport, LibraryThatReturnsEarlyIsAskedAgain) {
     config.baud = 38400;  // replies trickle in
     auto link = SimLink::Make(LinkKind::kLibrary, config);
     CCamera camera;
+    camera.SetTimeBase(TestTime());
     ASSERT_EQ(link->Open(camera), 0);
     std::string reply;
     EXPECT_EQ(camera.Transact("01FF8117000000", reply), 6);

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "camera/setting_table.h"
-#include "platform/clock.h"
 #include "session/camera_session.h"
 #include "sim/pty_camera.h"
 #include "sim_link.h"
@@ -90,7 +89,7 @@ sim::CameraCore* LibraryCore() {
 class SessionTest : public ::testing::TestWithParam<LinkKind> {
 protected:
     void SetUp() override {
-        platform::SetTimeoutScale(kTestTimeoutScale);
+        session.Camera().SetTimeBase(TestTime());
         session.SetObserver(&seen);
         // A timed line, so that a person can act while a read runs.
         if (GetParam() == LinkKind::kPty) {
@@ -116,7 +115,6 @@ protected:
     void TearDown() override {
         session.Close();
         unsetenv("WXLM_COM1");
-        platform::SetTimeoutScale(1.0);
     }
 
     void Fault(const char* faults) {
@@ -331,10 +329,10 @@ private:
 };
 
 TEST(SessionLine, ACallFromInsideAWaitIsRefusedWithoutTouchingTheLine) {
-    platform::SetTimeoutScale(kTestTimeoutScale);
     sim::PtyCamera camera;
     setenv("WXLM_COM1", camera.SlavePath().c_str(), 1);
     CCameraSession session;
+    session.Camera().SetTimeBase(TestTime());
     ASSERT_EQ(session.ConnectPort(1, 9600), 0);
     ReenteringWaiter waiter(session);
     session.SetWaiter(&waiter);
@@ -346,7 +344,6 @@ TEST(SessionLine, ACallFromInsideAWaitIsRefusedWithoutTouchingTheLine) {
     EXPECT_EQ(messages[0].substr(0, 8), Head(4, true));
     session.SetWaiter(nullptr);
     unsetenv("WXLM_COM1");
-    platform::SetTimeoutScale(1.0);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 #include "camera/camera.h"
 #include "comm/erreg.h"
 #include "exchange_bound.h"
-#include "platform/clock.h"
+#include "platform/time_base.h"
 #include "sim_link.h"
 
 namespace {
@@ -205,6 +205,7 @@ public:
     Soak(const Options& options, LinkKind path)
         : m_options(options),
           m_path(path),
+          m_time(options.scale),
           m_random(options.seed * 2 + (path == LinkKind::kLibrary ? 1 : 0)) {
         for (const FaultCase& c : kCases) {
             m_totalWeight += c.weight;
@@ -239,6 +240,7 @@ private:
         m_camera.reset();
         m_link = SimLink::Make(m_path, sim::CameraConfig{});
         m_camera = std::make_unique<CCamera>();
+        m_camera->SetTimeBase(m_time);
         if (m_link->Open(*m_camera) != 0 ||
             (m_path == LinkKind::kLibrary && !CCamera::IsLibraryOpen())) {
             Broken("the simulated camera would not open");
@@ -384,6 +386,7 @@ private:
 
     const Options& m_options;
     const LinkKind m_path;
+    const platform::TimeBase m_time;  // the options' time scale
     std::mt19937_64 m_random;
     int m_totalWeight = 0;
     std::unique_ptr<SimLink> m_link;
@@ -465,7 +468,6 @@ int main(int argc, char** argv) {
                      "[--paths pty,library]\n");
         return 2;
     }
-    platform::SetTimeoutScale(options.scale);
     std::printf("fault soak: seed %llu, time scale %g\n", options.seed, options.scale);
     long broken = 0;
     for (LinkKind path : options.paths) {

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -307,9 +308,9 @@ bool WatchSignalPending() {
 // Waits ms real milliseconds, or until SIGINT or SIGTERM; true on a signal.
 bool WaitForWatchSignal(uint32_t ms) {
     const sigset_t set = WatchSignals();
-    const platform::Deadline until = platform::Deadline::Unscaled(ms);
+    const platform::Deadline until = platform::Deadline::Unscaled(std::chrono::milliseconds(ms));
     for (;;) {
-        const uint32_t left = until.Remaining();
+        const auto left = static_cast<uint32_t>(until.Remaining().count());
         const timespec timeout{static_cast<time_t>(left / 1000),
                                static_cast<long>(left % 1000) * 1000000L};
         if (sigtimedwait(&set, nullptr, &timeout) >= 0) {
@@ -361,7 +362,8 @@ int Watch(const CliOptions& o) {
     SettingsWatch watch(against);
     bool answering = true;
     for (;;) {
-        const platform::Deadline next = platform::Deadline::Unscaled(o.intervalMs);
+        const platform::Deadline next =
+            platform::Deadline::Unscaled(std::chrono::milliseconds(o.intervalMs));
         SettingsFile::Values values{};
         std::string problem;
         const int result = ReadForWatch(o, values, problem);
@@ -395,7 +397,7 @@ int Watch(const CliOptions& o) {
                 return kExitDiffer;
             }
         }
-        if (WaitForWatchSignal(next.Remaining())) {
+        if (WaitForWatchSignal(static_cast<uint32_t>(next.Remaining().count()))) {
             return kExitOk;
         }
     }
@@ -504,7 +506,8 @@ int main(int argc, char** argv) {
     }
     // The deadline counts from the start, as a script's own clock does; it is
     // real time, never a test's scaled protocol time.
-    const platform::Deadline deadline = platform::Deadline::Unscaled(options.deadlineMs);
+    const platform::Deadline deadline =
+        platform::Deadline::Unscaled(std::chrono::milliseconds(options.deadlineMs));
     g_deadlineMs = options.deadlineMs;
     // The model decides defaults, so it is in place before the camera object
     // is made.
