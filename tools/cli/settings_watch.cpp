@@ -9,18 +9,14 @@ SettingsWatch::SettingsWatch(std::optional<SettingsFile::Values> against) : m_ag
 
 std::vector<SettingsWatch::Change> SettingsWatch::Take(const SettingsFile::Values& read) {
     std::vector<Change> changes;
-    for (int i = 0; i < kSettingCount; ++i) {
-        if ((GetSettingRow(i).flags & kReadFlag) == 0) {
-            continue;
-        }
-        const auto at = static_cast<size_t>(i);
-        const int32_t now = read[at];
-        if (m_last) {
-            if (now != (*m_last)[at]) {
-                changes.push_back({i, m_against ? (*m_against)[at] : (*m_last)[at], now});
-            }
-        } else if (m_against && now != (*m_against)[at]) {
-            changes.push_back({i, (*m_against)[at], now});
+    // The first read is compared with the file, if any; later ones with the
+    // read before. Either way on the settings a read brings, as diff does.
+    const SettingsFile::Values* earlier = m_last ? &*m_last : m_against ? &*m_against : nullptr;
+    if (earlier != nullptr) {
+        for (const int i :
+             SettingsFile::Differences(*earlier, read, SettingsFile::Against::kCamera)) {
+            const auto at = static_cast<size_t>(i);
+            changes.push_back({i, m_against ? (*m_against)[at] : (*earlier)[at], read[at]});
         }
     }
     m_last = read;
