@@ -17,7 +17,8 @@ frame grabber, and keeps sets of settings in files.
 
 wxlm-remote is the desktop program, wxlm-cli the same core for scripts, and
 wxlm-camsim a simulated camera on a pseudo-terminal; the simulated camera as
-a Camera Link serial library is /usr/lib/wxlm-remote/libclsersim.so.")
+a Camera Link serial library is /usr/lib/wxlm-remote/libclsersim.so. The
+Python module wxlm gives scripts the same core as wxlm-cli.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -28,6 +29,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+# The Python module loads only into the Python it was built for. It is
+# recommended, not required: the programs themselves need no Python, and a
+# newer system Python must not keep them from being installed.
+if(WXLM_PYTHON_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", ${WXLM_PYTHON_DEPENDS}")
+endif()
 set(CPACK_STRIP_FILES ON)
 # Stripping keeps the compiler's notes, which Debian's own packages drop.
 set(CPACK_WXLM_OBJCOPY "${CMAKE_OBJCOPY}")

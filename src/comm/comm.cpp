@@ -83,9 +83,20 @@ int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t 
     if (static_cast<unsigned>(port) > static_cast<unsigned>(kMaxPort)) {
         return SetError(kErrPortNumber);
     }
+    return OpenPath(platform::ComPortMap::DevicePath(port), port, baud, byteSize, stopBits, parity);
+}
+
+int CComm::OpenDevice(const std::string& path, int baud, uint8_t byteSize, uint8_t stopBits,
+                      uint8_t parity) {
+    Close();
+    return OpenPath(path, 0, baud, byteSize, stopBits, parity);
+}
+
+int CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
+                    uint8_t parity) {
     m_portNumber = port;
     m_baudRate = baud;
-    if (!m_device.Open(platform::ComPortMap::DevicePath(port))) {
+    if (!m_device.Open(path)) {
         // The message stays the code's; the device and why it would not
         // open go with it as its detail.
         return SetError(kErrCannotOpen, m_device.OpenError());

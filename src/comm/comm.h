@@ -37,6 +37,11 @@ public:
     // Stop bits and parity in the device-control-block encodings (0 = one stop
     // bit, 0 = no parity).
     int Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity);
+    // The same for a serial device named by its path rather than a COM
+    // number, as tools that are told a device take it; the port number is
+    // then 0.
+    int OpenDevice(const std::string& path, int baud, uint8_t byteSize, uint8_t stopBits,
+                   uint8_t parity);
     int OpenLibrary(const std::string& fileName);
     int Close();
     int Purge(uint32_t flags);
@@ -63,6 +68,8 @@ public:
     const platform::TimeBase& Time() const { return *m_time; }
 
 private:
+    int OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
+                 uint8_t parity);
     int ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline);
     int FailWithLineStatus();
 

@@ -20,6 +20,10 @@ int CProtocol::OpenPort(int port, int baud) {
     return Open(port, baud, 8, 0, 0);
 }
 
+int CProtocol::OpenDevicePort(const std::string& path, int baud) {
+    return OpenDevice(path, baud, 8, 0, 0);
+}
+
 void CProtocol::SetOverallLimit(std::optional<platform::Deadline> limit) {
     m_limit = limit;
     m_stoppedAtLimit = false;

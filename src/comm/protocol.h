@@ -20,6 +20,8 @@ public:
     static constexpr int kReplyData = WireFormat::kReplyData;
 
     int OpenPort(int port, int baud);
+    // A serial device by its path, at 8 data bits, no parity, one stop bit.
+    int OpenDevicePort(const std::string& path, int baud);
 
     // Frames a message of up to 22 characters and delivers it: ENQ/ACK
     // handshake, then the frame until the camera acknowledges it.

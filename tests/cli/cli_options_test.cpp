@@ -55,13 +55,31 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
          "--deadline takes seconds above 0 and up to 1000000, not \"1000001\""},
         {{"diff", "a.wx"}, "diff takes 2 arguments, or 1 with --camera"},
         {{"diff", "a.wx", "b.wx", "--camera"}, "diff takes 1 argument with --camera"},
-        {{"--json", "get", "4"}, "--json goes with read-all (without -o), dump and diff"},
+        {{"--json", "get", "4"}, "--json goes with read-all (without -o), dump, diff and watch"},
         {{"read-all", "-o", "a.wx", "--json"},
-         "--json goes with read-all (without -o), dump and diff"},
+         "--json goes with read-all (without -o), dump, diff and watch"},
         {{"--camera", "dump", "a.wx"}, "--camera goes with diff"},
         {{"diff", "a.wx", "--camera", "--com", "1", "--com", "2"},
          "choose one of --port, --com and --library"},
         {{"detect", "extra"}, "detect takes 0 arguments"},
+        {{"watch", "extra"}, "watch takes 0 arguments"},
+        {{"--interval", "5", "read-all"},
+         "--interval, --against and --exit-on-change go with watch"},
+        {{"get", "4", "--exit-on-change"},
+         "--interval, --against and --exit-on-change go with watch"},
+        {{"--against", "a.wx", "diff", "a.wx", "b.wx"},
+         "--interval, --against and --exit-on-change go with watch"},
+        {{"watch", "--interval", "0"},
+         "--interval takes seconds above 0 and up to 1000000, not \"0\""},
+        {{"watch", "--interval", "1.2345"},
+         "--interval takes seconds above 0 and up to 1000000, not \"1.2345\""},
+        {{"watch", "--against", ""}, "--against needs a file name, not an empty text"},
+        {{"--deadline", "10", "watch"}, "--deadline does not go with watch"},
+        // A name that several settings share is reached by its key.
+        {{"get", "PIXEL GAIN"},
+         "\"PIXEL GAIN\" names more than one setting; use an index: 49 50 51 52"},
+        {{"get", "PIXEL GAIN #48"}, "no setting is named \"PIXEL GAIN #48\""},
+        {{"get", "PIXEL GAIN #-49"}, "no setting is named \"PIXEL GAIN #-49\""},
     };
     for (const Case& c : cases) {
         CliOptions options;
@@ -69,6 +87,46 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         EXPECT_FALSE(ParseCommandLine(c.args, options, error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(CliOptions, WatchTakesItsIntervalFileAndExit) {
+    CliOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--port", "/dev/x", "watch", "--interval", "0.25", "--against",
+                                  "golden.wx", "--exit-on-change", "--json"},
+                                 options, error))
+        << error;
+    EXPECT_EQ(options.command, CliOptions::Command::kWatch);
+    EXPECT_EQ(options.intervalMs, 250u);
+    EXPECT_EQ(options.against, "golden.wx");
+    EXPECT_TRUE(options.exitOnChange);
+    EXPECT_TRUE(options.json);
+
+    CliOptions plain;
+    ASSERT_TRUE(ParseCommandLine({"watch"}, plain, error)) << error;
+    EXPECT_EQ(plain.intervalMs, 5000u);
+    EXPECT_TRUE(plain.against.empty());
+    EXPECT_FALSE(plain.exitOnChange);
+}
+
+TEST(CliOptions, SharedNamesAreReachedByTheirKeys) {
+    struct Case {
+        const char* text;
+        int index;
+    };
+    const Case cases[] = {
+        {"PIXEL GAIN #50", 50},  {"pixel gain #52", 52}, {"TRIGGER POLARITY #8", 8},
+        {"Adjust GAIN #16", 16}, {"GAMMA ON/OFF", 20},   {"GAMMA ON/OFF #20", 20},
+    };
+    for (const Case& c : cases) {
+        int index = -1;
+        std::string error;
+        EXPECT_TRUE(ResolveSetting(c.text, index, error)) << c.text << ": " << error;
+        EXPECT_EQ(index, c.index) << c.text;
+    }
+    EXPECT_EQ(SettingKey(50), "PIXEL GAIN #50");
+    EXPECT_EQ(SettingKey(15), "Adjust GAIN #15");
+    EXPECT_EQ(SettingKey(20), "GAMMA ON/OFF");
 }
 
 TEST(CliOptions, NumbersAreDecimalAndOnlyValuesTakeHexadecimal) {

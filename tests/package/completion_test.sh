@@ -74,6 +74,13 @@ expect "day.wx|folder|golden.WX" wxlm-cli --port /dev/ttyS0 diff day.wx ""
 expect "folder|libcam.so" wxlm-cli --library ""
 expect "" wxlm-cli write-all day.wx ""
 
+# watch, its options and the settings file it compares with.
+expect "watch|write-all" wxlm-cli w
+expect "--against" wxlm-cli watch --ag
+expect "--exit-on-change" wxlm-cli --port /dev/ttyS0 watch --exit
+expect "day.wx|folder|golden.WX" wxlm-cli watch --against ""
+expect "" wxlm-cli watch --interval ""
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"
     exit 1

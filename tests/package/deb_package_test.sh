@@ -55,6 +55,11 @@ sort >"$work/expected" <<'LIST'
 ./usr/share/man/man1/wxlm-remote.1.gz
 ./usr/share/mime/packages/wxlm-remote-mime.xml
 LIST
+# The Python module, named for the Python it was built for.
+for module in "$build"/python/wxlm.*.so; do
+    [ -f "$module" ] && echo "./usr/lib/python3/dist-packages/$(basename "$module")" >>"$work/expected"
+done
+sort -o "$work/expected" "$work/expected"
 if ! diff -u "$work/expected" "$work/files"; then
     fail "the package's files differ from the list (- expected, + packaged)"
 fi
@@ -112,6 +117,7 @@ the commands|read-all [-o FILE]
 the commands|write-all FILE
 the commands|diff FILE --camera
 the commands|detect
+the commands|watch [--interval SECONDS] [--against FILE] [--exit-on-change]
 the exit statuses|Exit status:
 the exit statuses|stopped at the --deadline
 the deadline|bounds a whole run
@@ -130,6 +136,19 @@ if ! "$root/usr/bin/wxlm-cli" --library "$root/usr/lib/wxlm-remote/libclsersim.s
     >"$work/get" 2>&1; then
     cat "$work/get"
     fail "wxlm-cli cannot read the packaged simulated library"
+fi
+
+# The module loads into the system's Python from where it was installed and
+# reads the packaged simulated library.
+if [ -x /usr/bin/python3 ] && ls "$root"/usr/lib/python3/dist-packages/wxlm.*.so >/dev/null 2>&1; then
+    if ! PYTHONPATH=$root/usr/lib/python3/dist-packages /usr/bin/python3 -c '
+import sys, wxlm
+with wxlm.open(library=sys.argv[1]) as cam:
+    assert len(cam.read_all()) == 76
+' "$root/usr/lib/wxlm-remote/libclsersim.so" >"$work/python" 2>&1; then
+        cat "$work/python"
+        fail "the packaged Python module cannot read the packaged simulated library"
+    fi
 fi
 
 # The menu entry names the program and the icon that the package brings.

@@ -1,7 +1,6 @@
 #include "cli_options.h"
 
 #include <getopt.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <array>
@@ -15,26 +14,6 @@
 #include "comm/protocol.h"
 
 namespace {
-
-// Numbers are decimal: a leading zero is no octal prefix ("010" is ten).
-// Only a set value may also be given in hexadecimal, with 0x.
-bool ParseInt(const std::string& text, long& out, int base = 10) {
-    const size_t digits = text.starts_with('-') ? 1 : 0;
-    if (text.size() <= digits || std::isxdigit(static_cast<unsigned char>(text[digits])) == 0) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, base);
-    return errno == 0 && end != nullptr && *end == '\0';
-}
-
-bool ParseValue(const std::string& text, long& out) {
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        return ParseInt(text.substr(2), out, 16) && text[2] != '-';
-    }
-    return ParseInt(text, out);
-}
 
 // Seconds, decimal, with up to three places after the point: "30", "2.5".
 constexpr uint32_t kMaxDeadlineSeconds = 1000000;
@@ -85,6 +64,7 @@ constexpr CommandName kCommands[] = {
     {"detect", CliOptions::Command::kDetect, 0, false},
     // Two files, or one with --camera.
     {"diff", CliOptions::Command::kDiff, 2, true},
+    {"watch", CliOptions::Command::kWatch, 0, true},
     {"help", CliOptions::Command::kHelp, 0, false},
 };
 
@@ -109,7 +89,7 @@ const char* CliUsage() {
            "  --trace              every byte sent and received, with times, on standard error\n"
            "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
            "                       or 2.5) have passed since the start; exit status 3\n"
-           "  --json               read-all, dump and diff print JSON instead of lines\n"
+           "  --json               read-all, dump, diff and watch print JSON, not lines\n"
            "  --list-settings      print the index and name of every setting, and exit\n"
            "  --help               print this text, and exit\n"
            "  --version            print the version, and exit\n"
@@ -125,6 +105,7 @@ const char* CliUsage() {
            "  diff A.wx B.wx       print the settings whose values differ, with both values\n"
            "  diff FILE --camera   the same between a settings file and the camera\n"
            "  detect               find cameras: print where one answered and its model name\n"
+           "  watch [--interval SECONDS] [--against FILE] [--exit-on-change]\n"
            "\n"
            "read-all and dump print INDEX NAME VALUE, diff INDEX NAME FIRST SECOND, one\n"
            "setting a line, separated by tabs. With --json they print a list of objects\n"
@@ -139,57 +120,40 @@ const char* CliUsage() {
            "gives each question 0.3 s in all, so a port costs about a second at most,\n"
            "whether nothing answers or it sends bytes that are no answer.\n"
            "\n"
+           "watch reads the camera every SECONDS (default 5; decimal, such as 0.5) and\n"
+           "prints TIME INDEX NAME BEFORE NOW for each setting that changed since the\n"
+           "last read, TIME as 2026-12-13T09:41:05+01:00; with --json one object a line\n"
+           "with \"time\", \"index\", \"name\", \"before\" and \"value\". With --against FILE\n"
+           "the first read prints every setting that differs from the settings file,\n"
+           "later reads each setting that changed again, with the file's value as BEFORE\n"
+           "(\"file\" in JSON). The port is held only while it reads, so other programs\n"
+           "can use the camera in between. A camera that stops answering is reported\n"
+           "once on standard error, and read again until it answers. The first change\n"
+           "ends the watch with status 1 when --exit-on-change is given; Ctrl+C (SIGINT)\n"
+           "or SIGTERM ends it with status 0.\n"
+           "\n"
            "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
+           "A name that several settings share takes its index after it, as in\n"
+           "\"PIXEL GAIN #50\" (--list-settings shows each name with its index).\n"
            "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
            "\n"
            "Exit status:\n"
-           "  0  success; detect: a camera answered; diff: no setting differs\n"
-           "  1  camera failure; detect: no camera answered; diff: settings differ\n"
+           "  0  success; detect: a camera answered; diff: no setting differs;\n"
+           "     watch: stopped by SIGINT or SIGTERM\n"
+           "  1  camera failure; detect: no camera answered; diff: settings differ;\n"
+           "     watch --exit-on-change: a setting changed\n"
            "  2  usage or file error, or an output or trace that could not be written;\n"
            "     diff: also a camera failure\n"
            "  3  stopped at the --deadline\n";
 }
 
-int ModelCodeFor(int model) {
-    switch (model) {
-        case 730:
-            return kModelLM730;
-        case 410:
-            return kModelLM410;
-        default:
-            return kModelLM260;
-    }
-}
-
-bool ResolveSetting(const std::string& text, int& index, std::string& error) {
-    long number;
-    if (ParseInt(text, number)) {
-        if (number < 0 || number >= kSettingCount) {
-            error = "setting index " + text + " is outside 0..76";
-            return false;
-        }
-        index = static_cast<int>(number);
-        return true;
-    }
-    std::vector<int> matches;
-    for (int i = 0; i < kSettingCount; ++i) {
-        if (strcasecmp(GetSettingRow(i).name, text.c_str()) == 0) {
-            matches.push_back(i);
-        }
-    }
-    if (matches.empty()) {
-        error = "no setting is named \"" + text + "\"";
-        return false;
-    }
-    if (matches.size() > 1) {
-        error = "\"" + text + "\" names more than one setting; use an index:";
-        for (int m : matches) {
-            error += " " + std::to_string(m);
-        }
-        return false;
-    }
-    index = matches.front();
-    return true;
+CameraLink CliOptions::TheLink() const {
+    CameraLink link;
+    link.kind = connection;
+    link.comPort = comPort;
+    link.path = connection == Connection::kDevice ? device : library;
+    link.baud = baud;
+    return link;
 }
 
 namespace {
@@ -207,6 +171,9 @@ enum OptionCode : int {
     kOptCamera,
     kOptVersion,
     kOptListSettings,
+    kOptInterval,
+    kOptAgainst,
+    kOptExitOnChange,
 };
 
 constexpr option kLongOptions[] = {
@@ -222,6 +189,9 @@ constexpr option kLongOptions[] = {
     {"camera", no_argument, nullptr, kOptCamera},
     {"version", no_argument, nullptr, kOptVersion},
     {"list-settings", no_argument, nullptr, kOptListSettings},
+    {"interval", required_argument, nullptr, kOptInterval},
+    {"against", required_argument, nullptr, kOptAgainst},
+    {"exit-on-change", no_argument, nullptr, kOptExitOnChange},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -264,6 +234,7 @@ public:
 
     const std::vector<std::string>& Operands() const { return m_operands; }
     const std::string& Output() const { return m_output; }
+    bool IntervalGiven() const { return m_intervalGiven; }
 
 private:
     // missing: the option's value is missing.
@@ -276,6 +247,7 @@ private:
     std::string& m_error;
     std::vector<std::string> m_operands;
     std::string m_output;  // -o
+    bool m_intervalGiven = false;
 };
 
 bool OptionParser::Parse(const std::vector<std::string>& args) {
@@ -300,7 +272,7 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
             long number;
             if (element.size() > 1 && element[0] == '-') {
                 // A negative number is an operand ("set 4 -1"), not an option.
-                if (ParseInt(element, number)) {
+                if (ParseDecimal(element, number)) {
                     m_operands.push_back(element);
                     optind = at + 1;
                     continue;
@@ -347,7 +319,7 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
     }
     // An empty text names nothing: an empty device would fall back to the
     // default port and write to it, an empty library to the program itself.
-    const bool path = connection || code == 'o';
+    const bool path = connection || code == 'o' || code == kOptAgainst;
     if (path && *value == '\0') {
         m_error = element + " needs a file name, not an empty text";
         return false;
@@ -378,7 +350,7 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
             // Only the ports the program offers: COM0 would be /dev/ttyS-1,
             // and a number above 10 is the caller's mistake, not the
             // camera's failure.
-            if (!ParseInt(value, number) || number < 1 || number > CComm::kMaxPort) {
+            if (!ParseDecimal(value, number) || number < 1 || number > CComm::kMaxPort) {
                 m_error =
                     std::string("--com takes a port number from 1 to 10, not \"") + value + "\"";
                 return false;
@@ -406,6 +378,21 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         case 'o':
             m_output = value;
             return true;
+        case kOptInterval:
+            m_intervalGiven = true;
+            if (!ParseSeconds(value, m_o.intervalMs)) {
+                m_error =
+                    std::string("--interval takes seconds above 0 and up to 1000000, not \"") +
+                    value + "\"";
+                return false;
+            }
+            return true;
+        case kOptAgainst:
+            m_o.against = value;
+            return true;
+        case kOptExitOnChange:
+            m_o.exitOnChange = true;
+            return true;
         case kOptDeadline:
             if (!ParseSeconds(value, m_o.deadlineMs)) {
                 m_error =
@@ -424,16 +411,12 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
 // chosen model, which may lie outside it. The camera takes what it is sent.
 bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
     long number = 0;
-    if (!ParseValue(text, number)) {
+    if (!ParseSettingValue(text, number)) {
         error = "\"" + text + "\" is not a number";
         return false;
     }
-    const int min = CCamInfo::GetMin(o.setting);
-    const int max = CCamInfo::GetMax(o.setting);
-    if ((number < min || number > max) &&
-        number != CCamInfo::GetDefaultFor(ModelCodeFor(o.model), o.setting)) {
-        error = "value " + text + " is outside " + std::to_string(min) + ".." +
-                std::to_string(max) + " of setting " + std::to_string(o.setting);
+    if (!SettingValueAllowed(o.setting, number, ModelCodeFor(o.model))) {
+        error = OutsideRangeText(o.setting, text);
         return false;
     }
     o.value = static_cast<int>(number);
@@ -441,8 +424,8 @@ bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
 }
 
 // The command and its operands.
-bool TakeCommand(const std::vector<std::string>& operands, const std::string& output, CliOptions& o,
-                 std::string& error) {
+bool TakeCommand(const std::vector<std::string>& operands, const std::string& output,
+                 bool intervalGiven, CliOptions& o, std::string& error) {
     if (operands.empty()) {
         error = "no command given";
         return false;
@@ -475,7 +458,18 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
         return false;
     }
     if (o.json && (!command->json || !output.empty())) {
-        error = "--json goes with read-all (without -o), dump and diff";
+        error = "--json goes with read-all (without -o), dump, diff and watch";
+        return false;
+    }
+    const bool watch = o.command == CliOptions::Command::kWatch;
+    if (!watch && (intervalGiven || !o.against.empty() || o.exitOnChange)) {
+        error = "--interval, --against and --exit-on-change go with watch";
+        return false;
+    }
+    // A watch runs until it is stopped; each of its reads keeps the
+    // protocol's own time-outs.
+    if (watch && o.deadlineMs != 0) {
+        error = "--deadline does not go with watch";
         return false;
     }
     if (o.camera && o.command != CliOptions::Command::kDiff) {
@@ -525,5 +519,5 @@ bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::
     if (AnswersAlone(o.command)) {
         return true;
     }
-    return TakeCommand(parser.Operands(), parser.Output(), o, error);
+    return TakeCommand(parser.Operands(), parser.Output(), parser.IntervalGiven(), o, error);
 }

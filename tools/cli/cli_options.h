@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "camera_link.h"
+#include "setting_names.h"
+
 // What wxlm-cli was asked to do, checked before any connection is opened.
 struct CliOptions {
-    enum class Connection { kCom, kDevice, kLibrary };
+    using Connection = CameraLink::Kind;
     enum class Command {
         kNone,
         kHelp,
@@ -21,14 +24,11 @@ struct CliOptions {
         kDump,
         kDetect,
         kDiff,
+        kWatch,
     };
 
     // One --port, --com or --library as given.
-    struct Link {
-        Connection kind = Connection::kCom;
-        int comPort = 0;   // kCom
-        std::string path;  // kDevice, kLibrary
-    };
+    using Link = CameraLink;
 
     Connection connection = Connection::kCom;
     int comPort = 1;
@@ -53,6 +53,16 @@ struct CliOptions {
     int value = 0;        // set
     std::string file;     // read-all -o, write-all, dump, diff's first
     std::string file2;    // diff's second, unless --camera
+
+    // watch: milliseconds from the start of one read to the next, the
+    // settings file to compare with (--against), and whether the first
+    // change ends the run.
+    uint32_t intervalMs = 5000;
+    std::string against;
+    bool exitOnChange = false;
+
+    // The way to the camera for every command but detect.
+    CameraLink TheLink() const;
 };
 
 // Parses argv (without the program name). False with a message in error on a
@@ -60,12 +70,5 @@ struct CliOptions {
 // options.model once parsing is done.
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
                       std::string& error);
-
-// An index 0..76 or a setting name, ignoring case. False with a message in
-// error when nothing or more than one setting matches.
-bool ResolveSetting(const std::string& text, int& index, std::string& error);
-
-// The model code for a model number 730, 410 or 260.
-int ModelCodeFor(int model);
 
 const char* CliUsage();

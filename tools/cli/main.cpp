@@ -1,8 +1,10 @@
 // wxlm-cli: the camera's settings from the command line, over the same
 // transport, protocol and settings model as the desktop program.
-#include <sys/stat.h>
+#include <signal.h>
+#include <time.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,16 +17,15 @@
 #include "camera/model_code.h"
 #include "camera/setting_table.h"
 #include "camera/settings_file.h"
-#include "camera_detector.h"
+#include "camera_link.h"
+#include "camera_search.h"
 #include "cli_options.h"
 #include "comm/byte_trace.h"
-#include "platform/atomic_file.h"
-#include "platform/com_port_map.h"
 #include "platform/deadline.h"
 #include "platform/process_start.h"
-#include "resources/resource_ids.h"
-#include "resources/string_table.h"
+#include "settings_files.h"
 #include "settings_report.h"
+#include "settings_watch.h"
 #include "wxlm_version.h"
 
 namespace {
@@ -35,10 +36,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitDeadline = 3;
 // diff's own: the files or the camera and the file differ.
 constexpr int kExitDiffer = 1;
-
-// A settings file is a few hundred bytes; the desktop program reads no more
-// than this of one either, and what lies beyond the settings is ignored.
-constexpr size_t kMaxSettingsFileRead = size_t{1} << 20;
 
 // Set once from --deadline.
 uint32_t g_deadlineMs = 0;
@@ -72,27 +69,10 @@ void FlushOut() {
 
 int CameraFailure(const CCamera& camera) {
     if (camera.StoppedAtLimit()) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%u.%03u", g_deadlineMs / 1000, g_deadlineMs % 1000);
-        std::string text = seconds;
-        // "30.000" reads "30", "2.500" "2.5".
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-        std::fprintf(stderr,
-                     "wxlm-cli: stopped: the deadline of %s s passed before the command finished\n",
-                     text.c_str());
+        std::fprintf(stderr, "wxlm-cli: %s\n", DeadlineStopText(g_deadlineMs).c_str());
         return kExitDeadline;
     }
-    std::string text;
-    camera.GetErrorMessage(text);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    // Why, where the system said (a device's state, a library's loader), on
-    // the line after the program's own text.
-    if (!camera.GetErrorDetail().empty()) {
-        std::fprintf(stderr, "%s\n", camera.GetErrorDetail().c_str());
-    }
+    std::fprintf(stderr, "%s\n", CameraFailureText(camera).c_str());
     return kExitCamera;
 }
 
@@ -110,42 +90,16 @@ void PrintValues(const std::vector<int>& values, bool json) {
 
 // Reads and checks a settings file before any camera is touched.
 bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!platform::ReadRegularFile(path, kMaxSettingsFileRead, bytes, error)) {
-        std::fprintf(stderr, "wxlm-cli: cannot read %s\n", error.c_str());
+    std::string message;
+    if (::LoadSettingsFile(path, values, message) != SettingsFileProblem::kNone) {
+        std::fprintf(stderr, "wxlm-cli: %s\n", message.c_str());
         return false;
     }
-    const SettingsFile::Decoded decoded = SettingsFile::Decode(bytes.data(), bytes.size());
-    switch (decoded.status) {
-        case SettingsFile::Status::kOk:
-            values = decoded.values;
-            return true;
-        case SettingsFile::Status::kHeaderMismatch:
-            std::fprintf(
-                stderr, "wxlm-cli: %s\n",
-                res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path, res::LoadText(res::IDS_APP_NAME))
-                    .c_str());
-            return false;
-        case SettingsFile::Status::kTruncated:
-            break;
-    }
-    std::fprintf(stderr, "wxlm-cli: %s: Unexpected file format.\n", path.c_str());
-    return false;
+    return true;
 }
 
 int Connect(CCamera& camera, const CliOptions& o) {
-    switch (o.connection) {
-        case CliOptions::Connection::kDevice:
-            // The transport opens ports by number; COM1 is mapped to the device.
-            setenv("WXLM_COM1", o.device.c_str(), 1);
-            return camera.OpenPort(1, o.baud);
-        case CliOptions::Connection::kLibrary:
-            return camera.OpenLibrary(o.library);
-        case CliOptions::Connection::kCom:
-            break;
-    }
-    return camera.OpenPort(o.comPort, o.baud);
+    return OpenCameraLink(camera, o.TheLink());
 }
 
 void InstallSinks(bool trace, CByteTrace& byteTrace) {
@@ -193,9 +147,13 @@ int ReadAll(CCamera& camera, const std::string& file, bool json) {
         PrintValues(values, json);
         return kExitOk;
     }
-    std::string error;
-    if (!platform::WriteFileAtomically(file, SettingsFile::Encode(camera), error)) {
-        std::fprintf(stderr, "wxlm-cli: cannot save %s\n", error.c_str());
+    SettingsFile::Values values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = camera.GetValue(i);
+    }
+    std::string message;
+    if (!SaveSettingsFile(file, values, message)) {
+        std::fprintf(stderr, "wxlm-cli: %s\n", message.c_str());
         return kExitUsage;
     }
     return kExitOk;
@@ -260,37 +218,6 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
     return report.Empty() ? kExitOk : kExitDiffer;
 }
 
-// Where detect looks: the ports named, or else every COM port whose device
-// exists. Each as its COM number; a device named with --port is reached as
-// a COM number mapped to it, as the other commands reach it.
-struct DetectPort {
-    std::string label;  // "COM3", or the device as named
-    int comPort;
-    std::string device;  // what the COM number is mapped to, for --port
-};
-
-std::vector<DetectPort> PortsToDetect(const CliOptions& o) {
-    std::vector<DetectPort> ports;
-    for (const CliOptions::Link& link : o.links) {
-        if (link.kind == CliOptions::Connection::kCom) {
-            ports.push_back({"COM" + std::to_string(link.comPort), link.comPort, ""});
-        } else if (link.kind == CliOptions::Connection::kDevice) {
-            ports.push_back({link.path, 1, link.path});
-        }
-    }
-    const bool libraryOnly = ports.empty() && !o.links.empty();
-    if (!ports.empty() || libraryOnly) {
-        return ports;
-    }
-    for (int port = 1; port <= CComm::kMaxPort; ++port) {
-        struct stat info {};
-        if (stat(platform::ComPortMap::DevicePath(port).c_str(), &info) == 0) {
-            ports.push_back({"COM" + std::to_string(port), port, ""});
-        }
-    }
-    return ports;
-}
-
 std::string BaudList(const std::vector<int>& bauds) {
     std::string text;
     for (size_t i = 0; i < bauds.size(); ++i) {
@@ -303,9 +230,11 @@ std::string BaudList(const std::vector<int>& bauds) {
 }
 
 // One attempt's line: found cameras on standard output, the rest as notes.
-bool Report(const std::string& label, const std::string& where,
-            const CameraDetector::Attempt& attempt, const std::string& silence) {
+bool Report(const CameraSearch::Result& result, const std::string& silence) {
     using Outcome = CameraDetector::Attempt::Outcome;
+    const CameraDetector::Attempt& attempt = result.attempt;
+    const std::string& label = result.label;
+    const std::string& where = result.where;
     const std::string place = label == where ? label : label + " (" + where + ")";
     switch (attempt.outcome) {
         case Outcome::kFound:
@@ -331,31 +260,6 @@ bool Report(const std::string& label, const std::string& where,
     return false;
 }
 
-// Points a COM number at a device for as long as it lives.
-class MappedPort {
-public:
-    MappedPort(int port, const std::string& device)
-        : m_variable("WXLM_COM" + std::to_string(port)) {
-        if (const char* before = std::getenv(m_variable.c_str())) {
-            m_before = before;
-        }
-        setenv(m_variable.c_str(), device.c_str(), 1);
-    }
-    ~MappedPort() {
-        if (m_before) {
-            setenv(m_variable.c_str(), m_before->c_str(), 1);
-        } else {
-            unsetenv(m_variable.c_str());
-        }
-    }
-    MappedPort(const MappedPort&) = delete;
-    MappedPort& operator=(const MappedPort&) = delete;
-
-private:
-    std::string m_variable;
-    std::optional<std::string> m_before;
-};
-
 // detect: 0 when a camera answered anywhere, 1 when none did, 3 at the
 // deadline.
 int Detect(const CliOptions& o, const platform::Deadline& deadline) {
@@ -367,35 +271,136 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
-    CameraDetector detector(camera, bauds);
+    const std::string silentPort = "no camera answered at " + BaudList(bauds) + " baud";
     bool found = false;
-    for (const DetectPort& port : PortsToDetect(o)) {
-        std::optional<MappedPort> mapped;
-        if (!port.device.empty()) {
-            mapped.emplace(port.comPort, port.device);
-        }
-        const std::string where = platform::ComPortMap::DevicePath(port.comPort);
-        const CameraDetector::Attempt attempt = detector.TryPort(port.comPort);
-        if (camera.StoppedAtLimit()) {
-            return CameraFailure(camera);
-        }
-        found |= Report(port.label, where, attempt,
-                        "no camera answered at " + BaudList(bauds) + " baud");
-    }
-    for (const CliOptions::Link& link : o.links) {
-        if (link.kind == CliOptions::Connection::kLibrary) {
-            const CameraDetector::Attempt attempt = detector.TryLibrary(link.path);
-            if (camera.StoppedAtLimit()) {
-                return CameraFailure(camera);
-            }
-            found |= Report("library", link.path, attempt, "no camera answered");
-        }
+    const bool finished =
+        CameraSearch(o.links, bauds).Run(camera, [&](const CameraSearch::Result& result) {
+            const bool library = result.label == "library";
+            found |= Report(result, library ? "no camera answered" : silentPort);
+        });
+    if (!finished) {
+        return CameraFailure(camera);
     }
     if (!found) {
         std::fprintf(stderr, "wxlm-cli: no camera found\n");
         return kExitCamera;
     }
     return kExitOk;
+}
+
+// The signals that end a watch. They stay blocked while it runs and are
+// taken with sigtimedwait, so one that comes during a read is never lost:
+// the read stops at its next exchange and the wait after it ends at once.
+sigset_t WatchSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+bool WatchSignalPending() {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+}
+
+// Waits ms real milliseconds, or until SIGINT or SIGTERM; true on a signal.
+bool WaitForWatchSignal(uint32_t ms) {
+    const sigset_t set = WatchSignals();
+    const platform::Deadline until = platform::Deadline::Unscaled(std::chrono::milliseconds(ms));
+    for (;;) {
+        const auto left = static_cast<uint32_t>(until.Remaining().count());
+        const timespec timeout{static_cast<time_t>(left / 1000),
+                               static_cast<long>(left % 1000) * 1000000L};
+        if (sigtimedwait(&set, nullptr, &timeout) >= 0) {
+            return true;
+        }
+        if (errno != EINTR || until.Expired()) {
+            return false;
+        }
+    }
+}
+
+// One read of every setting with the port held only for it, so that other
+// programs can use the camera between reads. 1, a negative code, or
+// CCamera::kStopped when a signal came.
+int ReadForWatch(const CliOptions& o, SettingsFile::Values& values, std::string& problem) {
+    CCamera camera;
+    camera.SetStopCheck(WatchSignalPending);
+    int result = Connect(camera, o);
+    if (result >= 0) {
+        result = camera.ReadAll();
+    }
+    if (result == CCamera::kStopped) {
+        return result;
+    }
+    if (result < 0) {
+        problem = CameraFailureText(camera);
+        return result;
+    }
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = camera.GetValue(i);
+    }
+    return result;
+}
+
+// watch: reads the camera every interval until SIGINT or SIGTERM (status
+// 0), the first change with --exit-on-change (1), or output that cannot be
+// written any more (2). A camera that stops answering is said once, and
+// again when it answers.
+int Watch(const CliOptions& o) {
+    std::optional<SettingsFile::Values> against;
+    if (!o.against.empty()) {
+        against.emplace();
+        if (!LoadSettingsFile(o.against, *against)) {
+            return kExitUsage;
+        }
+    }
+    const sigset_t signals = WatchSignals();
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    SettingsWatch watch(against);
+    bool answering = true;
+    for (;;) {
+        const platform::Deadline next =
+            platform::Deadline::Unscaled(std::chrono::milliseconds(o.intervalMs));
+        SettingsFile::Values values{};
+        std::string problem;
+        const int result = ReadForWatch(o, values, problem);
+        if (result == CCamera::kStopped || WatchSignalPending()) {
+            return kExitOk;
+        }
+        if (result < 0) {
+            if (answering) {
+                std::fprintf(stderr, "%s wxlm-cli: the camera was not read:\n%s\n",
+                             SettingsWatch::Now().c_str(), problem.c_str());
+                answering = false;
+            }
+        } else {
+            if (!answering) {
+                std::fprintf(stderr, "%s wxlm-cli: the camera answers again\n",
+                             SettingsWatch::Now().c_str());
+                answering = true;
+            }
+            const std::string time = SettingsWatch::Now();
+            const std::vector<SettingsWatch::Change> changes = watch.Take(values);
+            for (const SettingsWatch::Change& change : changes) {
+                Out(o.json ? watch.JsonLine(time, change) : watch.Line(time, change));
+            }
+            // Whoever reads the watch sees each change as it is found; once
+            // nobody can, there is nothing left to watch for.
+            FlushOut();
+            if (g_outputError != 0) {
+                return kExitUsage;
+            }
+            if (o.exitOnChange && !changes.empty()) {
+                return kExitDiffer;
+            }
+        }
+        if (WaitForWatchSignal(static_cast<uint32_t>(next.Remaining().count()))) {
+            return kExitOk;
+        }
+    }
 }
 
 // Runs the command; the model code is set already.
@@ -406,13 +411,16 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     if (o.command == CliOptions::Command::kDetect) {
         return Detect(o, deadline);
     }
+    if (o.command == CliOptions::Command::kWatch) {
+        return Watch(o);
+    }
     // Files are read and checked, and a save's target looked at, before any
     // camera is touched: nobody waits for a whole read of the camera to
     // learn that the file named cannot be written.
     if (o.command == CliOptions::Command::kReadAll && !o.file.empty()) {
-        std::string target, error;
-        if (!platform::ResolveSaveTarget(o.file, target, error)) {
-            std::fprintf(stderr, "wxlm-cli: cannot save %s\n", error.c_str());
+        std::string message;
+        if (!CheckSaveTarget(o.file, message)) {
+            std::fprintf(stderr, "wxlm-cli: %s\n", message.c_str());
             return kExitUsage;
         }
     }

@@ -45,9 +45,17 @@ bool CameraDetector::ReadModelName(Attempt& attempt) {
 }
 
 CameraDetector::Attempt CameraDetector::TryPort(int comPort) {
+    return TrySpeeds([this, comPort](int baud) { return m_camera.OpenPort(comPort, baud); });
+}
+
+CameraDetector::Attempt CameraDetector::TryDevice(const std::string& path) {
+    return TrySpeeds([this, &path](int baud) { return m_camera.OpenDevicePort(path, baud); });
+}
+
+CameraDetector::Attempt CameraDetector::TrySpeeds(const Opener& open) {
     Attempt attempt;
     for (int baud : m_bauds) {
-        const int opened = m_camera.OpenPort(comPort, baud);
+        const int opened = open(baud);
         if (opened < 0 && !m_camera.IsComOpen()) {
             // No speed will open it.
             attempt.outcome = Attempt::Outcome::kCannotOpen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,17 @@ public:
 
     // COM port comPort at each speed until a camera answers.
     Attempt TryPort(int comPort);
+    // The same for a serial device named by its path.
+    Attempt TryDevice(const std::string& path);
     // A Camera Link serial library, at the speed its board is set to.
     Attempt TryLibrary(const std::string& file);
 
     const std::vector<int>& Bauds() const { return m_bauds; }
 
 private:
+    // Opens the port at one speed: 0 or the negative code.
+    using Opener = std::function<int(int baud)>;
+    Attempt TrySpeeds(const Opener& open);
     // After the port or library is open: false when nothing answered the
     // first read; otherwise the attempt is found, with the name or "?".
     bool ReadModelName(Attempt& attempt);

@@ -1,0 +1,87 @@
+#include "script_camera.h"
+
+#include <chrono>
+
+#include "platform/deadline.h"
+
+ScriptCamera::ScriptCamera(int modelCode, uint32_t deadlineMs)
+    : m_modelCode(modelCode), m_deadlineMs(deadlineMs) {
+    // The image starts from this camera's model, whatever model the
+    // process chose last.
+    for (int i = 0; i < kSettingCount; ++i) {
+        m_camera.SetValue(i, CCamInfo::GetDefaultFor(modelCode, i));
+    }
+}
+
+void ScriptCamera::Begin() {
+    m_failure = Failure();
+    if (m_deadlineMs != 0) {
+        m_camera.SetOverallLimit(
+            platform::Deadline::Unscaled(std::chrono::milliseconds(m_deadlineMs)));
+    }
+}
+
+int ScriptCamera::Finish(int result) {
+    if (result >= 0) {
+        return 0;
+    }
+    m_failure.code = m_camera.GetError();
+    m_failure.deadline = m_camera.StoppedAtLimit();
+    if (m_failure.deadline) {
+        m_failure.text = DeadlineStopText(m_deadlineMs);
+    } else {
+        m_camera.GetErrorMessage(m_failure.text);
+        m_failure.detail = m_camera.GetErrorDetail();
+    }
+    return result;
+}
+
+int ScriptCamera::Open(const CameraLink& link) {
+    Begin();
+    return Finish(OpenCameraLink(m_camera, link));
+}
+
+int ScriptCamera::ReadAll(SettingsFile::Values& values) {
+    Begin();
+    const int result = Finish(m_camera.ReadAll());
+    if (result == 0) {
+        for (int i = 0; i < kSettingCount; ++i) {
+            values[static_cast<size_t>(i)] = m_camera.GetValue(i);
+        }
+    }
+    return result;
+}
+
+int ScriptCamera::Get(int index, int32_t& value) {
+    Begin();
+    const int result = Finish(m_camera.ReadSetting(index));
+    if (result == 0) {
+        value = m_camera.GetValue(index);
+    }
+    return result;
+}
+
+int ScriptCamera::Set(int index, int value) {
+    Begin();
+    return Finish(m_camera.WriteSetting(index, value));
+}
+
+int ScriptCamera::WriteAll(const SettingsFile::Values& values) {
+    Begin();
+    SettingsFile::LoadWritable(values, m_camera);
+    return Finish(m_camera.WriteAll());
+}
+
+int ScriptCamera::Send(const std::string& message) {
+    Begin();
+    return Finish(m_camera.DeliverMessage(message));
+}
+
+int ScriptCamera::Transact(const std::string& message, std::string& reply) {
+    Begin();
+    return Finish(m_camera.Transact(message, reply));
+}
+
+void ScriptCamera::Close() {
+    m_camera.Close();
+}

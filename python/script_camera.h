@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "camera/camera.h"
+#include "camera/settings_file.h"
+#include "camera_link.h"
+
+// One camera as a script holds it: the camera object of wxlm-cli over one
+// way to the camera, with an optional time bound on each call. Plain C++, so
+// the Python binding can run every call with the interpreter's lock
+// released; the binding sees to it that one call runs at a time.
+class ScriptCamera {
+public:
+    // Why the last call failed.
+    struct Failure {
+        int code = 0;           // the error register's code
+        std::string text;       // "ERROR - ...", or the deadline's text
+        std::string detail;     // why, where the system said; may be empty
+        bool deadline = false;  // stopped at the deadline
+    };
+
+    // modelCode decides which values may be written (a setting's default for
+    // the model may lie outside its range). deadlineMs bounds each later
+    // call; 0 for none.
+    ScriptCamera(int modelCode, uint32_t deadlineMs);
+
+    // Each returns 0 on success, or a negative code with LastFailure() set.
+    int Open(const CameraLink& link);
+    int ReadAll(SettingsFile::Values& values);
+    int Get(int index, int32_t& value);
+    int Set(int index, int value);
+    // Writes the settings that files carry (the write flag) from values.
+    int WriteAll(const SettingsFile::Values& values);
+    int Send(const std::string& message);
+    int Transact(const std::string& message, std::string& reply);
+    void Close();
+
+    int ModelCode() const { return m_modelCode; }
+    const Failure& LastFailure() const { return m_failure; }
+
+private:
+    // Starts a call's time bound.
+    void Begin();
+    // Records why result failed; returns it, or 0 when it did not.
+    int Finish(int result);
+
+    CCamera m_camera;
+    int m_modelCode;
+    uint32_t m_deadlineMs;
+    Failure m_failure;
+};

@@ -1,0 +1,115 @@
+"""Cameras for the tests of the wxlm module: the simulated camera of this
+project behind a pseudo-terminal, and a small camera of the tests' own on a
+pseudo-terminal that records every frame and answers as slowly as asked."""
+
+import os
+import subprocess
+import threading
+import time
+import tty
+
+import pytest
+
+ENQ, ACK, STX, ETX = 0x05, 0x06, 0x02, 0x03
+
+
+def checksum(data):
+    return b"%02X" % (255 - (sum(data) & 0xFF))
+
+
+class WirePeer:
+    """Answers the protocol on a pseudo-terminal: ACK to ENQ and to every
+    frame, and to a read command a reply frame with the data last written
+    to that register (000000 if none). Each byte it sends waits byte_delay
+    seconds first. answer=False makes it a port where nothing answers."""
+
+    def __init__(self, byte_delay=0.0, answer=True):
+        self.master, slave = os.openpty()
+        tty.setraw(slave)
+        self.path = os.ttyname(slave)
+        # Kept open so the terminal stays raw between the program's opens.
+        self._slave = slave
+        self.byte_delay = byte_delay
+        self.answer = answer
+        self.frames = []
+        self.registers = {}
+        self._stop = False
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def _send(self, data):
+        for b in data:
+            if self.byte_delay:
+                time.sleep(self.byte_delay)
+            os.write(self.master, bytes([b]))
+
+    def _read(self):
+        while not self._stop:
+            try:
+                b = os.read(self.master, 1)
+            except OSError:
+                return None
+            if b:
+                return b[0]
+        return None
+
+    def _serve(self):
+        try:
+            self._answer()
+        except OSError:
+            pass  # the terminal was closed under it
+
+    def _answer(self):
+        while not self._stop:
+            b = self._read()
+            if b is None:
+                return
+            if not self.answer:
+                continue
+            if b == ENQ:
+                self._send([ACK])
+            elif b == STX:
+                text = bytearray()
+                while (c := self._read()) not in (None, ETX):
+                    text.append(c)
+                self._read()
+                self._read()
+                message = text.decode()
+                self.frames.append(message)
+                self._send([ACK])
+                key = (message[0:2], int(message[4:6], 16) & 0x7F, message[6:8])
+                if int(message[4:6], 16) & 0x80:
+                    data = self.registers.get(key, "000000").encode()
+                    frame = bytes([STX]) + data + bytes([ETX])
+                    self._send(frame + checksum(frame))
+                else:
+                    self.registers[key] = message[8:14]
+
+    def close(self):
+        self._stop = True
+        os.close(self.master)
+        os.close(self._slave)
+
+
+@pytest.fixture
+def peer():
+    p = WirePeer()
+    yield p
+    p.close()
+
+
+@pytest.fixture
+def camsim(tmp_path):
+    """The project's simulated camera; yields the path of its terminal."""
+    link = tmp_path / "cam"
+    process = subprocess.Popen([os.environ["WXLM_CAMSIM"], "--link", str(link)])
+    for _ in range(500):
+        if link.exists():
+            break
+        time.sleep(0.01)
+    else:
+        process.kill()
+        pytest.fail("the simulated camera did not start")
+    yield str(link)
+    process.terminate()
+    process.wait(10)

@@ -1,0 +1,260 @@
+import os
+import stat
+import threading
+import time
+
+import pytest
+
+import wxlm
+from conftest import WirePeer
+
+READ_SETTINGS = 76
+SHARED_KEYS = ["TRIGGER POLARITY #7", "TRIGGER POLARITY #8", "Adjust GAIN #15",
+               "ADJUST GAIN #16", "PIXEL GAIN #49", "PIXEL GAIN #52"]
+
+
+def test_read_all_is_keyed_by_unique_names_in_index_order(camsim):
+    with wxlm.open(port=camsim) as cam:
+        settings = cam.read_all()
+    assert len(settings) == READ_SETTINGS
+    keys = list(settings)
+    assert keys[0] == "HD RESET" and keys[20] == "GAMMA ON/OFF"
+    for key in SHARED_KEYS:
+        assert key in settings
+    assert "TRIGGER POLARITY" not in settings
+    assert "(Reserved)" not in settings
+    assert all(isinstance(v, int) for v in settings.values())
+
+
+def test_set_sends_the_exact_message_and_get_reads_it_back(peer):
+    with wxlm.open(port=peer.path) as cam:
+        cam.set("GAMMA ON/OFF", 1)
+        assert cam.get("gamma on/off") == 1
+        cam.set(20, 0)
+        cam.set("PIXEL GAIN #50", 7)
+        assert cam.get(20) == 0
+    assert peer.frames == ["01FF0123010000", "01FF8123000000", "01FF0123000000",
+                           "01FF1099070000", "01FF8123000000"]
+
+
+@pytest.mark.parametrize("setting, value, error, text", [
+    ("NO SUCH SETTING", 1, ValueError, "no setting is named"),
+    ("TRIGGER POLARITY", 1, ValueError, "use an index: 7 8"),
+    ("PIXEL GAIN #7", 1, ValueError, "no setting is named"),
+    (77, 1, ValueError, "outside 0..76"),
+    (-1, 1, ValueError, "outside 0..76"),
+    (4, 256, ValueError, "value 256 is outside 0..255 of setting 4"),
+    (4, 2 ** 40, ValueError, "does not fit in 32 bits"),
+    (4, -2 ** 100, ValueError, "does not fit in 32 bits"),
+    (2 ** 100, 1, ValueError, "outside 0..76"),
+    (4.0, 1, TypeError, "index or a name"),
+    (4, "1", TypeError, "not an int"),
+])
+def test_usage_errors_never_reach_the_camera(peer, setting, value, error, text):
+    with wxlm.open(port=peer.path) as cam:
+        with pytest.raises(error, match=text):
+            cam.set(setting, value)
+    assert peer.frames == []
+
+
+@pytest.mark.parametrize("kwargs, text", [
+    ({}, "name one of port, com and library"),
+    ({"port": "/dev/null", "com": 1}, "name one of port, com and library"),
+    ({"com": 11}, "from 1 to 10"),
+    ({"com": 0}, "from 1 to 10"),
+    ({"port": ""}, "not an empty text"),
+    ({"port": "/dev/null\0x"}, "NUL"),
+    ({"port": "/dev/null", "baud": 4800}, "9600, 19200 or 38400"),
+    ({"port": "/dev/null", "model": 999}, "730, 410 or 260"),
+    ({"port": "/dev/null", "deadline": 0}, "deadline"),
+    ({"port": "/dev/null", "deadline": float("nan")}, "deadline"),
+])
+def test_open_refuses_what_names_no_camera(kwargs, text):
+    with pytest.raises(ValueError, match=text):
+        wxlm.open(**kwargs)
+
+
+def test_a_missing_device_raises_the_open_code_and_says_why(tmp_path):
+    with pytest.raises(wxlm.CameraError) as caught:
+        wxlm.open(port=str(tmp_path / "nothing"))
+    assert caught.value.code == 4
+    assert str(caught.value) == "ERROR - Can not open communciation port."
+    assert "nothing" in caught.value.detail
+
+
+def test_a_port_where_nothing_answers_raises_the_time_out():
+    silent = WirePeer(answer=False)
+    try:
+        with wxlm.open(port=silent.path) as cam:
+            with pytest.raises(wxlm.CameraError) as caught:
+                cam.get(20)
+            assert caught.type is wxlm.CameraError
+            assert caught.value.code == 5
+            assert str(caught.value) == \
+                "ERROR - Communication time out detected.\nCheck the connection."
+    finally:
+        silent.close()
+
+
+def test_a_line_that_hangs_up_raises_the_io_code():
+    gone = WirePeer()
+    with wxlm.open(port=gone.path) as cam:
+        assert cam.get(20) == 0
+        gone.close()
+        with pytest.raises(wxlm.CameraError) as caught:
+            cam.get(20)
+        assert caught.value.code == 11
+        assert str(caught.value) == "ERROR - Serial communication I/O error."
+
+
+def test_the_deadline_bounds_each_call():
+    silent = WirePeer(answer=False)
+    try:
+        with wxlm.open(port=silent.path, deadline=0.3) as cam:
+            # Each call has its own bound: the second is cut short too,
+            # rather than refused because the first one's time is gone.
+            for _ in range(2):
+                with pytest.raises(wxlm.DeadlineExceeded) as caught:
+                    cam.read_all()
+                assert caught.value.code == 5
+                assert "deadline of 0.3 s" in str(caught.value)
+                assert isinstance(caught.value, wxlm.CameraError)
+    finally:
+        silent.close()
+
+
+def test_other_threads_run_while_the_line_waits():
+    slow = WirePeer(byte_delay=0.002)
+    counted = 0
+    done = threading.Event()
+
+    def count():
+        nonlocal counted
+        while not done.is_set():
+            counted += 1
+
+    try:
+        with wxlm.open(port=slow.path) as cam:
+            counter = threading.Thread(target=count)
+            counter.start()
+            settings = cam.read_all()
+            done.set()
+            counter.join()
+        assert len(settings) == READ_SETTINGS
+        # The peer itself is a Python thread: the read could not have gone
+        # through unless the lock was let go while the module waited.
+        assert len(slow.frames) == READ_SETTINGS
+        assert counted > 10000
+    finally:
+        slow.close()
+
+
+def test_a_second_call_from_another_thread_is_refused_not_mixed_in():
+    slow = WirePeer(byte_delay=0.005)
+    try:
+        with wxlm.open(port=slow.path) as cam:
+            result = {}
+            reader = threading.Thread(target=lambda: result.update(s=cam.read_all()))
+            reader.start()
+            while not slow.frames:
+                time.sleep(0.001)
+            with pytest.raises(RuntimeError, match="in use by another thread"):
+                cam.get(20)
+            with pytest.raises(RuntimeError, match="in use by another thread"):
+                cam.close()
+            reader.join()
+            assert len(result["s"]) == READ_SETTINGS
+        # Every frame on the line is a read of read_all's, in order.
+        assert all(f[4] in "89" for f in slow.frames)
+    finally:
+        slow.close()
+
+
+def test_com_ports_are_mapped_as_the_programs_map_them(peer, monkeypatch):
+    monkeypatch.setenv("WXLM_COM3", peer.path)
+    with wxlm.open(com=3, baud=19200) as cam:
+        cam.set("GAMMA ON/OFF", 1)
+    assert peer.frames == ["01FF0123010000"]
+
+
+def test_a_closed_camera_refuses_calls(peer):
+    cam = wxlm.open(port=peer.path)
+    cam.close()
+    cam.close()
+    assert cam.closed
+    with pytest.raises(ValueError, match="closed"):
+        cam.get(20)
+
+
+def test_files_round_trip_and_write_all_sends_them(camsim, tmp_path):
+    path = tmp_path / "day.wx"
+    with wxlm.open(port=camsim) as cam:
+        cam.set("GAMMA LEVEL", 77)
+        wxlm.save(str(path), cam.read_all())
+        assert path.stat().st_size == 332
+        loaded = wxlm.load(str(path))
+        assert len(loaded) == 77 and loaded["GAMMA LEVEL"] == 77
+        loaded["GAMMA LEVEL"] = 99
+        cam.write_all(loaded)
+        assert cam.get("GAMMA LEVEL") == 99
+
+
+def full_settings():
+    """Every setting the camera is read for, by index: GAMMA ON/OFF on."""
+    return {i: 1 if i == 20 else 0 for i in range(READ_SETTINGS)}
+
+
+def test_save_checks_the_settings_and_keeps_the_old_file(tmp_path):
+    target = tmp_path / "golden.wx"
+    target.write_bytes(b"old")
+    os.chmod(target, 0o640)
+    with pytest.raises(ValueError, match="lack"):
+        wxlm.save(str(target), {"GAMMA ON/OFF": 1})
+    with pytest.raises(ValueError, match="no setting is named"):
+        wxlm.save(str(target), {**full_settings(), "NO SUCH": 1})
+    assert target.read_bytes() == b"old"
+    for special in ["/dev/null", str(tmp_path)]:
+        with pytest.raises(OSError, match="cannot save"):
+            wxlm.save(special, full_settings())
+    wxlm.save(str(target), full_settings())
+    assert stat.S_IMODE(target.stat().st_mode) == 0o640
+    assert wxlm.load(str(target))["GAMMA ON/OFF"] == 1
+
+
+@pytest.mark.parametrize("content, error, text", [
+    (None, OSError, "cannot read"),
+    (b"\x17WX-R70 Data Version9.99" + bytes(308), ValueError, ""),
+    (b"\x17WX-R70 Data Version1.00" + bytes(10), ValueError, "Unexpected file format"),
+])
+def test_load_raises_for_files_that_are_no_settings(tmp_path, content, error, text):
+    path = tmp_path / "bad.wx"
+    if content is not None:
+        path.write_bytes(content)
+    with pytest.raises(error, match=text):
+        wxlm.load(str(path))
+
+
+def test_write_all_wants_every_setting_a_file_carries(peer):
+    with wxlm.open(port=peer.path) as cam:
+        with pytest.raises(ValueError, match="lack"):
+            cam.write_all({"GAMMA ON/OFF": 1})
+        with pytest.raises(ValueError, match="given twice"):
+            cam.write_all({20: 1, "GAMMA ON/OFF": 1})
+    assert peer.frames == []
+
+
+def test_detect_names_where_a_camera_answered(camsim, tmp_path):
+    found = wxlm.detect(port=[camsim, str(tmp_path / "none")], baud=9600)
+    assert found == [(camsim, camsim, 9600, "WX-LM730PCL")]
+
+
+def test_a_library_camera_has_the_process_to_itself(peer):
+    library = os.environ["WXLM_SIM_LIBRARY"]
+    with wxlm.open(library=library) as cam:
+        assert len(cam.read_all()) == READ_SETTINGS
+        with pytest.raises(RuntimeError, match="close it first"):
+            wxlm.open(port=peer.path)
+    with wxlm.open(port=peer.path):
+        with pytest.raises(RuntimeError, match="close the other cameras first"):
+            wxlm.open(library=library)
+    assert wxlm.detect(library=library) == [("library", library, None, "WX-LM730PCL")]

@@ -1,0 +1,475 @@
+// The Python module wxlm: wxlm-cli's core for test and production-line
+// scripts. Every exchange with a camera runs with the interpreter's lock
+// released, so the script's other threads go on while the line waits.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "camera/cam_info.h"
+#include "camera/setting_table.h"
+#include "camera_search.h"
+#include "line_users.h"
+#include "script_camera.h"
+#include "setting_names.h"
+#include "settings_files.h"
+#include "wxlm_version.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The module's exception classes, made once when it is imported and kept
+// for the life of the process.
+PyObject* g_cameraError = nullptr;
+PyObject* g_deadlineExceeded = nullptr;
+
+[[noreturn]] void RaiseCameraError(const ScriptCamera::Failure& failure) {
+    PyObject* type = failure.deadline ? g_deadlineExceeded : g_cameraError;
+    py::object error = py::reinterpret_borrow<py::object>(type)(failure.text);
+    error.attr("code") = failure.code;
+    error.attr("detail") =
+        failure.detail.empty() ? py::object(py::none()) : py::str(failure.detail);
+    PyErr_SetObject(type, error.ptr());
+    throw py::error_already_set();
+}
+
+// The message names the file already, with the system's reason.
+[[noreturn]] void RaiseOsError(const std::string& message) {
+    PyErr_SetString(PyExc_OSError, message.c_str());
+    throw py::error_already_set();
+}
+
+int ModelCode(int model) {
+    if (model != 730 && model != 410 && model != 260) {
+        throw py::value_error("model takes 730, 410 or 260, not " + std::to_string(model));
+    }
+    return ModelCodeFor(model);
+}
+
+// A Python int as a 64-bit number; one beyond that range is made the
+// smallest or largest, which every check of a range then refuses.
+long long WholeNumber(const py::handle& number) {
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (overflow != 0) {
+        return overflow > 0 ? LLONG_MAX : LLONG_MIN;
+    }
+    return value;
+}
+
+// A path as the system takes it: a NUL would cut it short.
+std::string PathText(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        throw py::value_error("a file name cannot hold a NUL character");
+    }
+    return path;
+}
+
+// A setting as a script names it: an index, a name or a key of read_all.
+int SettingIndex(const py::handle& setting) {
+    if (py::isinstance<py::str>(setting)) {
+        int index = 0;
+        std::string error;
+        if (!ResolveSetting(setting.cast<std::string>(), index, error)) {
+            throw py::value_error(error);
+        }
+        return index;
+    }
+    if (py::isinstance<py::int_>(setting)) {
+        const long long index = WholeNumber(setting);
+        if (index < 0 || index >= kSettingCount) {
+            throw py::value_error("setting index " + std::string(py::str(setting)) +
+                                  " is outside 0..76");
+        }
+        return static_cast<int>(index);
+    }
+    throw py::type_error("a setting is an index or a name, not " +
+                         std::string(py::str(py::type::of(setting).attr("__name__"))));
+}
+
+int32_t SettingValue(const py::handle& value, int index) {
+    if (!py::isinstance<py::int_>(value)) {
+        throw py::type_error("the value of setting " + std::to_string(index) + " is not an int");
+    }
+    const long long number = WholeNumber(value);
+    if (number < INT32_MIN || number > INT32_MAX) {
+        throw py::value_error("the value of setting " + std::to_string(index) +
+                              " does not fit in 32 bits");
+    }
+    return static_cast<int32_t>(number);
+}
+
+// Reads a dictionary of settings into values. Every setting with one of the
+// flags in required must be in it: a file or a camera is never given a
+// value nobody chose.
+void TakeSettings(const py::dict& settings, uint8_t required, SettingsFile::Values& values) {
+    std::vector<bool> given(kSettingCount, false);
+    for (const auto& [key, value] : settings) {
+        const int index = SettingIndex(key);
+        if (given[static_cast<size_t>(index)]) {
+            throw py::value_error("setting " + std::to_string(index) + " (" + SettingKey(index) +
+                                  ") is given twice");
+        }
+        given[static_cast<size_t>(index)] = true;
+        values[static_cast<size_t>(index)] = SettingValue(value, index);
+    }
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (!given[static_cast<size_t>(i)] && (GetSettingRow(i).flags & required) != 0) {
+            throw py::value_error("the settings lack \"" + SettingKey(i) + "\" (" +
+                                  std::to_string(i) + ")");
+        }
+    }
+}
+
+// index -> value for the settings with one of flags, or all when 0.
+py::dict SettingsDict(const SettingsFile::Values& values, uint8_t flags) {
+    py::dict settings;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (flags == 0 || (GetSettingRow(i).flags & flags) != 0) {
+            settings[py::str(SettingKey(i))] = values[static_cast<size_t>(i)];
+        }
+    }
+    return settings;
+}
+
+uint32_t DeadlineMs(const std::optional<double>& seconds) {
+    if (!seconds) {
+        return 0;
+    }
+    if (!std::isfinite(*seconds) || *seconds <= 0 || *seconds > 1000000) {
+        throw py::value_error("deadline takes seconds above 0 and up to 1000000");
+    }
+    return static_cast<uint32_t>(std::max(1.0, std::round(*seconds * 1000)));
+}
+
+// A use of the process's ways to cameras (see LineUsers) for as long as it
+// lives.
+class LineUse {
+public:
+    explicit LineUse(bool library) : m_library(library) {
+        std::string refusal;
+        if (!LineUsers::Instance().Enter(library, refusal)) {
+            throw std::runtime_error(refusal);
+        }
+    }
+    ~LineUse() { LineUsers::Instance().Leave(m_library); }
+    LineUse(const LineUse&) = delete;
+    LineUse& operator=(const LineUse&) = delete;
+
+private:
+    bool m_library;
+};
+
+// The Python object: one camera, one call at a time.
+class Camera {
+public:
+    Camera(const CameraLink& link, int modelCode, uint32_t deadlineMs)
+        : m_use(std::make_unique<LineUse>(link.kind == CameraLink::Kind::kLibrary)),
+          m_camera(std::make_unique<ScriptCamera>(modelCode, deadlineMs)) {
+        Call([&](ScriptCamera& camera) { return camera.Open(link); });
+    }
+
+    py::dict ReadAll() {
+        SettingsFile::Values values{};
+        Call([&](ScriptCamera& camera) { return camera.ReadAll(values); });
+        return SettingsDict(values, kReadFlag);
+    }
+
+    int32_t Get(const py::handle& setting) {
+        const int index = SettingIndex(setting);
+        int32_t value = 0;
+        Call([&](ScriptCamera& camera) { return camera.Get(index, value); });
+        return value;
+    }
+
+    void Set(const py::handle& setting, const py::handle& value) {
+        const int index = SettingIndex(setting);
+        const int32_t number = SettingValue(value, index);
+        if (!SettingValueAllowed(index, number, ModelCodeOf())) {
+            throw py::value_error(OutsideRangeText(index, std::to_string(number)));
+        }
+        Call([&](ScriptCamera& camera) { return camera.Set(index, number); });
+    }
+
+    void WriteAll(const py::dict& settings) {
+        SettingsFile::Values values{};
+        TakeSettings(settings, kWriteFlag, values);
+        Call([&](ScriptCamera& camera) { return camera.WriteAll(values); });
+    }
+
+    void Send(const std::string& message) {
+        Call([&](ScriptCamera& camera) { return camera.Send(message); });
+    }
+
+    std::string Transact(const std::string& message) {
+        std::string reply;
+        Call([&](ScriptCamera& camera) { return camera.Transact(message, reply); });
+        return reply;
+    }
+
+    void Close() {
+        const Turn turn(*this);
+        if (m_camera) {
+            const py::gil_scoped_release unlocked;
+            m_camera->Close();
+            m_camera.reset();
+            m_use.reset();
+        }
+    }
+
+    bool Closed() const { return !m_camera; }
+
+private:
+    // One call at a time: a second thread's call is refused rather than
+    // mixed into the first one's exchanges on the line.
+    class Turn {
+    public:
+        explicit Turn(Camera& owner) : m_owner(owner) {
+            if (m_owner.m_busy.exchange(true)) {
+                throw std::runtime_error(
+                    "this Camera is in use by another thread; a Camera is not shared between "
+                    "threads");
+            }
+        }
+        ~Turn() { m_owner.m_busy = false; }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        Camera& m_owner;
+    };
+
+    int ModelCodeOf() const {
+        if (!m_camera) {
+            throw py::value_error("the camera is closed");
+        }
+        return m_camera->ModelCode();
+    }
+
+    template <typename Work>
+    void Call(Work work) {
+        const Turn turn(*this);
+        if (!m_camera) {
+            throw py::value_error("the camera is closed");
+        }
+        int result = 0;
+        {
+            const py::gil_scoped_release unlocked;
+            result = work(*m_camera);
+        }
+        if (result < 0) {
+            RaiseCameraError(m_camera->LastFailure());
+        }
+    }
+
+    std::atomic<bool> m_busy{false};
+    std::unique_ptr<LineUse> m_use;
+    std::unique_ptr<ScriptCamera> m_camera;
+};
+
+std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::optional<int>& com,
+                             const std::optional<std::string>& library, int baud, int model,
+                             const std::optional<double>& deadline) {
+    const int named = (port ? 1 : 0) + (com ? 1 : 0) + (library ? 1 : 0);
+    if (named != 1) {
+        throw py::value_error("name one of port, com and library");
+    }
+    if (baud != 9600 && baud != 19200 && baud != 38400) {
+        throw py::value_error("baud takes 9600, 19200 or 38400, not " + std::to_string(baud));
+    }
+    CameraLink link;
+    link.baud = baud;
+    if (port) {
+        link.kind = CameraLink::Kind::kDevice;
+        link.path = PathText(*port);
+    } else if (library) {
+        link.kind = CameraLink::Kind::kLibrary;
+        link.path = PathText(*library);
+    } else {
+        if (*com < 1 || *com > CComm::kMaxPort) {
+            throw py::value_error("com takes a port number from 1 to 10, not " +
+                                  std::to_string(*com));
+        }
+        link.comPort = *com;
+    }
+    // An empty text names nothing: an empty device would be no device, an
+    // empty library the program itself.
+    if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
+        throw py::value_error("port and library need a file name, not an empty text");
+    }
+    return std::make_unique<Camera>(link, ModelCode(model), DeadlineMs(deadline));
+}
+
+// One name or a list of them, as detect takes its places.
+template <typename T>
+std::vector<T> OneOrMore(const py::object& given, const char* what) {
+    if (given.is_none()) {
+        return {};
+    }
+    if (py::isinstance<py::list>(given) || py::isinstance<py::tuple>(given)) {
+        return given.cast<std::vector<T>>();
+    }
+    try {
+        return {given.cast<T>()};
+    } catch (const py::cast_error&) {
+        throw py::type_error(std::string(what) + " takes one value or a list of them");
+    }
+}
+
+py::list Detect(const py::object& port, const py::object& com, const py::object& library,
+                const std::optional<int>& baud) {
+    std::vector<CameraLink> links;
+    for (const int number : OneOrMore<int>(com, "com")) {
+        if (number < 1 || number > CComm::kMaxPort) {
+            throw py::value_error("com takes a port number from 1 to 10, not " +
+                                  std::to_string(number));
+        }
+        links.push_back({CameraLink::Kind::kCom, number, "", 0});
+    }
+    for (const std::string& path : OneOrMore<std::string>(port, "port")) {
+        links.push_back({CameraLink::Kind::kDevice, 0, PathText(path), 0});
+    }
+    const std::vector<std::string> libraries = OneOrMore<std::string>(library, "library");
+    for (const std::string& path : libraries) {
+        links.push_back({CameraLink::Kind::kLibrary, 0, PathText(path), 0});
+    }
+    for (const CameraLink& link : links) {
+        if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
+            throw py::value_error("port and library need a file name, not an empty text");
+        }
+    }
+    if (baud && *baud != 9600 && *baud != 19200 && *baud != 38400) {
+        throw py::value_error("baud takes 9600, 19200 or 38400, not " + std::to_string(*baud));
+    }
+    const std::vector<int> bauds = baud ? std::vector<int>{*baud}
+                                        : std::vector<int>(std::begin(CameraDetector::kBauds),
+                                                           std::end(CameraDetector::kBauds));
+    const LineUse use(!libraries.empty());
+    std::vector<CameraSearch::Result> found;
+    {
+        const py::gil_scoped_release unlocked;
+        CCamera camera;
+        CameraSearch(links, bauds).Run(camera, [&](const CameraSearch::Result& result) {
+            if (result.attempt.outcome == CameraDetector::Attempt::Outcome::kFound) {
+                found.push_back(result);
+            }
+        });
+    }
+    py::list cameras;
+    for (const CameraSearch::Result& result : found) {
+        const py::object speed =
+            result.attempt.baud > 0 ? py::object(py::int_(result.attempt.baud)) : py::none();
+        cameras.append(py::make_tuple(result.label, result.where, speed, result.attempt.model));
+    }
+    return cameras;
+}
+
+py::dict Load(const std::string& path) {
+    const std::string file = PathText(path);
+    SettingsFile::Values values{};
+    std::string message;
+    SettingsFileProblem problem = SettingsFileProblem::kNone;
+    {
+        const py::gil_scoped_release unlocked;
+        problem = LoadSettingsFile(file, values, message);
+    }
+    switch (problem) {
+        case SettingsFileProblem::kNone:
+            break;
+        case SettingsFileProblem::kCannotRead:
+            RaiseOsError(message);
+        case SettingsFileProblem::kFormat:
+            throw py::value_error(message);
+    }
+    return SettingsDict(values, 0);
+}
+
+void Save(const std::string& path, const py::dict& settings, int model) {
+    const std::string file = PathText(path);
+    SettingsFile::Values values{};
+    const int code = ModelCode(model);
+    // A setting the camera is not read for keeps the model's default, as a
+    // file saved from a read of the camera holds it.
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = CCamInfo::GetDefaultFor(code, i);
+    }
+    TakeSettings(settings, kReadFlag, values);
+    std::string message;
+    bool saved = false;
+    {
+        const py::gil_scoped_release unlocked;
+        saved = CheckSaveTarget(file, message) && SaveSettingsFile(file, values, message);
+    }
+    if (!saved) {
+        RaiseOsError(message);
+    }
+}
+
+}  // namespace
+
+PYBIND11_MODULE(wxlm, m) {
+    m.doc() =
+        "Remote control of the WX-LM730, WX-LM410 and WX-LM260 cameras over their serial\n"
+        "control channel: the core of wxlm-cli for scripts.\n\n"
+        "Every exchange runs with the interpreter's lock released, so other threads go on\n"
+        "while the line waits. A Camera is not shared between threads: a call while\n"
+        "another thread's call on the same Camera runs raises RuntimeError.";
+    m.attr("__version__") = kWxlmVersion;
+
+    g_cameraError = PyErr_NewExceptionWithDoc(
+        "wxlm.CameraError",
+        "The camera failed: code is the program's error code, str() its \"ERROR - ...\" text,\n"
+        "detail why where the system said (or None).",
+        PyExc_Exception, nullptr);
+    g_deadlineExceeded = PyErr_NewExceptionWithDoc(
+        "wxlm.DeadlineExceeded",
+        "A call did not finish within the deadline given to open(); code is the time-out's.",
+        g_cameraError, nullptr);
+    m.attr("CameraError") = py::handle(g_cameraError);
+    m.attr("DeadlineExceeded") = py::handle(g_deadlineExceeded);
+
+    py::class_<Camera>(m, "Camera",
+                       "A camera opened with wxlm.open(); a context manager that closes it.")
+        .def("read_all", &Camera::ReadAll,
+             "Reads the settings the camera is read for: a dict of setting name -> value.\n"
+             "A name that several settings share is keyed \"NAME #index\".")
+        .def("get", &Camera::Get, py::arg("setting"),
+             "Reads one setting, by index or name, and returns its value.")
+        .def("set", &Camera::Set, py::arg("setting"), py::arg("value"),
+             "Writes one setting, by index or name.")
+        .def("write_all", &Camera::WriteAll, py::arg("settings"),
+             "Writes every setting a settings file carries, from a dict such as load() gives.")
+        .def("send", &Camera::Send, py::arg("message"), "Delivers a command message.")
+        .def("transact", &Camera::Transact, py::arg("message"),
+             "Delivers a command message and returns the six reply characters.")
+        .def("close", &Camera::Close, "Closes the port or library; later calls raise ValueError.")
+        .def_property_readonly("closed", &Camera::Closed)
+        .def("__enter__", [](py::object self) { return self; })
+        .def("__exit__", [](Camera& camera, const py::args&) { camera.Close(); });
+
+    m.def("open", &Open, py::kw_only(), py::arg("port") = py::none(), py::arg("com") = py::none(),
+          py::arg("library") = py::none(), py::arg("baud") = 9600, py::arg("model") = 730,
+          py::arg("deadline") = py::none(),
+          "Opens a camera on a serial device (port=), COM1..COM10 (com=) or a Camera Link\n"
+          "serial library (library=). deadline= bounds each later call in seconds.");
+    m.def("detect", &Detect, py::kw_only(), py::arg("port") = py::none(),
+          py::arg("com") = py::none(), py::arg("library") = py::none(),
+          py::arg("baud") = py::none(),
+          "Finds cameras without writing to any: [(port, device, baud, model), ...].");
+    m.def("load", &Load, py::arg("path"),
+          "Reads a settings file: a dict of every setting's name -> value.");
+    m.def("save", &Save, py::arg("path"), py::arg("settings"), py::arg("model") = 730,
+          "Saves settings (a dict such as read_all() gives) as a settings file, atomically.");
+}

@@ -1,0 +1,73 @@
+// What watch reports from one read to the next, without a camera.
+#include "settings_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+#include "camera/setting_table.h"
+
+// How a failed check shows a change; found beside SettingsWatch, where
+// GoogleTest looks for it.
+void PrintTo(const SettingsWatch::Change& c, std::ostream* os) {
+    *os << "{" << c.index << ", " << c.before << ", " << c.now << "}";
+}
+
+namespace {
+
+using Change = SettingsWatch::Change;
+
+SettingsFile::Values With(std::initializer_list<std::pair<int, int32_t>> changes,
+                          SettingsFile::Values values = {}) {
+    for (const auto& [index, value] : changes) {
+        values[static_cast<size_t>(index)] = value;
+    }
+    return values;
+}
+
+TEST(SettingsWatch, TheFirstReadOnlySetsWhatLaterReadsAreComparedWith) {
+    SettingsWatch watch;
+    EXPECT_TRUE(watch.Take(With({{20, 1}, {21, 77}})).empty());
+    EXPECT_TRUE(watch.Take(With({{20, 1}, {21, 77}})).empty());
+    EXPECT_EQ(watch.Take(With({{20, 0}, {21, 78}})),
+              (std::vector<Change>{{20, 1, 0}, {21, 77, 78}}));
+    // Each change is reported once.
+    EXPECT_TRUE(watch.Take(With({{20, 0}, {21, 78}})).empty());
+}
+
+TEST(SettingsWatch, AgainstAFileTheFileIsWhatEveryChangeIsShownBeside) {
+    SettingsWatch watch(With({{20, 1}, {21, 128}}));
+    // First read: every difference from the file.
+    EXPECT_EQ(watch.Take(With({{20, 1}, {21, 77}, {4, 9}})),
+              (std::vector<Change>{{4, 0, 9}, {21, 128, 77}}));
+    EXPECT_TRUE(watch.Take(With({{20, 1}, {21, 77}, {4, 9}})).empty());
+    // Later: what changed since the last read, back to the file's value too.
+    EXPECT_EQ(watch.Take(With({{20, 1}, {21, 128}, {4, 9}})),
+              (std::vector<Change>{{21, 128, 128}}));
+}
+
+// The camera is not read for the reserved setting; what a file holds there
+// is never a difference.
+TEST(SettingsWatch, OnlyTheSettingsTheCameraIsReadForAreCompared) {
+    ASSERT_EQ(GetSettingRow(kSetReserved).flags & kReadFlag, 0);
+    SettingsWatch watch(With({{kSetReserved, 5}}));
+    EXPECT_TRUE(watch.Take(With({})).empty());
+    EXPECT_TRUE(watch.Take(With({{kSetReserved, 6}})).empty());
+}
+
+TEST(SettingsWatch, LinesAndJsonNameTheSettingAndWhatItIsComparedWith) {
+    const Change change{8, 0, 1};
+    EXPECT_EQ(SettingsWatch().Line("T", change), "T\t8\tTRIGGER POLARITY\t0\t1\n");
+    EXPECT_EQ(SettingsWatch().JsonLine("T", change),
+              "{\"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", \"before\": 0, "
+              "\"value\": 1}\n");
+    EXPECT_EQ(SettingsWatch(SettingsFile::Values{}).JsonLine("T", change),
+              "{\"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", \"file\": 0, "
+              "\"value\": 1}\n");
+    EXPECT_TRUE(std::regex_match(SettingsWatch::Now(),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+        << SettingsWatch::Now();
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "camera_link.h"
+
+#include <cstdio>
+
+#include "camera/camera.h"
+
+int OpenCameraLink(CCamera& camera, const CameraLink& link) {
+    switch (link.kind) {
+        case CameraLink::Kind::kDevice:
+            return camera.OpenDevicePort(link.path, link.baud);
+        case CameraLink::Kind::kLibrary:
+            return camera.OpenLibrary(link.path);
+        case CameraLink::Kind::kCom:
+            break;
+    }
+    return camera.OpenPort(link.comPort, link.baud);
+}
+
+std::string CameraFailureText(const CErreg& errors) {
+    std::string text;
+    errors.GetErrorMessage(text);
+    if (!errors.GetErrorDetail().empty()) {
+        text += "\n" + errors.GetErrorDetail();
+    }
+    return text;
+}
+
+std::string DeadlineStopText(uint32_t deadlineMs) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%u.%03u", deadlineMs / 1000, deadlineMs % 1000);
+    std::string text = seconds;
+    // "30.000" reads "30", "2.500" "2.5".
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return "stopped: the deadline of " + text + " s passed before the command finished";
+}

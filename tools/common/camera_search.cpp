@@ -1,0 +1,56 @@
+#include "camera_search.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "camera/camera.h"
+#include "platform/com_port_map.h"
+
+CameraSearch::CameraSearch(std::vector<CameraLink> links, std::vector<int> bauds)
+    : m_links(std::move(links)), m_bauds(std::move(bauds)) {}
+
+bool CameraSearch::Run(CCamera& camera, const Found& found) const {
+    std::vector<CameraLink> ports;
+    for (const CameraLink& link : m_links) {
+        if (link.kind != CameraLink::Kind::kLibrary) {
+            ports.push_back(link);
+        }
+    }
+    // Only libraries named: no port is looked at.
+    if (ports.empty() && m_links.empty()) {
+        for (int port = 1; port <= CComm::kMaxPort; ++port) {
+            struct stat info {};
+            if (stat(platform::ComPortMap::DevicePath(port).c_str(), &info) == 0) {
+                ports.push_back({CameraLink::Kind::kCom, port, "", 0});
+            }
+        }
+    }
+    CameraDetector detector(camera, m_bauds);
+    for (const CameraLink& port : ports) {
+        Result result;
+        if (port.kind == CameraLink::Kind::kCom) {
+            result.label = "COM" + std::to_string(port.comPort);
+            result.where = platform::ComPortMap::DevicePath(port.comPort);
+            result.attempt = detector.TryPort(port.comPort);
+        } else {
+            result.label = port.path;
+            result.where = port.path;
+            result.attempt = detector.TryDevice(port.path);
+        }
+        if (camera.StoppedAtLimit()) {
+            return false;
+        }
+        found(result);
+    }
+    for (const CameraLink& link : m_links) {
+        if (link.kind == CameraLink::Kind::kLibrary) {
+            Result result{"library", link.path, detector.TryLibrary(link.path)};
+            if (camera.StoppedAtLimit()) {
+                return false;
+            }
+            found(result);
+        }
+    }
+    return true;
+}

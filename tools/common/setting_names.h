@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+// How the tools name settings and check what is written to them: the
+// command line and the Python module take the same names and numbers.
+
+// Decimal, with an optional minus sign: a leading zero is no octal prefix
+// ("010" is ten). False when text is anything else or out of range.
+bool ParseDecimal(const std::string& text, long& out);
+
+// A value to write: decimal, or hexadecimal with 0x (0x5A3C).
+bool ParseSettingValue(const std::string& text, long& out);
+
+// An index 0..76, a setting name (case does not matter) or a key as
+// SettingKey gives it ("PIXEL GAIN #50"). False with a message in error
+// when nothing or more than one setting matches.
+bool ResolveSetting(const std::string& text, int& index, std::string& error);
+
+// The name of setting index, made unique where several settings share it
+// (ignoring case, as ResolveSetting does): "PIXEL GAIN #50". Lists and
+// dictionaries of all settings are keyed with it.
+std::string SettingKey(int index);
+
+// Whether value may be written to setting index: within the setting's range,
+// or its default for the model (a model code), which may lie outside it.
+// The camera takes what it is sent.
+bool SettingValueAllowed(int index, long value, int modelCode);
+// "value 300 is outside 0..255 of setting 4", with the value as it was given.
+std::string OutsideRangeText(int index, const std::string& value);
+
+// The model code for a model number 730, 410 or 260.
+int ModelCodeFor(int model);
