@@ -179,12 +179,6 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values
     }
 }
 
-// The settings both sides hold: a file holds all of them, the camera those
-// that read-all reads.
-bool Compared(int index, bool camera) {
-    return !camera || (GetSettingRow(index).flags & kReadFlag) != 0;
-}
-
 // diff: 0 equal, 1 different, 2 trouble of any kind (usage, a file, the
 // camera), so a script never takes a failure for a difference; 3 at the
 // deadline.
@@ -207,12 +201,9 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
         }
     }
     SettingsReport report({"first", "second"});
-    for (int i = 0; i < kSettingCount; ++i) {
-        const int32_t a = first[static_cast<size_t>(i)];
-        const int32_t b = second[static_cast<size_t>(i)];
-        if (Compared(i, o.camera) && a != b) {
-            report.Add(i, {a, b});
-        }
+    const auto against = o.camera ? SettingsFile::Against::kCamera : SettingsFile::Against::kFile;
+    for (const int i : SettingsFile::Differences(first, second, against)) {
+        report.Add(i, {first[static_cast<size_t>(i)], second[static_cast<size_t>(i)]});
     }
     Print(report, o.json);
     return report.Empty() ? kExitOk : kExitDiffer;
