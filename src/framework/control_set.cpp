@@ -167,6 +167,20 @@ void CControlSet::Build(QWidget* parent, const res::DialogTemplate& tmpl) {
                 radios = new QButtonGroup(parent);
                 radios->setExclusive(true);
                 m_groups.push_back(radios);
+                // Tab enters a group at its checked radio, as the group's
+                // one stop; the arrows move within it.
+                if ((c.style & res::kTabStop) != 0) {
+                    QObject::connect(
+                        radios, &QButtonGroup::buttonToggled, radios,
+                        [radios](QAbstractButton* button, bool checked) {
+                            if (!checked) {
+                                return;
+                            }
+                            for (QAbstractButton* b : radios->buttons()) {
+                                b->setFocusPolicy(b == button ? Qt::StrongFocus : Qt::ClickFocus);
+                            }
+                        });
+                }
             }
             radios->addButton(static_cast<QAbstractButton*>(w));
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -132,6 +133,56 @@ TEST_F(EntryTest, TheAccessibilityActionOnARadioSendsIt) {
         EXPECT_EQ(Sent(), Messages_{"01FF0104010000"});
         EXPECT_TRUE(Checked(IDC_TRIGGER_FIXED));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Tab reads the form as the eye does: TRIGGER first, each group top to
+// bottom, the groups left to right; a radio group is one stop, at its
+// checked radio; nothing hidden or disabled takes a stop, and the last
+// control leads back to the first.
+TEST_F(EntryTest, TabFollowsTheReadingOrderOfTheForm) {
+    StartShown(kModelLM730);
+    Show({{1, 4},
+          {7, 1},
+          {2, 0},
+          {12, 1},
+          {13, 0},
+          {11, 1},
+          {4, 255},
+          {20, 1},
+          {23, 1},
+          {45, 1},
+          {5, 0},
+          {25, 2},
+          {41, 1},
+          {28, 1},
+          {17, 1},
+          {3, 1}});
+    const std::vector<int> expected = {
+        IDC_TRIGGER_VD_CONT, IDC_POLARITY_NEGA,  IDC_SOURCE_CC1,       IDC_SYNC_FVAL,
+        IDC_SYNC_HD,         IDC_DATABIT_30,     IDC_SHUTTER_VARIABLE, IDC_VARIABLE_BAR,
+        IDC_GAMMA_ON,        IDC_GAMMA_BAR,      IDC_SHARPNESS_ON,     IDC_SHARPNESS_BAR,
+        IDC_KNEE_ON,         IDC_KNEE_POINT_BAR, IDC_KNEE_SLOPE_BAR,   IDC_ALC_OFF,
+        IDC_GAIN_BAR,        IDC_BRIGHTNESS_BAR, IDC_WB_MANUAL,        IDC_RGAIN_BAR,
+        IDC_BGAIN_BAR,       IDC_PAINT_ON,       IDC_PAINT_R_BAR,      IDC_PAINT_G_BAR,
+        IDC_PAINT_B_BAR,     IDC_MASKING_ON,     IDC_SAT_R_BAR,        IDC_SAT_CY_BAR,
+        IDC_SAT_G_BAR,       IDC_SAT_MG_BAR,     IDC_SAT_B_BAR,        IDC_SAT_YE_BAR,
+        IDC_HUE_R_BAR,       IDC_HUE_CY_BAR,     IDC_HUE_G_BAR,        IDC_HUE_MG_BAR,
+        IDC_HUE_B_BAR,       IDC_HUE_YE_BAR,     IDC_PARTIAL_ON,       IDC_START_BAR,
+        IDC_WIDTH_BAR,       IDC_PIN12_FLASH,    IDC_TRIGGER_VD_CONT};
+    app->MainFrame()->setFocus();
+    std::vector<int> order;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->isVisible()) << i;
+        order.push_back(focus->property("ctrlId").toInt());
+    }
+    EXPECT_EQ(order, expected);
 }
 
 }  // namespace
