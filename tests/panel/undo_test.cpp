@@ -157,6 +157,8 @@ TEST_F(UndoTest, ReadingAllSettingsOrAnotherDocumentClearsTheHistory) {
         view->Undo();
         ClickOn(IDC_SHARPNESS_ON);
         ASSERT_TRUE(view->History().CanUndo());
+        // Nothing to save: a new document asks nothing.
+        doc->SetModifiedFlag(false);
         clear();
         EXPECT_FALSE(view->History().CanUndo());
         EXPECT_FALSE(view->History().CanRedo());
