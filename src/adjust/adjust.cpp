@@ -78,39 +78,42 @@ struct NameRow {
 };
 constexpr NameRow kNames[] = {
     {IDC_SUBV_BAR, "SUB-V"},
-    {IDC_SUBV_VALUE, "SUB-V value"},
     {IDC_GAIN_LEFT_BAR, "ADJUST GAIN LEFT"},
-    {IDC_GAIN_LEFT_VALUE, "ADJUST GAIN LEFT value"},
     {IDC_GAIN_RIGHT_BAR, "ADJUST GAIN RIGHT"},
-    {IDC_GAIN_RIGHT_VALUE, "ADJUST GAIN RIGHT value"},
     {IDC_PIXEL_GAIN_R_BAR, "PIXEL GAIN R"},
-    {IDC_PIXEL_GAIN_R_VALUE, "PIXEL GAIN R value"},
     {IDC_PIXEL_GAIN_RG_BAR, "PIXEL GAIN R-G"},
-    {IDC_PIXEL_GAIN_RG_VALUE, "PIXEL GAIN R-G value"},
     {IDC_PIXEL_GAIN_BG_BAR, "PIXEL GAIN B-G"},
-    {IDC_PIXEL_GAIN_BG_VALUE, "PIXEL GAIN B-G value"},
     {IDC_PIXEL_GAIN_B_BAR, "PIXEL GAIN B"},
-    {IDC_PIXEL_GAIN_B_VALUE, "PIXEL GAIN B value"},
     {IDC_START_X, "START X"},
-    {IDC_START_X_VALUE, "START X value"},
     {IDC_WIDTH, "WIDTH"},
-    {IDC_WIDTH_VALUE, "WIDTH value"},
     {IDC_START_Y, "START Y"},
-    {IDC_START_Y_VALUE, "START Y value"},
     {IDC_HEIGHT, "HEIGHT"},
-    {IDC_HEIGHT_VALUE, "HEIGHT value"},
+    {IDC_TARGET, "Target level"},
+    {IDC_SERIAL_EDIT, "Serial number to write"},
+    {IDC_SERIAL_SPIN, "Serial number step"},
+};
+// The texts that show a value: read as the value, described by what it is.
+constexpr NameRow kValueTexts[] = {
+    {IDC_SUBV_VALUE, "SUB-V"},
+    {IDC_GAIN_LEFT_VALUE, "ADJUST GAIN LEFT"},
+    {IDC_GAIN_RIGHT_VALUE, "ADJUST GAIN RIGHT"},
+    {IDC_PIXEL_GAIN_R_VALUE, "PIXEL GAIN R"},
+    {IDC_PIXEL_GAIN_RG_VALUE, "PIXEL GAIN R-G"},
+    {IDC_PIXEL_GAIN_BG_VALUE, "PIXEL GAIN B-G"},
+    {IDC_PIXEL_GAIN_B_VALUE, "PIXEL GAIN B"},
+    {IDC_START_X_VALUE, "START X"},
+    {IDC_WIDTH_VALUE, "WIDTH"},
+    {IDC_START_Y_VALUE, "START Y"},
+    {IDC_HEIGHT_VALUE, "HEIGHT"},
     {IDC_RESULT_R, "R level"},
     {IDC_RESULT_GR, "GR level"},
     {IDC_RESULT_GB, "GB level"},
     {IDC_RESULT_B, "B level"},
-    {IDC_TARGET, "Target level"},
-    {IDC_TARGET_VALUE, "Target level value"},
+    {IDC_TARGET_VALUE, "Target level"},
     {IDC_VENDOR_NAME, "VENDOR NAME"},
     {IDC_MODEL_NAME, "MODEL NAME"},
     {IDC_SERIAL_NUMBER, "SERIAL NUMBER"},
     {IDC_VERSION, "VERSION"},
-    {IDC_SERIAL_EDIT, "Serial number to write"},
-    {IDC_SERIAL_SPIN, "Serial number step"},
 };
 
 // The three settings a scroll bar sends through the document.
@@ -200,6 +203,9 @@ CAdjust::CAdjust(CCameraSession& session)
     CControlSet& c = Controls();
     for (const NameRow& row : kNames) {
         c.SetAccessibleName(row.id, QString::fromUtf8(row.name));
+    }
+    for (const NameRow& row : kValueTexts) {
+        c.SetValueText(row.id, QString::fromUtf8(row.name));
     }
     c.OnScroll([this](int id, ScrollCode code, int pos) { OnHScroll(id, code, pos); });
     c.OnClicked(IDC_READ, [this](int) { Refresh(); });

@@ -1,6 +1,9 @@
 #include "app/main_frame.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
 
 #include "app/wxr70_app.h"
 #include "comm/comm.h"
@@ -11,6 +14,9 @@
 namespace {
 constexpr int kInitialWidth = 800;
 constexpr int kInitialHeight = 630;
+// Positions in the menu bar.
+constexpr int kInterfaceMenu = 2;
+constexpr int kSpecialMenu = 3;
 }  // namespace
 
 CMainFrame::CMainFrame(const CCameraSession& session) : m_session(session) {
@@ -38,9 +44,26 @@ void CMainFrame::RemoveEngineeringMenus() {
     RemoveCommand(res::ID_MANUAL_COMMAND);
     RemoveCommand(res::ID_SERIAL_PORT);
     RemoveCommand(res::ID_COMMAND_MENU);
-    RemoveAt(SubMenu(1), 2);  // the separator left behind Write To Camera
+    RemoveAt(SubMenu(kInterfaceMenu), 2);  // the separator left behind Write To Camera
     RemoveCommand(res::ID_ADJUST);
-    RemoveTopLevel(2);  // the now empty Special menu
+    RemoveTopLevel(kSpecialMenu);  // now empty
+}
+
+QSize CMainFrame::FittingSize() const {
+    auto* area = qobject_cast<QScrollArea*>(centralWidget());
+    if (area == nullptr || area->widget() == nullptr) {
+        return size();
+    }
+    const QSize form = area->widget()->size();
+    const int frame = 2 * area->frameWidth();
+    int height = form.height() + frame;
+    if (menuBar() != nullptr) {
+        height += menuBar()->sizeHint().height();
+    }
+    if (statusBar() != nullptr) {
+        height += statusBar()->sizeHint().height();
+    }
+    return QSize(form.width() + frame, height);
 }
 
 void CMainFrame::SetStatusText(const QString& text) {

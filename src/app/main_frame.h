@@ -28,6 +28,9 @@ public:
     // not connected.
     QString ComIndicatorText() const;
 
+    // The size that shows the whole form with the menu and status bars.
+    QSize FittingSize() const;
+
 protected:
     bool OnCreate() override;
 

@@ -7,16 +7,19 @@
 #include <map>
 #include <string>
 
+#include "adjust/camera_information.h"
 #include "app/about_dlg.h"
 #include "app/command_line.h"
 #include "app/main_frame.h"
 #include "app/win_camera.h"
 #include "app/wxr70_doc.h"
+#include "camera/model_code.h"
 #include "comm/byte_trace.h"
 #include "dialogs/select.h"
 #include "framework/message_box.h"
 #include "framework/preferences.h"
 #include "framework/wait_loop.h"
+#include "framework/window_placement.h"
 #include "panel/wxr70_view.h"
 #include "platform/com_port_map.h"
 #include "resources/resource_ids.h"
@@ -32,6 +35,7 @@ const QString kProfileName = QStringLiteral("WX-LM730_410_260PCL-SCL");
 const QString kSettings = QStringLiteral("Settings");
 const QString kComPort = QStringLiteral("COM Port");
 const QString kPorts = QStringLiteral("Ports");
+const QString kMainWindow = QStringLiteral("Main");
 
 const QString kDeveloperProgram = QStringLiteral("VOZ47 engineer build");
 
@@ -45,6 +49,37 @@ constexpr BoardRow kBoards[] = {
     {10, "libclseremc.so"},
     {11, "libclsermtx.so"},
 };
+
+// How a camera names its model, and what the program calls the model.
+struct ModelRow {
+    int model;
+    const char* prefix;   // the start of the camera's model name
+    const char* display;  // as the connection dialog offers it
+};
+constexpr ModelRow kModels[] = {
+    {kModelLM730, "WX-LM730", "WX-LM730PCL/SCL"},
+    {kModelLM410, "WX-LM410", "WX-LM410PCL/SCL"},
+    {kModelLM260, "WX-LM260", "WX-LM260PCL/SCL"},
+};
+
+const ModelRow* ModelNamed(const std::string& name) {
+    const QString text = QString::fromLatin1(name.data(), qsizetype(name.size())).trimmed();
+    for (const ModelRow& row : kModels) {
+        if (text.startsWith(QLatin1String(row.prefix), Qt::CaseInsensitive)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const ModelRow* ModelOf(int model) {
+    for (const ModelRow& row : kModels) {
+        if (row.model == model) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -64,6 +99,9 @@ CWXR70App::~CWXR70App() {
     // last real run stays.
     if (m_selected) {
         Prefs().WriteInt(kSettings, kComPort, m_session->GetPortNumber());
+        if (MainFrame() != nullptr) {
+            CWindowPlacement::Save(MainFrame(), Prefs(), kMainWindow);
+        }
         Prefs().Flush();
     }
     // The windows go before the session they use (the adjustment window
@@ -157,6 +195,9 @@ bool CWXR70App::InitInstance() {
             m_session->UploadAll();
         }
     }
+    if (m_session->HasCameraValues()) {
+        CheckCameraModel();
+    }
 
     const QString& file = commandLine.file;
     CDocument* document = file.isEmpty() ? OnFileNew() : OpenDocumentFile(file);
@@ -164,6 +205,10 @@ bool CWXR70App::InitInstance() {
         m_session->Close();
         SetExitCode(kExitCommandLineFailed);
         return false;
+    }
+    // As large as the form, inside the screen, or where the operator left it.
+    if (auto* frame = dynamic_cast<CMainFrame*>(MainFrame())) {
+        CWindowPlacement::Restore(frame, Prefs(), kMainWindow, frame->FittingSize());
     }
     MainFrame()->show();
     return true;
@@ -216,6 +261,26 @@ void CWXR70App::OpenConnection(const CSelect& selection) {
     } else if (selection.useBoard == 1) {
         const char* board = BoardLibrary(selection.portSelection);
         m_session->ConnectLibrary(board != nullptr ? std::string(board) : selection.libraryPath);
+    }
+}
+
+// The form's ranges, captions and V timing follow the model chosen; a
+// camera of another model would be driven past what it takes without a
+// word. A name the program does not know, or none, says nothing.
+void CWXR70App::CheckCameraModel() {
+    const std::string name =
+        CCameraInformation::Name(m_session->Camera(), CCameraInformation::kModelFirst);
+    const ModelRow* camera = ModelNamed(name);
+    const ModelRow* chosen = ModelOf(GetModelCode());
+    if (camera == nullptr || chosen == nullptr || camera == chosen) {
+        return;
+    }
+    const QString text =
+        QStringLiteral("The camera reports itself as %1, but %2 was chosen.\n\nReopen as %3?")
+            .arg(QString::fromStdString(CCameraInformation::ToUtf8(name)).trimmed(),
+                 QString::fromUtf8(chosen->display), QString::fromUtf8(camera->display));
+    if (fw::AppMessageBox(text, fw::MB_YESNO | fw::MB_ICONQUESTION) == res::IDYES) {
+        SetModelCode(camera->model);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "dialogs/primitive.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
+#include "framework/window_placement.h"
+#include "panel/wxr70_view.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
@@ -22,7 +24,22 @@ CWXR70Doc::CWXR70Doc(CCameraSession& session) : m_session(session) {
     OnCommand(res::ID_ADJUST, [this] { OnAdjust(); });
 }
 
-CWXR70Doc::~CWXR70Doc() = default;
+namespace {
+const QString kAdjustWindow = QStringLiteral("Adjust");
+
+// The adjustment window opens where the operator left it, inside the
+// screen.
+void KeepAdjustPlace(const CAdjust* window) {
+    CWinApp* app = CWinApp::Instance();
+    if (window != nullptr && app != nullptr) {
+        CWindowPlacement::Save(window, app->Prefs(), kAdjustWindow);
+    }
+}
+}  // namespace
+
+CWXR70Doc::~CWXR70Doc() {
+    KeepAdjustPlace(m_adjust.get());
+}
 
 QByteArray CWXR70Doc::Save() {
     const std::vector<uint8_t> bytes = SettingsFile::Encode(m_session.Camera());
@@ -84,7 +101,7 @@ void CWXR70Doc::RefreshFromCamera() {
     // shows what the image holds.
     const int result = ReadAllSettings();
     if (result > 0 || result == CCameraSession::kStopped) {
-        UpdateAllViews(nullptr);
+        UpdateAllViews(nullptr, CWXR70View::kHintCameraRead);
     }
 }
 
@@ -132,8 +149,12 @@ void CWXR70Doc::OnAdjust() {
         m_adjust->activateWindow();
         return;
     }
+    KeepAdjustPlace(m_adjust.get());
     m_adjust.reset();
     m_adjust = std::make_unique<CAdjust>(m_session);
     m_adjust->Create(this);
+    if (CWinApp* app = CWinApp::Instance()) {
+        CWindowPlacement::Restore(m_adjust.get(), app->Prefs(), kAdjustWindow, m_adjust->size());
+    }
     m_adjust->show();
 }

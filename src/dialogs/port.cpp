@@ -1,9 +1,13 @@
 #include "dialogs/port.h"
 
+#include <QString>
+
+#include "comm/comm.h"
 #include "framework/data_exchange.h"
 #include "resources/resource_ids.h"
 
 namespace {
+constexpr int kFirstPort = 1;
 constexpr int kSecondPort = 2;
 constexpr int kFastBaud = 19200;
 constexpr int kSlowBaud = 9600;
@@ -15,12 +19,41 @@ void CPort::DoDataExchange(CDataExchange& dx) {
     using namespace res::port;
     CControlSet& c = dx.Controls();
     if (dx.Saving()) {
-        port = c.IsChecked(IDC_COM2) ? kSecondPort : 1;
-        baud = c.IsChecked(IDC_BAUD_19200) ? kFastBaud : kSlowBaud;
+        if (c.IsChecked(IDC_COM2)) {
+            port = kSecondPort;
+        } else if (m_portInUse != 0 && c.IsChecked(IDC_COM_IN_USE)) {
+            port = m_portInUse;
+        } else {
+            port = kFirstPort;
+        }
+        if (c.IsChecked(IDC_BAUD_19200)) {
+            baud = kFastBaud;
+        } else if (m_baudInUse != 0 && c.IsChecked(IDC_BAUD_IN_USE)) {
+            baud = m_baudInUse;
+        } else {
+            baud = kSlowBaud;
+        }
         return;
     }
-    const bool second = port == kSecondPort;
-    c.SetChecked(second ? IDC_COM2 : IDC_COM1, true);
-    const bool fast = baud == kFastBaud;
-    c.SetChecked(fast ? IDC_BAUD_19200 : IDC_BAUD_9600, true);
+    // A port number or speed that names no connection (a Camera Link board
+    // has neither) shows as COM1 and 9600, the dialog's own start.
+    const bool otherPort =
+        port != kFirstPort && port != kSecondPort && port >= 1 && port <= CComm::kMaxPort;
+    m_portInUse = otherPort ? port : 0;
+    c.SetText(IDC_COM_IN_USE, otherPort ? QStringLiteral("COM%1").arg(port) : QString());
+    c.Show(IDC_COM_IN_USE, otherPort);
+    if (otherPort) {
+        c.SetChecked(IDC_COM_IN_USE, true);
+    } else {
+        c.SetChecked(port == kSecondPort ? IDC_COM2 : IDC_COM1, true);
+    }
+    const bool otherBaud = baud != kSlowBaud && baud != kFastBaud && baud > 0;
+    m_baudInUse = otherBaud ? baud : 0;
+    c.SetText(IDC_BAUD_IN_USE, otherBaud ? QString::number(baud) : QString());
+    c.Show(IDC_BAUD_IN_USE, otherBaud);
+    if (otherBaud) {
+        c.SetChecked(IDC_BAUD_IN_USE, true);
+    } else {
+        c.SetChecked(baud == kFastBaud ? IDC_BAUD_19200 : IDC_BAUD_9600, true);
+    }
 }

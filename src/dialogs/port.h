@@ -8,11 +8,18 @@ class CPort : public CDialog {
 public:
     explicit CPort(QWidget* owner = nullptr);
 
-    int port = 1;     // 1 or 2 once the dialog has ended with OK
-    int baud = 9600;  // 9600 or 19200 once the dialog has ended with OK
+    // The connection in use when the dialog opens; once it has ended with
+    // OK, the one chosen.
+    int port = 1;
+    int baud = 9600;
 
 protected:
-    // Anything but COM2 shows as COM1 and anything but 19200 as 9600, so a
-    // connection the dialog cannot offer comes back as one it can.
+    // A connection on another port or at another speed than the two the
+    // dialog offers shows as a choice of its own, checked, so that OK
+    // without a change keeps a working link as it is.
     void DoDataExchange(CDataExchange& dx) override;
+
+private:
+    int m_portInUse = 0;  // the port of the extra choice, 0 for none
+    int m_baudInUse = 0;  // the speed of the extra choice, 0 for none
 };

@@ -11,7 +11,9 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "framework/accessible_button.h"
 #include "framework/edit.h"
+#include "framework/push_like_button.h"
 #include "framework/scroll_bar.h"
 #include "framework/trackbar.h"
 #include "framework/up_down.h"
@@ -20,6 +22,9 @@
 namespace {
 
 using res::ControlKind;
+
+// Marks a static whose text is a value: its accessible name follows it.
+constexpr char kValueTextProperty[] = "valueText";
 
 bool IsRadio(ControlKind kind) {
     return kind == ControlKind::kRadio || kind == ControlKind::kPushLikeRadio;
@@ -65,12 +70,8 @@ QWidget* CreateWidget(const res::ControlTemplate& c, QWidget* parent) {
             return b;
         }
         case ControlKind::kPushLikeRadio:
-        case ControlKind::kPushLikeCheckBox: {
-            auto* b = new QPushButton(caption, parent);
-            b->setCheckable(true);
-            b->setAutoDefault(false);
-            return b;
-        }
+        case ControlKind::kPushLikeCheckBox:
+            return new CPushLikeButton(caption, parent);
         case ControlKind::kRadio:
             return new QRadioButton(caption, parent);
         case ControlKind::kCheckBox:
@@ -141,6 +142,7 @@ QRect CControlSet::ToPixels(const QFont& font, int x, int y, int cx, int cy) {
 }
 
 void CControlSet::Build(QWidget* parent, const res::DialogTemplate& tmpl) {
+    CAccessibleButton::Install();
     const QFont font = TemplateFont(tmpl);
     parent->setFont(font);
     int group = 0;
@@ -165,6 +167,20 @@ void CControlSet::Build(QWidget* parent, const res::DialogTemplate& tmpl) {
                 radios = new QButtonGroup(parent);
                 radios->setExclusive(true);
                 m_groups.push_back(radios);
+                // Tab enters a group at its checked radio, as the group's
+                // one stop; the arrows move within it.
+                if ((c.style & res::kTabStop) != 0) {
+                    QObject::connect(
+                        radios, &QButtonGroup::buttonToggled, radios,
+                        [radios](QAbstractButton* button, bool checked) {
+                            if (!checked) {
+                                return;
+                            }
+                            for (QAbstractButton* b : radios->buttons()) {
+                                b->setFocusPolicy(b == button ? Qt::StrongFocus : Qt::ClickFocus);
+                            }
+                        });
+                }
             }
             radios->addButton(static_cast<QAbstractButton*>(w));
         }
@@ -296,6 +312,9 @@ void CControlSet::SetText(int id, const QString& text) {
         e->SetProgramText(text);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(text);
+        if (l->property(kValueTextProperty).toBool()) {
+            l->setAccessibleName(text.trimmed());
+        }
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(text);
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -364,6 +383,30 @@ void CControlSet::SetAccessibleName(int id, const QString& name) {
     if (QWidget* w = Item(id)) {
         w->setAccessibleName(name);
     }
+}
+
+void CControlSet::SetValueText(int id, const QString& description) {
+    auto* l = qobject_cast<QLabel*>(Item(id));
+    if (l == nullptr) {
+        return;
+    }
+    l->setProperty(kValueTextProperty, true);
+    l->setAccessibleName(l->text().trimmed());
+    l->setAccessibleDescription(description);
+}
+
+void CControlSet::SetAccessibleDescription(int id, const QString& description) {
+    if (QWidget* w = Item(id)) {
+        if (w->accessibleDescription() != description) {
+            w->setAccessibleDescription(description);
+        }
+    }
+}
+
+QString CControlSet::AccessibleDescription(int id) const {
+    QWidget* w = Item(id);
+    QAccessibleInterface* iface = w != nullptr ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return iface != nullptr ? iface->text(QAccessible::Description) : QString();
 }
 
 QString CControlSet::AccessibleName(int id) const {

@@ -71,9 +71,15 @@ public:
 
     // What a screen reader calls the control. Buttons, texts and group
     // boxes are called by their caption, following caption changes; scroll
-    // bars, edits and value texts are named here after their label.
+    // bars and edits are named here after their label.
     void SetAccessibleName(int id, const QString& name);
     QString AccessibleName(int id) const;
+    // A static that shows a value: a screen reader reads the value as its
+    // name, following every SetText, and what it belongs to (the setting)
+    // as its description.
+    void SetValueText(int id, const QString& description);
+    void SetAccessibleDescription(int id, const QString& description);
+    QString AccessibleDescription(int id) const;
 
     // Scroll bars, trackbars and up-downs. A position is kept inside the
     // range. A scroll bar's thumb moves only through SetScrollPos.

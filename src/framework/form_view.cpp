@@ -14,6 +14,9 @@ CFormView::CFormView(const res::DialogTemplate& tmpl, QWidget* parent)
 
 void CFormView::Setup(const res::DialogTemplate* tmpl) {
     setFrameShape(QFrame::NoFrame);
+    // The form's controls take the focus, never the area around them: it
+    // would be a Tab stop that shows nothing. The wheel still scrolls it.
+    setFocusPolicy(Qt::NoFocus);
     // The form keeps its template size; a smaller frame scrolls over it.
     setWidgetResizable(false);
     m_timers.SetHandler([this](int id) { OnTimer(id); });

@@ -19,6 +19,7 @@ public:
 
     QWidget* Widget() override { return this; }
     CControlSet& Controls() { return m_controls; }
+    const CControlSet& Controls() const { return m_controls; }
     QWidget* Form() const { return m_form; }
     QWidget* GetDlgItem(int id) const { return m_controls.Item(id); }
 

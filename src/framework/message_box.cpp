@@ -14,7 +14,8 @@ namespace {
 MessageBoxRecorder* g_recorder = nullptr;
 
 int FirstButton(unsigned type) {
-    return (type & MB_BUTTON_MASK) == MB_YESNOCANCEL ? res::IDYES : res::IDOK;
+    const unsigned buttons = type & MB_BUTTON_MASK;
+    return buttons == MB_YESNOCANCEL || buttons == MB_YESNO ? res::IDYES : res::IDOK;
 }
 
 struct ButtonRow {
@@ -30,9 +31,14 @@ constexpr ButtonRow kButtons[] = {
 };
 
 QMessageBox::StandardButtons ButtonsOf(unsigned type) {
-    return (type & MB_BUTTON_MASK) == MB_YESNOCANCEL
-               ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-               : QMessageBox::Ok;
+    switch (type & MB_BUTTON_MASK) {
+        case MB_YESNOCANCEL:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MB_YESNO:
+            return QMessageBox::Yes | QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
 }
 
 QMessageBox::Icon IconOf(unsigned type) {
@@ -41,6 +47,8 @@ QMessageBox::Icon IconOf(unsigned type) {
             return QMessageBox::Critical;
         case MB_ICONEXCLAMATION:
             return QMessageBox::Warning;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
         default:
             return QMessageBox::NoIcon;
     }

@@ -15,8 +15,10 @@ namespace fw {
 enum MessageBoxType : unsigned {
     MB_OK = 0x00,
     MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
     MB_BUTTON_MASK = 0x0F,
     MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,
     MB_ICON_MASK = 0xF0,
 };

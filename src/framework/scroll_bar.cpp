@@ -1,8 +1,8 @@
 #include "framework/scroll_bar.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <cstdlib>
 
@@ -85,12 +85,37 @@ void CScrollBar::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void CScrollBar::wheelEvent(QWheelEvent* event) {
-    // As many lines per notch as the desktop scrolls text by.
-    const int lines = WheelNotches(*event, m_wheelRest) * QApplication::wheelScrollLines();
+    // A bar under a pointer that passes over it while the operator scrolls
+    // the window must not write the camera: only the focused bar takes the
+    // wheel, and the window scrolls on.
+    if (!hasFocus()) {
+        m_wheelRest = 0;
+        event->ignore();
+        return;
+    }
+    // One notch, one step: each step is a write to the camera.
+    const int notches = WheelNotches(*event, m_wheelRest);
     // Turning the wheel away from the user scrolls toward the top or left.
-    const SliderAction step = lines > 0 ? SliderSingleStepSub : SliderSingleStepAdd;
-    for (int i = 0; i < std::abs(lines); ++i) {
+    const SliderAction step = notches > 0 ? SliderSingleStepSub : SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(notches); ++i) {
         triggerAction(step);
     }
+    // Each turn is a gesture of its own, as a key press is.
+    if (notches != 0) {
+        Report(ScrollCode::kEndScroll, value());
+    }
     event->accept();
+}
+
+void CScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }

@@ -15,7 +15,9 @@
 // position asked for, for all others the thumb's present position. A drag
 // reports thumb track for each new position, then thumb position where it
 // was let go, then end scroll; a click or key ends with end scroll too. The
-// wheel reports one line per line the desktop scrolls for a notch.
+// wheel reports one line a notch, then end scroll, and only while the bar
+// has the focus; otherwise the wheel goes on to the window that scrolls the
+// bar's form.
 class CScrollBar : public QScrollBar {
 public:
     using Notify = std::function<void(ScrollCode code, int pos)>;
@@ -30,6 +32,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The styles draw no focus on a scroll bar; a keyboard user must see
+    // which bar the keys and the wheel move.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OnAction(int action);

@@ -1,6 +1,5 @@
 #include "framework/trackbar.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -65,11 +64,21 @@ void CTrackbar::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void CTrackbar::wheelEvent(QWheelEvent* event) {
-    // As many lines per notch as the desktop scrolls text by.
-    const int lines = WheelNotches(*event, m_wheelRest) * QApplication::wheelScrollLines();
-    const SliderAction step = lines > 0 ? SliderSingleStepSub : SliderSingleStepAdd;
-    for (int i = 0; i < std::abs(lines); ++i) {
+    // As on a scroll bar: only the focused trackbar takes the wheel, a
+    // line a notch; otherwise the window under it scrolls.
+    if (!hasFocus()) {
+        m_wheelRest = 0;
+        event->ignore();
+        return;
+    }
+    const int notches = WheelNotches(*event, m_wheelRest);
+    const SliderAction step = notches > 0 ? SliderSingleStepSub : SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(notches); ++i) {
         triggerAction(step);
+    }
+    // Each turn is a gesture of its own, as a key press is.
+    if (notches != 0) {
+        Report(ScrollCode::kEndScroll);
     }
     event->accept();
 }

@@ -9,7 +9,7 @@
 // reports each movement with its code once the new position holds, so the
 // receiver reads the position it shows. As on a scroll bar, the "up" codes
 // and keys (Up, PageUp, Home, Left) move toward the minimum, and so does the
-// wheel turned away from the user, a line per line the desktop scrolls. A
+// wheel turned away from the user, a line a notch while it has the focus. A
 // drag ends with thumb position and end scroll, a click or key with end
 // scroll.
 class CTrackbar : public QSlider {

@@ -1,10 +1,16 @@
 #include "panel/wxr70_view.h"
 
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "camera/cam_info.h"
 #include "camera/model_code.h"
 #include "camera/setting_table.h"
 #include "framework/document.h"
@@ -112,6 +118,16 @@ CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
     }
     Controls().OnClicked(IDC_WB_ADJUST, [this](int) { OnAdjust(); });
     Controls().OnScroll([this](int id, ScrollCode code, int pos) { OnScroll(id, code, pos); });
+    for (const Binding& b : panel::FormBindings()) {
+        if (b.role == Role::kHBar || b.role == Role::kVBar) {
+            GetDlgItem(b.id)->installEventFilter(this);
+            GetDlgItem(b.text)->installEventFilter(this);
+        }
+    }
+    OnCommand(
+        res::ID_EDIT_UNDO, [this] { Undo(); }, [this] { return m_history.CanUndo(); });
+    OnCommand(
+        res::ID_EDIT_REDO, [this] { Redo(); }, [this] { return m_history.CanRedo(); });
 }
 
 int CWXR70View::WriteSetting(int index, int value) {
@@ -130,20 +146,28 @@ int CWXR70View::ReadGainByte(const char* message) {
     return GainByte(reply);
 }
 
-// Screen readers call a bar and its value text after the label beside them,
-// since neither has a caption of its own.
+// What a bar or value text belongs to, in the form's own words: the label
+// beside it, after the group's caption where the label alone is ambiguous.
+QString CWXR70View::SettingName(const Binding& b) {
+    QString name = QString::fromUtf8(b.context != nullptr ? b.context : "");
+    if (b.label != 0) {
+        const QString label = Controls().Text(b.label);
+        name = name.isEmpty() ? label : name + QLatin1Char(' ') + label;
+    }
+    return name;
+}
+
+// A screen reader calls a bar after its label, and reads its value text as
+// its description; a value text reads as the value it shows, and says
+// which setting it belongs to.
 void CWXR70View::NameControls() {
     for (const Binding& b : panel::FormBindings()) {
-        QString name = QString::fromUtf8(b.context != nullptr ? b.context : "");
-        if (b.label != 0) {
-            const QString label = Controls().Text(b.label);
-            name = name.isEmpty() ? label : name + QLatin1Char(' ') + label;
-        }
+        const QString name = SettingName(b);
         if (IsBar(b)) {
             Controls().SetAccessibleName(b.id, name);
-            Controls().SetAccessibleName(b.text, name);
+            Controls().SetValueText(b.text, name);
         } else if (b.role == Role::kText) {
-            Controls().SetAccessibleName(b.id, name);
+            Controls().SetValueText(b.id, name);
         }
     }
 }
@@ -179,6 +203,8 @@ void CWXR70View::OnInitialUpdate() {
     if (layout.shutterStep1 != nullptr) {
         Controls().SetText(IDC_SHUTTER_1_30, QString::fromUtf8(layout.shutterStep1));
     }
+    EndEntry(false);
+    SetTips();
     // The form needs one wait window for its whole life. A later document
     // finds it made already, and possibly busy with an "ADJUST" of the
     // operator's, which it leaves to finish.
@@ -190,10 +216,17 @@ void CWXR70View::OnInitialUpdate() {
         app->MainFrame()->SetCaption(QString::fromUtf8(layout.caption));
     }
     ShowCameraValues(m_session.HasCameraValues());
+    // Another document: what was changed before belongs to the last one.
+    m_history.Clear();
+    ShowEditMenu();
     CFormView::OnInitialUpdate();
 }
 
-void CWXR70View::OnUpdate(CView*, int) {
+void CWXR70View::OnUpdate(CView*, int hint) {
+    if (hint == kHintCameraRead) {
+        m_history.Clear();
+        ShowEditMenu();
+    }
     // A value that no radio of a group carries leaves the group unchecked.
     for (const Binding& b : panel::FormBindings()) {
         if (b.role == Role::kRadio) {
@@ -244,7 +277,9 @@ void CWXR70View::ShowBar(const Binding& bar, int value) {
             text = panel::ExposureText(value);
             break;
     }
-    Controls().SetText(bar.text, QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    Controls().SetText(bar.text, shown);
+    Controls().SetAccessibleDescription(bar.id, shown.trimmed());
     UpdateControlStates(bar.id);
 }
 
@@ -268,20 +303,18 @@ void CWXR70View::ShowCameraValues(bool fromCamera) {
     // greyed, they say they are not the camera's. The radios keep their
     // look, so the enabling rules stay readable.
     const QPalette::ColorRole role = fromCamera ? QPalette::NoRole : QPalette::PlaceholderText;
-    const QString description =
+    const QString note =
         fromCamera ? QString() : QString::fromStdString(res::LoadText(res::IDS_NOT_FROM_CAMERA));
-    std::vector<int> texts = {IDC_VT_SYNC, IDC_VT_BPORCH, IDC_VT_ACTIVE, IDC_VT_FPORCH,
-                              IDC_VT_TOTAL};
     for (const Binding& b : panel::FormBindings()) {
-        if (IsBar(b) && b.text != 0) {
-            texts.push_back(b.text);
+        const int id = IsBar(b) ? b.text : (b.role == Role::kText ? b.id : 0);
+        QWidget* text = id != 0 ? GetDlgItem(id) : nullptr;
+        if (text == nullptr) {
+            continue;
         }
-    }
-    for (int id : texts) {
-        if (QWidget* text = GetDlgItem(id)) {
-            text->setForegroundRole(role);
-            text->setAccessibleDescription(description);
-        }
+        text->setForegroundRole(role);
+        const QString name = SettingName(b);
+        Controls().SetAccessibleDescription(
+            id, note.isEmpty() ? name : name + QStringLiteral(", ") + note);
     }
 }
 
@@ -330,7 +363,9 @@ int CWXR70View::SendRadioChoice(int setting, int value, int buttonId) {
 }
 
 void CWXR70View::OnRadio(const Binding& radio) {
+    const int before = m_session.GetValue(radio.setting);
     SendRadioChoice(radio.setting, radio.value, radio.id);
+    Remember(radio, before, radio.value, false);
     if (radio.id == IDC_PARTIAL_OFF || radio.id == IDC_PARTIAL_ON) {
         ShowVTiming();
     }
@@ -352,13 +387,26 @@ void CWXR70View::OnScroll(int id, ScrollCode code, int pos) {
     const std::optional<int> target =
         ScrollTarget(code, from, Controls().ScrollMin(id), Controls().ScrollMax(id));
     if (!target) {
+        // A drag, a click held on an arrow or a key held down ends here:
+        // its steps were one change.
+        if (code == ScrollCode::kEndScroll) {
+            m_history.Seal();
+        }
         return;
     }
-    if (bar->role == Role::kVBar) {
-        OnVScroll(*bar, *target);
+    MoveBar(*bar, *target);
+}
+
+// One move of a bar, the operator's: written, then remembered for undo
+// when the camera took it.
+void CWXR70View::MoveBar(const Binding& bar, int pos) {
+    const int before = bar.role == Role::kPixelGainBar ? pos : m_session.GetValue(bar.setting);
+    if (bar.role == Role::kVBar) {
+        OnVScroll(bar, pos);
     } else {
-        OnHScroll(*bar, *target);
+        OnHScroll(bar, pos);
     }
+    Remember(bar, before, pos, true);
 }
 
 void CWXR70View::OnHScroll(const Binding& bar, int pos) {
@@ -419,6 +467,271 @@ void CWXR70View::OnAdjust() {
     m_autoMsg.StartWait();
     m_autoMsg.show();
     m_autoMsg.SetTimer(CAutoMsg::kPollTimer, CAutoMsg::kPollMs);
+}
+
+// A change the camera took goes into the history; one it refused, or a
+// value it held already, does not. The pixel gains are not settings, and
+// the hidden bars never move for the operator.
+void CWXR70View::Remember(const Binding& control, int before, int after, bool merge) {
+    if (m_replaying || control.role == Role::kPixelGainBar || before == after ||
+        m_session.GetValue(control.setting) != after) {
+        return;
+    }
+    m_history.Record({control.id, control.setting, before, after}, merge);
+    ShowEditMenu();
+}
+
+void CWXR70View::Undo() {
+    Replay(true);
+}
+
+void CWXR70View::Redo() {
+    Replay(false);
+}
+
+void CWXR70View::Replay(bool undo) {
+    if (undo ? !m_history.CanUndo() : !m_history.CanRedo()) {
+        return;
+    }
+    const CChangeHistory::Change change = undo ? m_history.NextUndo() : m_history.NextRedo();
+    const int value = undo ? change.before : change.after;
+    m_replaying = true;
+    WriteAs(change, value);
+    m_replaying = false;
+    if (m_session.GetValue(change.setting) == value) {
+        if (undo) {
+            m_history.Undone();
+        } else {
+            m_history.Redone();
+        }
+    }
+    ShowEditMenu();
+}
+
+// The write goes the way the operator's own would: the radio of the value
+// checked and clicked, the bar scrolled to it, with everything either does
+// besides (enabling rules, the partial-scan coupling, V timing).
+void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
+    const Binding* control = panel::FindBinding(change.control);
+    if (control == nullptr) {
+        return;
+    }
+    if (control->role == Role::kRadio) {
+        for (const Binding& radio : panel::FormBindings()) {
+            if (radio.role == Role::kRadio && radio.setting == change.setting &&
+                radio.value == value) {
+                Controls().SetChecked(radio.id, true);
+                OnRadio(radio);
+                return;
+            }
+        }
+        // A value no radio of the group carries (the camera held it when
+        // the operator first chose): written as it was, and the group shows
+        // none checked again.
+        {
+            const CCameraSession::Operation operation(m_session);
+            WriteSetting(change.setting, value);
+        }
+        GetDocument()->UpdateAllViews(nullptr);
+        return;
+    }
+    if (control->role == Role::kVBar) {
+        OnVScroll(*control, value);
+    } else if (control->role == Role::kHBar) {
+        OnHScroll(*control, value);
+    }
+}
+
+QString CWXR70View::ValueText(const CChangeHistory::Change& change, int value) const {
+    const Binding* control = panel::FindBinding(change.control);
+    if (control != nullptr && control->role == Role::kRadio) {
+        for (const Binding& radio : panel::FormBindings()) {
+            if (radio.role == Role::kRadio && radio.setting == change.setting &&
+                radio.value == value) {
+                QString caption = Controls().Text(radio.id);
+                return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+            }
+        }
+    }
+    return QString::number(value);
+}
+
+QString CWXR70View::ChangeText(const CChangeHistory::Change& change) const {
+    const Binding* control = panel::FindBinding(change.control);
+    QString name;
+    if (control != nullptr && control->role == Role::kRadio) {
+        std::string setting;
+        CCamInfo::GetSettingName(change.setting, setting);
+        name = QString::fromStdString(setting);
+    } else {
+        name = Controls().AccessibleName(change.control);
+    }
+    return QStringLiteral("%1 %2 \u2192 %3")
+        .arg(name, ValueText(change, change.before), ValueText(change, change.after));
+}
+
+QString CWXR70View::UndoText() const {
+    return m_history.CanUndo() ? ChangeText(m_history.NextUndo()) : QString();
+}
+
+QString CWXR70View::RedoText() const {
+    return m_history.CanRedo() ? ChangeText(m_history.NextRedo()) : QString();
+}
+
+// The Edit menu says what its two commands would do.
+void CWXR70View::ShowEditMenu() {
+    CWinApp* app = CWinApp::Instance();
+    CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr;
+    if (frame == nullptr) {
+        return;
+    }
+    struct Item {
+        unsigned id;
+        const char* verb;
+        const char* key;
+        QString what;
+        bool can;
+    };
+    const Item items[] = {
+        {res::ID_EDIT_UNDO, "&Undo", "Ctrl+Z", UndoText(), m_history.CanUndo()},
+        {res::ID_EDIT_REDO, "&Redo", "Ctrl+Y", RedoText(), m_history.CanRedo()},
+    };
+    for (const Item& item : items) {
+        QAction* action = frame->FindCommand(item.id);
+        if (action == nullptr) {
+            continue;
+        }
+        QString text = QString::fromUtf8(item.verb);
+        if (!item.what.isEmpty()) {
+            // A caption's own ampersand must not become a mnemonic.
+            QString what = item.what;
+            text += QLatin1Char(' ') + what.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        }
+        action->setText(text + QLatin1Char('\t') + QString::fromUtf8(item.key));
+        action->setEnabled(item.can);
+    }
+}
+
+// Each bar and radio says which setting it sets and what it takes.
+void CWXR70View::SetTips() {
+    for (const Binding& b : panel::FormBindings()) {
+        QWidget* w = GetDlgItem(b.id);
+        if (w == nullptr) {
+            continue;
+        }
+        if (b.role == Role::kHBar || b.role == Role::kVBar) {
+            const QString tip = QStringLiteral(
+                                    "%1: %2 to %3. Double-click the value or press "
+                                    "Enter to type one.")
+                                    .arg(SettingName(b))
+                                    .arg(Controls().ScrollMin(b.id))
+                                    .arg(Controls().ScrollMax(b.id));
+            w->setToolTip(tip);
+            GetDlgItem(b.text)->setToolTip(tip);
+        } else if (b.role == Role::kRadio) {
+            std::string setting;
+            CCamInfo::GetSettingName(b.setting, setting);
+            QStringList choices;
+            for (const Binding& r : panel::FormBindings()) {
+                if (r.role == Role::kRadio && r.setting == b.setting) {
+                    choices << Controls().Text(r.id).replace(QStringLiteral("&&"),
+                                                             QStringLiteral("&"));
+                }
+            }
+            w->setToolTip(QStringLiteral("%1: %2").arg(QString::fromStdString(setting),
+                                                       choices.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+bool CWXR70View::BeginEntry(int barId) {
+    const Binding* bar = panel::FindBinding(barId);
+    if (bar == nullptr || (bar->role != Role::kHBar && bar->role != Role::kVBar) ||
+        !Controls().IsEnabled(barId) || m_session.Waiting()) {
+        return false;
+    }
+    EndEntry(false);
+    QWidget* text = GetDlgItem(bar->text);
+    m_entry = new QLineEdit(Form());
+    m_entryBar = barId;
+    m_entry->setAccessibleName(SettingName(*bar));
+    m_entry->setAccessibleDescription(QStringLiteral("%1 to %2")
+                                          .arg(Controls().ScrollMin(barId))
+                                          .arg(Controls().ScrollMax(barId)));
+    m_entry->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\s*-?\\d{0,6}\\s*")), m_entry));
+    m_entry->setText(QString::number(Controls().ScrollPos(barId)));
+    m_entry->selectAll();
+    // Over the value text, wide enough for the largest number.
+    QRect place = text->geometry();
+    place.setWidth(
+        qMax(place.width(), m_entry->fontMetrics().horizontalAdvance(QStringLiteral("88888")) + 8));
+    place.setHeight(qMax(place.height(), m_entry->sizeHint().height()));
+    m_entry->setGeometry(place);
+    m_entry->installEventFilter(this);
+    m_entry->show();
+    m_entry->raise();
+    m_entry->setFocus();
+    return true;
+}
+
+void CWXR70View::EndEntry(bool write) {
+    if (m_entry == nullptr) {
+        return;
+    }
+    QLineEdit* entry = m_entry;
+    const int barId = m_entryBar;
+    m_entry = nullptr;
+    m_entryBar = 0;
+    bool ok = false;
+    const int typed = entry->text().trimmed().toInt(&ok);
+    entry->removeEventFilter(this);
+    entry->hide();
+    entry->deleteLater();
+    if (QWidget* bar = GetDlgItem(barId)) {
+        bar->setFocus();
+    }
+    const Binding* bar = panel::FindBinding(barId);
+    if (!write || !ok || bar == nullptr || !Controls().IsEnabled(barId)) {
+        return;
+    }
+    MoveBar(*bar, std::clamp(typed, Controls().ScrollMin(barId), Controls().ScrollMax(barId)));
+    m_history.Seal();
+}
+
+bool CWXR70View::eventFilter(QObject* watched, QEvent* event) {
+    if (m_entry != nullptr && watched == m_entry) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                EndEntry(key != Qt::Key_Escape);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving the edit is leaving the value as it was.
+            QMetaObject::invokeMethod(
+                this, [this] { EndEntry(false); }, Qt::QueuedConnection);
+        }
+        return CFormView::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::KeyPress) {
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
+                           static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+        if (event->type() == QEvent::MouseButtonDblClick || enter) {
+            for (const Binding& b : panel::FormBindings()) {
+                if ((b.role == Role::kHBar || b.role == Role::kVBar) &&
+                    (watched == GetDlgItem(b.id) || watched == GetDlgItem(b.text))) {
+                    if (BeginEntry(b.id)) {
+                        return true;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    return CFormView::eventFilter(watched, event);
 }
 
 bool CWXR70View::Checked(int id) {

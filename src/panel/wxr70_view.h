@@ -2,10 +2,12 @@
 
 #include "framework/form_view.h"
 #include "panel/auto_msg.h"
+#include "panel/change_history.h"
 #include "panel/form_binding.h"
 #include "panel/osc_edit.h"
 
 class CCameraSession;
+class QLineEdit;
 
 // The control panel: the main window's form over every camera setting the
 // operator adjusts. It holds no copy of the settings; each refresh fills the
@@ -15,6 +17,10 @@ class CCameraSession;
 // holds.
 class CWXR70View : public CFormView {
 public:
+    // The document's hint when every setting was read from the camera: the
+    // changes made on the form so far can no longer be taken back.
+    static constexpr int kHintCameraRead = 1;
+
     explicit CWXR70View(CCameraSession& session, QWidget* parent = nullptr);
 
     // Ranges and captions for the camera model, the wait window, the main
@@ -54,11 +60,33 @@ public:
 
     CAutoMsg& AutoMsg() { return m_autoMsg; }
 
+    // Takes back the last change made on the form, or makes the last one
+    // taken back again: one write of the value, the way a click or a
+    // scroll makes it. Nothing moves in the history when it fails.
+    void Undo();
+    void Redo();
+    const CChangeHistory& History() const { return m_history; }
+
+    // Typing a bar's value: an edit over its value text, opened by a
+    // double-click on the text or Enter on the bar. Enter in it writes the
+    // number once, kept inside the bar's range; Escape or leaving it
+    // writes nothing. Null while none is open.
+    bool BeginEntry(int barId);
+    QLineEdit* Entry() const { return m_entry; }
+    // What Undo and Redo would do, as the Edit menu says it:
+    // "GAINLEVEL 12 → 13"; empty for nothing.
+    QString UndoText() const;
+    QString RedoText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The document's write and read of one setting: the modified mark
     // follows a change of the image.
     int WriteSetting(int index, int value);
     int ReadGainByte(const char* message);
+    QString SettingName(const panel::Binding& b);
     void NameControls();
     void SetRanges();
     void ShowBar(const panel::Binding& bar, int value);
@@ -67,6 +95,15 @@ private:
     void OnHScroll(const panel::Binding& bar, int pos);
     void OnVScroll(const panel::Binding& bar, int pos);
     void OnAdjust();
+    void Replay(bool undo);
+    void WriteAs(const CChangeHistory::Change& change, int value);
+    QString ChangeText(const CChangeHistory::Change& change) const;
+    QString ValueText(const CChangeHistory::Change& change, int value) const;
+    void Remember(const panel::Binding& control, int before, int after, bool merge);
+    void ShowEditMenu();
+    void SetTips();
+    void EndEntry(bool write);
+    void MoveBar(const panel::Binding& bar, int pos);
     bool Checked(int id);
     void EnableGate(panel::Gate gate, bool enable);
     void ApplyExposureRuleA();
@@ -77,4 +114,9 @@ private:
     // Ready for on-screen text; this form has no such field, so it is never
     // attached to a window of its own.
     COSCEdit m_oscEdit;
+    CChangeHistory m_history;
+    // Undo or redo is writing: its write is no new change.
+    bool m_replaying = false;
+    QLineEdit* m_entry = nullptr;
+    int m_entryBar = 0;
 };

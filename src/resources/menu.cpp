@@ -20,6 +20,11 @@ constexpr MenuEntry kMainMenu[] = {
     {K::kSeparator, nullptr, 0},
     {K::kItem, "E&xit", ID_APP_EXIT},
     {K::kEndPopup, nullptr, 0},
+    // The form names what each would take back or make again.
+    {K::kPopup, "&Edit", 0},
+    {K::kItem, "&Undo\tCtrl+Z", ID_EDIT_UNDO},
+    {K::kItem, "&Redo\tCtrl+Y", ID_EDIT_REDO},
+    {K::kEndPopup, nullptr, 0},
     {K::kPopup, "&Interface", 0},
     {K::kItem, "Manual Command...", ID_MANUAL_COMMAND},
     {K::kItem, "&Read From Camera\tCtrl+R", ID_READ_FROM_CAMERA},
@@ -42,6 +47,8 @@ constexpr Menu kMenus[] = {
 
 // The standard editing keys (Ctrl+C and the like) are left to the focused
 // control: a window-wide shortcut would take them away from text fields.
+// Ctrl+Z and Ctrl+Y still reach a focused text field first (it claims
+// them); elsewhere they undo and redo the form's changes.
 constexpr Accelerator kMainKeys[] = {
     {'N', kAccelCtrl, ID_FILE_NEW},
     {'O', kAccelCtrl, ID_FILE_OPEN},
@@ -50,6 +57,8 @@ constexpr Accelerator kMainKeys[] = {
     {'W', kAccelCtrl, ID_WRITE_TO_CAMERA_KEY},
     {'L', kAccelCtrl, ID_SERIAL_PORT_KEY},
     {'P', kAccelCtrl, ID_COMMAND_MENU_KEY},
+    {'Z', kAccelCtrl, ID_EDIT_UNDO},
+    {'Y', kAccelCtrl, ID_EDIT_REDO},
 };
 
 constexpr AcceleratorTable kAccelTables[] = {

@@ -86,6 +86,8 @@ enum CommandId : unsigned {
     ID_FILE_MRU_SECOND = 57617,
     ID_FILE_MRU_THIRD = 57618,
     ID_FILE_MRU_LAST = 57619,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
     ID_INDICATOR_COM = 59142,
@@ -120,6 +122,9 @@ enum ControlId : int {
     IDC_COM2 = 1101,
     IDC_BAUD_9600 = 1102,
     IDC_BAUD_19200 = 1103,
+    // The connection in use when it is neither of the two ports or speeds.
+    IDC_COM_IN_USE = 1104,
+    IDC_BAUD_IN_USE = 1105,
 };
 }  // namespace port
 

@@ -35,6 +35,8 @@ constexpr Entry kStrings[] = {
     {ID_FILE_MRU_SECOND, "Open this document"},
     {ID_FILE_MRU_THIRD, "Open this document"},
     {ID_FILE_MRU_LAST, "Open this document"},
+    {ID_EDIT_UNDO, "Take back the last change made on the form\nUndo"},
+    {ID_EDIT_REDO, "Make the change taken back again\nRedo"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {IDS_UNTITLED, "Untitled"},

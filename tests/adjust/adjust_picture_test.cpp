@@ -55,7 +55,12 @@ TEST_F(AdjustPictureTest, EveryModelsWindowIsLaidOutClearly) {
             EXPECT_TRUE(inside.contains(r)) << c.id;
             if (c.kind != res::ControlKind::kGroupBox) {
                 const QString name = window->Controls().AccessibleName(c.id);
-                EXPECT_FALSE(c.id != res::IDC_STATIC && name.trimmed().isEmpty()) << c.id;
+                // A value text is read as what it shows; showing nothing, it
+                // still says what it is.
+                const bool emptyValue = window->Controls().Text(c.id).trimmed().isEmpty() &&
+                                        !window->Controls().AccessibleDescription(c.id).isEmpty();
+                EXPECT_FALSE(c.id != res::IDC_STATIC && name.trimmed().isEmpty() && !emptyValue)
+                    << c.id;
             }
             const QString caption = window->Controls().Text(c.id);
             if (!caption.isEmpty() && c.kind != res::ControlKind::kEdit) {

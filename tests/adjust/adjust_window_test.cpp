@@ -82,6 +82,9 @@ TEST_F(AdjustWindowTest, OpeningTakesTheCameraIntoAdjustModeFrameByFrame) {
     EXPECT_EQ(Text(IDC_WIDTH_VALUE), "60");
     EXPECT_EQ(Text(IDC_START_Y_VALUE), "482");
     EXPECT_EQ(Text(IDC_HEIGHT_VALUE), "60");
+    // A screen reader reads the value, and what it is.
+    EXPECT_EQ(c.AccessibleName(IDC_START_X_VALUE), QString("650"));
+    EXPECT_EQ(c.AccessibleDescription(IDC_START_X_VALUE), QString("START X"));
     EXPECT_EQ(c.ScrollPos(IDC_START_X), 1018);
     EXPECT_EQ(c.ScrollPos(IDC_WIDTH), 30);
     EXPECT_EQ(c.ScrollPos(IDC_START_Y), 497);

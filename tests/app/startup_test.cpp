@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "camera/model_code.h"
 #include "camera/settings_file.h"
+#include "framework/window_placement.h"
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "session/camera_session.h"
@@ -43,7 +44,9 @@ TEST_F(StartupTest, ComPathReadsTheCameraAndShowsTheMainWindow) {
     EXPECT_TRUE(frame->isVisible());
     // The form names the model in the caption once it is set up.
     EXPECT_EQ(frame->windowTitle(), QString(" WX-LM730PCL/SCL"));
-    EXPECT_EQ(frame->size(), QSize(800, 630));
+    // Large enough for the whole form, as far as the screen has room.
+    const QRect screen = CWindowPlacement::AvailableAt(frame->geometry().center());
+    EXPECT_EQ(frame->size(), frame->FittingSize().boundedTo(screen.size()));
     EXPECT_EQ(frame->PaneText(ID_INDICATOR_COM), QString("COM1"));
     EXPECT_EQ(app->Session().GetBaudRate(), 9600);
     EXPECT_EQ(GetModelCode(), kModelLM730);
@@ -143,8 +146,9 @@ TEST_F(StartupTest, OnlyTheDeveloperBuildKeepsTheEngineeringMenus) {
         auto app = Start(EnterAtOnce(), {}, "/usr/bin/Voz47 Engineer Build");
         ASSERT_NE(app, nullptr);
         CFrameWnd* frame = app->MainFrame();
-        EXPECT_EQ(frame->MenuTitles(), (QStringList{"&File", "&Interface", "&Special", "&Help"}));
-        EXPECT_EQ(ItemTexts(frame->SubMenu(1)),
+        EXPECT_EQ(frame->MenuTitles(),
+                  (QStringList{"&File", "&Edit", "&Interface", "&Special", "&Help"}));
+        EXPECT_EQ(ItemTexts(frame->SubMenu(2)),
                   (QStringList{"Manual Command...", "&Read From Camera\tCtrl+R",
                                "&Write To Camera\tCtrl+W", "-", "Seria&l Port...\tCtrl+L ",
                                "Command Menu "}));
@@ -152,13 +156,14 @@ TEST_F(StartupTest, OnlyTheDeveloperBuildKeepsTheEngineeringMenus) {
     auto app = Start(EnterAtOnce());
     ASSERT_NE(app, nullptr);
     CFrameWnd* frame = app->MainFrame();
-    EXPECT_EQ(frame->MenuTitles(), (QStringList{"&File", "&Interface", "&Help"}));
-    EXPECT_EQ(ItemTexts(frame->SubMenu(1)),
+    EXPECT_EQ(frame->MenuTitles(), (QStringList{"&File", "&Edit", "&Interface", "&Help"}));
+    EXPECT_EQ(ItemTexts(frame->SubMenu(1)), (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
+    EXPECT_EQ(ItemTexts(frame->SubMenu(2)),
               (QStringList{"&Read From Camera\tCtrl+R", "&Write To Camera\tCtrl+W"}));
     EXPECT_EQ(ItemTexts(frame->SubMenu(0)),
               (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Recent File",
                            "-", "E&xit"}));
-    EXPECT_EQ(ItemTexts(frame->SubMenu(2)), QStringList{"&About LNK_TINTS..."});
+    EXPECT_EQ(ItemTexts(frame->SubMenu(3)), QStringList{"&About LNK_TINTS..."});
 }
 
 TEST_F(StartupTest, TheChosenComPortIsShownStoredAndOfferedNextTime) {

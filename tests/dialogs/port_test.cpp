@@ -15,12 +15,12 @@ namespace {
 using namespace res;
 using namespace res::port;
 
-// Besides the camera on COM1, cameras on COM2 and COM5.
+// Besides the camera on COM1, cameras on COM2, COM3 and COM5.
 class PortTest : public EngTest {
 protected:
     void SetUp() override {
         EngTest::SetUp();
-        for (int port : {2, 5}) {
+        for (int port : {2, 3, 5}) {
             auto& other = others[port];
             other = std::make_unique<sim::PtyCamera>();
             ASSERT_TRUE(other->IsOpen()) << other->Error();
@@ -69,28 +69,42 @@ void EndDialog(CPort& dlg, End end) {
     }
 }
 
-TEST_F(PortTest, ShowsWhatItCanOfferAndReopensOnlyOnOk) {
+// The dialog offers COM1 and COM2 at 9600 or 19200; a link on another port
+// or at another speed shows as a choice of its own, so that OK without a
+// change never moves a working link somewhere the camera is not.
+TEST_F(PortTest, ShowsTheLinkInUseAndReopensOnlyOnOk) {
+    constexpr int kInUse = IDC_COM_IN_USE;
+    constexpr int kBaudInUse = IDC_BAUD_IN_USE;
     struct Case {
         const char* what;
         int port, baud;            // the connection when the dialog opens
         int shownPort, shownBaud;  // the radios checked
+        const char* extraPort;     // the in-use port's caption, or null when hidden
+        const char* extraBaud;     // the in-use speed's caption, or null when hidden
         int click;                 // a radio the operator clicks first, or 0
         End end;
         int endPort, endBaud;  // the connection afterwards
         bool reads;            // every setting read again from the camera on endPort
     };
     const Case cases[] = {
-        {"38400 shows 9600", 1, 38400, IDC_COM1, IDC_BAUD_9600, 0, End::kOkButton, 1, 9600, true},
-        {"COM5 shows COM1", 5, 9600, IDC_COM1, IDC_BAUD_9600, 0, End::kOkButton, 1, 9600, true},
-        {"COM2 at 19200 as it was", 2, 19200, IDC_COM2, IDC_BAUD_19200, 0, End::kEnter, 2, 19200,
-         true},
-        {"COM1 moved to COM2", 1, 9600, IDC_COM1, IDC_BAUD_9600, IDC_COM2, End::kOkButton, 2, 9600,
-         true},
-        {"CANCEL", 1, 38400, IDC_COM1, IDC_BAUD_9600, IDC_COM2, End::kCancelButton, 1, 38400,
+        {"COM3 at 38400 as it was", 3, 38400, kInUse, kBaudInUse, "COM3", "38400", 0,
+         End::kOkButton, 3, 38400, true},
+        {"COM1 at 38400 as it was", 1, 38400, IDC_COM1, kBaudInUse, nullptr, "38400", 0,
+         End::kEnter, 1, 38400, true},
+        {"COM5 as it was", 5, 9600, kInUse, IDC_BAUD_9600, "COM5", nullptr, 0, End::kOkButton, 5,
+         9600, true},
+        {"COM5 moved to COM2 keeps its speed", 5, 38400, kInUse, kBaudInUse, "COM5", "38400",
+         IDC_COM2, End::kOkButton, 2, 38400, true},
+        {"COM2 at 19200 as it was", 2, 19200, IDC_COM2, IDC_BAUD_19200, nullptr, nullptr, 0,
+         End::kEnter, 2, 19200, true},
+        {"COM1 moved to COM2", 1, 9600, IDC_COM1, IDC_BAUD_9600, nullptr, nullptr, IDC_COM2,
+         End::kOkButton, 2, 9600, true},
+        {"CANCEL", 1, 38400, IDC_COM1, kBaudInUse, nullptr, "38400", IDC_COM2, End::kCancelButton,
+         1, 38400, false},
+        {"Escape", 3, 38400, kInUse, kBaudInUse, "COM3", "38400", IDC_COM2, End::kEscape, 3, 38400,
          false},
-        {"Escape", 1, 38400, IDC_COM1, IDC_BAUD_9600, IDC_COM2, End::kEscape, 1, 38400, false},
-        {"close box", 2, 19200, IDC_COM2, IDC_BAUD_19200, IDC_COM1, End::kCloseBox, 2, 19200,
-         false},
+        {"close box", 2, 19200, IDC_COM2, IDC_BAUD_19200, nullptr, nullptr, IDC_COM1,
+         End::kCloseBox, 2, 19200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,12 +113,22 @@ TEST_F(PortTest, ShowsWhatItCanOfferAndReopensOnlyOnOk) {
         boxes.Clear();
         WhenShown<CPort> play([&](CPort& dlg) {
             EXPECT_EQ(dlg.windowTitle(), QString("Serial Port Selection"));
-            for (int id : {IDC_COM1, IDC_COM2, IDC_BAUD_9600, IDC_BAUD_19200}) {
-                EXPECT_EQ(dlg.Controls().IsChecked(id), id == c.shownPort || id == c.shownBaud)
-                    << id;
+            CControlSet& controls = dlg.Controls();
+            for (int id : {int(IDC_COM1), int(IDC_COM2), kInUse, int(IDC_BAUD_9600),
+                           int(IDC_BAUD_19200), kBaudInUse}) {
+                EXPECT_EQ(controls.IsChecked(id), id == c.shownPort || id == c.shownBaud) << id;
             }
-            EXPECT_FALSE(dlg.Controls().IsEnabled(IDC_BAUD_9600));
-            EXPECT_FALSE(dlg.Controls().IsEnabled(IDC_BAUD_19200));
+            EXPECT_EQ(controls.IsShown(kInUse), c.extraPort != nullptr);
+            EXPECT_EQ(controls.IsShown(kBaudInUse), c.extraBaud != nullptr);
+            if (c.extraPort != nullptr) {
+                EXPECT_EQ(controls.Text(kInUse), QString(c.extraPort));
+                EXPECT_EQ(controls.AccessibleName(kInUse), QString(c.extraPort));
+            }
+            if (c.extraBaud != nullptr) {
+                EXPECT_EQ(controls.Text(kBaudInUse), QString(c.extraBaud));
+            }
+            EXPECT_FALSE(controls.IsEnabled(IDC_BAUD_9600));
+            EXPECT_FALSE(controls.IsEnabled(IDC_BAUD_19200));
             if (c.click != 0) {
                 Click(dlg, c.click);
             }
@@ -116,7 +140,7 @@ TEST_F(PortTest, ShowsWhatItCanOfferAndReopensOnlyOnOk) {
         EXPECT_TRUE(app->Session().IsComOpen());
         EXPECT_EQ(app->Session().GetPortNumber(), c.endPort);
         EXPECT_EQ(app->Session().GetBaudRate(), c.endBaud);
-        for (int port : {1, 2, 5}) {
+        for (int port : {1, 2, 3, 5}) {
             const auto messages = SettingMessages(CameraOn(port));
             EXPECT_EQ(messages.size(), c.reads && port == c.endPort ? 76u : 0u) << port;
         }

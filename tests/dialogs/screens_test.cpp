@@ -49,8 +49,9 @@ void Picture(CDialog& dlg, const QString& name) {
             ++captions;
             EXPECT_TRUE(DrawsEveryCharacter(c.widget->font(), text)) << text.toStdString();
         }
-        // What the keyboard reaches, a screen reader can name.
-        if (c.widget->focusPolicy() != Qt::NoFocus) {
+        // What the keyboard reaches, a screen reader can name. A hidden
+        // control is reached by neither.
+        if (c.widget->focusPolicy() != Qt::NoFocus && !c.widget->isHidden()) {
             EXPECT_FALSE(dlg.Controls().AccessibleName(c.id).isEmpty()) << c.id;
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -95,6 +96,59 @@ TEST_F(ControlSetTest, PushLikeRadiosAreCheckablePushButtonsAndStartUnchecked) {
     EXPECT_FALSE(controls.IsChecked(res::IDC_SEL_OTHER));
 }
 
+// Assistive technology works the buttons through their actions: each
+// does what a click does, so the window hears it, and nothing for a
+// disabled button.
+TEST_F(ControlSetTest, AccessibilityActionsClickLikeTheMouse) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::vector<int> clicked;
+    for (int id :
+         {1123, int(res::IDC_SEL_LM410), int(res::IDC_SEL_OPEN), int(res::IDC_SEL_BROWSE)}) {
+        controls.OnClicked(id, [&](int which) { clicked.push_back(which); });
+    }
+    controls.SetChecked(res::IDC_SEL_COM1, true);
+    controls.SetChecked(res::IDC_SEL_LM730, true);
+    struct Case {
+        int id;
+        QAccessible::Role role;
+        bool checksIt;  // a radio, push-like or not, ends checked
+    };
+    const Case cases[] = {
+        {1123, QAccessible::RadioButton, true},  // COM 5, push-like
+        {res::IDC_SEL_LM410, QAccessible::RadioButton, true},
+        {res::IDC_SEL_OPEN, QAccessible::PushButton, false},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(controls.Item(c.id));
+        ASSERT_NE(iface, nullptr) << c.id;
+        EXPECT_EQ(iface->role(), c.role) << c.id;
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        ASSERT_NE(actions, nullptr) << c.id;
+        const QString action = c.checksIt ? QAccessibleActionInterface::toggleAction()
+                                          : QAccessibleActionInterface::pressAction();
+        EXPECT_TRUE(actions->actionNames().contains(action)) << c.id;
+        clicked.clear();
+        actions->doAction(action);
+        EXPECT_EQ(clicked, std::vector<int>{c.id}) << c.id;
+        if (c.checksIt) {
+            EXPECT_TRUE(controls.IsChecked(c.id)) << c.id;
+            EXPECT_TRUE(iface->state().checked) << c.id;
+        }
+    }
+    EXPECT_FALSE(controls.IsChecked(res::IDC_SEL_COM1));
+    EXPECT_FALSE(controls.IsChecked(res::IDC_SEL_LM730));
+
+    // "Browse" starts disabled: its action is not offered and does nothing.
+    clicked.clear();
+    QAccessibleInterface* browse =
+        QAccessible::queryAccessibleInterface(controls.Item(res::IDC_SEL_BROWSE));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_TRUE(browse->actionInterface()->actionNames().isEmpty());
+    browse->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(clicked.empty());
+}
+
 TEST_F(ControlSetTest, DisabledStyleAndEnable) {
     EXPECT_FALSE(controls.IsEnabled(res::IDC_SEL_BROWSE));
     EXPECT_TRUE(controls.IsEnabled(res::IDC_SEL_OPEN));
@@ -158,7 +212,7 @@ protected:
 
 TEST_F(PanelBitsTest, AScreenReaderHearsCaptionsAndTheNamesTheProgramGives) {
     controls.SetAccessibleName(kBar, "GAINLEVEL");
-    controls.SetAccessibleName(kValue, "GAINLEVEL");
+    controls.SetValueText(kValue, "GAINLEVEL");
     controls.SetText(kValue, " 12.0288 dB");
     struct Case {
         int id;
@@ -166,14 +220,19 @@ TEST_F(PanelBitsTest, AScreenReaderHearsCaptionsAndTheNamesTheProgramGives) {
     };
     const Case cases[] = {
         {kBox, "PAINT BLACK"}, {kRadio, "AGC&AES"},  // the doubled ampersand shows as one
-        {kLabel, "GAINLEVEL"}, {kValue, "GAINLEVEL"}, {kBar, "GAINLEVEL"},
+        {kLabel, "GAINLEVEL"}, {kValue, "12.0288 dB"}, {kBar, "GAINLEVEL"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(controls.AccessibleName(c.id), QString(c.name)) << c.id;
     }
-    // A caption the program changes is what the screen reader says next.
+    // A value text says what it belongs to beside what it shows.
+    EXPECT_EQ(controls.AccessibleDescription(kValue), QString("GAINLEVEL"));
+    // A caption or value the program changes is what the screen reader says
+    // next.
     controls.SetText(kRadio, "1/12");
     EXPECT_EQ(controls.AccessibleName(kRadio), QString("1/12"));
+    controls.SetText(kValue, " 255 ");
+    EXPECT_EQ(controls.AccessibleName(kValue), QString("255"));
 }
 
 TEST_F(PanelBitsTest, HiddenControlsStayHiddenUntilShownById) {

@@ -133,11 +133,15 @@ protected:
         Send(w, QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 
-    static void Wheel(QWidget* w, int angle) {
+    // Whether the control took the event (an ignored one goes on to its
+    // parent).
+    static bool Wheel(QWidget* w, int angle) {
         const QPoint at = w->rect().center();
         QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &event);
+        event.ignore();
+        static_cast<QObject*>(w)->event(&event);
+        return event.isAccepted();
     }
 
     static QPoint Along(QScrollBar* bar) {
@@ -200,28 +204,43 @@ TEST_F(NotificationTest, KeysReportLinePageTopAndBottomThenEndScroll) {
     }
 }
 
-TEST_F(NotificationTest, TheWheelReportsLinesInItsDirection) {
-    const int lines = QApplication::wheelScrollLines();
+// A notch is one line, one report, in the wheel's direction, and only for
+// the control that has the focus: the pointer crossing another one while
+// the operator scrolls the window reports nothing and leaves the event to
+// the window.
+TEST_F(NotificationTest, TheWheelReportsALineANotchOnlyToTheFocusedControl) {
     struct Case {
         std::vector<int> angles;
         int count;
         ScrollCode code;
     };
     const Case cases[] = {
-        {{120}, lines, ScrollCode::kLineUp},
-        {{-240}, 2 * lines, ScrollCode::kLineDown},
-        {{60}, 0, ScrollCode::kLineUp},          // half a notch scrolls nothing yet
-        {{60, 60}, lines, ScrollCode::kLineUp},  // the second half completes it
+        {{120}, 1, ScrollCode::kLineUp},
+        {{-240}, 2, ScrollCode::kLineDown},
+        {{60}, 0, ScrollCode::kLineUp},      // half a notch scrolls nothing yet
+        {{60, 60}, 1, ScrollCode::kLineUp},  // the second half completes it
     };
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     for (int id : {kHBar, kVBar}) {
-        for (const Case& c : cases) {
-            notes.clear();
-            for (int angle : c.angles) {
-                Wheel(Bar(id), angle);
+        for (bool focused : {false, true}) {
+            QWidget* other = controls.Item(id == kHBar ? kVBar : kHBar);
+            (focused ? controls.Item(id) : other)->setFocus();
+            ASSERT_EQ(controls.Item(id)->hasFocus(), focused);
+            for (const Case& c : cases) {
+                notes.clear();
+                bool accepted = false;
+                for (int angle : c.angles) {
+                    accepted = Wheel(controls.Item(id), angle);
+                }
+                std::vector<Note> expected(focused ? c.count : 0, Note{id, c.code, 128});
+                if (!expected.empty()) {
+                    expected.push_back({id, ScrollCode::kEndScroll, 128});
+                }
+                EXPECT_EQ(notes, expected) << id << " " << focused << " " << c.angles.size();
+                EXPECT_EQ(accepted, focused) << id;
+                EXPECT_EQ(controls.ScrollPos(id), 128);
             }
-            const std::vector<Note> expected(c.count, Note{id, c.code, 128});
-            EXPECT_EQ(notes, expected) << id << " " << c.angles.size();
-            EXPECT_EQ(Bar(id)->value(), 128);
         }
     }
 }
@@ -288,20 +307,22 @@ TEST_F(NotificationTest, ATrackbarMovesItselfAndTheReceiverReadsTheNewPosition) 
     }
 
     // Turned away from the user the wheel moves toward the minimum, as on a
-    // scroll bar.
-    const int lines = QApplication::wheelScrollLines();
+    // scroll bar, a line a notch once the trackbar has the focus.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     controls.SetScrollPos(kTrack, 100);
     notes.clear();
+    controls.Item(kHBar)->setFocus();
+    EXPECT_FALSE(Wheel(controls.Item(kTrack), 120));
+    EXPECT_TRUE(notes.empty());
+    controls.Item(kTrack)->setFocus();
     Wheel(controls.Item(kTrack), 120);
-    std::vector<Note> expected;
-    for (int i = 1; i <= lines; ++i) {
-        expected.push_back({kTrack, ScrollCode::kLineUp, 100 - i});
-    }
-    EXPECT_EQ(notes, expected);
+    EXPECT_EQ(notes, (std::vector<Note>{{kTrack, ScrollCode::kLineUp, 99},
+                                        {kTrack, ScrollCode::kEndScroll, 99}}));
     Wheel(controls.Item(kTrack), -120);
     EXPECT_EQ(controls.ScrollPos(kTrack), 100);
-    ASSERT_EQ(notes.size(), size_t(2 * lines));
-    EXPECT_EQ(notes.back(), (Note{kTrack, ScrollCode::kLineDown, 100}));
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes[2], (Note{kTrack, ScrollCode::kLineDown, 100}));
 }
 
 TEST_F(NotificationTest, ATrackbarDragTracksThenReportsPositionAndEnd) {

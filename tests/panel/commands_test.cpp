@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "camera/model_code.h"
+#include "framework/frame_wnd.h"
 #include "panel_fixture.h"
 #include "session/camera_session.h"
 
@@ -331,12 +332,7 @@ TEST_P(GestureTest, MouseKeysAndWheelReachTheCamera) {
     auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
     ASSERT_NE(bar, nullptr);
     c.act(bar);
-    std::vector<int> expected = c.written;
-    if (expected.empty() && std::string(c.name) == "WheelTowardTheUser") {
-        for (int i = 1; i <= QApplication::wheelScrollLines(); ++i) {
-            expected.push_back(100 + i);
-        }
-    }
+    const std::vector<int>& expected = c.written;
     EXPECT_EQ(BrightnessWrites(Sent()), expected);
     const int last = expected.empty() ? 100 : expected.back();
     EXPECT_EQ(bar->value(), last);
@@ -368,8 +364,55 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"KeyPageUp", [](QScrollBar* b) { QTest::keyClick(b, Qt::Key_PageUp); }, {90}},
         GestureCase{
             "KeyHomeSendsNothing", [](QScrollBar* b) { QTest::keyClick(b, Qt::Key_Home); }, {}},
-        GestureCase{"WheelTowardTheUser", [](QScrollBar* b) { Wheel(b, -120); }, {}}),
+        // The pointer passing over a bar while the wheel scrolls the form.
+        GestureCase{"WheelOverABarWithoutFocus", [](QScrollBar* b) { Wheel(b, -120); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Scrolling the form with the wheel must not change the camera where the
+// pointer happens to cross a bar: only the focused bar takes the wheel, one
+// notch one step and one write; over any other bar the form scrolls.
+TEST_F(PanelTest, TheWheelWritesOnlyThroughTheFocusedBarOneStepANotch) {
+    StartWith(kModelLM260);
+    Show({{14, 100}, {39, 128}, {28, 1}});
+    QWidget* frame = app->MainFrame();
+    frame->resize(500, 300);  // smaller than the form: it scrolls
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QScrollBar* formScroll = view->verticalScrollBar();
+    ASSERT_GT(formScroll->maximum(), 0);
+    auto* brightness = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
+    auto* yellow = qobject_cast<QScrollBar*>(Controls().Item(IDC_SAT_YE_BAR));
+    ASSERT_NE(brightness, nullptr);
+    ASSERT_NE(yellow, nullptr);
+
+    // Ye saturation is under the pointer, the focus elsewhere. The bar
+    // leaves the event, which the desktop's own (spontaneous) wheel events
+    // then take on to the form's scroll area.
+    brightness->setFocus();
+    formScroll->setValue(0);
+    const QPointF at(yellow->width() / 2.0, yellow->height() / 2.0);
+    QWheelEvent overBar(at, yellow->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(yellow, &overBar);
+    EXPECT_FALSE(overBar.isAccepted());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(app->Session().GetValue(39), 128);
+    QWidget* viewport = view->viewport();
+    const QPointF inView = viewport->mapFromGlobal(yellow->mapToGlobal(at));
+    QWheelEvent overForm(inView, yellow->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &overForm);
+    EXPECT_GT(formScroll->value(), 0) << "the form scrolls instead";
+    EXPECT_TRUE(Sent().empty());
+
+    for (const auto& [delta, written] : {std::pair{-120, 101}, std::pair{120, 100}}) {
+        Forget();
+        Wheel(brightness, delta);
+        EXPECT_EQ(BrightnessWrites(Sent()), std::vector<int>{written}) << delta;
+        EXPECT_EQ(brightness->value(), written);
+    }
+}
 
 TEST_F(PanelTest, ADragWritesEveryPositionAndTheOneLetGo) {
     StartWith(kModelLM260);

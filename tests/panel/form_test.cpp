@@ -304,34 +304,68 @@ TEST_F(PanelTest, ASecondInitialUpdateKeepsOneWaitWindow) {
     EXPECT_FALSE(first->isVisible());
 }
 
-TEST_F(PanelTest, BarsAndValueTextsAreNamedAfterTheirLabels) {
+// A screen reader reads a value text as the value it shows and learns from
+// its description which setting that is; a bar is called after its label
+// and carries its value text as description.
+TEST_F(PanelTest, ValueTextsReadAsTheirValuesAndBarsAfterTheirLabels) {
     StartWith(kModelLM260);
-    const std::pair<int, const char*> cases[] = {
-        {IDC_GAIN_BAR, "GAINLEVEL"},       {IDC_GAIN_TEXT, "GAINLEVEL"},
-        {IDC_RGAIN_BAR, "R-GAIN"},         {IDC_START_BAR, "START"},
-        {IDC_WIDTH_TEXT, "WIDTH"},         {IDC_SAT_R_BAR, "SATURATION R"},
-        {IDC_SAT_R_TEXT, "SATURATION R"},  {IDC_HUE_YE_BAR, "HUE Ye"},
-        {IDC_GAMMA_BAR, "GAMMA LEVEL"},    {IDC_SHARPNESS_BAR, "SHARPNESS LEVEL"},
-        {IDC_PAINT_G_TEXT, "PAINT GREEN"}, {IDC_VARIABLE_BAR, "Variable Value"},
-        {IDC_VT_TOTAL, "V TIMING Total"},  {IDC_PIXGAIN_BLUE_BAR, "PIXEL GAIN BLUE"},
-        {IDC_ALC_AGC_AES, "AGC&AES"},
+    Show({{6, 0}, {9, 834}, {17, 0}, {26, 77}, {18, 500}, {19, 100}});
+    struct Case {
+        int id;
+        const char* name;
+        const char* description;
     };
-    for (const auto& [id, name] : cases) {
-        EXPECT_EQ(Controls().AccessibleName(id), QString(name)) << id;
+    const Case cases[] = {
+        {IDC_GAIN_TEXT, "0.0000 dB", "GAINLEVEL"},
+        {IDC_GAIN_BAR, "GAINLEVEL", "0.0000 dB"},
+        {IDC_VARIABLE_TEXT, "1/30.12 sec", "Variable Value"},
+        {IDC_VARIABLE_BAR, "Variable Value", "1/30.12 sec"},
+        {IDC_RGAIN_TEXT, "77", "R-GAIN"},
+        {IDC_RGAIN_BAR, "R-GAIN", "77"},
+        {IDC_START_BAR, "START", "500"},
+        {IDC_WIDTH_TEXT, "100", "WIDTH"},
+        {IDC_SAT_R_BAR, "SATURATION R", nullptr},
+        {IDC_HUE_YE_BAR, "HUE Ye", nullptr},
+        {IDC_GAMMA_BAR, "GAMMA LEVEL", nullptr},
+        {IDC_SHARPNESS_BAR, "SHARPNESS LEVEL", nullptr},
+        {IDC_PAINT_G_TEXT, nullptr, "PAINT GREEN"},
+        {IDC_PIXGAIN_BLUE_BAR, "PIXEL GAIN BLUE", nullptr},
+        // The WX-LM260's full frame, partial scan being off.
+        {IDC_VT_SYNC, "3", "V TIMING Sync"},
+        {IDC_VT_BPORCH, "17", "V TIMING Bporch"},
+        {IDC_VT_ACTIVE, "1024", "V TIMING Active"},
+        {IDC_VT_FPORCH, "24", "V TIMING Fporch"},
+        {IDC_VT_TOTAL, "1068", "V TIMING Total"},
+        {IDC_ALC_AGC_AES, "AGC&AES", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.name != nullptr) {
+            EXPECT_EQ(Controls().AccessibleName(c.id), QString(c.name)) << c.id;
+        }
+        if (c.description != nullptr) {
+            EXPECT_EQ(Controls().AccessibleDescription(c.id), QString(c.description)) << c.id;
+        }
     }
-    // Names stay apart: no two bars or value texts share one.
+    // A new value is what the screen reader says next.
+    Show({{6, 503}});
+    EXPECT_EQ(Controls().AccessibleName(IDC_GAIN_TEXT), QString("18.0074 dB"));
+    EXPECT_EQ(Controls().AccessibleDescription(IDC_GAIN_BAR), QString("18.0074 dB"));
+
+    // Bar names stay apart, and so do the settings the value texts name.
     QStringList names;
+    QStringList settings;
+    int bars = 0;
     for (const panel::Binding& b : panel::FormBindings()) {
         if (b.text != 0) {
             names << Controls().AccessibleName(b.id);
+            settings << Controls().AccessibleDescription(b.text);
+            ++bars;
         }
     }
     names.removeDuplicates();
-    int bars = 0;
-    for (const panel::Binding& b : panel::FormBindings()) {
-        bars += b.text != 0 ? 1 : 0;
-    }
+    settings.removeDuplicates();
     EXPECT_EQ(names.size(), bars);
+    EXPECT_EQ(settings.size(), bars);
 }
 
 }  // namespace

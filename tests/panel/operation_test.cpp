@@ -155,7 +155,7 @@ TEST_F(OperationTest, AnUnpluggedCameraGivesOneBoxAClickAndSaysNotConnected) {
     // The form's values stay, greyed: they are not the camera's now.
     EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), text);
     EXPECT_EQ(value->foregroundRole(), QPalette::PlaceholderText);
-    EXPECT_EQ(value->accessibleDescription(), QString("Not read from the camera"));
+    EXPECT_EQ(value->accessibleDescription(), QString("BRIGHTNESS, Not read from the camera"));
     // For the eye: the window that says so.
     Frame()->resize(850, 700);
     QDir().mkpath(PANEL_SCREEN_DIR);

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTest>
+
+#include "app/main_frame.h"
+#include "camera/model_code.h"
+#include "framework/frame_wnd.h"
+#include "framework/window_placement.h"
+#include "panel_fixture.h"
+
+namespace {
+
+using namespace res::form;
+
+QPalette Dark() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    p.setColor(QPalette::Text, QColor(220, 220, 220));
+    p.setColor(QPalette::Button, QColor(55, 55, 58));
+    p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    p.setColor(QPalette::Highlight, QColor(38, 110, 190));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(130, 130, 130));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 110, 110));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
+    return p;
+}
+
+QPalette HighContrast() {
+    QPalette p(Qt::black);
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(255, 255, 0));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(140, 140, 140));
+    }
+    return p;
+}
+
+// The mean colour of a widget's picture.
+QColor MeanColour(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    qint64 r = 0, g = 0, b = 0;
+    const qint64 n = qint64(image.width()) * image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+        }
+    }
+    return n > 0 ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+int Distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+class PictureTest : public PanelTest {
+protected:
+    void TearDown() override {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        PanelTest::TearDown();
+    }
+};
+
+// A checked push-like button can be told from an unchecked one at a
+// glance in every palette; the pictures are kept for the eye.
+TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
+    StartWith(kModelLM730);
+    Show({{1, 2}, {25, 1}, {3, 1}, {11, 0}, {12, 1}, {13, 0}, {7, 0}, {2, 1}});
+    CFrameWnd* frame = app->MainFrame();
+    frame->resize(static_cast<CMainFrame*>(frame)->FittingSize());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QDir().mkpath(PANEL_SCREEN_DIR);
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", Dark()},
+        {"contrast", HighContrast()},
+    };
+    // Checked and unchecked buttons of the same size, side by side.
+    const std::pair<int, int> pairs[] = {
+        {IDC_TRIGGER_1TRIG, IDC_TRIGGER_FIXED},
+        {IDC_WB_AWC, IDC_WB_ATW},
+        {IDC_PIN12_FLASH, IDC_PIN12_OFF},
+        {IDC_SYNC_FVAL, IDC_SYNC_VD},
+    };
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        for (const auto& [on, off] : pairs) {
+            ASSERT_TRUE(Checked(on));
+            ASSERT_FALSE(Checked(off));
+            EXPECT_GT(Distance(MeanColour(view->GetDlgItem(on)), MeanColour(view->GetDlgItem(off))),
+                      60)
+                << on;
+        }
+        EXPECT_TRUE(frame->grab().save(
+            QStringLiteral(PANEL_SCREEN_DIR "/panel-730-%1.png").arg(QLatin1String(name))));
+    }
+}
+
+// The window opens showing the whole form where the screen has room for
+// it, and inside the screen where it has not; its place is kept.
+TEST_F(PictureTest, TheWindowFitsTheFormAndKeepsItsPlace) {
+    StartWith(kModelLM730);
+    auto* frame = static_cast<CMainFrame*>(app->MainFrame());
+    const QRect available = CWindowPlacement::AvailableAt(frame->geometry().center());
+    const QSize wanted = frame->FittingSize();
+    const QSize size = frame->size();
+    EXPECT_EQ(size.width(), std::min(wanted.width(), available.width()));
+    EXPECT_EQ(size.height(), std::min(wanted.height(), available.height()));
+    EXPECT_TRUE(available.contains(frame->geometry()));
+    auto* area = qobject_cast<QScrollArea*>(frame->centralWidget());
+    ASSERT_NE(area, nullptr);
+    if (wanted.width() <= available.width() && wanted.height() <= available.height()) {
+        // Every control inside what the window shows.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        const QRect shown = area->viewport()->rect();
+        for (const CControlSet::Control& c : Controls().Controls()) {
+            if (!c.widget->isHidden()) {
+                const QRect r(c.widget->mapTo(area->viewport(), QPoint()), c.widget->size());
+                EXPECT_TRUE(shown.contains(r)) << c.id;
+            }
+        }
+    }
+
+    // The operator moves and shrinks it; the next start opens it there.
+    const QRect place(available.x() + 20, available.y() + 30, 500, 400);
+    frame->setGeometry(place);
+    app.reset();
+    EXPECT_EQ(PrefsValue("Windows/Main"), QString("%1,%2,500,400").arg(place.x()).arg(place.y()));
+    StartWith(kModelLM730);
+    EXPECT_EQ(app->MainFrame()->geometry(), place);
+
+    // A place off the screen (a monitor since unplugged) comes back inside.
+    app.reset();
+    SetPref("Windows/Main", QString("%1,%2,500,400").arg(available.right() + 3000).arg(10));
+    StartWith(kModelLM730);
+    EXPECT_TRUE(available.contains(app->MainFrame()->geometry()));
+    EXPECT_EQ(app->MainFrame()->size(), QSize(500, 400));
+}
+
+TEST(WindowPlacement, FitMovesInsideAndCutsDownOnlyWhatItMust) {
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        QRect wanted;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}},
+        {{900, 700, 800, 600}, {480, 424, 800, 600}},
+        {{-50, -20, 800, 600}, {0, 0, 800, 600}},
+        {{10, 10, 1500, 1100}, {0, 0, 1280, 1024}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CWindowPlacement::Fit(c.wanted, screen), c.fitted) << c.wanted.x();
+    }
+}
+
+}  // namespace
