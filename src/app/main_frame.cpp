@@ -27,9 +27,12 @@ CMainFrame::CMainFrame(const CCameraSession& session) : m_session(session) {
 }
 
 bool CMainFrame::OnCreate() {
-    if (!CreateStatusBar({res::ID_INDICATOR_COM}, {QStringLiteral("COM8")})) {
+    // The comparison with a settings file shows only while there is one.
+    if (!CreateStatusBar({res::ID_INDICATOR_COMPARE, res::ID_INDICATOR_COM},
+                         {QString(), QStringLiteral("COM8")})) {
         return false;
     }
+    SetPaneText(res::ID_INDICATOR_COMPARE, QString());
     OnUpdateFrame();
     CWinApp* app = CWinApp::Instance();
     const QString program = app != nullptr ? app->Arguments().value(0) : QString();

@@ -267,9 +267,15 @@ QLabel* CFrameWnd::Pane(unsigned id) const {
 }
 
 void CFrameWnd::SetPaneText(unsigned id, const QString& text) {
-    if (QLabel* pane = Pane(id); pane != nullptr && pane->text() != text) {
+    QLabel* pane = Pane(id);
+    if (pane == nullptr) {
+        return;
+    }
+    if (pane->text() != text) {
         pane->setText(text);
     }
+    // A pane with nothing to say takes no room.
+    pane->setVisible(!text.isEmpty());
 }
 
 QString CFrameWnd::PaneText(unsigned id) const {

@@ -1,6 +1,8 @@
 #include "panel/wxr70_view.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -14,10 +16,14 @@
 #include "camera/model_code.h"
 #include "camera/setting_table.h"
 #include "framework/document.h"
+#include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
+#include "framework/message_box.h"
 #include "framework/win_app.h"
+#include "panel/golden_marks.h"
 #include "panel/model_layout.h"
 #include "panel/value_text.h"
+#include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
@@ -128,6 +134,7 @@ CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
         res::ID_EDIT_UNDO, [this] { Undo(); }, [this] { return m_history.CanUndo(); });
     OnCommand(
         res::ID_EDIT_REDO, [this] { Redo(); }, [this] { return m_history.CanRedo(); });
+    OnCommand(res::ID_FILE_COMPARE, [this] { OnCompareWith(); });
 }
 
 int CWXR70View::WriteSetting(int index, int value) {
@@ -279,7 +286,9 @@ void CWXR70View::ShowBar(const Binding& bar, int value) {
     }
     const QString shown = QString::fromStdString(text);
     Controls().SetText(bar.text, shown);
-    Controls().SetAccessibleDescription(bar.id, shown.trimmed());
+    const QString note = bar.role == Role::kPixelGainBar ? QString() : DiffersNote(bar.setting);
+    Controls().SetAccessibleDescription(
+        bar.id, note.isEmpty() ? shown.trimmed() : shown.trimmed() + QStringLiteral(", ") + note);
     UpdateControlStates(bar.id);
 }
 
@@ -613,34 +622,182 @@ void CWXR70View::ShowEditMenu() {
 }
 
 // Each bar and radio says which setting it sets and what it takes.
+QString CWXR70View::TipOf(const Binding& b) {
+    if (b.role == Role::kHBar || b.role == Role::kVBar) {
+        return QStringLiteral(
+                   "%1: %2 to %3. Double-click the value or press "
+                   "Enter to type one.")
+            .arg(SettingName(b))
+            .arg(Controls().ScrollMin(b.id))
+            .arg(Controls().ScrollMax(b.id));
+    }
+    if (b.role == Role::kRadio) {
+        std::string setting;
+        CCamInfo::GetSettingName(b.setting, setting);
+        QStringList choices;
+        for (const Binding& r : panel::FormBindings()) {
+            if (r.role == Role::kRadio && r.setting == b.setting) {
+                choices << Controls().Text(r.id).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            }
+        }
+        return QStringLiteral("%1: %2").arg(QString::fromStdString(setting),
+                                            choices.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
 void CWXR70View::SetTips() {
     for (const Binding& b : panel::FormBindings()) {
         QWidget* w = GetDlgItem(b.id);
+        const QString tip = TipOf(b);
+        if (w == nullptr || tip.isEmpty()) {
+            continue;
+        }
+        const QString note = DiffersNote(b.setting);
+        const QString shown = note.isEmpty() ? tip : tip + QLatin1Char('\n') + note;
+        w->setToolTip(shown);
+        if (b.role == Role::kHBar || b.role == Role::kVBar) {
+            GetDlgItem(b.text)->setToolTip(shown);
+        }
+    }
+}
+
+bool CWXR70View::CompareWith(const QString& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // The same file rules as every other reading of a settings file: a
+    // regular file only, never more than one can hold.
+    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), 1 << 20, bytes, error)) {
+        fw::AppMessageBox(QString::fromStdString(
+                              res::FormatText(res::IDS_OPEN_FAILED, path.toStdString(), error)),
+                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    const SettingsFile::Decoded decoded = SettingsFile::Decode(bytes.data(), bytes.size());
+    switch (decoded.status) {
+        case SettingsFile::Status::kOk:
+            break;
+        case SettingsFile::Status::kHeaderMismatch:
+            fw::AppMessageBox(QString::fromStdString(
+                                  res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path.toStdString(),
+                                                  res::LoadText(res::IDS_APP_NAME))),
+                              fw::MB_OK);
+            return false;
+        case SettingsFile::Status::kTruncated:
+            fw::AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
+                              fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            return false;
+    }
+    m_golden = decoded.values;
+    m_goldenName = QFileInfo(path).fileName();
+    ShowComparison(true);
+    return true;
+}
+
+void CWXR70View::ClearComparison() {
+    m_golden.reset();
+    m_goldenName.clear();
+    ShowComparison(true);
+}
+
+void CWXR70View::OnCompareWith() {
+    if (Comparing()) {
+        ClearComparison();
+        return;
+    }
+    fw::FileDialogRequest request;
+    request.kind = fw::FileDialogRequest::Kind::kOpen;
+    request.owner = this;
+    request.title = QString::fromStdString(res::LoadText(res::IDS_COMPARE_TITLE));
+    if (CWinApp* app = CWinApp::Instance(); app != nullptr) {
+        request.filter = app->DocTemplate().FileFilter();
+    }
+    const QString path = fw::RunFileDialog(request);
+    if (!path.isEmpty()) {
+        CompareWith(path);
+    }
+}
+
+QString CWXR70View::DiffersNote(int setting) const {
+    if (!m_golden || !std::binary_search(m_differing.begin(), m_differing.end(), setting)) {
+        return QString();
+    }
+    const int value = (*m_golden)[static_cast<size_t>(setting)];
+    QString shown = QString::number(value);
+    // A choice reads as the radio that carries it.
+    for (const Binding& r : panel::FormBindings()) {
+        if (r.role == Role::kRadio && r.setting == setting && r.value == value) {
+            shown = GoldenValueText(r, value);
+            break;
+        }
+    }
+    return QString::fromStdString(
+        res::FormatText(res::IDS_DIFFERS_FROM, m_goldenName.toStdString(), shown.toStdString()));
+}
+
+QString CWXR70View::GoldenValueText(const Binding& radio, int value) const {
+    const QString caption =
+        Controls().Text(radio.id).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return caption.isEmpty() ? QString::number(value) : caption;
+}
+
+void CWXR70View::ShowComparison(bool force) {
+    std::vector<int> differing;
+    if (m_golden) {
+        SettingsFile::Values now{};
+        for (int i = 0; i < kSettingCount; ++i) {
+            now[static_cast<size_t>(i)] = m_session.GetValue(i);
+        }
+        differing = SettingsFile::Differences(*m_golden, now, SettingsFile::Against::kCamera);
+    }
+    if (!force && differing == m_differing) {
+        return;
+    }
+    m_differing = std::move(differing);
+    if (m_marks == nullptr) {
+        m_marks = new CGoldenMarks(Form());
+    }
+    std::vector<QWidget*> marked;
+    for (const Binding& b : panel::FormBindings()) {
+        const bool control =
+            b.role == Role::kRadio || b.role == Role::kHBar || b.role == Role::kVBar;
+        QWidget* w = control ? GetDlgItem(b.id) : nullptr;
         if (w == nullptr) {
             continue;
         }
-        if (b.role == Role::kHBar || b.role == Role::kVBar) {
-            const QString tip = QStringLiteral(
-                                    "%1: %2 to %3. Double-click the value or press "
-                                    "Enter to type one.")
-                                    .arg(SettingName(b))
-                                    .arg(Controls().ScrollMin(b.id))
-                                    .arg(Controls().ScrollMax(b.id));
-            w->setToolTip(tip);
-            GetDlgItem(b.text)->setToolTip(tip);
-        } else if (b.role == Role::kRadio) {
-            std::string setting;
-            CCamInfo::GetSettingName(b.setting, setting);
-            QStringList choices;
-            for (const Binding& r : panel::FormBindings()) {
-                if (r.role == Role::kRadio && r.setting == b.setting) {
-                    choices << Controls().Text(r.id).replace(QStringLiteral("&&"),
-                                                             QStringLiteral("&"));
-                }
-            }
-            w->setToolTip(QStringLiteral("%1: %2").arg(QString::fromStdString(setting),
-                                                       choices.join(QStringLiteral(", "))));
+        const QString note = DiffersNote(b.setting);
+        if (!note.isEmpty()) {
+            marked.push_back(w);
         }
+        if (b.role == Role::kRadio) {
+            Controls().SetAccessibleDescription(b.id, note);
+        } else {
+            const QString value = Controls().Text(b.text).trimmed();
+            Controls().SetAccessibleDescription(
+                b.id, note.isEmpty() ? value : value + QStringLiteral(", ") + note);
+        }
+    }
+    m_marks->SetMarked(marked);
+    SetTips();
+
+    CWinApp* app = CWinApp::Instance();
+    CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr;
+    if (frame == nullptr) {
+        return;
+    }
+    QString count;
+    if (m_golden) {
+        const std::string name = m_goldenName.toStdString();
+        const size_t n = m_differing.size();
+        count = QString::fromStdString(
+            n == 0   ? res::FormatText(res::IDS_NONE_DIFFER, name)
+            : n == 1 ? res::FormatText(res::IDS_ONE_DIFFERS, name)
+                     : res::FormatText(res::IDS_SOME_DIFFER, std::to_string(n), name));
+    }
+    frame->SetPaneText(res::ID_INDICATOR_COMPARE, count);
+    if (QAction* action = frame->FindCommand(res::ID_FILE_COMPARE); action != nullptr) {
+        action->setCheckable(true);
+        action->setChecked(m_golden.has_value());
     }
 }
 
@@ -821,4 +978,6 @@ void CWXR70View::UpdateControlStates(int changedId) {
         EnableGate(Gate::kManualWhite, Checked(IDC_WB_MANUAL));
         EnableGate(Gate::kAwcAdjust, Checked(IDC_WB_AWC));
     }
+    // Every change the form shows passes here: the marks follow it.
+    ShowComparison(false);
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <optional>
+#include <vector>
 #include "framework/form_view.h"
+
+#include "camera/settings_file.h"
 #include "panel/auto_msg.h"
 #include "panel/change_history.h"
 #include "panel/form_binding.h"
 #include "panel/osc_edit.h"
 
 class CCameraSession;
+class CGoldenMarks;
 class QLineEdit;
 
 // The control panel: the main window's form over every camera setting the
@@ -78,6 +83,20 @@ public:
     QString UndoText() const;
     QString RedoText() const;
 
+    // The form compared with a settings file: each control whose setting
+    // differs from the file is framed and says so in its tip and its
+    // accessible description, and the status bar counts them, through every
+    // change, read and file send until the comparison is cleared. False,
+    // after one box that says why, for a file that is no settings file.
+    bool CompareWith(const QString& path);
+    void ClearComparison();
+    bool Comparing() const { return m_golden.has_value(); }
+    // The settings that differ from the file, in order.
+    const std::vector<int>& Differing() const { return m_differing; }
+    // "differs from golden.wx: 128" for a control of a setting that
+    // differs, else empty.
+    QString DiffersNote(int setting) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -102,6 +121,10 @@ private:
     void Remember(const panel::Binding& control, int before, int after, bool merge);
     void ShowEditMenu();
     void SetTips();
+    QString TipOf(const panel::Binding& b);
+    void OnCompareWith();
+    void ShowComparison(bool force);
+    QString GoldenValueText(const panel::Binding& b, int value) const;
     void EndEntry(bool write);
     void MoveBar(const panel::Binding& bar, int pos);
     bool Checked(int id);
@@ -119,4 +142,9 @@ private:
     bool m_replaying = false;
     QLineEdit* m_entry = nullptr;
     int m_entryBar = 0;
+    // The file the form is compared with, by its name, and its values.
+    std::optional<SettingsFile::Values> m_golden;
+    QString m_goldenName;
+    std::vector<int> m_differing;
+    CGoldenMarks* m_marks = nullptr;
 };

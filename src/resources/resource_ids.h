@@ -60,6 +60,12 @@ enum StringId : unsigned {
     IDS_NOT_CONNECTED = 63020,      // "%1 - not connected"
     IDS_STOP = 63021,               // "Stop"
     IDS_NOT_FROM_CAMERA = 63022,    // the form's values were not read from the camera
+    // The form compared with a settings file.
+    IDS_DIFFERS_FROM = 63030,   // "differs from %1: %2"
+    IDS_ONE_DIFFERS = 63031,    // "1 setting differs from %1"
+    IDS_SOME_DIFFER = 63032,    // "%1 settings differ from %2"
+    IDS_NONE_DIFFER = 63033,    // "No setting differs from %1"
+    IDS_COMPARE_TITLE = 63034,  // the file dialog's title
 };
 
 // Resources of the main frame share the document template's identifier.
@@ -78,6 +84,7 @@ enum CommandId : unsigned {
     ID_COMMAND_MENU = 32779,
     ID_COMMAND_MENU_KEY = 32780,
     ID_ADJUST = 32781,
+    ID_FILE_COMPARE = 32782,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE = 57603,
@@ -91,6 +98,7 @@ enum CommandId : unsigned {
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
     ID_INDICATOR_COM = 59142,
+    ID_INDICATOR_COMPARE = 59143,
 };
 
 constexpr int kRecentFileCount = 4;

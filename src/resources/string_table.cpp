@@ -37,6 +37,7 @@ constexpr Entry kStrings[] = {
     {ID_FILE_MRU_LAST, "Open this document"},
     {ID_EDIT_UNDO, "Take back the last change made on the form\nUndo"},
     {ID_EDIT_REDO, "Make the change taken back again\nRedo"},
+    {ID_FILE_COMPARE, "Mark the settings that differ from a settings file\nCompare With"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {IDS_UNTITLED, "Untitled"},
@@ -90,6 +91,11 @@ constexpr Entry kStrings[] = {
     {IDS_NOT_CONNECTED, "%1 - not connected"},
     {IDS_STOP, "Stop"},
     {IDS_NOT_FROM_CAMERA, "Not read from the camera"},
+    {IDS_DIFFERS_FROM, "differs from %1: %2"},
+    {IDS_ONE_DIFFERS, "1 setting differs from %1"},
+    {IDS_SOME_DIFFER, "%1 settings differ from %2"},
+    {IDS_NONE_DIFFER, "No setting differs from %1"},
+    {IDS_COMPARE_TITLE, "Compare With"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
