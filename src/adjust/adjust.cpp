@@ -741,6 +741,11 @@ void CAdjust::ShowCameraInfo() {
 }
 
 void CAdjust::ReadAndReset() {
+    // Every picture setting the operator made goes: only on a yes.
+    if (fw::MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_ASK_RESET)),
+                       CWinApp::AppName(), fw::MB_YESNO | fw::MB_ICONQUESTION) != res::IDYES) {
+        return;
+    }
     const int reads = kSetFactoryAccess - CCameraInformation::kVendorFirst;
     // The writes depend on the model name read; their count is the same
     // for every name of the model.

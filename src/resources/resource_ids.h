@@ -54,6 +54,7 @@ enum StringId : unsigned {
     IDS_READING_REGISTERS = 63002,  // "Reading registers"
     IDS_WRITING_REGISTERS = 63003,  // "Writing registers"
     IDS_RESETTING = 63004,          // "Resetting the camera"
+    IDS_ASK_RESET = 63005,          // READ && RESET asks before it resets
     IDS_PROGRESS = 63010,           // "%1 %2": a label and "12/76"
     IDS_STOPPED_AT = 63011,         // "%1 stopped at %2"
     IDS_FAILED_AT = 63012,          // "%1 failed at %2"

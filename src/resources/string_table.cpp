@@ -85,6 +85,9 @@ constexpr Entry kStrings[] = {
     {IDS_READING_REGISTERS, "Reading registers"},
     {IDS_WRITING_REGISTERS, "Writing registers"},
     {IDS_RESETTING, "Resetting the camera"},
+    {IDS_ASK_RESET,
+     "READ && RESET sets every picture setting of the camera back to its factory value.\n"
+     "Reset the camera now?"},
     {IDS_PROGRESS, "%1 %2"},
     {IDS_STOPPED_AT, "%1 stopped at %2"},
     {IDS_FAILED_AT, "%1 failed at %2"},

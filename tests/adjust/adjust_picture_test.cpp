@@ -39,6 +39,7 @@ TEST_F(AdjustPictureTest, EveryModelsWindowIsLaidOutClearly) {
         StartCamera(model);
         OpenWindow();
         window->Controls().Button(IDC_READ_RESET)->click();
+        boxes.Clear();  // the question before the reset
         window->Controls().SetText(IDC_SERIAL_EDIT, "12X34568");
         window->Controls().Button(IDC_LEVEL_DETECT)->click();
         for (int n = 0; n < 2; ++n) {

@@ -85,7 +85,20 @@ TEST_F(SerialTest, ReadAndResetPutsThePictureBackAndShowsTheInformation) {
     EXPECT_EQ(Text(IDC_SERIAL_NUMBER), "********");
     EXPECT_EQ(Text(IDC_VERSION), "******");
 
+    // Every picture setting goes: the operator is asked first, and no
+    // sends nothing.
+    boxes.QueueAnswer(res::IDNO);
     Press(IDC_READ_RESET);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Buttons(), fw::MB_YESNO);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("READ && RESET sets every picture setting"));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Text(IDC_MODEL_NAME), "*****************");
+    boxes.Clear();
+
+    Press(IDC_READ_RESET);
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "the question, and nothing more";
+    boxes.Clear();
     const std::vector<std::string> sent = Sent();
     // Out of the adjust mode first, then the information block, then the
     // 46 ordinary settings.
@@ -145,7 +158,8 @@ TEST_F(SerialTest, AFailingReadStopsTheResetBeforeAnyWrite) {
     ASSERT_TRUE(Core().SetFaults("drop-after=18", &error));
     Press(IDC_READ_RESET);
     EXPECT_EQ(Sent().size(), 18u);
-    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    // The question, then the one report.
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(Text(IDC_MODEL_NAME), "*****************");
 }
 
@@ -449,6 +463,7 @@ TEST_F(SerialTest, TheLM730LogsBothSensitivities) {
     OpenWindow();
     Core().SetRaw(1, 0x01, 0x1D, {0x01, 0xF4, 0});  // ADJUST GAIN RIGHT 500
     Press(IDC_READ_RESET);
+    boxes.Clear();  // the question before the reset
     Write(true, "12345678");
     ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
     const std::string log = LogFile(kModelLM730);
