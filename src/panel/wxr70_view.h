@@ -8,7 +8,6 @@
 #include "panel/auto_msg.h"
 #include "panel/change_history.h"
 #include "panel/form_binding.h"
-#include "panel/osc_edit.h"
 
 class CCameraSession;
 class CGoldenMarks;
@@ -134,9 +133,6 @@ private:
 
     CCameraSession& m_session;
     CAutoMsg m_autoMsg;
-    // Ready for on-screen text; this form has no such field, so it is never
-    // attached to a window of its own.
-    COSCEdit m_oscEdit;
     CChangeHistory m_history;
     // Undo or redo is writing: its write is no new change.
     bool m_replaying = false;
