@@ -108,8 +108,8 @@ private:
 };
 
 // "wxlm-cli --trace ... write-all day.wx 2>&1 >/dev/null | head -c 3000":
-// the reader of the trace goes away after 3000 bytes, about half-way. The
-// program once died of SIGPIPE there and left the camera half-written.
+// the reader of the trace goes away part of the way through. The program
+// once died of SIGPIPE there and left the camera half-written.
 TEST_F(Process, AReaderOfTheTraceThatGoesAwayCostsNoSetting) {
     sim::PtyCamera cam(sim::CameraConfig{});
     ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("day.wx")}).status, 0);
@@ -117,11 +117,15 @@ TEST_F(Process, AReaderOfTheTraceThatGoesAwayCostsNoSetting) {
 
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    // The smallest pipe there is (a page), and a reader that goes after
+    // 1000 bytes: the 46 settings' trace (about 5.6 kB) cannot all fit in
+    // before the reader has gone, however the two are scheduled.
+    ASSERT_GE(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
     size_t taken = 0;
     const Ending ending = Spawn({"--trace", "--port", cam.SlavePath(), "write-all", File("day.wx")},
                                 OpenFile("stdout"), ends[1], [&] {
                                     close(ends[1]);
-                                    char buffer[3000];
+                                    char buffer[1000];
                                     while (taken < sizeof buffer) {
                                         const ssize_t n =
                                             read(ends[0], buffer + taken, sizeof buffer - taken);
@@ -132,7 +136,7 @@ TEST_F(Process, AReaderOfTheTraceThatGoesAwayCostsNoSetting) {
                                     }
                                     close(ends[0]);
                                 });
-    ASSERT_EQ(taken, 3000u) << "the trace ended before the reader went away";
+    ASSERT_EQ(taken, 1000u) << "the trace ended before the reader went away";
     EXPECT_EQ(ending.signal, 0);
     EXPECT_EQ(ending.status, 2) << "a trace that broke off is no success";
     const std::vector<std::string> written = Messages(cam);
