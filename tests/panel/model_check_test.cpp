@@ -16,8 +16,7 @@ protected:
     // Starts as chosen against a camera that calls itself name, answering
     // a box with answer; the boxes shown while starting.
     std::vector<fw::MessageBoxRecorder::Box> StartNamed(int chosen, const char* name, int answer) {
-        std::vector<fw::MessageBoxRecorder::Box> shown;
-        boxes.OnBox([&shown](const fw::MessageBoxRecorder::Box& box) { shown.push_back(box); });
+        const size_t before = boxes.Boxes().size();
         boxes.QueueAnswer(answer);
         sim::CameraConfig config;
         config.model = 730;
@@ -32,7 +31,8 @@ protected:
             Click(dlg, radio);
             QTest::keyClick(&dlg, Qt::Key_Return);
         }));
-        boxes.OnBox(nullptr);
+        const std::vector<fw::MessageBoxRecorder::Box> shown(
+            boxes.Boxes().begin() + static_cast<std::ptrdiff_t>(before), boxes.Boxes().end());
         EXPECT_NE(app, nullptr);
         if (app != nullptr) {
             view = dynamic_cast<CWXR70View*>(app->MainFrame()->GetActiveView());
