@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "resources/resource_ids.h"
 
 // The engineering windows' tests start the program as an operator would.
 class EngTest : public StartedAppTest {};
@@ -48,6 +49,30 @@ private:
     }
     std::shared_ptr<State> m_state;
 };
+
+// The ways an operator leaves a dialog. Enter goes to the control named,
+// or to the dialog itself.
+enum class WayOut { kOkButton, kEnter, kCancelButton, kEscape, kCloseBox };
+
+inline void Leave(CDialog& dlg, WayOut way, QWidget* enterInto = nullptr) {
+    switch (way) {
+        case WayOut::kOkButton:
+            Click(dlg, res::IDOK);
+            break;
+        case WayOut::kEnter:
+            QTest::keyClick(enterInto != nullptr ? enterInto : &dlg, Qt::Key_Return);
+            break;
+        case WayOut::kCancelButton:
+            Click(dlg, res::IDCANCEL);
+            break;
+        case WayOut::kEscape:
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+            break;
+        case WayOut::kCloseBox:
+            dlg.close();
+            break;
+    }
+}
 
 // Types text into an edit as the operator would, over whatever it held.
 inline void TypeInto(QWidget* box, const QString& text) {

@@ -1,9 +1,12 @@
 #include "app_fixture.h"
 
+#include <QApplication>
 #include <QSettings>
+#include <QTimer>
 #include <cstdlib>
 
 #include "camera/model_code.h"
+#include "resources/resource_ids.h"
 #include "session/camera_session.h"
 #include "sim_link.h"
 
@@ -94,4 +97,18 @@ void StartedAppTest::SetUp() {
 void StartedAppTest::TearDown() {
     app.reset();
     AppTest::TearDown();
+}
+
+bool ExitFromTheMenu(CWXR70App& app) {
+    bool gaveUp = false;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        gaveUp = true;
+        QApplication::quit();
+    });
+    giveUp.start(5000);
+    QTimer::singleShot(0, [&] { app.RouteCommand(res::ID_APP_EXIT); });
+    QApplication::exec();
+    return !gaveUp;
 }

@@ -36,6 +36,11 @@ CWXR70App::SelectionRunner EnterAtOnce();
 // the form's reads of the two pixel gains, which each refresh adds.
 std::vector<std::string> SettingMessages(const sim::CameraCore& core);
 
+// Chooses File > Exit as the operator does and runs the program's event loop
+// until the program ends it. False when it has not within five seconds: the
+// loop is ended then, so a program that fails to end cannot hang the suite.
+bool ExitFromTheMenu(CWXR70App& app);
+
 // The program's preferences file, emptied before each test.
 QString PrefsValue(const QString& key);
 void SetPref(const QString& key, const QVariant& value);
