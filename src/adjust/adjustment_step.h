@@ -51,6 +51,8 @@ public:
     // The camera's four pixel gains into pixelGains and cameraPixelGains;
     // false, with both as they were, when a byte of them was not read.
     bool ReadPixelGains(AdjustmentState& state);
+    // One channel's gain into the stored registers, high byte first.
+    void WritePixelGain(int channel, int gain);
     void WritePixelGains(const AdjustmentState& state);
 
     // Decides on the measurement in state.averages: corrects while

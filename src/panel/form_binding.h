@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "camera/register_map.h"
+
 // How the control panel form is wired to the camera's settings: one row per
 // control that the form addresses. The form's radio groups, its refresh,
 // its click and scroll handlers and its enabling rules all walk these rows;
@@ -69,8 +71,8 @@ struct Binding {
     Gate gate;
 };
 
-// Colours of the pixel-gain bars.
-enum PixelColour : int { kPixelRed = 0, kPixelBlue = 1 };
+// Colours of the pixel-gain bars: the camera's pixel-gain channels.
+enum PixelColour : int { kPixelRed = reg::kPixelGainR, kPixelBlue = reg::kPixelGainB };
 
 std::span<const Binding> FormBindings();
 // The row of a control, or null.

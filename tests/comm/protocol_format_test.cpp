@@ -76,9 +76,9 @@ TEST(ProtocolFormat, ReadBackUndoesTheByteOrder) {
 }
 
 TEST(ProtocolFormat, HexToIntAcceptsEitherCase) {
-    EXPECT_EQ(WireFormat::HexToInt("d6"), 0xD6);
-    EXPECT_EQ(WireFormat::HexToInt("D6"), 0xD6);
-    EXPECT_EQ(WireFormat::HexToInt("0400"), 0x400);
+    EXPECT_EQ(WireFormat::LeadingHex("d6"), 0xD6);
+    EXPECT_EQ(WireFormat::LeadingHex("D6"), 0xD6);
+    EXPECT_EQ(WireFormat::LeadingHex("0400"), 0x400);
 }
 
 TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+// The camera's registers that the engineering windows reach directly, by
+// area and address, outside the settings table: the register areas the
+// register menu offers, and the registers of the factory adjustment.
+
+// A register area: the command code that writes it (its read code has bit
+// 7 set), how many hexadecimal digits one of its registers holds, and how
+// many addresses from 00 up the register menu offers in it.
+struct RegisterArea {
+    uint8_t writeCode;
+    int dataDigits;
+    int addresses;
+};
+
+// The memory byte that starts a register message.
+enum class RegisterMemory : uint8_t {
+    kWorking = 0x00,  // what the camera works with now (FPGA)
+    kStored = 0x01,   // what it starts with after power-on (EEPROM)
+};
+
+namespace reg {
+
+inline constexpr uint8_t kReadBit = 0x80;
+
+// In the order the register menu shows them. Common offers 00 to 7E only:
+// its register 7F and above are not the menu's business.
+inline constexpr RegisterArea kAreas[] = {
+    {0x01, 4, 0x7F},   // Common
+    {0x02, 2, 0x100},  // DSP
+    {0x03, 2, 0x100},  // TG
+    {0x04, 4, 0x100},  // AFE
+    {0x05, 2, 0x100},  // I/F
+};
+inline constexpr const RegisterArea& kCommon = kAreas[0];
+inline constexpr const RegisterArea& kDsp = kAreas[1];
+inline constexpr const RegisterArea& kTg = kAreas[2];
+inline constexpr const RegisterArea& kAfe = kAreas[3];
+inline constexpr const RegisterArea& kIf = kAreas[4];
+
+// ---- Adjustment registers of the DSP area ----
+
+// The channel whose sums 0xC0.. show: 4 + channel (R, GR, GB, B) while
+// measuring, 4 to start, 0 when the camera is given back.
+inline constexpr int kChannelSelect = 0x03;
+inline constexpr int kFrameCount = 0x0C;     // frames integrated, minus 1
+inline constexpr int kAreaIndicator = 0x0D;  // 1 draws the detect area in the picture
+inline constexpr int kMeasureStart = 0x0F;   // 0 then 1 starts a measurement
+inline constexpr int kDetectMode = 0x18;     // 0 while adjusting, 2 for the camera's own
+// The measured sum of the selected channel, 48 bits, most significant
+// byte first.
+inline constexpr int kSumFirst = 0xC0;
+inline constexpr int kSumBytes = 6;
+
+// The four pixel gains, in the order R, R-G, B-G, B, each two registers:
+// the high byte, then the low byte.
+enum PixelGainChannel : int { kPixelGainR, kPixelGainRG, kPixelGainBG, kPixelGainB };
+inline constexpr int kPixelGainChannels = 4;
+inline constexpr int kPixelGainFirst = 0x10;
+constexpr int PixelGainHigh(int channel) {
+    return kPixelGainFirst + 2 * channel;
+}
+constexpr int PixelGainLow(int channel) {
+    return PixelGainHigh(channel) + 1;
+}
+
+// ---- Adjustment registers of the Common area ----
+
+inline constexpr int kAdjustMode = 0x63;  // 1 while the adjustment window is open
+
+// The detect area of the measurement, in the order START X, WIDTH,
+// START Y, HEIGHT, each two registers: the high byte, then the low byte.
+enum DetectAreaRow : int { kStartX, kWidth, kStartY, kHeight };
+inline constexpr int kDetectAreaRows = 4;
+inline constexpr int kDetectAreaFirst = 0x64;
+constexpr int DetectAreaHigh(int row) {
+    return kDetectAreaFirst + 2 * row;
+}
+constexpr int DetectAreaLow(int row) {
+    return DetectAreaHigh(row) + 1;
+}
+
+// The area an adjustment register lies in: the adjust mode and the detect
+// area are Common registers, every other one is the DSP's.
+constexpr const RegisterArea& AdjustmentArea(int address) {
+    return address >= kAdjustMode && address <= DetectAreaLow(kHeight) ? kCommon : kDsp;
+}
+
+}  // namespace reg
