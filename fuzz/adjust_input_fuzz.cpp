@@ -8,9 +8,9 @@
 #include <string>
 
 #include "adjust/adjust_register.h"
-#include "comm/wire_format.h"
 #include "adjust/serial_number.h"
 #include "camera_line.h"
+#include "comm/wire_format.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "camera_line.h"
 #include "camera/register_map.h"
 #include "camera/register_message.h"
+#include "camera_line.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // First byte: the mode radio (bit 0) and the area radio; then the
     // address text, a line feed and the data text.
-    const RegisterMemory memory = (data[0] & 1) != 0 ? RegisterMemory::kStored
-                                                      : RegisterMemory::kWorking;
+    const RegisterMemory memory =
+        (data[0] & 1) != 0 ? RegisterMemory::kStored : RegisterMemory::kWorking;
     const RegisterArea& area = reg::kAreas[(data[0] >> 1) % std::size(reg::kAreas)];
     const std::string_view typed(reinterpret_cast<const char*>(data) + 1, size - 1);
     const size_t split = typed.find('\n');

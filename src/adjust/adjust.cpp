@@ -257,9 +257,10 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
         case CAdjustRegister::Status::kOk:
             break;
         case CAdjustRegister::Status::kBadData:
-            fw::MessageBox(this, QString::fromUtf8(kBadDataText),
-                           QString::fromStdString(WireFormat::HexByte(static_cast<uint8_t>(address))),
-                           fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            fw::MessageBox(
+                this, QString::fromUtf8(kBadDataText),
+                QString::fromStdString(WireFormat::HexByte(static_cast<uint8_t>(address))),
+                fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
         default:
             Tell(kBadAddressText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
@@ -444,8 +445,8 @@ bool CAdjust::ReadDetectArea() {
     for (int row = 0; row < reg::kDetectAreaRows; ++row) {
         int high = 0;
         int low = 0;
-        if (!ReadRegister(reg::DetectAreaHigh(row), high) ||
-            !ReadRegister(reg::DetectAreaLow(row), low)) {
+        if (!ReadRegister(reg::DetectArea(row).high, high) ||
+            !ReadRegister(reg::DetectArea(row).low, low)) {
             return false;
         }
         values[row] = CDetectArea::Join(high, low);

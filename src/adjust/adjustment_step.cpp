@@ -82,8 +82,8 @@ bool CAdjustmentStep::ReadPixelGains(AdjustmentState& state) {
     for (int k = 0; k < AdjustmentState::kChannels; ++k) {
         int high = 0;
         int low = 0;
-        if (!m_port.ReadRegister(reg::PixelGainHigh(k), high) ||
-            !m_port.ReadRegister(reg::PixelGainLow(k), low)) {
+        if (!m_port.ReadRegister(reg::PixelGain(k).high, high) ||
+            !m_port.ReadRegister(reg::PixelGain(k).low, low)) {
             return false;
         }
         gains[k] = CPixelGain::Join(high, low);
@@ -96,9 +96,9 @@ bool CAdjustmentStep::ReadPixelGains(AdjustmentState& state) {
 void CAdjustmentStep::WritePixelGain(int channel, int gain) {
     // Both bytes go out whatever became of the first: the camera's own
     // refusal is reported by the port.
-    m_port.WriteRegister(CAdjustPort::kStored, reg::PixelGainHigh(channel),
+    m_port.WriteRegister(CAdjustPort::kStored, reg::PixelGain(channel).high,
                          CPixelGain::HighByte(gain));
-    m_port.WriteRegister(CAdjustPort::kStored, reg::PixelGainLow(channel),
+    m_port.WriteRegister(CAdjustPort::kStored, reg::PixelGain(channel).low,
                          CPixelGain::LowByte(gain));
 }
 

@@ -57,6 +57,6 @@ CDetectArea::Values CDetectArea::Default(const AdjustModel& model) {
 }
 
 std::array<RegisterWrite, 2> CDetectArea::Writes(int row, int registerValue) {
-    return {RegisterWrite{reg::DetectAreaHigh(row), (registerValue >> 8) & 0xFF},
-            RegisterWrite{reg::DetectAreaLow(row), registerValue & 0xFF}};
+    return {RegisterWrite{reg::DetectArea(row).high, (registerValue >> 8) & 0xFF},
+            RegisterWrite{reg::DetectArea(row).low, registerValue & 0xFF}};
 }

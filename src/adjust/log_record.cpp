@@ -20,13 +20,12 @@ CAdjustLog::Record CLogRecord::Assemble(const Readings& readings) {
     record.minute = readings.time.tm_min;
     record.model = readings.model;
     // Not read back, the number is the one the camera took.
-    record.serial = CSerialNumber::Unpack(readings.serialRead.value_or(readings.written),
-                                          readings.eightDigit);
+    record.serial =
+        CSerialNumber::Unpack(readings.serialRead.value_or(readings.written), readings.eightDigit);
     record.values = readings.settings;
     for (int k = 0; k < AdjustmentState::kChannels; ++k) {
-        record.values.push_back(readings.pixelGains
-                                    ? std::optional<int>((*readings.pixelGains)[k])
-                                    : std::nullopt);
+        record.values.push_back(readings.pixelGains ? std::optional<int>((*readings.pixelGains)[k])
+                                                    : std::nullopt);
     }
     return record;
 }

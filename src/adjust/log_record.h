@@ -17,7 +17,7 @@
 class CLogRecord {
 public:
     struct Readings {
-        std::string model;                 // the name bytes as the image holds them
+        std::string model;                  // the name bytes as the image holds them
         CSerialNumber::Settings written{};  // what the camera took
         // The four serial-number settings read back, when all four were.
         std::optional<CSerialNumber::Settings> serialRead;

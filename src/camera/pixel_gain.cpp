@@ -6,18 +6,19 @@
 
 std::array<std::string, 2> CPixelGain::WriteMessages(int channel, int gain) {
     return {CRegisterMessage::WriteByte(RegisterMemory::kStored, reg::kDsp,
-                                        reg::PixelGainHigh(channel), HighByte(gain))
+                                        reg::PixelGain(channel).high, HighByte(gain))
                 .message,
             CRegisterMessage::WriteByte(RegisterMemory::kStored, reg::kDsp,
-                                        reg::PixelGainLow(channel), LowByte(gain))
+                                        reg::PixelGain(channel).low, LowByte(gain))
                 .message};
 }
 
 std::array<std::string, 2> CPixelGain::ReadMessages(int channel) {
     return {
-        CRegisterMessage::ReadByte(RegisterMemory::kWorking, reg::kDsp, reg::PixelGainHigh(channel))
+        CRegisterMessage::ReadByte(RegisterMemory::kWorking, reg::kDsp,
+                                   reg::PixelGain(channel).high)
             .message,
-        CRegisterMessage::ReadByte(RegisterMemory::kWorking, reg::kDsp, reg::PixelGainLow(channel))
+        CRegisterMessage::ReadByte(RegisterMemory::kWorking, reg::kDsp, reg::PixelGain(channel).low)
             .message};
 }
 

@@ -21,9 +21,21 @@ enum class RegisterMemory : uint8_t {
     kStored = 0x01,   // what it starts with after power-on (EEPROM)
 };
 
+// A value of more than a byte in two neighbouring registers, the high
+// byte first.
+struct RegisterPair {
+    int high;
+    int low;
+};
+
 namespace reg {
 
 inline constexpr uint8_t kReadBit = 0x80;
+
+// The index-th of a row of register pairs that starts at first.
+constexpr RegisterPair PairAt(int first, int index) {
+    return {first + 2 * index, first + 2 * index + 1};
+}
 
 // In the order the register menu shows them. Common offers 00 to 7E only:
 // its register 7F and above are not the menu's business.
@@ -54,16 +66,12 @@ inline constexpr int kDetectMode = 0x18;     // 0 while adjusting, 2 for the cam
 inline constexpr int kSumFirst = 0xC0;
 inline constexpr int kSumBytes = 6;
 
-// The four pixel gains, in the order R, R-G, B-G, B, each two registers:
-// the high byte, then the low byte.
+// The four pixel gains, in the order R, R-G, B-G, B.
 enum PixelGainChannel : int { kPixelGainR, kPixelGainRG, kPixelGainBG, kPixelGainB };
 inline constexpr int kPixelGainChannels = 4;
 inline constexpr int kPixelGainFirst = 0x10;
-constexpr int PixelGainHigh(int channel) {
-    return kPixelGainFirst + 2 * channel;
-}
-constexpr int PixelGainLow(int channel) {
-    return PixelGainHigh(channel) + 1;
+constexpr RegisterPair PixelGain(int channel) {
+    return PairAt(kPixelGainFirst, channel);
 }
 
 // ---- Adjustment registers of the Common area ----
@@ -71,21 +79,18 @@ constexpr int PixelGainLow(int channel) {
 inline constexpr int kAdjustMode = 0x63;  // 1 while the adjustment window is open
 
 // The detect area of the measurement, in the order START X, WIDTH,
-// START Y, HEIGHT, each two registers: the high byte, then the low byte.
+// START Y, HEIGHT.
 enum DetectAreaRow : int { kStartX, kWidth, kStartY, kHeight };
 inline constexpr int kDetectAreaRows = 4;
 inline constexpr int kDetectAreaFirst = 0x64;
-constexpr int DetectAreaHigh(int row) {
-    return kDetectAreaFirst + 2 * row;
-}
-constexpr int DetectAreaLow(int row) {
-    return DetectAreaHigh(row) + 1;
+constexpr RegisterPair DetectArea(int row) {
+    return PairAt(kDetectAreaFirst, row);
 }
 
 // The area an adjustment register lies in: the adjust mode and the detect
 // area are Common registers, every other one is the DSP's.
 constexpr const RegisterArea& AdjustmentArea(int address) {
-    return address >= kAdjustMode && address <= DetectAreaLow(kHeight) ? kCommon : kDsp;
+    return address >= kAdjustMode && address <= DetectArea(kHeight).low ? kCommon : kDsp;
 }
 
 }  // namespace reg

@@ -26,8 +26,8 @@ bool CRegisterMessage::IsHex(std::string_view text, int digits) {
     return true;
 }
 
-std::string CRegisterMessage::Compose(RegisterMemory memory, uint8_t code,
-                                      std::string_view address, std::string_view data) {
+std::string CRegisterMessage::Compose(RegisterMemory memory, uint8_t code, std::string_view address,
+                                      std::string_view data) {
     std::string message = WireFormat::HexByte(static_cast<uint8_t>(memory)) +
                           WireFormat::HexByte(kFixedByte) + WireFormat::HexByte(code);
     message += address;
@@ -37,8 +37,7 @@ std::string CRegisterMessage::Compose(RegisterMemory memory, uint8_t code,
 }
 
 CRegisterMessage::Built CRegisterMessage::Write(RegisterMemory memory, const RegisterArea& area,
-                                                std::string_view address,
-                                                std::string_view data) {
+                                                std::string_view address, std::string_view data) {
     if (!IsHex(address, kAddressDigits)) {
         return {Check::kBadAddress, {}};
     }
@@ -56,9 +55,8 @@ CRegisterMessage::Built CRegisterMessage::Read(RegisterMemory memory, const Regi
     return {Check::kOk, Compose(memory, area.writeCode | reg::kReadBit, address, {})};
 }
 
-CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory,
-                                                    const RegisterArea& area, int address,
-                                                    int data) {
+CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory, const RegisterArea& area,
+                                                    int address, int data) {
     if (!IsByte(address)) {
         return {Check::kBadAddress, {}};
     }
@@ -71,8 +69,8 @@ CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory,
                     WireFormat::HexByte(static_cast<uint8_t>(data)))};
 }
 
-CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory,
-                                                   const RegisterArea& area, int address) {
+CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory, const RegisterArea& area,
+                                                   int address) {
     if (!IsByte(address)) {
         return {Check::kBadAddress, {}};
     }

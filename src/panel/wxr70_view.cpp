@@ -273,10 +273,9 @@ int CWXR70View::ReadPixelGain(int colour) {
 }
 
 int CWXR70View::WritePixelGain(int colour, int value) {
-    return CPixelGain::Write(colour, value,
-                             [this](const std::string& message) {
-                                 return m_session.DeliverMessage(message);
-                             })
+    return CPixelGain::Write(
+               colour, value,
+               [this](const std::string& message) { return m_session.DeliverMessage(message); })
                ? 1
                : 0;
 }

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "adjust/adjust_model.h"
+#include "adjust/adjust_register.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/camera_information.h"
 #include "adjust/factory_reset.h"
 #include "adjust/level_measurement.h"
-#include "adjust/adjust_register.h"
-#include "comm/wire_format.h"
 #include "camera/cam_info.h"
 #include "camera/cam_property.h"
 #include "camera/model_code.h"
+#include "comm/wire_format.h"
 
 namespace {
 

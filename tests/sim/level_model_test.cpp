@@ -7,12 +7,12 @@
 
 #include "adjust/adjust_model.h"
 #include "adjust/adjust_port.h"
+#include "adjust/adjust_register.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/level_measurement.h"
-#include "adjust/adjust_register.h"
-#include "comm/wire_format.h"
 #include "camera/camera.h"
 #include "camera/model_code.h"
+#include "comm/wire_format.h"
 #include "sim/camera_core.h"
 #include "sim_test_support.h"
 
