@@ -19,6 +19,7 @@
 #include "adjust/log_record.h"
 #include "adjust/serial_number.h"
 #include "camera/model_code.h"
+#include "camera/pixel_gain.h"
 #include "camera/register_map.h"
 #include "camera/setting_table.h"
 #include "comm/wire_format.h"
@@ -370,7 +371,7 @@ void CAdjust::Open() {
                      CCamInfo::GetMax(kSetAdjustGainLeft));
     c.SetScrollRange(IDC_SUBV_BAR, CCamInfo::GetMin(kSetVsub), CCamInfo::GetMax(kSetVsub));
     for (int k = 0; k < 4; ++k) {
-        c.SetScrollRange(kPixelGainBars[k], 0, CAdjustmentStep::kMaxPixelGain[k]);
+        c.SetScrollRange(kPixelGainBars[k], 0, CPixelGain::kMaximum[k]);
     }
     for (int row = 0; row < reg::kDetectAreaRows; ++row) {
         const CDetectArea::Range range = CDetectArea::SliderRange(*m_model, row);

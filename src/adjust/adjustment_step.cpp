@@ -61,7 +61,8 @@ AdjustmentState::Gains CAdjustmentStep::ComputePixelGains(
             continue;
         }
         const double gain = std::trunc(averages[1] / averages[k] * cameraGains[k]);
-        gains[k] = static_cast<int>(std::clamp(gain, 0.0, static_cast<double>(kMaxPixelGain[k])));
+        gains[k] =
+            static_cast<int>(std::clamp(gain, 0.0, static_cast<double>(CPixelGain::kMaximum[k])));
     }
     return gains;
 }

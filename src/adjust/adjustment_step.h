@@ -3,6 +3,7 @@
 #include <array>
 
 #include "adjust/level_measurement.h"
+#include "camera/pixel_gain.h"
 
 class CAdjustPort;
 
@@ -32,8 +33,6 @@ struct AdjustmentState {
 class CAdjustmentStep {
 public:
     static constexpr int kMaxSensitivity = 1023;
-    // Pixel gains are 12-bit for R and B, 11-bit for the two green phases.
-    static constexpr AdjustmentState::Gains kMaxPixelGain = {4095, 2047, 2047, 4095};
 
     explicit CAdjustmentStep(CAdjustPort& port) : m_port(port) {}
 

@@ -16,6 +16,9 @@ public:
     using Deliver = std::function<int(const std::string& message)>;
     using Transact = std::function<int(const std::string& message, std::string& reply)>;
 
+    // R and B are 12-bit gains, the two green phases' 11-bit.
+    static constexpr std::array<int, 4> kMaximum = {4095, 2047, 2047, 4095};
+
     static int HighByte(int gain) { return (gain >> 8) & 0x0F; }
     static int LowByte(int gain) { return gain & 0xFF; }
     static int Join(int high, int low) { return high * 256 + low; }

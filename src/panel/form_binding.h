@@ -25,7 +25,7 @@ enum class Range {
     kSetting,      // the setting's minimum and maximum
     kGain,         // the setting's range, narrower on some models
     kPartialScan,  // 1 to the model's number of lines
-    kPixelGain,    // 0 to 4095
+    kPixelGain,    // 0 to the pixel-gain channel's maximum
 };
 
 // How a bar's value reads in its text.

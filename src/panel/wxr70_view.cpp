@@ -44,8 +44,6 @@ constexpr char kWriteProtectCaption[] = "WX-LMXXPCL/SCL";
 // "ADJUST" asks the camera to balance its white by itself.
 constexpr int kWhiteBalanceAuto = 3;
 
-constexpr int kPixelGainMax = 4095;
-
 bool IsBar(const Binding& b) {
     return b.role == Role::kHBar || b.role == Role::kVBar || b.role == Role::kPixelGainBar;
 }
@@ -137,7 +135,7 @@ void CWXR70View::SetRanges() {
                 Controls().SetScrollRange(b.id, 1, layout.scanLines);
                 break;
             case panel::Range::kPixelGain:
-                Controls().SetScrollRange(b.id, 0, kPixelGainMax);
+                Controls().SetScrollRange(b.id, 0, CPixelGain::kMaximum[b.setting]);
                 break;
         }
     }
