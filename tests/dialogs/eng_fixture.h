@@ -6,30 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/wxr70_doc.h"
 #include "app_fixture.h"
 
-// A started program on COM1 against the simulated camera, with the start-up
-// read done and forgotten.
-class EngTest : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        app = Start(EnterAtOnce());
-        ASSERT_NE(app, nullptr);
-        doc = dynamic_cast<CWXR70Doc*>(app->Document());
-        ASSERT_NE(doc, nullptr);
-        cam->Core().ClearRecord();
-        boxes.Clear();
-    }
-    void TearDown() override {
-        app.reset();
-        AppTest::TearDown();
-    }
-
-    std::unique_ptr<CWXR70App> app;
-    CWXR70Doc* doc = nullptr;
-};
+// The engineering windows' tests start the program as an operator would.
+class EngTest : public StartedAppTest {};
 
 // Plays steps on the dialog of type T once a modal loop shows it, as the
 // operator would, and closes it with its close box if the steps left it

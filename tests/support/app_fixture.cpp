@@ -1,7 +1,5 @@
 #include "app_fixture.h"
 
-#include <dlfcn.h>
-
 #include <QSettings>
 #include <cstdlib>
 
@@ -23,21 +21,6 @@ CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps) {
 
 CWXR70App::SelectionRunner EnterAtOnce() {
     return Drive([](CSelect& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
-}
-
-sim::CameraCore* LibraryCore() {
-    void* handle = dlopen(SimLibrary().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return nullptr;
-    }
-    auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
-    auto* core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
-    dlclose(handle);
-    return core;
-}
-
-std::string SimLibrary() {
-    return SimLibraryPath();
 }
 
 std::vector<std::string> SettingMessages(const sim::CameraCore& core) {
@@ -94,4 +77,19 @@ QStringList AppTest::BoxTexts() const {
         texts << box.text;
     }
     return texts;
+}
+
+void StartedAppTest::SetUp() {
+    AppTest::SetUp();
+    app = Start(EnterAtOnce());
+    ASSERT_NE(app, nullptr);
+    doc = dynamic_cast<CWXR70Doc*>(app->Document());
+    ASSERT_NE(doc, nullptr);
+    cam->Core().ClearRecord();
+    boxes.Clear();
+}
+
+void StartedAppTest::TearDown() {
+    app.reset();
+    AppTest::TearDown();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/wxr70_app.h"
+#include "app/wxr70_doc.h"
 #include "dialogs/select.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
@@ -30,10 +31,6 @@ inline void Click(CDialog& dlg, int id) {
 CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps);
 // Presses Enter at once: COM1, 9600 baud, WX-LM730.
 CWXR70App::SelectionRunner EnterAtOnce();
-
-// The camera behind the simulated Camera Link library, once it is open.
-sim::CameraCore* LibraryCore();
-std::string SimLibrary();
 
 // The frames of the settings traffic: every frame the camera received but
 // the form's reads of the two pixel gains, which each refresh adds.
@@ -59,4 +56,15 @@ protected:
 
     std::unique_ptr<sim::PtyCamera> cam;
     fw::MessageBoxRecorder boxes;
+};
+
+// A started program on COM1 against the simulated camera, with the start-up
+// read done and forgotten.
+class StartedAppTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<CWXR70App> app;
+    CWXR70Doc* doc = nullptr;
 };
