@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"
 #include "session/camera_session.h"

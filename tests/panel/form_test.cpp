@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "framework/frame_wnd.h"
 #include "panel/form_binding.h"
 #include "panel_fixture.h"
