@@ -23,8 +23,8 @@ double Wall() {
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-const std::vector<int> kEverySpeed(std::begin(CameraDetector::kBauds),
-                                   std::end(CameraDetector::kBauds));
+const std::vector<int> kEverySpeed(std::begin(CCameraDetector::kBauds),
+                                   std::end(CCameraDetector::kBauds));
 
 enum Case : int64_t { kSilentPort, kCameraAt38400, kSilentLibrary, kAckStream };
 
@@ -39,13 +39,13 @@ void BM_DetectOnePort(benchmark::State& state) {
     setenv("WXLM_COM1", (which == kAckStream ? acks.SlavePath() : cam.SlavePath()).c_str(), 1);
     setenv("WXLM_SIM_FAULTS", "silent", 1);
     CCamera camera;
-    CameraDetector detector(camera, kEverySpeed);
-    const auto expected = which == kCameraAt38400 ? CameraDetector::Attempt::Outcome::kFound
-                                                  : CameraDetector::Attempt::Outcome::kSilent;
+    CCameraDetector detector(camera, kEverySpeed);
+    const auto expected = which == kCameraAt38400 ? CCameraDetector::Attempt::Outcome::kFound
+                                                  : CCameraDetector::Attempt::Outcome::kSilent;
     double worst = 0;
     for (auto _ : state) {
         const double start = Wall();
-        const CameraDetector::Attempt attempt =
+        const CCameraDetector::Attempt attempt =
             which == kSilentLibrary ? detector.TryLibrary(WXLM_SIM_LIBRARY) : detector.TryPort(1);
         worst = std::max(worst, Wall() - start);
         if (attempt.outcome != expected) {

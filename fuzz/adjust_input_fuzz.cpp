@@ -85,7 +85,7 @@ void CheckReplyByte(const std::string& reply) {
     for (size_t i = 0; i < reply.size() && i < 2 && HexValue(reply[i]) >= 0; ++i) {
         expected = expected * 16 + HexValue(reply[i]);
     }
-    FUZZ_CHECK(WireFormat::ReplyByte(reply) == expected, "reply byte of %s", reply.c_str());
+    FUZZ_CHECK(CWireFormat::ReplyByte(reply) == expected, "reply byte of %s", reply.c_str());
 }
 
 bool Digit(char c) {

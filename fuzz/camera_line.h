@@ -18,32 +18,32 @@ public:
     // ENQ, then the framed message; true when both were acknowledged.
     bool Write(std::string_view message) {
         m_core.ClearRecord();
-        return Send({WireFormat::ENQ}) == std::string(1, WireFormat::ACK) &&
-               Send(Framed(message)) == std::string(1, WireFormat::ACK);
+        return Send({CWireFormat::ENQ}) == std::string(1, CWireFormat::ACK) &&
+               Send(Framed(message)) == std::string(1, CWireFormat::ACK);
     }
 
     // The six data characters of the reply to a read message, acknowledged,
     // or "" when the camera did not answer with one.
     std::string Read(std::string_view message) {
         m_core.ClearRecord();
-        if (Send({WireFormat::ENQ}) != std::string(1, WireFormat::ACK)) {
+        if (Send({CWireFormat::ENQ}) != std::string(1, CWireFormat::ACK)) {
             return "";
         }
         const std::string answer = Send(Framed(message));
-        if (answer.size() != 1 + WireFormat::kReplyLength || answer[0] != WireFormat::ACK ||
-            WireFormat::CheckReply({reinterpret_cast<const uint8_t*>(answer.data()) + 1,
-                                    static_cast<size_t>(WireFormat::kReplyLength)}) != kErrNone) {
+        if (answer.size() != 1 + CWireFormat::kReplyLength || answer[0] != CWireFormat::ACK ||
+            CWireFormat::CheckReply({reinterpret_cast<const uint8_t*>(answer.data()) + 1,
+                                     static_cast<size_t>(CWireFormat::kReplyLength)}) != kErrNone) {
             return "";
         }
-        Send({WireFormat::ACK});
-        return answer.substr(2, WireFormat::kReplyData);
+        Send({CWireFormat::ACK});
+        return answer.substr(2, CWireFormat::kReplyData);
     }
 
     sim::CameraCore& Core() { return m_core; }
 
 private:
     static std::vector<uint8_t> Framed(std::string_view message) {
-        const WireFormat::CommandFrame frame = WireFormat::Frame(message);
+        const CWireFormat::CommandFrame frame = CWireFormat::Frame(message);
         return {frame.bytes.begin(), frame.bytes.begin() + frame.length};
     }
 

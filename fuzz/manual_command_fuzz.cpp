@@ -72,7 +72,7 @@ Link& TheLink() {
 
 void CheckExchange(Link& link, const std::string& message, bool read) {
     const bound::Clock clock{kScale, 5.0};
-    const int length = static_cast<int>(std::min<size_t>(message.size(), WireFormat::kMaxMessage));
+    const int length = static_cast<int>(std::min<size_t>(message.size(), CWireFormat::kMaxMessage));
     const double limit = read ? bound::TransactMs(clock, length) : bound::DeliverMs(clock, length);
     std::string reply;
     int result = 0;
@@ -92,19 +92,19 @@ void CheckExchange(Link& link, const std::string& message, bool read) {
     }
     FUZZ_CHECK(wall <= limit, "%.1f ms, bound %.1f ms, twice", wall, limit);
 
-    if (message.size() > static_cast<size_t>(WireFormat::kMaxMessage)) {
+    if (message.size() > static_cast<size_t>(CWireFormat::kMaxMessage)) {
         FUZZ_CHECK(result == -kErrMessageSize, "a message of %zu characters gave %d",
                    message.size(), result);
         FUZZ_CHECK(link.written.empty(), "%zu bytes went out", link.written.size());
         return;
     }
     // The first frame on the line is the text, exactly as typed.
-    const WireFormat::CommandFrame frame = WireFormat::Frame(message);
+    const CWireFormat::CommandFrame frame = CWireFormat::Frame(message);
     const auto at = std::search(link.written.begin(), link.written.end(), frame.bytes.begin(),
                                 frame.bytes.begin() + frame.length);
     const bool acknowledged = !link.written.empty() && result >= 0;
     if (acknowledged) {
-        FUZZ_CHECK(link.written.front() == WireFormat::ENQ, "no ENQ first");
+        FUZZ_CHECK(link.written.front() == CWireFormat::ENQ, "no ENQ first");
         FUZZ_CHECK(at != link.written.end(), "the frame never went out");
     }
     if (result < 0) {
@@ -122,8 +122,8 @@ void CheckExchange(Link& link, const std::string& message, bool read) {
 
 // Up and Down step through the messages newest first and come back to the
 // text being typed.
-void CheckHistory(CommandHistory& history, const std::string& draft) {
-    FUZZ_CHECK(history.Size() <= CommandHistory::kCapacity, "%zu entries", history.Size());
+void CheckHistory(CCommandHistory& history, const std::string& draft) {
+    FUZZ_CHECK(history.Size() <= CCommandHistory::kCapacity, "%zu entries", history.Size());
     for (size_t i = 0; i < history.Size(); ++i) {
         FUZZ_CHECK(!history.At(i).empty(), "an empty entry");
         FUZZ_CHECK(i == 0 || history.At(i) != history.At(i - 1), "entry %zu twice in a row", i);
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // awaited), any other sent. The text after the last line feed is the
     // draft left in the box.
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    CommandHistory history;
+    CCommandHistory history;
     size_t start = 0;
     int exchanges = 0;
     for (;;) {
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string newest = before > 0 ? history.At(0) : std::string();
         history.Add(message);
         const bool kept = !message.empty() && message != newest;
-        FUZZ_CHECK(history.Size() == std::min(before + (kept ? 1 : 0), CommandHistory::kCapacity),
+        FUZZ_CHECK(history.Size() == std::min(before + (kept ? 1 : 0), CCommandHistory::kCapacity),
                    "%zu entries after %zu", history.Size(), before);
         FUZZ_CHECK(message.empty() || history.At(0) == message, "newest entry");
         // A few exchanges an input: each may sit out time-outs.

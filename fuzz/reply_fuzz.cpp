@@ -72,9 +72,9 @@ double Now(clockid_t clock) {
 // True when sent holds a well-formed reply frame carrying these six data
 // characters.
 bool SentFrameWith(std::span<const uint8_t> sent, std::string_view data) {
-    for (size_t at = 0; at + WireFormat::kReplyLength <= sent.size(); ++at) {
-        const auto frame = sent.subspan(at, WireFormat::kReplyLength);
-        if (WireFormat::CheckReply(frame) == kErrNone &&
+    for (size_t at = 0; at + CWireFormat::kReplyLength <= sent.size(); ++at) {
+        const auto frame = sent.subspan(at, CWireFormat::kReplyLength);
+        if (CWireFormat::CheckReply(frame) == kErrNone &&
             std::equal(data.begin(), data.end(), frame.begin() + 1,
                        [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
             return true;
@@ -86,19 +86,19 @@ bool SentFrameWith(std::span<const uint8_t> sent, std::string_view data) {
 // True when sent holds a well-formed, all-hexadecimal reply frame whose
 // value, read as ReadValue reads it, is value.
 bool SentFrameWorth(std::span<const uint8_t> sent, const ReadTarget& target, uint32_t value) {
-    for (size_t at = 0; at + WireFormat::kReplyLength <= sent.size(); ++at) {
-        const auto frame = sent.subspan(at, WireFormat::kReplyLength);
-        if (WireFormat::CheckReply(frame) != kErrNone ||
-            !std::all_of(frame.begin() + 1, frame.begin() + 7, WireFormat::IsHexDigit)) {
+    for (size_t at = 0; at + CWireFormat::kReplyLength <= sent.size(); ++at) {
+        const auto frame = sent.subspan(at, CWireFormat::kReplyLength);
+        if (CWireFormat::CheckReply(frame) != kErrNone ||
+            !std::all_of(frame.begin() + 1, frame.begin() + 7, CWireFormat::IsHexDigit)) {
             continue;
         }
         const std::string_view d(reinterpret_cast<const char*>(frame.data()) + 1, 6);
         int raw = 0;
         for (int k = 2; k >= 0; --k) {
-            raw = raw * 256 + WireFormat::LeadingHex(d.substr(2 * k, 2));
+            raw = raw * 256 + CWireFormat::LeadingHex(d.substr(2 * k, 2));
         }
-        if (static_cast<uint32_t>(WireFormat::AdjustByteOrder(target.command, target.minimum,
-                                                              target.maximum, raw)) == value) {
+        if (static_cast<uint32_t>(CWireFormat::AdjustByteOrder(target.command, target.minimum,
+                                                               target.maximum, raw)) == value) {
             return true;
         }
     }

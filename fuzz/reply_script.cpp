@@ -22,9 +22,9 @@ ReplyScript::ReplyScript(std::span<const uint8_t> input) {
         Step step;
         step.hangUp = (head & kHangUpBit) != 0;
         const size_t count = std::min<size_t>(head & kCountMask, input.size() - at);
-        step.bytes.reserve(1 + count + WireFormat::kReplyLength);
+        step.bytes.reserve(1 + count + CWireFormat::kReplyLength);
         if (head & kAckBit) {
-            step.bytes.push_back(WireFormat::ACK);
+            step.bytes.push_back(CWireFormat::ACK);
         }
         step.bytes.insert(step.bytes.end(), input.begin() + at, input.begin() + at + count);
         at += count;
@@ -39,11 +39,11 @@ ReplyScript::ReplyScript(std::span<const uint8_t> input) {
 }
 
 std::vector<uint8_t> ReplyScript::ReplyFrame(std::span<const uint8_t, 6> data, bool lowerCase) {
-    std::vector<uint8_t> frame(WireFormat::kReplyLength);
-    frame[0] = WireFormat::STX;
+    std::vector<uint8_t> frame(CWireFormat::kReplyLength);
+    frame[0] = CWireFormat::STX;
     std::copy(data.begin(), data.end(), frame.begin() + 1);
-    frame[7] = WireFormat::ETX;
-    const uint8_t sum = WireFormat::Checksum(std::span(frame).first(8));
+    frame[7] = CWireFormat::ETX;
+    const uint8_t sum = CWireFormat::Checksum(std::span(frame).first(8));
     const char* digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
     frame[8] = static_cast<uint8_t>(digits[sum >> 4]);
     frame[9] = static_cast<uint8_t>(digits[sum & 0x0F]);
@@ -57,7 +57,7 @@ bool ReplyScript::Answer(std::span<const uint8_t> written, std::vector<uint8_t>&
         }
         if (m_inFrame) {
             if (m_afterEtx < 0) {
-                if (byte == WireFormat::ETX) {
+                if (byte == CWireFormat::ETX) {
                     m_afterEtx = 2;
                 }
             } else if (--m_afterEtx == 0) {
@@ -66,10 +66,11 @@ bool ReplyScript::Answer(std::span<const uint8_t> written, std::vector<uint8_t>&
             }
             continue;
         }
-        if (byte == WireFormat::STX) {
+        if (byte == CWireFormat::STX) {
             m_inFrame = true;
             m_afterEtx = -1;
-        } else if (byte == WireFormat::ENQ || byte == WireFormat::ACK || byte == WireFormat::NAK) {
+        } else if (byte == CWireFormat::ENQ || byte == CWireFormat::ACK ||
+                   byte == CWireFormat::NAK) {
             UnitDone(out);
         }
     }

@@ -26,43 +26,43 @@ int32_t LittleEndian(const uint8_t* p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const SettingsFile::Decoded decoded = SettingsFile::Decode(data, size);
+    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(data, size);
     switch (decoded.status) {
-        case SettingsFile::Status::kOk: {
-            FUZZ_CHECK(decoded.header == SettingsFile::kHeader, "accepted header '%s'",
+        case CSettingsFile::Status::kOk: {
+            FUZZ_CHECK(decoded.header == CSettingsFile::kHeader, "accepted header '%s'",
                        decoded.header.c_str());
-            const auto again = SettingsFile::Decode(SettingsFile::Encode(decoded.values).data(),
-                                                    SettingsFile::kFileSize);
-            FUZZ_CHECK(again.status == SettingsFile::Status::kOk && again.values == decoded.values,
+            const auto again = CSettingsFile::Decode(CSettingsFile::Encode(decoded.values).data(),
+                                                     CSettingsFile::kFileSize);
+            FUZZ_CHECK(again.status == CSettingsFile::Status::kOk && again.values == decoded.values,
                        "an accepted file does not re-create itself");
             break;
         }
-        case SettingsFile::Status::kHeaderMismatch:
-            FUZZ_CHECK(decoded.header != SettingsFile::kHeader, "refused the right header");
+        case CSettingsFile::Status::kHeaderMismatch:
+            FUZZ_CHECK(decoded.header != CSettingsFile::kHeader, "refused the right header");
             break;
-        case SettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kTruncated:
             break;
     }
 
     // A file in the form this program writes loads as written, whatever
     // follows it.
-    const size_t headerLength = std::strlen(SettingsFile::kHeader);
-    const bool plain = size >= SettingsFile::kFileSize && data[0] == headerLength &&
-                       std::memcmp(data + 1, SettingsFile::kHeader, headerLength) == 0;
+    const size_t headerLength = std::strlen(CSettingsFile::kHeader);
+    const bool plain = size >= CSettingsFile::kFileSize && data[0] == headerLength &&
+                       std::memcmp(data + 1, CSettingsFile::kHeader, headerLength) == 0;
     if (plain) {
-        FUZZ_CHECK(decoded.status == SettingsFile::Status::kOk, "a plain file refused");
+        FUZZ_CHECK(decoded.status == CSettingsFile::Status::kOk, "a plain file refused");
         for (int i = 0; i < kSettingCount; ++i) {
             FUZZ_CHECK(decoded.values[i] == LittleEndian(data + 1 + headerLength + 4 * i),
                        "setting %d", i);
         }
     }
 
-    if (decoded.status == SettingsFile::Status::kOk) {
+    if (decoded.status == CSettingsFile::Status::kOk) {
         Image image;
         for (int i = 0; i < kSettingCount; ++i) {
             image.SetValue(i, -1000 - i);
         }
-        SettingsFile::LoadWritable(decoded.values, image);
+        CSettingsFile::LoadWritable(decoded.values, image);
         for (int i = 0; i < kSettingCount; ++i) {
             const bool carried = (GetSettingRow(i).flags & kWriteFlag) != 0;
             FUZZ_CHECK(image.GetValue(i) == (carried ? decoded.values[i] : -1000 - i),

@@ -35,7 +35,7 @@ int ScriptCamera::Open(const CameraLink& link) {
     return Finish(OpenCameraLink(m_camera, link));
 }
 
-int ScriptCamera::ReadAll(SettingsFile::Values& values) {
+int ScriptCamera::ReadAll(CSettingsFile::Values& values) {
     Begin();
     const int result = Finish(m_camera.ReadAll());
     if (result == 0) {
@@ -60,9 +60,9 @@ int ScriptCamera::Set(int index, int value) {
     return Finish(m_camera.WriteSetting(index, value));
 }
 
-int ScriptCamera::WriteAll(const SettingsFile::Values& values) {
+int ScriptCamera::WriteAll(const CSettingsFile::Values& values) {
     Begin();
-    SettingsFile::LoadWritable(values, m_camera);
+    CSettingsFile::LoadWritable(values, m_camera);
     return Finish(m_camera.WriteAll());
 }
 

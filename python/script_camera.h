@@ -29,11 +29,11 @@ public:
 
     // Each returns 0 on success, or a negative code with LastFailure() set.
     int Open(const CameraLink& link);
-    int ReadAll(SettingsFile::Values& values);
+    int ReadAll(CSettingsFile::Values& values);
     int Get(int index, int32_t& value);
     int Set(int index, int value);
     // Writes the settings that files carry (the write flag) from values.
-    int WriteAll(const SettingsFile::Values& values);
+    int WriteAll(const CSettingsFile::Values& values);
     int Send(const std::string& message);
     int Transact(const std::string& message, std::string& reply);
     void Close();

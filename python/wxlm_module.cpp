@@ -116,7 +116,7 @@ int32_t SettingValue(const py::handle& value, int index) {
 // Reads a dictionary of settings into values. Every setting with one of the
 // flags in required must be in it: a file or a camera is never given a
 // value nobody chose.
-void TakeSettings(const py::dict& settings, uint8_t required, SettingsFile::Values& values) {
+void TakeSettings(const py::dict& settings, uint8_t required, CSettingsFile::Values& values) {
     std::vector<bool> given(kSettingCount, false);
     for (const auto& [key, value] : settings) {
         const int index = SettingIndex(key);
@@ -136,7 +136,7 @@ void TakeSettings(const py::dict& settings, uint8_t required, SettingsFile::Valu
 }
 
 // index -> value for the settings with one of flags, or all when 0.
-py::dict SettingsDict(const SettingsFile::Values& values, uint8_t flags) {
+py::dict SettingsDict(const CSettingsFile::Values& values, uint8_t flags) {
     py::dict settings;
     for (int i = 0; i < kSettingCount; ++i) {
         if (flags == 0 || (GetSettingRow(i).flags & flags) != 0) {
@@ -184,7 +184,7 @@ public:
     }
 
     py::dict ReadAll() {
-        SettingsFile::Values values{};
+        CSettingsFile::Values values{};
         Call([&](ScriptCamera& camera) { return camera.ReadAll(values); });
         return SettingsDict(values, kReadFlag);
     }
@@ -206,7 +206,7 @@ public:
     }
 
     void WriteAll(const py::dict& settings) {
-        SettingsFile::Values values{};
+        CSettingsFile::Values values{};
         TakeSettings(settings, kWriteFlag, values);
         Call([&](ScriptCamera& camera) { return camera.WriteAll(values); });
     }
@@ -356,21 +356,21 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
         throw py::value_error("baud takes 9600, 19200 or 38400, not " + std::to_string(*baud));
     }
     const std::vector<int> bauds = baud ? std::vector<int>{*baud}
-                                        : std::vector<int>(std::begin(CameraDetector::kBauds),
-                                                           std::end(CameraDetector::kBauds));
+                                        : std::vector<int>(std::begin(CCameraDetector::kBauds),
+                                                           std::end(CCameraDetector::kBauds));
     const LineUse use(!libraries.empty());
-    std::vector<CameraSearch::Result> found;
+    std::vector<CCameraSearch::Result> found;
     {
         const py::gil_scoped_release unlocked;
         CCamera camera;
-        CameraSearch(links, bauds).Run(camera, [&](const CameraSearch::Result& result) {
-            if (result.attempt.outcome == CameraDetector::Attempt::Outcome::kFound) {
+        CCameraSearch(links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
+            if (result.attempt.outcome == CCameraDetector::Attempt::Outcome::kFound) {
                 found.push_back(result);
             }
         });
     }
     py::list cameras;
-    for (const CameraSearch::Result& result : found) {
+    for (const CCameraSearch::Result& result : found) {
         const py::object speed =
             result.attempt.baud > 0 ? py::object(py::int_(result.attempt.baud)) : py::none();
         cameras.append(py::make_tuple(result.label, result.where, speed, result.attempt.model));
@@ -380,7 +380,7 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
 
 py::dict Load(const std::string& path) {
     const std::string file = PathText(path);
-    SettingsFile::Values values{};
+    CSettingsFile::Values values{};
     std::string message;
     SettingsFileProblem problem = SettingsFileProblem::kNone;
     {
@@ -400,7 +400,7 @@ py::dict Load(const std::string& path) {
 
 void Save(const std::string& path, const py::dict& settings, int model) {
     const std::string file = PathText(path);
-    SettingsFile::Values values{};
+    CSettingsFile::Values values{};
     const CameraModel& chosen = KnownModel(model);
     // A setting the camera is not read for keeps the model's default, as a
     // file saved from a read of the camera holds it.

@@ -260,7 +260,7 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
         case CAdjustRegister::Status::kBadData:
             fw::MessageBox(
                 this, QString::fromUtf8(kBadDataText),
-                QString::fromStdString(WireFormat::HexByte(static_cast<uint8_t>(address))),
+                QString::fromStdString(CWireFormat::HexByte(static_cast<uint8_t>(address))),
                 fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
         default:
@@ -298,7 +298,7 @@ bool CAdjust::ReadRegister(int address, int& data) {
     if (!ReadAdjustRegister(CAdjustPort::kWorking, address, text)) {
         return false;
     }
-    data = WireFormat::ReplyByte(text);
+    data = CWireFormat::ReplyByte(text);
     return true;
 }
 

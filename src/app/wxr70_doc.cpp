@@ -42,18 +42,18 @@ CWXR70Doc::~CWXR70Doc() {
 }
 
 QByteArray CWXR70Doc::Save() {
-    const std::vector<uint8_t> bytes = SettingsFile::Encode(m_session.Camera());
+    const std::vector<uint8_t> bytes = CSettingsFile::Encode(m_session.Camera());
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
 }
 
 CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& path) {
-    const SettingsFile::Decoded decoded = SettingsFile::Decode(
+    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(
         reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
     switch (decoded.status) {
-        case SettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kTruncated:
             return LoadResult::kBadFormat;
-        case SettingsFile::Status::kHeaderMismatch: {
+        case CSettingsFile::Status::kHeaderMismatch: {
             // Not our kind of file: say so and leave the image and the camera
             // alone. The document still takes the file's name.
             const std::string text = res::FormatText(
@@ -61,10 +61,10 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
             fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK);
             return LoadResult::kForeign;
         }
-        case SettingsFile::Status::kOk:
+        case CSettingsFile::Status::kOk:
             break;
     }
-    SettingsFile::LoadWritable(decoded.values, m_session.Camera());
+    CSettingsFile::LoadWritable(decoded.values, m_session.Camera());
     m_session.SendAll();
     return LoadResult::kOk;
 }

@@ -54,7 +54,7 @@ private:
     // At most one; closing it only hides it until the command comes again.
     std::unique_ptr<CPrimitive> m_commandMenu;
     // What the manual command window sent during this run.
-    CommandHistory m_manualHistory;
+    CCommandHistory m_manualHistory;
     // At most one too, replaced the same way.
     std::unique_ptr<CAdjust> m_adjust;
 };

@@ -30,7 +30,7 @@ int CPixelGain::Read(int channel, const Transact& transact) {
         if (transact(messages[static_cast<size_t>(i)], reply) < 0) {
             return -1;
         }
-        bytes[i] = WireFormat::CheckedReplyByte(reply);
+        bytes[i] = CWireFormat::CheckedReplyByte(reply);
         if (bytes[i] < 0) {
             return -1;
         }

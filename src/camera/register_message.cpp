@@ -19,7 +19,7 @@ bool CRegisterMessage::IsHex(std::string_view text, int digits) {
         return false;
     }
     for (char c : text) {
-        if (!WireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
+        if (!CWireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
             return false;
         }
     }
@@ -28,8 +28,8 @@ bool CRegisterMessage::IsHex(std::string_view text, int digits) {
 
 std::string CRegisterMessage::Compose(RegisterMemory memory, uint8_t code, std::string_view address,
                                       std::string_view data) {
-    std::string message = WireFormat::HexByte(static_cast<uint8_t>(memory)) +
-                          WireFormat::HexByte(kFixedByte) + WireFormat::HexByte(code);
+    std::string message = CWireFormat::HexByte(static_cast<uint8_t>(memory)) +
+                          CWireFormat::HexByte(kFixedByte) + CWireFormat::HexByte(code);
     message += address;
     message += data;
     message.append(kDataCharacters - data.size(), '0');
@@ -65,8 +65,8 @@ CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory, const
     }
     // A byte travels first in the data field, whatever the area's width.
     return {Check::kOk,
-            Compose(memory, area.writeCode, WireFormat::HexByte(static_cast<uint8_t>(address)),
-                    WireFormat::HexByte(static_cast<uint8_t>(data)))};
+            Compose(memory, area.writeCode, CWireFormat::HexByte(static_cast<uint8_t>(address)),
+                    CWireFormat::HexByte(static_cast<uint8_t>(data)))};
 }
 
 CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory, const RegisterArea& area,
@@ -75,14 +75,14 @@ CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory, const 
         return {Check::kBadAddress, {}};
     }
     return {Check::kOk, Compose(memory, area.writeCode | reg::kReadBit,
-                                WireFormat::HexByte(static_cast<uint8_t>(address)), {})};
+                                CWireFormat::HexByte(static_cast<uint8_t>(address)), {})};
 }
 
 CRegisterMessage::RowText CRegisterMessage::BlankRow(const RegisterArea& area, int address) {
     if (address < 0 || address >= area.addresses) {
         return {};
     }
-    return {WireFormat::HexByte(static_cast<uint8_t>(address)),
+    return {CWireFormat::HexByte(static_cast<uint8_t>(address)),
             std::string(static_cast<size_t>(area.dataDigits), '0')};
 }
 

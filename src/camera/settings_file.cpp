@@ -100,7 +100,7 @@ bool ReadText(Reader& in, std::string& text) {
 
 }  // namespace
 
-std::vector<uint8_t> SettingsFile::Encode(const Values& values) {
+std::vector<uint8_t> CSettingsFile::Encode(const Values& values) {
     std::vector<uint8_t> out;
     out.reserve(kFileSize);
     const size_t headerLength = std::strlen(kHeader);
@@ -115,7 +115,7 @@ std::vector<uint8_t> SettingsFile::Encode(const Values& values) {
     return out;
 }
 
-std::vector<uint8_t> SettingsFile::Encode(const CCamProperty& image) {
+std::vector<uint8_t> CSettingsFile::Encode(const CCamProperty& image) {
     Values values;
     for (int i = 0; i < kSettingCount; ++i) {
         values[static_cast<size_t>(i)] = image.GetValue(i);
@@ -123,7 +123,7 @@ std::vector<uint8_t> SettingsFile::Encode(const CCamProperty& image) {
     return Encode(values);
 }
 
-SettingsFile::Decoded SettingsFile::Decode(const uint8_t* data, size_t size) {
+CSettingsFile::Decoded CSettingsFile::Decode(const uint8_t* data, size_t size) {
     Decoded result;
     Reader in(data, size);
     if (!ReadText(in, result.header)) {
@@ -146,7 +146,7 @@ SettingsFile::Decoded SettingsFile::Decode(const uint8_t* data, size_t size) {
     return result;
 }
 
-void SettingsFile::LoadWritable(const Values& values, CCamProperty& image) {
+void CSettingsFile::LoadWritable(const Values& values, CCamProperty& image) {
     for (int i = 0; i < kSettingCount; ++i) {
         if ((GetSettingRow(i).flags & kWriteFlag) != 0) {
             image.SetValue(i, values[static_cast<size_t>(i)]);
@@ -154,8 +154,8 @@ void SettingsFile::LoadWritable(const Values& values, CCamProperty& image) {
     }
 }
 
-std::vector<int> SettingsFile::Differences(const Values& first, const Values& second,
-                                           Against against) {
+std::vector<int> CSettingsFile::Differences(const Values& first, const Values& second,
+                                            Against against) {
     std::vector<int> differ;
     for (int i = 0; i < kSettingCount; ++i) {
         const auto at = static_cast<size_t>(i);

@@ -12,7 +12,7 @@ class CCamProperty;
 
 // The settings file: a length-prefixed header text and the 77 setting values
 // as little-endian 32-bit integers, 332 bytes as we write it.
-class SettingsFile {
+class CSettingsFile {
 public:
     static constexpr const char* kHeader = "WX-R70 Data Version1.00";
     static constexpr size_t kFileSize = 1 + 23 + kSettingCount * 4;

@@ -23,7 +23,7 @@ std::string CByteTrace::FormatLine(uint32_t elapsedMs, CComm::TraceDirection dir
     std::string line = head;
     for (int i = 0; i < count; ++i) {
         line += ' ';
-        line += WireFormat::HexByte(data[i]);
+        line += CWireFormat::HexByte(data[i]);
     }
     line += '\n';
     return line;

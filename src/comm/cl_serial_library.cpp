@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-ClSerialLibrary& ClSerialLibrary::Instance() {
+CClSerialLibrary& CClSerialLibrary::Instance() {
     // Never destroyed: a camera object that outlives main (a test's, a
     // static one) lets go of its port from its own destructor, which may
     // run after a function-local static is gone.
-    static ClSerialLibrary* library = new ClSerialLibrary;
+    static CClSerialLibrary* library = new CClSerialLibrary;
     return *library;
 }
 
@@ -30,7 +30,7 @@ uint32_t CountMoved(int32_t result, uint32_t asked, uint32_t reported) {
 
 }  // namespace
 
-bool ClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
+bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
     // Every call loads afresh; a library once loaded stays in memory for the
     // rest of the run, as a board's library may hold hardware state.
     auto module = std::make_unique<platform::SharedLibrary>();
@@ -69,7 +69,7 @@ bool ClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
     return true;
 }
 
-int32_t ClSerialLibrary::Init() {
+int32_t CClSerialLibrary::Init() {
     if (m_init == nullptr) {
         return -1;
     }
@@ -80,7 +80,8 @@ int32_t ClSerialLibrary::Init() {
     return result;
 }
 
-std::optional<uint32_t> ClSerialLibrary::Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
+std::optional<uint32_t> CClSerialLibrary::Read(uint8_t* buffer, uint32_t count,
+                                               uint32_t timeoutMs) {
     std::fill_n(buffer, count, uint8_t{0});
     uint32_t n = count;
     const int32_t result = m_read(m_serialRef, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
@@ -90,7 +91,7 @@ std::optional<uint32_t> ClSerialLibrary::Read(uint8_t* buffer, uint32_t count, u
     return CountMoved(result, count, n);
 }
 
-uint32_t ClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
+uint32_t CClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
     // The interface takes a non-const buffer; libraries do not write to it,
     // but a copy keeps a misbehaving one away from the caller's data.
     std::vector<uint8_t> copy(buffer, buffer + count);
@@ -100,13 +101,13 @@ uint32_t ClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t 
     return CountMoved(result, count, n);
 }
 
-void ClSerialLibrary::Flush() {
+void CClSerialLibrary::Flush() {
     if (m_serialRef != nullptr && m_flush != nullptr) {
         m_flush(m_serialRef);
     }
 }
 
-void ClSerialLibrary::CloseRef() {
+void CClSerialLibrary::CloseRef() {
     if (m_serialRef != nullptr && m_close != nullptr) {
         m_close(m_serialRef);
     }

@@ -12,7 +12,7 @@
 // whole program. The entry points are declared here with the 32-bit widths of
 // the Camera Link serial interface; `unsigned long` would be 64 bits wide on
 // this platform and would not match the libraries.
-class ClSerialLibrary {
+class CClSerialLibrary {
 public:
     using InitFn = int32_t (*)(uint32_t serialIndex, void** serialRef);
     using ReadFn = int32_t (*)(void* serialRef, int8_t* buffer, uint32_t* bufferSize,
@@ -22,7 +22,7 @@ public:
     using CloseFn = void (*)(void* serialRef);
     using FlushFn = int32_t (*)(void* serialRef);
 
-    static ClSerialLibrary& Instance();
+    static CClSerialLibrary& Instance();
 
     // Loads the library and looks up its entry points. Fails, and keeps the
     // entry points of the previous library if any, when the file cannot be
@@ -53,7 +53,7 @@ public:
     void Flush();
 
 private:
-    ClSerialLibrary() = default;
+    CClSerialLibrary() = default;
 
     // Every library ever loaded; none is unloaded before the program ends.
     std::vector<std::unique_ptr<platform::SharedLibrary>> m_modules;

@@ -75,7 +75,7 @@ void CComm::SetNoticeSink(NoticeSink sink) {
 }
 
 bool CComm::IsLibraryOpen() {
-    return ClSerialLibrary::Instance().SerialRef() != nullptr;
+    return CClSerialLibrary::Instance().SerialRef() != nullptr;
 }
 
 int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
@@ -116,7 +116,7 @@ int CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSiz
 }
 
 int CComm::OpenLibrary(const std::string& fileName) {
-    ClSerialLibrary& library = ClSerialLibrary::Instance();
+    CClSerialLibrary& library = CClSerialLibrary::Instance();
     std::string reason;
     if (!library.Load(fileName, reason)) {
         return SetError(kErrCannotOpen, reason);
@@ -135,7 +135,7 @@ int CComm::Close() {
         m_device.Purge(true, true);
         m_device.Close();
     }
-    ClSerialLibrary::Instance().CloseRef();
+    CClSerialLibrary::Instance().CloseRef();
     return 0;
 }
 
@@ -149,7 +149,7 @@ int CComm::Purge(uint32_t flags) {
         // handshake. The code stays that of a port not opened, as a library
         // port has no serial port behind it.
         if (receive) {
-            ClSerialLibrary::Instance().Flush();
+            CClSerialLibrary::Instance().Flush();
         }
         return SetError(kErrPortNotOpen);
     }
@@ -160,7 +160,7 @@ int CComm::Purge(uint32_t flags) {
 }
 
 int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
-    ClSerialLibrary& library = ClSerialLibrary::Instance();
+    CClSerialLibrary& library = CClSerialLibrary::Instance();
     if (library.SerialRef() != nullptr) {
         const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
         const platform::Deadline deadline(PerByte(msPerByte), Time());
@@ -198,7 +198,7 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
 }
 
 int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
-    if (ClSerialLibrary::Instance().SerialRef() != nullptr) {
+    if (CClSerialLibrary::Instance().SerialRef() != nullptr) {
         const platform::Deadline own(PerByte(msPerByte), Time());
         // A short count is the library's only sign of a failure. Nothing is
         // recorded for it: every message on this path starts with a purge
@@ -246,7 +246,7 @@ int CComm::FailWithLineStatus() {
 }
 
 int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline) {
-    ClSerialLibrary& library = ClSerialLibrary::Instance();
+    CClSerialLibrary& library = CClSerialLibrary::Instance();
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
     uint32_t received = 0;
     microseconds quiet{0};  // paused since the last byte came

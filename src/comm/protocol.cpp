@@ -51,7 +51,7 @@ bool CProtocol::PastLimit() {
 int CProtocol::WaitAck(int ms) {
     uint8_t byte = 0;
     if (Read(&byte, 1, ms, Budget()) == 1) {
-        return byte == WireFormat::ACK ? 0 : SetError(kErrUnexpected);
+        return byte == CWireFormat::ACK ? 0 : SetError(kErrUnexpected);
     }
     return SetError(kErrKeep);
 }
@@ -62,20 +62,20 @@ int CProtocol::DeliverMessage(std::string_view message) {
 }
 
 int CProtocol::Deliver(std::string_view message) {
-    if (message.size() > static_cast<size_t>(WireFormat::kMaxMessage)) {
+    if (message.size() > static_cast<size_t>(CWireFormat::kMaxMessage)) {
         return SetError(kErrMessageSize);
     }
     // A stale reply or half a frame from an earlier exchange must not be taken
     // for this one's answer. On the library path there is no queue to purge.
     Purge(kPurgeTxClear | kPurgeRxClear);
 
-    const WireFormat::CommandFrame frame = WireFormat::Frame(message);
+    const CWireFormat::CommandFrame frame = CWireFormat::Frame(message);
     bool ready = false;
     for (int attempt = 0; attempt < Attempts() && !ready; ++attempt) {
         if (PastLimit()) {
             return SetError(kErrKeep);
         }
-        const uint8_t enq = WireFormat::ENQ;
+        const uint8_t enq = CWireFormat::ENQ;
         ready = Write(&enq, 1, kWriteMsPerByte) == 1 &&
                 WaitAck(m_probing ? kProbeEnqAckMs : kEnqAckMs) == 0;
     }
@@ -97,12 +97,12 @@ int CProtocol::Deliver(std::string_view message) {
 
 std::string CProtocol::FormatCommand(uint8_t memory, uint8_t fixed, uint8_t command,
                                      uint8_t address, int minimum, int maximum, int value) {
-    std::string out = WireFormat::HexByte(memory) + WireFormat::HexByte(fixed) +
-                      WireFormat::HexByte(command) + WireFormat::HexByte(address);
-    int v = WireFormat::AdjustByteOrder(command, minimum, maximum, value);
+    std::string out = CWireFormat::HexByte(memory) + CWireFormat::HexByte(fixed) +
+                      CWireFormat::HexByte(command) + CWireFormat::HexByte(address);
+    int v = CWireFormat::AdjustByteOrder(command, minimum, maximum, value);
     // Signed division, so a negative value loses its sign bytes.
     for (size_t i = 0; i < 3; ++i) {
-        out += WireFormat::HexByte(static_cast<uint8_t>(static_cast<unsigned>(v) & 0xFFu));
+        out += CWireFormat::HexByte(static_cast<uint8_t>(static_cast<unsigned>(v) & 0xFFu));
         v /= 256;
     }
     return out;
@@ -114,7 +114,7 @@ int CProtocol::SendCommand(uint8_t memory, uint8_t fixed, uint8_t command, uint8
 }
 
 int CProtocol::CheckReply(std::span<const uint8_t> frame) {
-    const ErrorCode fault = WireFormat::CheckReply(frame);
+    const ErrorCode fault = CWireFormat::CheckReply(frame);
     return fault == kErrNone ? 0 : SetError(fault);
 }
 
@@ -143,14 +143,14 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
         if (Read(&byte, 1, kReplyFirstByteMs, &hunt) != 1) {
             return ReplyWait::kNextSend;
         }
-        if (byte == WireFormat::STX) {
+        if (byte == CWireFormat::STX) {
             return ReplyWait::kGot;
         }
     }
 }
 
 int CProtocol::Transact(std::string_view message, std::string& reply) {
-    constexpr int kRest = WireFormat::kReplyLength - 1;
+    constexpr int kRest = CWireFormat::kReplyLength - 1;
     StartBudget();
     for (int send = 0; send < Attempts(); ++send) {
         if (Deliver(message) < 0) {
@@ -161,18 +161,18 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
             if (WaitForStx() == ReplyWait::kNextSend) {
                 break;
             }
-            std::array<uint8_t, WireFormat::kReplyLength> frame{};
-            frame[0] = WireFormat::STX;
+            std::array<uint8_t, CWireFormat::kReplyLength> frame{};
+            frame[0] = CWireFormat::STX;
             if (Read(frame.data() + 1, kRest, kReplyRestMsPerByte, Budget()) != kRest) {
                 break;
             }
             if (CheckReply(frame) < 0) {
-                const uint8_t nak = WireFormat::NAK;
+                const uint8_t nak = CWireFormat::NAK;
                 Write(&nak, 1, kWriteMsPerByte);
                 ++badReplies;
                 continue;
             }
-            const uint8_t ack = WireFormat::ACK;
+            const uint8_t ack = CWireFormat::ACK;
             if (Write(&ack, 1, kWriteMsPerByte) != 1) {
                 ++badReplies;
                 continue;
@@ -197,15 +197,15 @@ int CProtocol::ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t
         return SetError(kErrReplySize);
     }
     for (char c : reply) {
-        if (!WireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
+        if (!CWireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
             return SetError(kErrNotHex);
         }
     }
     // The first pair is the least significant byte.
     const std::string_view data(reply);
-    const int raw = WireFormat::LeadingHex(data.substr(0, 2)) +
-                    WireFormat::LeadingHex(data.substr(2, 2)) * 256 +
-                    WireFormat::LeadingHex(data.substr(4, 2)) * 65536;
-    value = static_cast<uint32_t>(WireFormat::AdjustByteOrder(command, minimum, maximum, raw));
+    const int raw = CWireFormat::LeadingHex(data.substr(0, 2)) +
+                    CWireFormat::LeadingHex(data.substr(2, 2)) * 256 +
+                    CWireFormat::LeadingHex(data.substr(4, 2)) * 65536;
+    value = static_cast<uint32_t>(CWireFormat::AdjustByteOrder(command, minimum, maximum, raw));
     return 0;
 }

@@ -13,11 +13,11 @@
 // The camera's message protocol: a command message (hexadecimal text) goes out
 // in a checksummed frame after an ENQ/ACK handshake; a read command is
 // answered by a 10-byte reply frame that we acknowledge. The frames
-// themselves are WireFormat's business.
+// themselves are CWireFormat's business.
 class CProtocol : public CComm {
 public:
     static constexpr int kCommandLength = 14;  // characters of a FormatCommand message
-    static constexpr int kReplyData = WireFormat::kReplyData;
+    static constexpr int kReplyData = CWireFormat::kReplyData;
 
     int OpenPort(int port, int baud);
     // A serial device by its path, at 8 data bits, no parity, one stop bit.

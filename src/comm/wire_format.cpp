@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-uint8_t WireFormat::Checksum(std::span<const uint8_t> bytes) {
+uint8_t CWireFormat::Checksum(std::span<const uint8_t> bytes) {
     unsigned sum = 0;
     for (uint8_t b : bytes) {
         sum += b;
@@ -30,7 +30,7 @@ int DigitValue(char c) {
 
 }  // namespace
 
-int WireFormat::LeadingHex(std::string_view text, size_t maxDigits) {
+int CWireFormat::LeadingHex(std::string_view text, size_t maxDigits) {
     int value = 0;
     for (size_t i = 0; i < text.size() && i < maxDigits; ++i) {
         const int digit = DigitValue(text[i]);
@@ -42,23 +42,23 @@ int WireFormat::LeadingHex(std::string_view text, size_t maxDigits) {
     return value;
 }
 
-int WireFormat::CheckedReplyByte(std::string_view reply) {
+int CWireFormat::CheckedReplyByte(std::string_view reply) {
     if (reply.size() < 2 || DigitValue(reply[0]) < 0 || DigitValue(reply[1]) < 0) {
         return -1;
     }
     return LeadingHex(reply, 2);
 }
 
-bool WireFormat::IsHexDigit(uint8_t c) {
+bool CWireFormat::IsHexDigit(uint8_t c) {
     return DigitValue(static_cast<char>(c)) >= 0;
 }
 
-std::string WireFormat::HexByte(uint8_t byte) {
+std::string CWireFormat::HexByte(uint8_t byte) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
 }
 
-int WireFormat::AdjustByteOrder(uint8_t command, int minimum, int maximum, int value) {
+int CWireFormat::AdjustByteOrder(uint8_t command, int minimum, int maximum, int value) {
     if (command != 0x01 && command != 0x81) {
         return value;
     }
@@ -74,7 +74,7 @@ int WireFormat::AdjustByteOrder(uint8_t command, int minimum, int maximum, int v
     return value;
 }
 
-WireFormat::CommandFrame WireFormat::Frame(std::string_view message) {
+CWireFormat::CommandFrame CWireFormat::Frame(std::string_view message) {
     assert(message.size() <= static_cast<size_t>(kMaxMessage));
     CommandFrame frame;
     const size_t n = message.size();
@@ -88,7 +88,7 @@ WireFormat::CommandFrame WireFormat::Frame(std::string_view message) {
     return frame;
 }
 
-ErrorCode WireFormat::CheckReply(std::span<const uint8_t> frame) {
+ErrorCode CWireFormat::CheckReply(std::span<const uint8_t> frame) {
     if (frame.size() != static_cast<size_t>(kReplyLength)) {
         return kErrReplySize;
     }

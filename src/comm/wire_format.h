@@ -11,7 +11,7 @@
 // The camera's frames as bytes, without any port: control bytes, the
 // checksum, the byte order of the data bytes and the checks on a reply.
 // Everything here is pure, so it is tested without a camera.
-class WireFormat {
+class CWireFormat {
 public:
     static constexpr uint8_t ENQ = 0x05;
     static constexpr uint8_t ACK = 0x06;

@@ -1,6 +1,6 @@
 #include "dialogs/command_history.h"
 
-void CommandHistory::Add(const std::string& message) {
+void CCommandHistory::Add(const std::string& message) {
     Rewind();
     if (message.empty() || (!m_entries.empty() && m_entries.front() == message)) {
         return;
@@ -11,7 +11,7 @@ void CommandHistory::Add(const std::string& message) {
     }
 }
 
-bool CommandHistory::Older(const std::string& current, std::string& recalled) {
+bool CCommandHistory::Older(const std::string& current, std::string& recalled) {
     if (m_place + 1 >= static_cast<int>(m_entries.size())) {
         return false;
     }
@@ -23,7 +23,7 @@ bool CommandHistory::Older(const std::string& current, std::string& recalled) {
     return true;
 }
 
-bool CommandHistory::Newer(std::string& recalled) {
+bool CCommandHistory::Newer(std::string& recalled) {
     if (m_place < 0) {
         return false;
     }
@@ -32,7 +32,7 @@ bool CommandHistory::Newer(std::string& recalled) {
     return true;
 }
 
-void CommandHistory::Rewind() {
+void CCommandHistory::Rewind() {
     m_place = -1;
     m_draft.clear();
 }

@@ -7,7 +7,7 @@
 // The messages an engineer sent or read in the manual command window during
 // this run, newest first, and a place to step through them with Up and
 // Down. The list outlives each opening of the window; the place does not.
-class CommandHistory {
+class CCommandHistory {
 public:
     static constexpr size_t kCapacity = 50;
 

@@ -8,7 +8,7 @@
 
 using namespace res::manual;
 
-CManual::CManual(CCameraSession& session, CommandHistory& history, QWidget* owner)
+CManual::CManual(CCameraSession& session, CCommandHistory& history, QWidget* owner)
     : CDialog(res::IDD_MANUAL, owner), m_session(session), m_history(history) {
     Controls().OnClicked(IDC_SEND, [this](int) { OnSend(); });
     Controls().OnClicked(IDC_READ, [this](int) { OnRead(); });

@@ -5,14 +5,14 @@
 #include "framework/dialog.h"
 
 class CCameraSession;
-class CommandHistory;
+class CCommandHistory;
 
 // The engineer's window for one hand-typed command message: "Send" delivers
 // it, "Read" delivers it and shows the camera's reply. Up and Down in the
 // message box step through the messages of this run, kept in history.
 class CManual : public CDialog {
 public:
-    CManual(CCameraSession& session, CommandHistory& history, QWidget* owner = nullptr);
+    CManual(CCameraSession& session, CCommandHistory& history, QWidget* owner = nullptr);
     ~CManual() override;
 
 protected:
@@ -28,5 +28,5 @@ private:
     void Recall(bool older);
 
     CCameraSession& m_session;
-    CommandHistory& m_history;
+    CCommandHistory& m_history;
 };

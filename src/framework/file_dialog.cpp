@@ -6,7 +6,7 @@
 namespace fw {
 
 namespace {
-FileDialogScript* g_script = nullptr;
+CFileDialogScript* g_script = nullptr;
 }  // namespace
 
 QString RunFileDialog(const FileDialogRequest& request) {
@@ -21,20 +21,20 @@ QString RunFileDialog(const FileDialogRequest& request) {
                                         request.filter);
 }
 
-FileDialogScript::FileDialogScript(Responder answer)
+CFileDialogScript::CFileDialogScript(Responder answer)
     : m_previous(g_script), m_answer(std::move(answer)) {
     g_script = this;
 }
 
-FileDialogScript::~FileDialogScript() {
+CFileDialogScript::~CFileDialogScript() {
     g_script = m_previous;
 }
 
-FileDialogScript* FileDialogScript::Active() {
+CFileDialogScript* CFileDialogScript::Active() {
     return g_script;
 }
 
-QString FileDialogScript::Respond(const FileDialogRequest& request) {
+QString CFileDialogScript::Respond(const FileDialogRequest& request) {
     m_requests.push_back(request);
     return m_answer ? m_answer(request) : QString();
 }

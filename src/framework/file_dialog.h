@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// The file-open and file-save dialogs. Tests install a FileDialogScript that
+// The file-open and file-save dialogs. Tests install a CFileDialogScript that
 // answers in place of the dialog, so nothing waits on a window.
 namespace fw {
 
@@ -23,23 +23,23 @@ struct FileDialogRequest {
 // dialog only accepts a file that exists.
 QString RunFileDialog(const FileDialogRequest& request);
 
-class FileDialogScript {
+class CFileDialogScript {
 public:
     using Responder = std::function<QString(const FileDialogRequest&)>;
 
-    explicit FileDialogScript(Responder answer);
-    ~FileDialogScript();
-    FileDialogScript(const FileDialogScript&) = delete;
-    FileDialogScript& operator=(const FileDialogScript&) = delete;
+    explicit CFileDialogScript(Responder answer);
+    ~CFileDialogScript();
+    CFileDialogScript(const CFileDialogScript&) = delete;
+    CFileDialogScript& operator=(const CFileDialogScript&) = delete;
 
     const std::vector<FileDialogRequest>& Requests() const { return m_requests; }
 
     // Used by RunFileDialog.
-    static FileDialogScript* Active();
+    static CFileDialogScript* Active();
     QString Respond(const FileDialogRequest& request);
 
 private:
-    FileDialogScript* m_previous;
+    CFileDialogScript* m_previous;
     Responder m_answer;
     std::vector<FileDialogRequest> m_requests;
 };

@@ -11,7 +11,7 @@ namespace fw {
 
 namespace {
 
-MessageBoxRecorder* g_recorder = nullptr;
+CMessageBoxRecorder* g_recorder = nullptr;
 
 int FirstButton(unsigned type) {
     const unsigned buttons = type & MB_BUTTON_MASK;
@@ -59,7 +59,7 @@ QMessageBox::Icon IconOf(unsigned type) {
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type,
                const QString& detail) {
     if (g_recorder != nullptr) {
-        MessageBoxRecorder::Box box;
+        CMessageBoxRecorder::Box box;
         box.caption = caption;
         box.text = text;
         box.detail = detail;
@@ -89,19 +89,19 @@ int AppMessageBox(const QString& text, unsigned type, const QString& detail) {
     return MessageBox(owner, text, CWinApp::AppName(), type, detail);
 }
 
-MessageBoxRecorder::MessageBoxRecorder() : m_previous(g_recorder) {
+CMessageBoxRecorder::CMessageBoxRecorder() : m_previous(g_recorder) {
     g_recorder = this;
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() {
+CMessageBoxRecorder::~CMessageBoxRecorder() {
     g_recorder = m_previous;
 }
 
-MessageBoxRecorder* MessageBoxRecorder::Active() {
+CMessageBoxRecorder* CMessageBoxRecorder::Active() {
     return g_recorder;
 }
 
-int MessageBoxRecorder::Record(const Box& box) {
+int CMessageBoxRecorder::Record(const Box& box) {
     m_boxes.push_back(box);
     if (m_callback) {
         m_callback(box);

@@ -35,7 +35,7 @@ int AppMessageBox(const QString& text, unsigned type, const QString& detail = QS
 // answered from the script (or with its first button when the script is
 // empty), so a test never waits on a modal window. Recorders nest; the
 // newest one takes the boxes.
-class MessageBoxRecorder {
+class CMessageBoxRecorder {
 public:
     struct Box {
         QString caption;
@@ -47,10 +47,10 @@ public:
         unsigned Icon() const { return type & MB_ICON_MASK; }
     };
 
-    MessageBoxRecorder();
-    ~MessageBoxRecorder();
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+    CMessageBoxRecorder();
+    ~CMessageBoxRecorder();
+    CMessageBoxRecorder(const CMessageBoxRecorder&) = delete;
+    CMessageBoxRecorder& operator=(const CMessageBoxRecorder&) = delete;
 
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
     // Called with each box as it comes; lets a test act while the box would
@@ -61,11 +61,11 @@ public:
     void Clear() { m_boxes.clear(); }
 
     // Used by MessageBox.
-    static MessageBoxRecorder* Active();
+    static CMessageBoxRecorder* Active();
     int Record(const Box& box);
 
 private:
-    MessageBoxRecorder* m_previous;
+    CMessageBoxRecorder* m_previous;
     std::vector<Box> m_boxes;
     std::deque<int> m_answers;
     std::function<void(const Box&)> m_callback;

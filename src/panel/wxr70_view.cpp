@@ -596,17 +596,17 @@ bool CWXR70View::CompareWith(const QString& path) {
                           fw::MB_OK | fw::MB_ICONEXCLAMATION);
         return false;
     }
-    const SettingsFile::Decoded decoded = SettingsFile::Decode(bytes.data(), bytes.size());
+    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(bytes.data(), bytes.size());
     switch (decoded.status) {
-        case SettingsFile::Status::kOk:
+        case CSettingsFile::Status::kOk:
             break;
-        case SettingsFile::Status::kHeaderMismatch:
+        case CSettingsFile::Status::kHeaderMismatch:
             fw::AppMessageBox(QString::fromStdString(
                                   res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path.toStdString(),
                                                   res::LoadText(res::IDS_APP_NAME))),
                               fw::MB_OK);
             return false;
-        case SettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kTruncated:
             fw::AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
                               fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
@@ -667,11 +667,11 @@ QString CWXR70View::GoldenValueText(const Binding& radio, int value) const {
 void CWXR70View::ShowComparison(bool force) {
     std::vector<int> differing;
     if (m_golden) {
-        SettingsFile::Values now{};
+        CSettingsFile::Values now{};
         for (int i = 0; i < kSettingCount; ++i) {
             now[static_cast<size_t>(i)] = m_session.GetValue(i);
         }
-        differing = SettingsFile::Differences(*m_golden, now, SettingsFile::Against::kCamera);
+        differing = CSettingsFile::Differences(*m_golden, now, CSettingsFile::Against::kCamera);
     }
     if (!force && differing == m_differing) {
         return;

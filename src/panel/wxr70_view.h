@@ -138,7 +138,7 @@ private:
     QLineEdit* m_entry = nullptr;
     int m_entryBar = 0;
     // The file the form is compared with, by its name, and its values.
-    std::optional<SettingsFile::Values> m_golden;
+    std::optional<CSettingsFile::Values> m_golden;
     QString m_goldenName;
     std::vector<int> m_differing;
     CGoldenMarks* m_marks = nullptr;

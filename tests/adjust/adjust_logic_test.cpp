@@ -54,11 +54,11 @@ TEST(RegisterCommandTest, BuildsTheFourteenCharactersOrRefusesTheValue) {
 }
 
 TEST(RegisterCommandTest, ReadsTheByteInTheReplysFirstTwoCharacters) {
-    EXPECT_EQ(WireFormat::ReplyByte("5A3C00"), 0x5A);
-    EXPECT_EQ(WireFormat::ReplyByte("ff0000"), 0xFF);
-    EXPECT_EQ(WireFormat::ReplyByte("0"), 0);
-    EXPECT_EQ(WireFormat::ReplyByte(""), 0);
-    EXPECT_EQ(WireFormat::ReplyByte("7G"), 7);
+    EXPECT_EQ(CWireFormat::ReplyByte("5A3C00"), 0x5A);
+    EXPECT_EQ(CWireFormat::ReplyByte("ff0000"), 0xFF);
+    EXPECT_EQ(CWireFormat::ReplyByte("0"), 0);
+    EXPECT_EQ(CWireFormat::ReplyByte(""), 0);
+    EXPECT_EQ(CWireFormat::ReplyByte("7G"), 7);
 }
 
 TEST(AdjustmentStepTest, SensitivityDecisions) {

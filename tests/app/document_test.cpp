@@ -124,13 +124,13 @@ TEST_F(DocTest, SavingADocumentNamedAfterAForeignFileAsksWhereFirst) {
     EXPECT_EQ(doc->GetPathName(), path);
 
     // Cancelling the file dialog saves nothing.
-    fw::FileDialogScript cancel([](const fw::FileDialogRequest&) { return QString(); });
+    fw::CFileDialogScript cancel([](const fw::FileDialogRequest&) { return QString(); });
     EXPECT_FALSE(doc->DoFileSave());
     ASSERT_EQ(cancel.Requests().size(), 1u);
     EXPECT_EQ(ReadFile(path), foreign);
 
     const QString elsewhere = dir.filePath("ours.wx");
-    fw::FileDialogScript choose([&](const fw::FileDialogRequest&) { return elsewhere; });
+    fw::CFileDialogScript choose([&](const fw::FileDialogRequest&) { return elsewhere; });
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(ReadFile(path), foreign);
     EXPECT_EQ(ReadFile(elsewhere).size(), 332);
@@ -238,7 +238,7 @@ TEST_F(DocTest, ReplacingAModifiedDocumentAsksFirst) {
     doc->SetModifiedFlag();
     boxes.Clear();
     boxes.QueueAnswer(IDYES);
-    fw::FileDialogScript files([&](const fw::FileDialogRequest&) { return dir.filePath("kept"); });
+    fw::CFileDialogScript files([&](const fw::FileDialogRequest&) { return dir.filePath("kept"); });
     ASSERT_NE(app->OpenDocumentFile(other), nullptr);
     EXPECT_TRUE(QFile::exists(dir.filePath("kept.wx")));
     EXPECT_EQ(doc->GetPathName(), other);
@@ -341,7 +341,7 @@ TEST_F(DocTest, ASaveOntoAFullDeviceOrReadOnlyFolderSaysWhyAndKeepsTheOldFile) {
         FillImage(2);
         ASSERT_TRUE(doc->DoSave(path));
         const QByteArray old = ReadFile(path);
-        ASSERT_EQ(old.size(), static_cast<int>(SettingsFile::kFileSize));
+        ASSERT_EQ(old.size(), static_cast<int>(CSettingsFile::kFileSize));
         ASSERT_TRUE((mount.*c.spoil)());
         FillImage(7);
         doc->SetModifiedFlag();

@@ -61,7 +61,7 @@ TEST_F(StartupTest, LibraryPathAlwaysReadsAndShowsNoComPort) {
     setenv("WXLM_SIM_MODEL", "410", 1);
     setenv("WXLM_SIM_BAUD", "0", 1);
     setenv("WXLM_SIM_FAULTS", "", 1);
-    fw::FileDialogScript files(
+    fw::CFileDialogScript files(
         [](const fw::FileDialogRequest&) { return QString::fromStdString(SimLibraryPath()); });
     auto app = Start(Drive([](CSelect& dlg) {
         Click(dlg, IDC_SEL_LM410);
@@ -223,14 +223,14 @@ TEST_F(StartupTest, StoredDevicePathsMapComPorts) {
 
 TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
     const CCamera defaults;
-    SettingsFile::Values values{};
+    CSettingsFile::Values values{};
     for (int i = 0; i < kSettingCount; ++i) {
         values[i] = defaults.GetValue(i);
     }
     values[20] = 1;
     const std::string path = testing::TempDir() + "startup.wx";
     std::string error;
-    ASSERT_TRUE(platform::WriteFileAtomically(path, SettingsFile::Encode(values), error));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, CSettingsFile::Encode(values), error));
 
     auto app = Start(EnterAtOnce(), {QString::fromStdString(path)});
     ASSERT_NE(app, nullptr);

@@ -10,8 +10,8 @@
 
 namespace {
 
-SettingsFile::Values Numbered() {
-    SettingsFile::Values v;
+CSettingsFile::Values Numbered() {
+    CSettingsFile::Values v;
     for (int i = 0; i < kSettingCount; ++i) {
         v[static_cast<size_t>(i)] = 1000 + i;
     }
@@ -23,14 +23,14 @@ std::vector<uint8_t> Bytes(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-SettingsFile::Decoded Decode(const std::vector<uint8_t>& bytes) {
-    return SettingsFile::Decode(bytes.data(), bytes.size());
+CSettingsFile::Decoded Decode(const std::vector<uint8_t>& bytes) {
+    return CSettingsFile::Decode(bytes.data(), bytes.size());
 }
 
 }  // namespace
 
 TEST(SettingsFile, WritesLengthHeaderAndLittleEndianValues) {
-    const auto bytes = SettingsFile::Encode(Numbered());
+    const auto bytes = CSettingsFile::Encode(Numbered());
     ASSERT_EQ(bytes.size(), 332u);
     EXPECT_EQ(bytes[0], 0x17);
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 24), "WX-R70 Data Version1.00");
@@ -43,12 +43,12 @@ TEST(SettingsFile, WritesLengthHeaderAndLittleEndianValues) {
     EXPECT_EQ(bytes[39], 0xFF);
 
     const auto decoded = Decode(bytes);
-    ASSERT_EQ(decoded.status, SettingsFile::Status::kOk);
+    ASSERT_EQ(decoded.status, CSettingsFile::Status::kOk);
     EXPECT_EQ(decoded.values, Numbered());
 }
 
 TEST(SettingsFile, AcceptsTheLongLengthAndWideForms) {
-    const auto plain = SettingsFile::Encode(Numbered());
+    const auto plain = CSettingsFile::Encode(Numbered());
     const std::vector<uint8_t> values(plain.begin() + 24, plain.end());
     const std::string header = "WX-R70 Data Version1.00";
 
@@ -64,7 +64,7 @@ TEST(SettingsFile, AcceptsTheLongLengthAndWideForms) {
     for (auto* form : {&longForm, &veryLong, &wide}) {
         form->insert(form->end(), values.begin(), values.end());
         const auto decoded = Decode(*form);
-        EXPECT_EQ(decoded.status, SettingsFile::Status::kOk);
+        EXPECT_EQ(decoded.status, CSettingsFile::Status::kOk);
         EXPECT_EQ(decoded.values, Numbered());
     }
 }
@@ -75,27 +75,27 @@ TEST(SettingsFile, HeaderMustMatchExactly) {
         auto bytes = Bytes(std::string(1, static_cast<char>(strlen(header))) + header);
         bytes.resize(bytes.size() + 77 * 4);
         const auto decoded = Decode(bytes);
-        EXPECT_EQ(decoded.status, SettingsFile::Status::kHeaderMismatch) << header;
+        EXPECT_EQ(decoded.status, CSettingsFile::Status::kHeaderMismatch) << header;
         EXPECT_EQ(decoded.header, header);
     }
 }
 
 TEST(SettingsFile, ShortFilesAreTruncated) {
-    const auto full = SettingsFile::Encode(Numbered());
+    const auto full = CSettingsFile::Encode(Numbered());
     for (size_t size : {size_t{0}, size_t{1}, size_t{23}, size_t{24}, size_t{331}}) {
-        const auto decoded = SettingsFile::Decode(full.data(), size);
-        EXPECT_EQ(decoded.status, SettingsFile::Status::kTruncated) << size;
+        const auto decoded = CSettingsFile::Decode(full.data(), size);
+        EXPECT_EQ(decoded.status, CSettingsFile::Status::kTruncated) << size;
     }
     // A length that claims more than the file holds is refused, not read past the end.
     const std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'W'};
-    EXPECT_EQ(Decode(huge).status, SettingsFile::Status::kTruncated);
+    EXPECT_EQ(Decode(huge).status, CSettingsFile::Status::kTruncated);
 }
 
 TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {
     CCamInfo image;
     const int before15 = image.GetValue(15);
     const int before60 = image.GetValue(60);
-    SettingsFile::LoadWritable(Numbered(), image);
+    CSettingsFile::LoadWritable(Numbered(), image);
     EXPECT_EQ(image.GetValue(0), 1000);
     EXPECT_EQ(image.GetValue(47), 1047);
     EXPECT_EQ(image.GetValue(15), before15);
@@ -105,21 +105,21 @@ TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {
 TEST(SettingsFile, DifferencesAgainstTheCameraLeaveOutWhatItNeverTells) {
     const int reserved = kSettingCount - 1;  // no flag: the camera is never asked
     ASSERT_EQ(GetSettingRow(reserved).flags, 0);
-    SettingsFile::Values golden{};
-    SettingsFile::Values other = golden;
+    CSettingsFile::Values golden{};
+    CSettingsFile::Values other = golden;
     other[6] = 12;    // GAIN LEVEL, written and read
     other[15] = 300;  // Adjust GAIN, read only
     other[reserved] = 1;
     struct Case {
-        SettingsFile::Against against;
+        CSettingsFile::Against against;
         std::vector<int> differ;
     };
     const Case cases[] = {
-        {SettingsFile::Against::kFile, {6, 15, reserved}},
-        {SettingsFile::Against::kCamera, {6, 15}},
+        {CSettingsFile::Against::kFile, {6, 15, reserved}},
+        {CSettingsFile::Against::kCamera, {6, 15}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SettingsFile::Differences(golden, other, c.against), c.differ);
-        EXPECT_TRUE(SettingsFile::Differences(other, other, c.against).empty());
+        EXPECT_EQ(CSettingsFile::Differences(golden, other, c.against), c.differ);
+        EXPECT_TRUE(CSettingsFile::Differences(other, other, c.against).empty());
     }
 }

@@ -75,11 +75,11 @@ TEST_F(Cli, SettingsFileRoundTrip) {
 
 TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
     sim::PtyCamera cam(sim::CameraConfig{});
-    auto bytes = SettingsFile::Encode(SettingsFile::Values{});
+    auto bytes = CSettingsFile::Encode(CSettingsFile::Values{});
     Write("good.wx", bytes);
     bytes.resize(200);
     Write("short.wx", bytes);
-    auto other = SettingsFile::Encode(SettingsFile::Values{});
+    auto other = CSettingsFile::Encode(CSettingsFile::Values{});
     other[5] = 'x';
     Write("other.wx", other);
 
@@ -230,7 +230,7 @@ TEST_F(Cli, OnlyRegularFilesAreReadAndNoneIsReadWhole) {
     ASSERT_EQ(mkfifo(File("pipe.wx").c_str(), 0644), 0);  // no writer: opening it would wait
     // A good file followed by two gigabytes of nothing: only the start is
     // read, and what lies beyond the settings is ignored.
-    Write("huge.wx", SettingsFile::Encode(SettingsFile::Values{}));
+    Write("huge.wx", CSettingsFile::Encode(CSettingsFile::Values{}));
     ASSERT_EQ(truncate(File("huge.wx").c_str(), 2LL << 30), 0);
     sim::PtyCamera cam(sim::CameraConfig{});
     struct Case {
@@ -283,7 +283,7 @@ TEST_F(Cli, SavingGoesThroughLinksAndNeverReplacesASpecialFile) {
 
     ASSERT_EQ(symlink("real.wx", File("link.wx").c_str()), 0);
     ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("link.wx")}).status, 0);
-    EXPECT_EQ(Slurp(File("real.wx")).size(), SettingsFile::kFileSize);
+    EXPECT_EQ(Slurp(File("real.wx")).size(), CSettingsFile::kFileSize);
     ASSERT_EQ(lstat(File("link.wx").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
@@ -308,7 +308,7 @@ TEST_F(Cli, ASaveOntoAFullDeviceOrReadOnlyFolderKeepsTheOldFile) {
         const std::string path = mount.Path("day.wx");
         ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", path}).status, 0);
         const std::string old = Slurp(path);
-        ASSERT_EQ(old.size(), SettingsFile::kFileSize);
+        ASSERT_EQ(old.size(), CSettingsFile::kFileSize);
         ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "200"}).status, 0);
         ASSERT_TRUE((mount.*c.spoil)());
 

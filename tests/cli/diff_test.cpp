@@ -23,17 +23,17 @@ protected:
         ASSERT_EQ(Run({"--port", camera.SlavePath(), "read-all", "-o", File("camera.wx")}).status,
                   0);
         const std::string bytes = clitest::Slurp(File("camera.wx"));
-        const SettingsFile::Decoded d =
-            SettingsFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        ASSERT_EQ(d.status, SettingsFile::Status::kOk);
-        SettingsFile::Values changed = d.values;
+        const CSettingsFile::Decoded d =
+            CSettingsFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_EQ(d.status, CSettingsFile::Status::kOk);
+        CSettingsFile::Values changed = d.values;
         changed[4] = 200;
         changed[20] = 1;
-        Write("changed.wx", SettingsFile::Encode(changed));
+        Write("changed.wx", CSettingsFile::Encode(changed));
         // Setting 76 is in files but never read from a camera.
-        SettingsFile::Values reserved = d.values;
+        CSettingsFile::Values reserved = d.values;
         reserved[76] = 9;
-        Write("reserved.wx", SettingsFile::Encode(reserved));
+        Write("reserved.wx", CSettingsFile::Encode(reserved));
         Write("short.wx", {0x17, 'W'});
         camera.Core().ClearRecord();
     }

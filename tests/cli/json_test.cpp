@@ -78,10 +78,10 @@ TEST_F(Cli, JsonSaysWhatTheLinesSay) {
     const std::string port = camera.SlavePath();
     ASSERT_EQ(Run({"--port", port, "set", "BLACK LEVEL", "77"}).status, 0);
     ASSERT_EQ(Run({"--port", port, "read-all", "-o", File("a.wx")}).status, 0);
-    SettingsFile::Values values{};
+    CSettingsFile::Values values{};
     values[14] = -5;  // a negative number stays a number
     values[21] = 255;
-    Write("b.wx", SettingsFile::Encode(values));
+    Write("b.wx", CSettingsFile::Encode(values));
 
     struct Case {
         std::vector<std::string> args;

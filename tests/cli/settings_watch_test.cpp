@@ -8,18 +8,18 @@
 
 #include "camera/setting_table.h"
 
-// How a failed check shows a change; found beside SettingsWatch, where
+// How a failed check shows a change; found beside CSettingsWatch, where
 // GoogleTest looks for it.
-void PrintTo(const SettingsWatch::Change& c, std::ostream* os) {
+void PrintTo(const CSettingsWatch::Change& c, std::ostream* os) {
     *os << "{" << c.index << ", " << c.before << ", " << c.now << "}";
 }
 
 namespace {
 
-using Change = SettingsWatch::Change;
+using Change = CSettingsWatch::Change;
 
-SettingsFile::Values With(std::initializer_list<std::pair<int, int32_t>> changes,
-                          SettingsFile::Values values = {}) {
+CSettingsFile::Values With(std::initializer_list<std::pair<int, int32_t>> changes,
+                           CSettingsFile::Values values = {}) {
     for (const auto& [index, value] : changes) {
         values[static_cast<size_t>(index)] = value;
     }
@@ -27,7 +27,7 @@ SettingsFile::Values With(std::initializer_list<std::pair<int, int32_t>> changes
 }
 
 TEST(SettingsWatch, TheFirstReadOnlySetsWhatLaterReadsAreComparedWith) {
-    SettingsWatch watch;
+    CSettingsWatch watch;
     EXPECT_TRUE(watch.Take(With({{20, 1}, {21, 77}})).empty());
     EXPECT_TRUE(watch.Take(With({{20, 1}, {21, 77}})).empty());
     EXPECT_EQ(watch.Take(With({{20, 0}, {21, 78}})),
@@ -37,7 +37,7 @@ TEST(SettingsWatch, TheFirstReadOnlySetsWhatLaterReadsAreComparedWith) {
 }
 
 TEST(SettingsWatch, AgainstAFileTheFileIsWhatEveryChangeIsShownBeside) {
-    SettingsWatch watch(With({{20, 1}, {21, 128}}));
+    CSettingsWatch watch(With({{20, 1}, {21, 128}}));
     // First read: every difference from the file.
     EXPECT_EQ(watch.Take(With({{20, 1}, {21, 77}, {4, 9}})),
               (std::vector<Change>{{4, 0, 9}, {21, 128, 77}}));
@@ -51,23 +51,23 @@ TEST(SettingsWatch, AgainstAFileTheFileIsWhatEveryChangeIsShownBeside) {
 // is never a difference.
 TEST(SettingsWatch, OnlyTheSettingsTheCameraIsReadForAreCompared) {
     ASSERT_EQ(GetSettingRow(kSetReserved).flags & kReadFlag, 0);
-    SettingsWatch watch(With({{kSetReserved, 5}}));
+    CSettingsWatch watch(With({{kSetReserved, 5}}));
     EXPECT_TRUE(watch.Take(With({})).empty());
     EXPECT_TRUE(watch.Take(With({{kSetReserved, 6}})).empty());
 }
 
 TEST(SettingsWatch, LinesAndJsonNameTheSettingAndWhatItIsComparedWith) {
     const Change change{8, 0, 1};
-    EXPECT_EQ(SettingsWatch().Line("T", change), "T\t8\tTRIGGER POLARITY\t0\t1\n");
-    EXPECT_EQ(SettingsWatch().JsonLine("T", change),
+    EXPECT_EQ(CSettingsWatch().Line("T", change), "T\t8\tTRIGGER POLARITY\t0\t1\n");
+    EXPECT_EQ(CSettingsWatch().JsonLine("T", change),
               "{\"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", \"before\": 0, "
               "\"value\": 1}\n");
-    EXPECT_EQ(SettingsWatch(SettingsFile::Values{}).JsonLine("T", change),
+    EXPECT_EQ(CSettingsWatch(CSettingsFile::Values{}).JsonLine("T", change),
               "{\"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", \"file\": 0, "
               "\"value\": 1}\n");
-    EXPECT_TRUE(std::regex_match(SettingsWatch::Now(),
+    EXPECT_TRUE(std::regex_match(CSettingsWatch::Now(),
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
-        << SettingsWatch::Now();
+        << CSettingsWatch::Now();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 std::string Frame(const std::string& message) {
-    const WireFormat::CommandFrame frame = WireFormat::Frame(message);
+    const CWireFormat::CommandFrame frame = CWireFormat::Frame(message);
     return std::string(frame.bytes.begin(), frame.bytes.begin() + frame.length);
 }
 
@@ -36,7 +36,7 @@ TEST(ProtocolFormat, ChecksumsOfKnownFrames) {
               "\x02\x03"
               "FA");
     EXPECT_EQ(Frame("040000").substr(8), "D6");
-    const std::string longest(WireFormat::kMaxMessage, 'A');
+    const std::string longest(CWireFormat::kMaxMessage, 'A');
     EXPECT_EQ(Frame(longest).size(), longest.size() + 4);
     EXPECT_EQ(Frame(longest).substr(1, longest.size()), longest);
 }
@@ -68,18 +68,18 @@ TEST(ProtocolFormat, ReadBackUndoesTheByteOrder) {
     // give the number that was written.
     for (int max : {1, 255, 1024, 65535, 0x123456}) {
         for (int value : {0, 1, max / 3, max}) {
-            const int sent = WireFormat::AdjustByteOrder(0x01, 0, max, value);
+            const int sent = CWireFormat::AdjustByteOrder(0x01, 0, max, value);
             const int masked = sent & 0xFFFFFF;
-            EXPECT_EQ(WireFormat::AdjustByteOrder(0x81, 0, max, masked), value) << max;
+            EXPECT_EQ(CWireFormat::AdjustByteOrder(0x81, 0, max, masked), value) << max;
         }
     }
-    EXPECT_EQ(WireFormat::AdjustByteOrder(0x90, 0, 0xFFFF, 0x1234), 0x1234);
+    EXPECT_EQ(CWireFormat::AdjustByteOrder(0x90, 0, 0xFFFF, 0x1234), 0x1234);
 }
 
 TEST(ProtocolFormat, HexToIntAcceptsEitherCase) {
-    EXPECT_EQ(WireFormat::LeadingHex("d6"), 0xD6);
-    EXPECT_EQ(WireFormat::LeadingHex("D6"), 0xD6);
-    EXPECT_EQ(WireFormat::LeadingHex("0400"), 0x400);
+    EXPECT_EQ(CWireFormat::LeadingHex("d6"), 0xD6);
+    EXPECT_EQ(CWireFormat::LeadingHex("D6"), 0xD6);
+    EXPECT_EQ(CWireFormat::LeadingHex("0400"), 0x400);
 }
 
 // The adjustment window takes whatever a reply starts with; the panel's
@@ -96,19 +96,19 @@ TEST(ProtocolFormat, ReplyByteLenientAndChecked) {
         {" 7", 0, -1},          {"\xB1\xB2", 0, -1},    {"123", 0x12, 0x12},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WireFormat::ReplyByte(c.reply), c.lenient) << '"' << c.reply << '"';
-        EXPECT_EQ(WireFormat::CheckedReplyByte(c.reply), c.checked) << '"' << c.reply << '"';
+        EXPECT_EQ(CWireFormat::ReplyByte(c.reply), c.lenient) << '"' << c.reply << '"';
+        EXPECT_EQ(CWireFormat::CheckedReplyByte(c.reply), c.checked) << '"' << c.reply << '"';
     }
-    EXPECT_EQ(WireFormat::LeadingHex("12X4"), 0x12);
-    EXPECT_EQ(WireFormat::LeadingHex("FFFF", 3), 0xFFF);
+    EXPECT_EQ(CWireFormat::LeadingHex("12X4"), 0x12);
+    EXPECT_EQ(CWireFormat::LeadingHex("FFFF", 3), 0xFFF);
 }
 
 TEST(ProtocolFormat, HexByteIsTwoUpperCaseDigits) {
     const std::pair<uint8_t, const char*> cases[] = {{0x00, "00"}, {0x05, "05"}, {0x0A, "0A"},
                                                      {0x5A, "5A"}, {0xA0, "A0"}, {0xFF, "FF"}};
     for (const auto& [byte, text] : cases) {
-        EXPECT_EQ(WireFormat::HexByte(byte), text);
-        EXPECT_EQ(WireFormat::CheckedReplyByte(WireFormat::HexByte(byte)), byte);
+        EXPECT_EQ(CWireFormat::HexByte(byte), text);
+        EXPECT_EQ(CWireFormat::CheckedReplyByte(CWireFormat::HexByte(byte)), byte);
     }
 }
 
@@ -138,7 +138,7 @@ TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
         {Frame("ZZ0000"), 10, kErrNone},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WireFormat::CheckReply(Bytes(c.frame, c.length)), c.result) << c.frame;
+        EXPECT_EQ(CWireFormat::CheckReply(Bytes(c.frame, c.length)), c.result) << c.frame;
     }
 }
 

@@ -260,7 +260,7 @@ TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
 
         // The library's own read, into a buffer that held something before.
         std::vector<uint8_t> buffer(8, 0xAA);
-        const std::optional<uint32_t> got = ClSerialLibrary::Instance().Read(buffer.data(), 4, 10);
+        const std::optional<uint32_t> got = CClSerialLibrary::Instance().Read(buffer.data(), 4, 10);
         if (std::string(c.readCount) == "hollow") {
             EXPECT_EQ(got, std::optional<uint32_t>(4));
             EXPECT_EQ(buffer, (std::vector<uint8_t>{0, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA}));

@@ -7,24 +7,24 @@
 namespace {
 
 TEST(CommandHistory, KeepsTheNewestDistinctMessagesUpToItsCapacity) {
-    static_assert(CommandHistory::kCapacity >= 20);
-    CommandHistory h;
+    static_assert(CCommandHistory::kCapacity >= 20);
+    CCommandHistory h;
     h.Add("");  // nothing to recall
     EXPECT_EQ(h.Size(), 0u);
-    for (size_t i = 0; i < CommandHistory::kCapacity + 5; ++i) {
+    for (size_t i = 0; i < CCommandHistory::kCapacity + 5; ++i) {
         h.Add("M" + std::to_string(i));
         h.Add("M" + std::to_string(i));  // repeated at once: kept once
     }
-    ASSERT_EQ(h.Size(), CommandHistory::kCapacity);
-    EXPECT_EQ(h.At(0), "M" + std::to_string(CommandHistory::kCapacity + 4));
-    EXPECT_EQ(h.At(CommandHistory::kCapacity - 1), "M5");
+    ASSERT_EQ(h.Size(), CCommandHistory::kCapacity);
+    EXPECT_EQ(h.At(0), "M" + std::to_string(CCommandHistory::kCapacity + 4));
+    EXPECT_EQ(h.At(CCommandHistory::kCapacity - 1), "M5");
     // A message repeated later, not at once, is a new entry.
     h.Add("M6");
     EXPECT_EQ(h.At(0), "M6");
 }
 
 TEST(CommandHistory, StepsBackAndForthAndGivesBackTheTypedText) {
-    CommandHistory h;
+    CCommandHistory h;
     std::string shown;
     EXPECT_FALSE(h.Older("typed", shown));
     EXPECT_FALSE(h.Newer(shown));

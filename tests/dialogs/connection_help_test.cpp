@@ -135,7 +135,7 @@ TEST_F(ConnectionHelp, ABoxForAPortThatWillNotOpenKeepsItsTextAndSaysWhyInItsDet
         // Held here; another program holding it is named in the platform's tests.
         {4, camera.SlavePath() + " is in use by another program."},
     };
-    fw::MessageBoxRecorder boxes;
+    fw::CMessageBoxRecorder boxes;
     for (const Case& c : cases) {
         boxes.Clear();
         EXPECT_EQ(session.ConnectPort(c.port, 9600), -kErrCannotOpen);
@@ -161,7 +161,7 @@ TEST_F(ConnectionHelp, AnUnreadableDeviceNamesWhoMayOpenIt) {
     dlg.Create();
     const QString prefix = QString::fromStdString(camera.SlavePath() + " may be opened only by");
     EXPECT_TRUE(Tip(dlg, 5).contains("\n" + prefix)) << Tip(dlg, 5).toStdString();
-    fw::MessageBoxRecorder boxes;
+    fw::CMessageBoxRecorder boxes;
     EXPECT_EQ(session.ConnectPort(5, 9600), -kErrCannotOpen);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, QString(kCannotOpen));

@@ -49,7 +49,7 @@ protected:
 
     QTemporaryDir dir;
     TextDoc doc;
-    fw::MessageBoxRecorder boxes;
+    fw::CMessageBoxRecorder boxes;
 };
 
 TEST_F(DocumentTest, ANewDocumentIsUntitledAndUnmodified) {
@@ -61,7 +61,7 @@ TEST_F(DocumentTest, ANewDocumentIsUntitledAndUnmodified) {
 }
 
 TEST_F(DocumentTest, SaveAsAsksForANameAddsTheExtensionAndTakesTheName) {
-    fw::FileDialogScript dialogs([&](const fw::FileDialogRequest& r) {
+    fw::CFileDialogScript dialogs([&](const fw::FileDialogRequest& r) {
         EXPECT_EQ(r.kind, fw::FileDialogRequest::Kind::kSave);
         EXPECT_EQ(r.filter, QString("Text Files (*.wx);;All Files (*)"));
         return dir.filePath("settings");
@@ -76,7 +76,7 @@ TEST_F(DocumentTest, SaveAsAsksForANameAddsTheExtensionAndTakesTheName) {
 }
 
 TEST_F(DocumentTest, CancelledSaveAsChangesNothing) {
-    fw::FileDialogScript dialogs([](const fw::FileDialogRequest&) { return QString(); });
+    fw::CFileDialogScript dialogs([](const fw::FileDialogRequest&) { return QString(); });
     doc.SetModifiedFlag();
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_TRUE(doc.IsModified());

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(MessageBoxRecorder, RecordsEachBoxAndAnswersFromTheScript) {
-    fw::MessageBoxRecorder boxes;
+    fw::CMessageBoxRecorder boxes;
     boxes.QueueAnswer(res::IDNO);
     QWidget owner;
 
@@ -29,9 +29,9 @@ TEST(MessageBoxRecorder, RecordsEachBoxAndAnswersFromTheScript) {
 }
 
 TEST(MessageBoxRecorder, TheNewestRecorderTakesTheBoxesUntilItEnds) {
-    fw::MessageBoxRecorder outer;
+    fw::CMessageBoxRecorder outer;
     {
-        fw::MessageBoxRecorder inner;
+        fw::CMessageBoxRecorder inner;
         fw::MessageBox(nullptr, "inner", "c", fw::MB_OK);
         EXPECT_EQ(inner.Boxes().size(), 1u);
     }
@@ -41,7 +41,7 @@ TEST(MessageBoxRecorder, TheNewestRecorderTakesTheBoxesUntilItEnds) {
 }
 
 TEST(MessageBoxRecorder, AppBoxesCarryTheApplicationName) {
-    fw::MessageBoxRecorder boxes;
+    fw::CMessageBoxRecorder boxes;
     fw::AppMessageBox("text", fw::MB_OK);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));

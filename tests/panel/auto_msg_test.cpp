@@ -163,7 +163,7 @@ TEST_F(PanelTest, APollThatFailsEndsTheWaitWithOneBox) {
     Show({{25, 1}});
     int open = 0;
     int deepest = 0;
-    boxes.OnBox([&](const fw::MessageBoxRecorder::Box&) {
+    boxes.OnBox([&](const fw::CMessageBoxRecorder::Box&) {
         ++open;
         deepest = std::max(deepest, open);
         QTest::qWait(600);

@@ -24,14 +24,14 @@ protected:
     // A settings file of what the camera holds now, with some values changed.
     QString Golden(std::initializer_list<std::pair<int, int>> changes,
                    const char* name = "golden.wx") {
-        SettingsFile::Values values{};
+        CSettingsFile::Values values{};
         for (int i = 0; i < kSettingCount; ++i) {
             values[static_cast<size_t>(i)] = app->Session().GetValue(i);
         }
         for (const auto& [index, value] : changes) {
             values[static_cast<size_t>(index)] = value;
         }
-        return Write(name, SettingsFile::Encode(values));
+        return Write(name, CSettingsFile::Encode(values));
     }
     QString Write(const char* name, const std::vector<uint8_t>& bytes) {
         const QString path = folder.filePath(name);
@@ -56,7 +56,7 @@ TEST_F(CompareTest, MarksWhatDiffersAndFollowsEveryChange) {
     StartWith(kModelLM730);
     Show({{1, 4}, {6, 12}});
     const QString golden = Golden({{1, 2}, {6, 128}});
-    fw::FileDialogScript dialog([&](const fw::FileDialogRequest&) { return golden; });
+    fw::CFileDialogScript dialog([&](const fw::FileDialogRequest&) { return golden; });
     Choose();
     EXPECT_TRUE(Sent().empty()) << "a comparison asks nothing of the camera";
     EXPECT_EQ(view->Differing(), (std::vector<int>{1, 6}));

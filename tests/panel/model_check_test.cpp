@@ -16,7 +16,7 @@ class ModelCheckTest : public PanelTest {
 protected:
     // Starts as chosen against a camera that calls itself name, answering
     // a box with answer; the boxes shown while starting.
-    std::vector<fw::MessageBoxRecorder::Box> StartNamed(int chosen, const char* name, int answer) {
+    std::vector<fw::CMessageBoxRecorder::Box> StartNamed(int chosen, const char* name, int answer) {
         const size_t before = boxes.Boxes().size();
         boxes.QueueAnswer(answer);
         sim::CameraConfig config;
@@ -30,7 +30,7 @@ protected:
             Click(dlg, radio);
             QTest::keyClick(&dlg, Qt::Key_Return);
         }));
-        const std::vector<fw::MessageBoxRecorder::Box> shown(
+        const std::vector<fw::CMessageBoxRecorder::Box> shown(
             boxes.Boxes().begin() + static_cast<std::ptrdiff_t>(before), boxes.Boxes().end());
         EXPECT_NE(app, nullptr);
         if (app != nullptr) {

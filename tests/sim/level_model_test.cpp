@@ -120,7 +120,7 @@ public:
         if (reply.empty()) {
             return false;
         }
-        data = WireFormat::ReplyByte(reply);
+        data = CWireFormat::ReplyByte(reply);
         return true;
     }
     bool WriteSensitivity(int value) override {

@@ -81,12 +81,12 @@ int CameraFailure(const CCamera& camera) {
     return kExitCamera;
 }
 
-void Print(const SettingsReport& report, bool json) {
+void Print(const CSettingsReport& report, bool json) {
     Out(json ? report.Json() : report.Lines());
 }
 
 void PrintValues(const std::vector<int>& values, bool json) {
-    SettingsReport report({"value"});
+    CSettingsReport report({"value"});
     for (int i = 0; i < kSettingCount; ++i) {
         report.Add(i, {values[static_cast<size_t>(i)]});
     }
@@ -94,7 +94,7 @@ void PrintValues(const std::vector<int>& values, bool json) {
 }
 
 // Reads and checks a settings file before any camera is touched.
-bool LoadSettingsFile(const std::string& path, SettingsFile::Values& values) {
+bool LoadSettingsFile(const std::string& path, CSettingsFile::Values& values) {
     std::string message;
     if (::LoadSettingsFile(path, values, message) != SettingsFileProblem::kNone) {
         std::fprintf(stderr, "wxlm-cli: %s\n", message.c_str());
@@ -152,7 +152,7 @@ int ReadAll(CCamera& camera, const std::string& file, bool json) {
         PrintValues(values, json);
         return kExitOk;
     }
-    SettingsFile::Values values{};
+    CSettingsFile::Values values{};
     for (int i = 0; i < kSettingCount; ++i) {
         values[static_cast<size_t>(i)] = camera.GetValue(i);
     }
@@ -164,7 +164,7 @@ int ReadAll(CCamera& camera, const std::string& file, bool json) {
     return kExitOk;
 }
 
-int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values& fileValues) {
+int RunOnCamera(CCamera& camera, const CliOptions& o, const CSettingsFile::Values& fileValues) {
     switch (o.command) {
         case CliOptions::Command::kSend:
             return Succeeded(camera, camera.DeliverMessage(o.message));
@@ -177,7 +177,7 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values
         case CliOptions::Command::kReadAll:
             return ReadAll(camera, o.file, o.json);
         case CliOptions::Command::kWriteAll:
-            SettingsFile::LoadWritable(fileValues, camera);
+            CSettingsFile::LoadWritable(fileValues, camera);
             return Succeeded(camera, camera.WriteAll());
         default:
             return kExitOk;
@@ -188,7 +188,7 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const SettingsFile::Values
 // camera), so a script never takes a failure for a difference; 3 at the
 // deadline.
 int Diff(const CliOptions& o, const platform::Deadline& deadline) {
-    SettingsFile::Values first{}, second{};
+    CSettingsFile::Values first{}, second{};
     if (!LoadSettingsFile(o.file, first) || (!o.camera && !LoadSettingsFile(o.file2, second))) {
         return kExitUsage;
     }
@@ -205,9 +205,9 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
             second[static_cast<size_t>(i)] = camera.GetValue(i);
         }
     }
-    SettingsReport report({"first", "second"});
-    const auto against = o.camera ? SettingsFile::Against::kCamera : SettingsFile::Against::kFile;
-    for (const int i : SettingsFile::Differences(first, second, against)) {
+    CSettingsReport report({"first", "second"});
+    const auto against = o.camera ? CSettingsFile::Against::kCamera : CSettingsFile::Against::kFile;
+    for (const int i : CSettingsFile::Differences(first, second, against)) {
         report.Add(i, {first[static_cast<size_t>(i)], second[static_cast<size_t>(i)]});
     }
     Print(report, o.json);
@@ -226,9 +226,9 @@ std::string BaudList(const std::vector<int>& bauds) {
 }
 
 // One attempt's line: found cameras on standard output, the rest as notes.
-bool Report(const CameraSearch::Result& result, const std::string& silence) {
-    using Outcome = CameraDetector::Attempt::Outcome;
-    const CameraDetector::Attempt& attempt = result.attempt;
+bool Report(const CCameraSearch::Result& result, const std::string& silence) {
+    using Outcome = CCameraDetector::Attempt::Outcome;
+    const CCameraDetector::Attempt& attempt = result.attempt;
     const std::string& label = result.label;
     const std::string& where = result.where;
     const std::string place = label == where ? label : label + " (" + where + ")";
@@ -261,8 +261,8 @@ bool Report(const CameraSearch::Result& result, const std::string& silence) {
 int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     const std::vector<int> bauds = o.baudGiven
                                        ? std::vector<int>{o.baud}
-                                       : std::vector<int>(std::begin(CameraDetector::kBauds),
-                                                          std::end(CameraDetector::kBauds));
+                                       : std::vector<int>(std::begin(CCameraDetector::kBauds),
+                                                          std::end(CCameraDetector::kBauds));
     CCamera camera(ModelCode(o));
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
@@ -270,7 +270,7 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     const std::string silentPort = "no camera answered at " + BaudList(bauds) + " baud";
     bool found = false;
     const bool finished =
-        CameraSearch(o.links, bauds).Run(camera, [&](const CameraSearch::Result& result) {
+        CCameraSearch(o.links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
             const bool library = result.label == "library";
             found |= Report(result, library ? "no camera answered" : silentPort);
         });
@@ -321,7 +321,7 @@ bool WaitForWatchSignal(uint32_t ms) {
 // One read of every setting with the port held only for it, so that other
 // programs can use the camera between reads. 1, a negative code, or
 // CCamera::kStopped when a signal came.
-int ReadForWatch(const CliOptions& o, SettingsFile::Values& values, std::string& problem) {
+int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string& problem) {
     CCamera camera(ModelCode(o));
     camera.SetStopCheck(WatchSignalPending);
     int result = Connect(camera, o);
@@ -346,7 +346,7 @@ int ReadForWatch(const CliOptions& o, SettingsFile::Values& values, std::string&
 // written any more (2). A camera that stops answering is said once, and
 // again when it answers.
 int Watch(const CliOptions& o) {
-    std::optional<SettingsFile::Values> against;
+    std::optional<CSettingsFile::Values> against;
     if (!o.against.empty()) {
         against.emplace();
         if (!LoadSettingsFile(o.against, *against)) {
@@ -355,12 +355,12 @@ int Watch(const CliOptions& o) {
     }
     const sigset_t signals = WatchSignals();
     sigprocmask(SIG_BLOCK, &signals, nullptr);
-    SettingsWatch watch(against);
+    CSettingsWatch watch(against);
     bool answering = true;
     for (;;) {
         const platform::Deadline next =
             platform::Deadline::Unscaled(std::chrono::milliseconds(o.intervalMs));
-        SettingsFile::Values values{};
+        CSettingsFile::Values values{};
         std::string problem;
         const int result = ReadForWatch(o, values, problem);
         if (result == CCamera::kStopped || WatchSignalPending()) {
@@ -369,18 +369,18 @@ int Watch(const CliOptions& o) {
         if (result < 0) {
             if (answering) {
                 std::fprintf(stderr, "%s wxlm-cli: the camera was not read:\n%s\n",
-                             SettingsWatch::Now().c_str(), problem.c_str());
+                             CSettingsWatch::Now().c_str(), problem.c_str());
                 answering = false;
             }
         } else {
             if (!answering) {
                 std::fprintf(stderr, "%s wxlm-cli: the camera answers again\n",
-                             SettingsWatch::Now().c_str());
+                             CSettingsWatch::Now().c_str());
                 answering = true;
             }
-            const std::string time = SettingsWatch::Now();
-            const std::vector<SettingsWatch::Change> changes = watch.Take(values);
-            for (const SettingsWatch::Change& change : changes) {
+            const std::string time = CSettingsWatch::Now();
+            const std::vector<CSettingsWatch::Change> changes = watch.Take(values);
+            for (const CSettingsWatch::Change& change : changes) {
                 Out(o.json ? watch.JsonLine(time, change) : watch.Line(time, change));
             }
             // Whoever reads the watch sees each change as it is found; once
@@ -420,7 +420,7 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
             return kExitUsage;
         }
     }
-    SettingsFile::Values fileValues{};
+    CSettingsFile::Values fileValues{};
     if (o.command == CliOptions::Command::kWriteAll || o.command == CliOptions::Command::kDump) {
         if (!LoadSettingsFile(o.file, fileValues)) {
             return kExitUsage;

@@ -6,15 +6,15 @@
 
 #include "camera/setting_table.h"
 
-SettingsReport::SettingsReport(std::vector<std::string> valueNames)
+CSettingsReport::CSettingsReport(std::vector<std::string> valueNames)
     : m_valueNames(std::move(valueNames)) {}
 
-void SettingsReport::Add(int index, std::vector<int32_t> values) {
+void CSettingsReport::Add(int index, std::vector<int32_t> values) {
     assert(values.size() == m_valueNames.size());
     m_rows.push_back({index, std::move(values)});
 }
 
-std::string SettingsReport::Lines() const {
+std::string CSettingsReport::Lines() const {
     std::string out;
     for (const Row& row : m_rows) {
         out += std::to_string(row.index) + "\t" + GetSettingRow(row.index).name;
@@ -26,7 +26,7 @@ std::string SettingsReport::Lines() const {
     return out;
 }
 
-std::string SettingsReport::Json() const {
+std::string CSettingsReport::Json() const {
     if (m_rows.empty()) {
         return "[]\n";
     }
@@ -43,7 +43,7 @@ std::string SettingsReport::Json() const {
     return out + "]\n";
 }
 
-std::string SettingsReport::JsonString(std::string_view text) {
+std::string CSettingsReport::JsonString(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);

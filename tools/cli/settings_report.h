@@ -9,11 +9,11 @@
 // its name and one value (read-all, dump) or two (diff). As lines, the
 // fields are separated by tabs, as scripts have always cut them; as JSON, a
 // list of objects with "index", "name" and one member per value.
-class SettingsReport {
+class CSettingsReport {
 public:
     // The JSON member names of the values, such as {"value"} or
     // {"first", "second"}; every row carries one value per name.
-    explicit SettingsReport(std::vector<std::string> valueNames);
+    explicit CSettingsReport(std::vector<std::string> valueNames);
 
     void Add(int index, std::vector<int32_t> values);
     bool Empty() const { return m_rows.empty(); }

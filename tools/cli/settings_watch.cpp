@@ -5,16 +5,16 @@
 #include "camera/setting_table.h"
 #include "settings_report.h"
 
-SettingsWatch::SettingsWatch(std::optional<SettingsFile::Values> against) : m_against(against) {}
+CSettingsWatch::CSettingsWatch(std::optional<CSettingsFile::Values> against) : m_against(against) {}
 
-std::vector<SettingsWatch::Change> SettingsWatch::Take(const SettingsFile::Values& read) {
+std::vector<CSettingsWatch::Change> CSettingsWatch::Take(const CSettingsFile::Values& read) {
     std::vector<Change> changes;
     // The first read is compared with the file, if any; later ones with the
     // read before. Either way on the settings a read brings, as diff does.
-    const SettingsFile::Values* earlier = m_last ? &*m_last : m_against ? &*m_against : nullptr;
+    const CSettingsFile::Values* earlier = m_last ? &*m_last : m_against ? &*m_against : nullptr;
     if (earlier != nullptr) {
         for (const int i :
-             SettingsFile::Differences(*earlier, read, SettingsFile::Against::kCamera)) {
+             CSettingsFile::Differences(*earlier, read, CSettingsFile::Against::kCamera)) {
             const auto at = static_cast<size_t>(i);
             changes.push_back({i, m_against ? (*m_against)[at] : (*earlier)[at], read[at]});
         }
@@ -23,20 +23,20 @@ std::vector<SettingsWatch::Change> SettingsWatch::Take(const SettingsFile::Value
     return changes;
 }
 
-std::string SettingsWatch::Line(const std::string& time, const Change& change) const {
+std::string CSettingsWatch::Line(const std::string& time, const Change& change) const {
     return time + "\t" + std::to_string(change.index) + "\t" + GetSettingRow(change.index).name +
            "\t" + std::to_string(change.before) + "\t" + std::to_string(change.now) + "\n";
 }
 
-std::string SettingsWatch::JsonLine(const std::string& time, const Change& change) const {
-    return "{\"time\": " + SettingsReport::JsonString(time) +
+std::string CSettingsWatch::JsonLine(const std::string& time, const Change& change) const {
+    return "{\"time\": " + CSettingsReport::JsonString(time) +
            ", \"index\": " + std::to_string(change.index) +
-           ", \"name\": " + SettingsReport::JsonString(GetSettingRow(change.index).name) + ", \"" +
+           ", \"name\": " + CSettingsReport::JsonString(GetSettingRow(change.index).name) + ", \"" +
            (m_against ? "file" : "before") + "\": " + std::to_string(change.before) +
            ", \"value\": " + std::to_string(change.now) + "}\n";
 }
 
-std::string SettingsWatch::Now() {
+std::string CSettingsWatch::Now() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -11,7 +11,7 @@
 // that changed since the last read, or, compared with a settings file, those
 // that differ from it at the first read and those that changed again since.
 // Only the settings the camera is read for are compared.
-class SettingsWatch {
+class CSettingsWatch {
 public:
     struct Change {
         int index;
@@ -21,11 +21,11 @@ public:
         bool operator==(const Change&) const = default;
     };
 
-    explicit SettingsWatch(std::optional<SettingsFile::Values> against = std::nullopt);
+    explicit CSettingsWatch(std::optional<CSettingsFile::Values> against = std::nullopt);
 
     // Takes one read's values and returns what to report, in index order.
     // The first read without a file only sets the values to compare with.
-    std::vector<Change> Take(const SettingsFile::Values& read);
+    std::vector<Change> Take(const CSettingsFile::Values& read);
 
     bool AgainstFile() const { return m_against.has_value(); }
 
@@ -38,6 +38,6 @@ public:
     static std::string Now();
 
 private:
-    std::optional<SettingsFile::Values> m_against;
-    std::optional<SettingsFile::Values> m_last;
+    std::optional<CSettingsFile::Values> m_against;
+    std::optional<CSettingsFile::Values> m_last;
 };

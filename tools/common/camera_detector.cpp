@@ -5,16 +5,16 @@
 #include "adjust/camera_information.h"
 #include "camera/camera.h"
 
-CameraDetector::CameraDetector(CCamera& camera, std::vector<int> bauds)
+CCameraDetector::CCameraDetector(CCamera& camera, std::vector<int> bauds)
     : m_camera(camera), m_bauds(std::move(bauds)) {
     m_camera.SetProbing(true);
 }
 
-CameraDetector::~CameraDetector() {
+CCameraDetector::~CCameraDetector() {
     m_camera.SetProbing(false);
 }
 
-std::string CameraDetector::Problem() const {
+std::string CCameraDetector::Problem() const {
     std::string text;
     m_camera.GetErrorMessage(text);
     const std::string& detail = m_camera.GetErrorDetail();
@@ -25,7 +25,7 @@ std::string CameraDetector::Problem() const {
     return text;
 }
 
-bool CameraDetector::ReadModelName(Attempt& attempt) {
+bool CCameraDetector::ReadModelName(Attempt& attempt) {
     constexpr int kFirst = CCameraInformation::kModelFirst;
     if (m_camera.ReadSetting(kFirst) < 0) {
         return false;
@@ -44,15 +44,15 @@ bool CameraDetector::ReadModelName(Attempt& attempt) {
     return true;
 }
 
-CameraDetector::Attempt CameraDetector::TryPort(int comPort) {
+CCameraDetector::Attempt CCameraDetector::TryPort(int comPort) {
     return TrySpeeds([this, comPort](int baud) { return m_camera.OpenPort(comPort, baud); });
 }
 
-CameraDetector::Attempt CameraDetector::TryDevice(const std::string& path) {
+CCameraDetector::Attempt CCameraDetector::TryDevice(const std::string& path) {
     return TrySpeeds([this, &path](int baud) { return m_camera.OpenDevicePort(path, baud); });
 }
 
-CameraDetector::Attempt CameraDetector::TrySpeeds(const Opener& open) {
+CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open) {
     Attempt attempt;
     for (int baud : m_bauds) {
         const int opened = open(baud);
@@ -74,7 +74,7 @@ CameraDetector::Attempt CameraDetector::TrySpeeds(const Opener& open) {
     return attempt;
 }
 
-CameraDetector::Attempt CameraDetector::TryLibrary(const std::string& file) {
+CCameraDetector::Attempt CCameraDetector::TryLibrary(const std::string& file) {
     Attempt attempt;
     if (m_camera.OpenLibrary(file) < 0) {
         attempt.outcome = Attempt::Outcome::kCannotOpen;

@@ -13,7 +13,7 @@ class CCamera;
 // a small budget for each read as a whole), so a port costs a fraction of a
 // second a speed whether nothing answers or something sends a stream of
 // bytes that are no reply.
-class CameraDetector {
+class CCameraDetector {
 public:
     struct Attempt {
         enum class Outcome {
@@ -32,10 +32,10 @@ public:
 
     // camera is used for every attempt; its probing is turned on here and
     // off again when the detector goes.
-    CameraDetector(CCamera& camera, std::vector<int> bauds);
-    ~CameraDetector();
-    CameraDetector(const CameraDetector&) = delete;
-    CameraDetector& operator=(const CameraDetector&) = delete;
+    CCameraDetector(CCamera& camera, std::vector<int> bauds);
+    ~CCameraDetector();
+    CCameraDetector(const CCameraDetector&) = delete;
+    CCameraDetector& operator=(const CCameraDetector&) = delete;
 
     // COM port comPort at each speed until a camera answers.
     Attempt TryPort(int comPort);

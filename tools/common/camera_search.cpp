@@ -7,10 +7,10 @@
 #include "camera/camera.h"
 #include "platform/com_port_map.h"
 
-CameraSearch::CameraSearch(std::vector<CameraLink> links, std::vector<int> bauds)
+CCameraSearch::CCameraSearch(std::vector<CameraLink> links, std::vector<int> bauds)
     : m_links(std::move(links)), m_bauds(std::move(bauds)) {}
 
-bool CameraSearch::Run(CCamera& camera, const Found& found) const {
+bool CCameraSearch::Run(CCamera& camera, const Found& found) const {
     std::vector<CameraLink> ports;
     for (const CameraLink& link : m_links) {
         if (link.kind != CameraLink::Kind::kLibrary) {
@@ -26,7 +26,7 @@ bool CameraSearch::Run(CCamera& camera, const Found& found) const {
             }
         }
     }
-    CameraDetector detector(camera, m_bauds);
+    CCameraDetector detector(camera, m_bauds);
     for (const CameraLink& port : ports) {
         Result result;
         if (port.kind == CameraLink::Kind::kCom) {

@@ -12,18 +12,18 @@ class CCamera;
 // The search for cameras that wxlm-cli detect and the Python module's
 // detect() make: the ports named (by COM number or device), or else every
 // COM1..COM10 whose device exists, then each library named.
-class CameraSearch {
+class CCameraSearch {
 public:
     struct Result {
         std::string label;  // "COM3", a device as named, or "library"
         std::string where;  // the device or the library file
-        CameraDetector::Attempt attempt;
+        CCameraDetector::Attempt attempt;
     };
     using Found = std::function<void(const Result&)>;
 
     // links: what was named; baud in them is not used, every speed of bauds
     // is tried in turn on a port.
-    CameraSearch(std::vector<CameraLink> links, std::vector<int> bauds);
+    CCameraSearch(std::vector<CameraLink> links, std::vector<int> bauds);
 
     // Tries each place and tells found about it as soon as it is done. False
     // when the camera's overall limit ended the search (StoppedAtLimit()).

@@ -15,7 +15,7 @@ constexpr size_t kMaxSettingsFileRead = size_t{1} << 20;
 
 }  // namespace
 
-SettingsFileProblem LoadSettingsFile(const std::string& path, SettingsFile::Values& values,
+SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
                                      std::string& message) {
     std::vector<uint8_t> bytes;
     std::string error;
@@ -23,16 +23,16 @@ SettingsFileProblem LoadSettingsFile(const std::string& path, SettingsFile::Valu
         message = "cannot read " + error;
         return SettingsFileProblem::kCannotRead;
     }
-    const SettingsFile::Decoded decoded = SettingsFile::Decode(bytes.data(), bytes.size());
+    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(bytes.data(), bytes.size());
     switch (decoded.status) {
-        case SettingsFile::Status::kOk:
+        case CSettingsFile::Status::kOk:
             values = decoded.values;
             return SettingsFileProblem::kNone;
-        case SettingsFile::Status::kHeaderMismatch:
+        case CSettingsFile::Status::kHeaderMismatch:
             message = res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path,
                                       res::LoadText(res::IDS_APP_NAME));
             return SettingsFileProblem::kFormat;
-        case SettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kTruncated:
             break;
     }
     message = path + ": Unexpected file format.";
@@ -48,10 +48,10 @@ bool CheckSaveTarget(const std::string& path, std::string& message) {
     return true;
 }
 
-bool SaveSettingsFile(const std::string& path, const SettingsFile::Values& values,
+bool SaveSettingsFile(const std::string& path, const CSettingsFile::Values& values,
                       std::string& message) {
     std::string error;
-    if (!platform::WriteFileAtomically(path, SettingsFile::Encode(values), error)) {
+    if (!platform::WriteFileAtomically(path, CSettingsFile::Encode(values), error)) {
         message = "cannot save " + error;
         return false;
     }

@@ -15,7 +15,7 @@ enum class SettingsFileProblem {
 
 // Reads and checks the settings file at path. On a problem, message says
 // what went wrong, with the path: "cannot read ..." or the format's fault.
-SettingsFileProblem LoadSettingsFile(const std::string& path, SettingsFile::Values& values,
+SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
                                      std::string& message);
 
 // Whether a save to path can go ahead: false, with "cannot save ..." in
@@ -25,5 +25,5 @@ bool CheckSaveTarget(const std::string& path, std::string& message);
 
 // Saves values as a settings file at path; false with "cannot save ..." in
 // message.
-bool SaveSettingsFile(const std::string& path, const SettingsFile::Values& values,
+bool SaveSettingsFile(const std::string& path, const CSettingsFile::Values& values,
                       std::string& message);
