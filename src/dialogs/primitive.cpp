@@ -15,11 +15,11 @@ namespace {
 
 struct Refusal {
     RegisterCommand::Check check;
-    const char* text;
+    unsigned text;
 };
 constexpr Refusal kRefusals[] = {
-    {RegisterCommand::Check::kBadAddress, "アドレスの入力が不正です。"},
-    {RegisterCommand::Check::kBadData, "データの入力が不正です。"},
+    {RegisterCommand::Check::kBadAddress, res::IDS_BAD_ADDRESS},
+    {RegisterCommand::Check::kBadData, res::IDS_BAD_DATA},
 };
 
 // The Japanese family the captions ask for, behind the template's face, so
@@ -108,7 +108,7 @@ void CPrimitive::RefreshGrid() {
 bool CPrimitive::Refused(RegisterCommand::Check check) {
     for (const Refusal& r : kRefusals) {
         if (r.check == check) {
-            fw::MessageBox(this, QString::fromUtf8(r.text), CWinApp::AppName(),
+            fw::MessageBox(this, QString::fromStdString(res::LoadText(r.text)), CWinApp::AppName(),
                            fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return true;
         }

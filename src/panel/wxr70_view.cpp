@@ -39,8 +39,6 @@ namespace {
 // What setting 75 holds while the hidden bars write, and afterwards.
 constexpr int kWriteUnlockValue = kFactoryAccessCode;
 constexpr int kWriteLockValue = 0;
-constexpr char kWriteProtectError[] = "Write protect error.";
-constexpr char kWriteProtectCaption[] = "WX-LMXXPCL/SCL";
 
 // "ADJUST" asks the camera to balance its white by itself.
 constexpr int kWhiteBalanceAuto = 3;
@@ -384,7 +382,8 @@ void CWXR70View::OnRadio(const Binding& radio) {
 void CWXR70View::SetWriteUnlock(bool on) {
     CCameraSession::Operation operation(m_session);
     if (WriteSetting(kSetFactoryAccess, on ? kWriteUnlockValue : kWriteLockValue) < 0) {
-        operation.ReportAs(kWriteProtectError, kWriteProtectCaption, false);
+        operation.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
+                           res::LoadText(res::IDS_FACTORY_CAPTION), false);
     }
 }
 
