@@ -7,9 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "adjust/register_command.h"
+#include "adjust/adjust_register.h"
 #include "adjust/serial_number.h"
 #include "camera_line.h"
+#include "comm/wire_format.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -28,16 +29,16 @@ std::string Hex2(int value) {
 
 void CheckRegisterWrite(int memory, int address, int data, CameraLine& line) {
     std::string text;
-    const CRegisterCommand::Status status = CRegisterCommand::Write(memory, address, data, text);
+    const CAdjustRegister::Status status = CAdjustRegister::Write(memory, address, data, text);
     if (address < 0 || address > 0xFF) {
-        FUZZ_CHECK(status == CRegisterCommand::Status::kBadAddress, "register %d passed", address);
+        FUZZ_CHECK(status == CAdjustRegister::Status::kBadAddress, "register %d passed", address);
         return;
     }
     if (data < 0 || data > 0xFF) {
-        FUZZ_CHECK(status == CRegisterCommand::Status::kBadData, "data %d passed", data);
+        FUZZ_CHECK(status == CAdjustRegister::Status::kBadData, "data %d passed", data);
         return;
     }
-    FUZZ_CHECK(status == CRegisterCommand::Status::kOk, "%d = %d refused", address, data);
+    FUZZ_CHECK(status == CAdjustRegister::Status::kOk, "%d = %d refused", address, data);
     const bool common = address >= 0x63 && address <= 0x6B;
     const std::string expected = std::string(memory != 0 ? "01FF" : "00FF") +
                                  (common ? "01" : "02") + Hex2(address) + Hex2(data) + "0000";
@@ -50,17 +51,17 @@ void CheckRegisterWrite(int memory, int address, int data, CameraLine& line) {
 
 void CheckRegisterRead(int memory, int address) {
     std::string text;
-    const CRegisterCommand::Status status = CRegisterCommand::Read(memory, address, text);
+    const CAdjustRegister::Status status = CAdjustRegister::Read(memory, address, text);
     if (memory != 0 && memory != 1) {
-        FUZZ_CHECK(status == CRegisterCommand::Status::kBadMemory, "memory %d passed", memory);
+        FUZZ_CHECK(status == CAdjustRegister::Status::kBadMemory, "memory %d passed", memory);
         return;
     }
     if (address < 0 || address > 0xFF) {
-        FUZZ_CHECK(status == CRegisterCommand::Status::kBadAddress, "register %d passed", address);
+        FUZZ_CHECK(status == CAdjustRegister::Status::kBadAddress, "register %d passed", address);
         return;
     }
     const bool common = address >= 0x63 && address <= 0x6B;
-    FUZZ_CHECK(status == CRegisterCommand::Status::kOk, "read of %d refused", address);
+    FUZZ_CHECK(status == CAdjustRegister::Status::kOk, "read of %d refused", address);
     FUZZ_CHECK(text == std::string(memory ? "01FF" : "00FF") + (common ? "81" : "82") +
                            Hex2(address) + "000000",
                "%s", text.c_str());
@@ -84,7 +85,7 @@ void CheckReplyByte(const std::string& reply) {
     for (size_t i = 0; i < reply.size() && i < 2 && HexValue(reply[i]) >= 0; ++i) {
         expected = expected * 16 + HexValue(reply[i]);
     }
-    FUZZ_CHECK(CRegisterCommand::ReplyByte(reply) == expected, "reply byte of %s", reply.c_str());
+    FUZZ_CHECK(WireFormat::ReplyByte(reply) == expected, "reply byte of %s", reply.c_str());
 }
 
 bool Digit(char c) {

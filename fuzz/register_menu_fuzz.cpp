@@ -4,11 +4,13 @@
 // its texts can make the menu build a message of another shape.
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "camera/register_map.h"
+#include "camera/register_message.h"
 #include "camera_line.h"
-#include "dialogs/register_command.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -46,12 +48,12 @@ bool ReadsBackAsWritten(uint8_t code, int address) {
     return !(code == 0x01 && address == 0x29) && !(code == 0x02 && address >= 0xC0);
 }
 
-void CheckGrid(const RegisterCommand::Area& area) {
+void CheckGrid(const RegisterArea& area) {
     for (int range = 0; range < 8; ++range) {
-        const int base = RegisterCommand::RangeBase(range);
+        const int base = 0x20 * range;
         for (int row = 0; row < 32; ++row) {
-            const RegisterCommand::RowText text = RegisterCommand::GridRow(area, base, row);
-            if (base + row >= area.addressesOffered) {
+            const CRegisterMessage::RowText text = CRegisterMessage::BlankRow(area, base + row);
+            if (base + row >= area.addresses) {
                 FUZZ_CHECK(text.address.empty() && text.data.empty(), "row %d", base + row);
                 continue;
             }
@@ -70,10 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // First byte: the mode radio (bit 0) and the area radio; then the
     // address text, a line feed and the data text.
-    const auto memories = RegisterCommand::Memories();
-    const auto areas = RegisterCommand::Areas();
-    const RegisterCommand::Memory& memory = memories[data[0] & 1];
-    const RegisterCommand::Area& area = areas[(data[0] >> 1) % areas.size()];
+    const RegisterMemory memory =
+        (data[0] & 1) != 0 ? RegisterMemory::kStored : RegisterMemory::kWorking;
+    const RegisterArea& area = reg::kAreas[(data[0] >> 1) % std::size(reg::kAreas)];
     const std::string_view typed(reinterpret_cast<const char*>(data) + 1, size - 1);
     const size_t split = typed.find('\n');
     const std::string_view address = typed.substr(0, split);
@@ -86,26 +87,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const bool addressGood = HexText(address, 2);
     const bool dataGood = HexText(value, static_cast<size_t>(area.dataDigits));
-    const std::string head = Hex2(memory.memoryByte) + "FF";
+    const std::string head = Hex2(static_cast<int>(memory)) + "FF";
 
-    const RegisterCommand::Built write = RegisterCommand::Write(memory, area, address, value);
+    const CRegisterMessage::Built write = CRegisterMessage::Write(memory, area, address, value);
     if (!addressGood) {
-        FUZZ_CHECK(write.check == RegisterCommand::Check::kBadAddress && write.message.empty(),
+        FUZZ_CHECK(write.check == CRegisterMessage::Check::kBadAddress && write.message.empty(),
                    "address '%.*s' passed", static_cast<int>(address.size()), address.data());
     } else if (!dataGood) {
-        FUZZ_CHECK(write.check == RegisterCommand::Check::kBadData && write.message.empty(),
+        FUZZ_CHECK(write.check == CRegisterMessage::Check::kBadData && write.message.empty(),
                    "data '%.*s' passed", static_cast<int>(value.size()), value.data());
     } else {
-        FUZZ_CHECK(write.check == RegisterCommand::Check::kOk, "a good row refused");
+        FUZZ_CHECK(write.check == CRegisterMessage::Check::kOk, "a good row refused");
         const std::string expected = head + Hex2(area.writeCode) + std::string(address) +
                                      std::string(value) + std::string(6 - area.dataDigits, '0');
         FUZZ_CHECK(write.message == expected, "%s, not %s", write.message.c_str(),
                    expected.c_str());
     }
 
-    const RegisterCommand::Built read = RegisterCommand::Read(memory, area, address);
+    const CRegisterMessage::Built read = CRegisterMessage::Read(memory, area, address);
     if (!addressGood) {
-        FUZZ_CHECK(read.check == RegisterCommand::Check::kBadAddress && read.message.empty(),
+        FUZZ_CHECK(read.check == CRegisterMessage::Check::kBadAddress && read.message.empty(),
                    "address passed for a read");
         return 0;
     }
@@ -119,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the row and a read of it shows what was written.
     const std::string upperAddress = Upper(address);
     const std::string upperValue = Upper(value);
-    const RegisterCommand::Built sent =
-        RegisterCommand::Write(memory, area, upperAddress, upperValue);
+    const CRegisterMessage::Built sent =
+        CRegisterMessage::Write(memory, area, upperAddress, upperValue);
     FUZZ_CHECK(line.Write(sent.message), "the camera refused %s", sent.message.c_str());
     const int registerAddress = std::stoi(upperAddress, nullptr, 16);
     if (ReadsBackAsWritten(area.writeCode, registerAddress)) {
         const std::string reply =
-            line.Read(RegisterCommand::Read(memory, area, upperAddress).message);
-        FUZZ_CHECK(RegisterCommand::Shown(area, reply) == upperValue, "wrote %s, read %s",
+            line.Read(CRegisterMessage::Read(memory, area, upperAddress).message);
+        FUZZ_CHECK(CRegisterMessage::Shown(area, reply) == upperValue, "wrote %s, read %s",
                    upperValue.c_str(), reply.c_str());
     }
     return 0;

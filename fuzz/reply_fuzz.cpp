@@ -95,7 +95,7 @@ bool SentFrameWorth(std::span<const uint8_t> sent, const ReadTarget& target, uin
         const std::string_view d(reinterpret_cast<const char*>(frame.data()) + 1, 6);
         int raw = 0;
         for (int k = 2; k >= 0; --k) {
-            raw = raw * 256 + WireFormat::HexToInt(d.substr(2 * k, 2));
+            raw = raw * 256 + WireFormat::LeadingHex(d.substr(2 * k, 2));
         }
         if (static_cast<uint32_t>(WireFormat::AdjustByteOrder(target.command, target.minimum,
                                                               target.maximum, raw)) == value) {

@@ -10,13 +10,19 @@
 #include <vector>
 
 #include "adjust/adjust_log.h"
+#include "adjust/adjust_register.h"
 #include "adjust/camera_information.h"
+#include "adjust/camera_restore.h"
+#include "adjust/detect_area.h"
 #include "adjust/factory_reset.h"
 #include "adjust/level_chart.h"
-#include "adjust/register_command.h"
+#include "adjust/log_record.h"
 #include "adjust/serial_number.h"
 #include "camera/model_code.h"
+#include "camera/pixel_gain.h"
+#include "camera/register_map.h"
 #include "camera/setting_table.h"
+#include "comm/wire_format.h"
 #include "framework/data_exchange.h"
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
@@ -32,15 +38,6 @@ using namespace res::adjust;
 
 namespace {
 
-// Adjustment registers (DSP area unless noted).
-constexpr int kChannelSelect = 0x03;
-constexpr int kAreaIndicator = 0x0D;
-constexpr int kMeasureStart = 0x0F;
-constexpr int kPixelGainFirst = 0x10;
-constexpr int kDetectMode = 0x18;  // 0 while adjusting, 2 for the camera's own
-constexpr int kAdjustMode = 0x63;  // Common
-constexpr int kAreaFirst = 0x64;   // Common: START X, WIDTH, START Y, HEIGHT
-
 constexpr int kTimerStart = 0;
 constexpr int kTimerCollect = 1;
 constexpr int kNextMeasurementMs = 1;
@@ -49,7 +46,6 @@ constexpr int kSerialSpinMax = 99999999;
 constexpr int kAreaPage = 20;
 constexpr int kTargetPage = 10;
 constexpr int kTargetMax = 255;
-constexpr int kDefaultAreaSize = 30;  // registers: 60 pixels
 
 constexpr int kPixelGainBars[] = {IDC_PIXEL_GAIN_R_BAR, IDC_PIXEL_GAIN_RG_BAR,
                                   IDC_PIXEL_GAIN_BG_BAR, IDC_PIXEL_GAIN_B_BAR};
@@ -239,13 +235,14 @@ void CAdjust::Tell(const std::string& text, unsigned type) {
 
 bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
     std::string text;
-    switch (CRegisterCommand::Write(memory, address, data, text)) {
-        case CRegisterCommand::Status::kOk:
+    switch (CAdjustRegister::Write(memory, address, data, text)) {
+        case CAdjustRegister::Status::kOk:
             break;
-        case CRegisterCommand::Status::kBadData:
-            fw::MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
-                           QString::fromStdString(CRegisterCommand::AddressText(address)),
-                           fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        case CAdjustRegister::Status::kBadData:
+            fw::MessageBox(
+                this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
+                QString::fromStdString(WireFormat::HexByte(static_cast<uint8_t>(address))),
+                fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
         default:
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), fw::MB_OK | fw::MB_ICONEXCLAMATION);
@@ -256,10 +253,10 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
 
 bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
     std::string message;
-    switch (CRegisterCommand::Read(memory, address, message)) {
-        case CRegisterCommand::Status::kOk:
+    switch (CAdjustRegister::Read(memory, address, message)) {
+        case CAdjustRegister::Status::kOk:
             break;
-        case CRegisterCommand::Status::kBadAddress:
+        case CAdjustRegister::Status::kBadAddress:
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
         default:
@@ -282,7 +279,7 @@ bool CAdjust::ReadRegister(int address, int& data) {
     if (!ReadAdjustRegister(CAdjustPort::kWorking, address, text)) {
         return false;
     }
-    data = CRegisterCommand::ReplyByte(text);
+    data = WireFormat::ReplyByte(text);
     return true;
 }
 
@@ -348,21 +345,19 @@ void CAdjust::Open() {
     if (m_session.DeliverMessage(kFactoryAccessCommand) < 0) {
         return;
     }
-    WriteAdjustRegister(CAdjustPort::kWorking, kAdjustMode, 1);
+    WriteAdjustRegister(CAdjustPort::kWorking, reg::kAdjustMode, 1);
 
     CControlSet& c = Controls();
     c.SetScrollRange(IDC_GAIN_LEFT_BAR, CCamInfo::GetMin(kSetAdjustGainLeft),
                      CCamInfo::GetMax(kSetAdjustGainLeft));
     c.SetScrollRange(IDC_SUBV_BAR, CCamInfo::GetMin(kSetVsub), CCamInfo::GetMax(kSetVsub));
     for (int k = 0; k < 4; ++k) {
-        c.SetScrollRange(kPixelGainBars[k], 0, CAdjustmentStep::kMaxPixelGain[k]);
+        c.SetScrollRange(kPixelGainBars[k], 0, CPixelGain::kMaximum[k]);
     }
-    c.SetScrollRange(IDC_START_X, m_model->xOffset, m_model->xOffset + m_model->startXSpan);
-    c.SetScrollRange(IDC_WIDTH, 1, m_model->widthMax);
-    c.SetScrollRange(IDC_START_Y, m_model->yOffset, m_model->yOffset + m_model->startYSpan);
-    c.SetScrollRange(IDC_HEIGHT, 1, m_model->heightMax);
-    for (int slider : kAreaSliders) {
-        c.SetPageSize(slider, kAreaPage);
+    for (int row = 0; row < reg::kDetectAreaRows; ++row) {
+        const CDetectArea::Range range = CDetectArea::SliderRange(*m_model, row);
+        c.SetScrollRange(kAreaSliders[row], range.minimum, range.maximum);
+        c.SetPageSize(kAreaSliders[row], kAreaPage);
     }
     c.SetScrollRange(IDC_TARGET, 0, kTargetMax);
     c.SetPageSize(IDC_TARGET, kTargetPage);
@@ -379,18 +374,21 @@ void CAdjust::Open() {
     c.Enable(IDC_GAIN_RIGHT_VALUE, m_model->gainRight);
 
     // Only an area read whole is given back on closing.
-    m_areaSaved = Refresh() && !operation.Failed();
-    m_savedArea = {m_model->xOffset + m_areaShown[0], m_areaShown[1],
-                   m_model->yOffset + m_areaShown[2], m_areaShown[3]};
+    if (Refresh() && !operation.Failed()) {
+        CDetectArea::Values registers{};
+        for (int row = 0; row < reg::kDetectAreaRows; ++row) {
+            registers[row] = CDetectArea::RegisterValue(*m_model, row, m_areaShown[row]);
+        }
+        m_savedArea = registers;
+    }
     UpdateData(false);
     SendIndicator();
-    WriteAdjustRegister(CAdjustPort::kWorking, kDetectMode, 0);
+    WriteAdjustRegister(CAdjustPort::kWorking, reg::kDetectMode, 0);
 
-    // A small area in the middle of the picture to start from.
-    WriteAreaValue(0, m_model->defaultStartX);
-    WriteAreaValue(1, kDefaultAreaSize);
-    WriteAreaValue(2, m_model->defaultStartY);
-    WriteAreaValue(3, kDefaultAreaSize);
+    const CDetectArea::Values start = CDetectArea::Default(*m_model);
+    for (int row = 0; row < reg::kDetectAreaRows; ++row) {
+        WriteAreaValue(row, start[row]);
+    }
     UpdateData(false);
 }
 
@@ -425,30 +423,20 @@ void CAdjust::ShowPixelGains() {
 
 bool CAdjust::ReadDetectArea() {
     // An area that could not be read whole stays as the sliders show it.
-    std::array<int, 4> values{};
-    for (int row = 0; row < 4; ++row) {
+    CDetectArea::Values values{};
+    for (int row = 0; row < reg::kDetectAreaRows; ++row) {
         int high = 0;
         int low = 0;
-        if (!ReadRegister(kAreaFirst + 2 * row, high) ||
-            !ReadRegister(kAreaFirst + 2 * row + 1, low)) {
+        if (!ReadRegister(reg::DetectArea(row).high, high) ||
+            !ReadRegister(reg::DetectArea(row).low, low)) {
             return false;
         }
-        values[row] = high * 256 + low;
+        values[row] = CDetectArea::Join(high, low);
     }
-    for (int row = 0; row < 4; ++row) {
-        const int value = values[row];
-        Controls().SetScrollPos(kAreaSliders[row], value);
-        switch (row) {
-            case 0:
-                m_areaShown[row] = value - m_model->xOffset;
-                break;
-            case 2:
-                m_areaShown[row] = value - m_model->yOffset;
-                break;
-            default:
-                m_areaShown[row] = 2 * value;
-        }
+    for (int row = 0; row < reg::kDetectAreaRows; ++row) {
+        Controls().SetScrollPos(kAreaSliders[row], values[row]);
     }
+    m_areaShown = CDetectArea::Shown(*m_model, values);
     return true;
 }
 
@@ -466,39 +454,21 @@ void CAdjust::ReadSettingInto(int setting, int barId, int valueId, int& member) 
 // A row of the detect area (START X, WIDTH, START Y, HEIGHT) to a register
 // value: high byte, low byte, the slider and the value shown.
 void CAdjust::WriteAreaValue(int row, int registerValue) {
-    const int address = kAreaFirst + 2 * row;
-    WriteAdjustRegister(CAdjustPort::kWorking, address, (registerValue >> 8) & 0xFF);
-    WriteAdjustRegister(CAdjustPort::kWorking, address + 1, registerValue & 0xFF);
+    for (const RegisterWrite& w : CDetectArea::Writes(row, registerValue)) {
+        WriteAdjustRegister(CAdjustPort::kWorking, w.address, w.data);
+    }
     Controls().SetScrollPos(kAreaSliders[row], registerValue);
-    const int offset = row == 0 ? m_model->xOffset : row == 2 ? m_model->yOffset : 0;
-    m_areaShown[row] = row % 2 == 0 ? registerValue - offset : 2 * registerValue;
+    m_areaShown[row] = CDetectArea::Shown(*m_model, row, registerValue);
     Controls().SetText(kAreaValues[row], QString::number(m_areaShown[row]));
 }
 
 void CAdjust::SendIndicator() {
-    WriteAdjustRegister(CAdjustPort::kWorking, kAreaIndicator, m_indicateArea != 0 ? 1 : 0);
+    WriteAdjustRegister(CAdjustPort::kWorking, reg::kAreaIndicator, m_indicateArea != 0 ? 1 : 0);
 }
 
 void CAdjust::RestoreCamera() {
     const CCameraSession::Operation operation(m_session);
-    struct Write {
-        int address;
-        int data;
-    };
-    std::vector<Write> writes = {
-        {kMeasureStart, 0}, {kChannelSelect, 0}, {kAdjustMode, 0}, {kDetectMode, 2}};
-    // Without the area seen at opening there is nothing to give back, and
-    // writing zeros would leave the camera with an empty area.
-    if (m_areaSaved) {
-        const int registers[] = {m_savedArea[0], m_savedArea[1] / 2, m_savedArea[2],
-                                 m_savedArea[3] / 2};
-        for (int row = 0; row < 4; ++row) {
-            writes.push_back({kAreaFirst + 2 * row, (registers[row] >> 8) & 0xFF});
-            writes.push_back({kAreaFirst + 2 * row + 1, registers[row] & 0xFF});
-        }
-    }
-    writes.push_back({kAreaIndicator, 0});
-    for (const Write& w : writes) {
+    for (const RegisterWrite& w : CCameraRestore::Writes(m_savedArea)) {
         if (!WriteAdjustRegister(CAdjustPort::kWorking, w.address, w.data)) {
             return;
         }
@@ -562,8 +532,7 @@ void CAdjust::OnHScroll(int id, ScrollCode code, int pos) {
         if (id != kPixelGainBars[k] || !target) {
             continue;
         }
-        WriteAdjustRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k, (*target >> 8) & 0xFF);
-        WriteAdjustRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k + 1, *target & 0xFF);
+        m_step.WritePixelGain(k, *target);
         c.SetScrollPos(id, *target);
         m_state.pixelGains[k] = *target;
         c.SetText(kPixelGainValues[k], QString::number(*target));
@@ -859,9 +828,11 @@ void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& wr
     // camera has its number, but a value not read stays empty rather than
     // passing for the camera's.
     const CCameraSession::Operation operation(m_session);
-    CAdjustLog::Record record;
-    record.model = CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
-    CSerialNumber::Settings serial = written;
+    CLogRecord::Readings readings;
+    readings.model = CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
+    readings.written = written;
+    readings.eightDigit = m_eightDigit != 0;
+    CSerialNumber::Settings serial{};
     bool serialRead = true;
     for (int i = 0; i < 4; ++i) {
         const int setting = CCameraInformation::kSerialFirst + i;
@@ -871,35 +842,25 @@ void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& wr
         }
         serial[i] = m_session.GetValue(setting);
     }
-    // Not read back, the number is the one the camera took.
-    record.serial = CSerialNumber::Unpack(serialRead ? serial : written, m_eightDigit != 0);
-    std::vector<int> settings = {kSetAdjustGainLeft};
-    if (m_model->gainRight) {
-        settings.push_back(kSetAdjustGainRight);
+    if (serialRead) {
+        readings.serialRead = serial;
     }
-    settings.push_back(kSetVsub);
-    for (int setting : settings) {
-        record.values.push_back(ReadSetting(setting) >= 0
-                                    ? std::optional<int>(m_session.GetValue(setting))
-                                    : std::nullopt);
+    for (int setting : CLogRecord::LoggedSettings(*m_model)) {
+        readings.settings.push_back(ReadSetting(setting) >= 0
+                                        ? std::optional<int>(m_session.GetValue(setting))
+                                        : std::nullopt);
     }
-    const bool gainsRead = ReadPixelGains();
-    for (int gain : m_state.pixelGains) {
-        record.values.push_back(gainsRead ? std::optional<int>(gain) : std::nullopt);
+    if (ReadPixelGains()) {
+        readings.pixelGains = m_state.pixelGains;
     }
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &readings.time);
+    const CAdjustLog::Record record = CLogRecord::Assemble(readings);
     if (serialRead) {
         Controls().SetText(IDC_SERIAL_NUMBER,
                            QString::fromStdString(CCameraInformation::ToUtf8(record.serial)));
     }
 
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    record.year = local.tm_year + 1900;
-    record.month = local.tm_mon + 1;
-    record.day = local.tm_mday;
-    record.hour = local.tm_hour;
-    record.minute = local.tm_min;
     const std::string fileName = CAdjustLog::FileName(GetModelCode());
     if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
         LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),

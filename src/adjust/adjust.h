@@ -3,12 +3,14 @@
 #include <QString>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "adjust/adjust_log.h"
 #include "adjust/adjust_model.h"
 #include "adjust/adjust_port.h"
 #include "adjust/adjustment_step.h"
+#include "adjust/detect_area.h"
 #include "adjust/level_history.h"
 #include "adjust/level_measurement.h"
 #include "adjust/serial_number.h"
@@ -146,10 +148,9 @@ private:
     int m_frameCount = 32;
     // START X, WIDTH, START Y, HEIGHT as shown.
     std::array<int, 4> m_areaShown{};
-    // The camera's own detect area, given back on closing: START X and
-    // START Y as register values, WIDTH and HEIGHT in pixels.
-    std::array<int, 4> m_savedArea{};
-    bool m_areaSaved = false;
+    // The camera's own detect area as register values, given back on
+    // closing; only an area read whole at opening.
+    std::optional<CDetectArea::Values> m_savedArea;
     std::array<std::string, 4> m_resultText;
     std::string m_serialText;
     int m_eightDigit = 1;

@@ -5,6 +5,13 @@
 // object and shows the error box of a failure; a test may send them over a
 // raw line to the simulated camera. Either way a failure has been reported
 // by the time the call returns.
+// One byte for one adjustment register, as a sequence lists it.
+struct RegisterWrite {
+    int address;
+    int data;
+    bool operator==(const RegisterWrite&) const = default;
+};
+
 class CAdjustPort {
 public:
     // Memory selectors of a register write.

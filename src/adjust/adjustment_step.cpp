@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "adjust/adjust_port.h"
+#include "camera/pixel_gain.h"
+#include "camera/register_map.h"
 
 namespace {
 
-// Pixel gain registers, high byte then low byte, R first (DSP area).
-constexpr int kPixelGainFirst = 0x10;
 // Beyond this distance from the target the sensitivity is scaled; closer
 // it creeps by the distance plus one.
 constexpr double kProportionalBand = 0.1;
@@ -61,7 +61,8 @@ AdjustmentState::Gains CAdjustmentStep::ComputePixelGains(
             continue;
         }
         const double gain = std::trunc(averages[1] / averages[k] * cameraGains[k]);
-        gains[k] = static_cast<int>(std::clamp(gain, 0.0, static_cast<double>(kMaxPixelGain[k])));
+        gains[k] =
+            static_cast<int>(std::clamp(gain, 0.0, static_cast<double>(CPixelGain::kMaximum[k])));
     }
     return gains;
 }
@@ -82,22 +83,29 @@ bool CAdjustmentStep::ReadPixelGains(AdjustmentState& state) {
     for (int k = 0; k < AdjustmentState::kChannels; ++k) {
         int high = 0;
         int low = 0;
-        if (!m_port.ReadRegister(kPixelGainFirst + 2 * k, high) ||
-            !m_port.ReadRegister(kPixelGainFirst + 2 * k + 1, low)) {
+        if (!m_port.ReadRegister(reg::PixelGain(k).high, high) ||
+            !m_port.ReadRegister(reg::PixelGain(k).low, low)) {
             return false;
         }
-        gains[k] = high * 256 + low;
+        gains[k] = CPixelGain::Join(high, low);
     }
     state.pixelGains = gains;
     state.cameraPixelGains = gains;
     return true;
 }
 
+void CAdjustmentStep::WritePixelGain(int channel, int gain) {
+    // Both bytes go out whatever became of the first: the camera's own
+    // refusal is reported by the port.
+    m_port.WriteRegister(CAdjustPort::kStored, reg::PixelGain(channel).high,
+                         CPixelGain::HighByte(gain));
+    m_port.WriteRegister(CAdjustPort::kStored, reg::PixelGain(channel).low,
+                         CPixelGain::LowByte(gain));
+}
+
 void CAdjustmentStep::WritePixelGains(const AdjustmentState& state) {
     for (int k = 0; k < AdjustmentState::kChannels; ++k) {
-        const int gain = state.pixelGains[k];
-        m_port.WriteRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k, (gain / 256) % 16);
-        m_port.WriteRegister(CAdjustPort::kStored, kPixelGainFirst + 2 * k + 1, gain % 256);
+        WritePixelGain(k, state.pixelGains[k]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "adjust/level_measurement.h"
+#include "camera/pixel_gain.h"
 
 class CAdjustPort;
 
@@ -32,8 +33,6 @@ struct AdjustmentState {
 class CAdjustmentStep {
 public:
     static constexpr int kMaxSensitivity = 1023;
-    // Pixel gains are 12-bit for R and B, 11-bit for the two green phases.
-    static constexpr AdjustmentState::Gains kMaxPixelGain = {4095, 2047, 2047, 4095};
 
     explicit CAdjustmentStep(CAdjustPort& port) : m_port(port) {}
 
@@ -51,6 +50,8 @@ public:
     // The camera's four pixel gains into pixelGains and cameraPixelGains;
     // false, with both as they were, when a byte of them was not read.
     bool ReadPixelGains(AdjustmentState& state);
+    // One channel's gain into the stored registers, high byte first.
+    void WritePixelGain(int channel, int gain);
     void WritePixelGains(const AdjustmentState& state);
 
     // Decides on the measurement in state.averages: corrects while

@@ -3,28 +3,17 @@
 #include <cstdio>
 
 #include "adjust/adjust_port.h"
-
-namespace {
-
-// DSP registers of the measurement.
-constexpr int kChannelSelect = 0x03;  // 4 + channel; 4 while starting
-constexpr int kFrameCount = 0x0C;     // frames - 1
-constexpr int kStart = 0x0F;          // 0 then 1 starts
-constexpr int kSumFirst = 0xC0;       // 48-bit sum, most significant byte first
-constexpr int kSumBytes = 6;
-constexpr int kDetectMode = 0x18;  // 0 while adjusting
-
-}  // namespace
+#include "camera/register_map.h"
 
 void CLevelMeasurement::Start(const AdjustModel& model, int frameCount) {
-    m_port.WriteRegister(CAdjustPort::kWorking, kDetectMode, 0);
-    m_port.WriteRegister(CAdjustPort::kWorking, kChannelSelect, 4);
-    m_port.WriteRegister(CAdjustPort::kWorking, kFrameCount, frameCount - 1);
-    m_port.WriteRegister(CAdjustPort::kWorking, kStart, 0);
+    m_port.WriteRegister(CAdjustPort::kWorking, reg::kDetectMode, 0);
+    m_port.WriteRegister(CAdjustPort::kWorking, reg::kChannelSelect, 4);
+    m_port.WriteRegister(CAdjustPort::kWorking, reg::kFrameCount, frameCount - 1);
+    m_port.WriteRegister(CAdjustPort::kWorking, reg::kMeasureStart, 0);
     if (model.pauseBeforeStartMs > 0) {
         m_port.Pause(model.pauseBeforeStartMs);
     }
-    m_port.WriteRegister(CAdjustPort::kWorking, kStart, 1);
+    m_port.WriteRegister(CAdjustPort::kWorking, reg::kMeasureStart, 1);
 }
 
 int CLevelMeasurement::CollectInterval(const AdjustModel& model, int frameCount) {
@@ -35,13 +24,13 @@ bool CLevelMeasurement::Read(int width, int height, int frameCount) {
     Averages averages{};
     for (int k = 0; k < kChannels; ++k) {
         // Without the channel selected the sums are another channel's.
-        if (!m_port.WriteRegister(CAdjustPort::kWorking, kChannelSelect, 4 + k)) {
+        if (!m_port.WriteRegister(CAdjustPort::kWorking, reg::kChannelSelect, 4 + k)) {
             return false;
         }
         uint64_t sum = 0;
-        for (int i = 0; i < kSumBytes; ++i) {
+        for (int i = 0; i < reg::kSumBytes; ++i) {
             int byte = 0;
-            if (!m_port.ReadRegister(kSumFirst + i, byte)) {
+            if (!m_port.ReadRegister(reg::kSumFirst + i, byte)) {
                 return false;
             }
             sum = sum * 256 + static_cast<uint64_t>(byte & 0xFF);

@@ -33,7 +33,7 @@ public:
         m_pos += 4;
         return true;
     }
-    const uint8_t* Take(size_t n) {
+    const uint8_t* Consume(size_t n) {
         const uint8_t* p = m_data + m_pos;
         m_pos += n;
         return p;
@@ -81,7 +81,7 @@ bool ReadText(Reader& in, std::string& text) {
     const uint64_t bytes = static_cast<uint64_t>(length) * (wide ? 2 : 1);
     if (!in.Has(bytes))
         return false;
-    const uint8_t* p = in.Take(static_cast<size_t>(bytes));
+    const uint8_t* p = in.Consume(static_cast<size_t>(bytes));
     text.clear();
     if (!wide) {
         text.assign(reinterpret_cast<const char*>(p), length);

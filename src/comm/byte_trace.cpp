@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "comm/wire_format.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 
@@ -20,10 +21,9 @@ std::string CByteTrace::FormatLine(uint32_t elapsedMs, CComm::TraceDirection dir
     std::snprintf(head, sizeof head, "%8u ms %s", elapsedMs,
                   direction == CComm::TraceDirection::kSent ? "->" : "<-");
     std::string line = head;
-    char part[4];
     for (int i = 0; i < count; ++i) {
-        std::snprintf(part, sizeof part, " %02X", data[i]);
-        line += part;
+        line += ' ';
+        line += WireFormat::HexByte(data[i]);
     }
     line += '\n';
     return line;

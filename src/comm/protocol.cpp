@@ -1,7 +1,6 @@
 #include "comm/protocol.h"
 
 #include <array>
-#include <cstdio>
 
 #include "platform/deadline.h"
 
@@ -98,15 +97,15 @@ int CProtocol::Deliver(std::string_view message) {
 
 std::string CProtocol::FormatCommand(uint8_t memory, uint8_t fixed, uint8_t command,
                                      uint8_t address, int minimum, int maximum, int value) {
-    char out[kCommandLength + 1];
-    std::snprintf(out, 9, "%02X%02X%02X%02X", memory, fixed, command, address);
+    std::string out = WireFormat::HexByte(memory) + WireFormat::HexByte(fixed) +
+                      WireFormat::HexByte(command) + WireFormat::HexByte(address);
     int v = WireFormat::AdjustByteOrder(command, minimum, maximum, value);
     // Signed division, so a negative value loses its sign bytes.
     for (size_t i = 0; i < 3; ++i) {
-        std::snprintf(out + 8 + 2 * i, 3, "%02X", static_cast<unsigned>(v) & 0xFFu);
+        out += WireFormat::HexByte(static_cast<uint8_t>(static_cast<unsigned>(v) & 0xFFu));
         v /= 256;
     }
-    return std::string(out, kCommandLength);
+    return out;
 }
 
 int CProtocol::SendCommand(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address,
@@ -204,9 +203,9 @@ int CProtocol::ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t
     }
     // The first pair is the least significant byte.
     const std::string_view data(reply);
-    const int raw = WireFormat::HexToInt(data.substr(0, 2)) +
-                    WireFormat::HexToInt(data.substr(2, 2)) * 256 +
-                    WireFormat::HexToInt(data.substr(4, 2)) * 65536;
+    const int raw = WireFormat::LeadingHex(data.substr(0, 2)) +
+                    WireFormat::LeadingHex(data.substr(2, 2)) * 256 +
+                    WireFormat::LeadingHex(data.substr(4, 2)) * 65536;
     value = static_cast<uint32_t>(WireFormat::AdjustByteOrder(command, minimum, maximum, raw));
     return 0;
 }

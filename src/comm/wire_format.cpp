@@ -1,8 +1,6 @@
 #include "comm/wire_format.h"
 
 #include <cassert>
-#include <cctype>
-#include <cstdio>
 #include <cstring>
 
 uint8_t WireFormat::Checksum(std::span<const uint8_t> bytes) {
@@ -13,18 +11,51 @@ uint8_t WireFormat::Checksum(std::span<const uint8_t> bytes) {
     return static_cast<uint8_t>(255u - (sum & 0xFFu));
 }
 
-int WireFormat::HexToInt(std::string_view digits) {
+namespace {
+
+// The value of a hexadecimal digit, or -1. Spelled out rather than taken
+// from <cctype>, whose answers follow the locale the desktop sets.
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int WireFormat::LeadingHex(std::string_view text, size_t maxDigits) {
     int value = 0;
-    for (char ch : digits) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        const int digit = std::isdigit(c) ? c - '0' : std::toupper(c) - 55;
+    for (size_t i = 0; i < text.size() && i < maxDigits; ++i) {
+        const int digit = DigitValue(text[i]);
+        if (digit < 0) {
+            break;
+        }
         value = value * 16 + digit;
     }
     return value;
 }
 
+int WireFormat::CheckedReplyByte(std::string_view reply) {
+    if (reply.size() < 2 || DigitValue(reply[0]) < 0 || DigitValue(reply[1]) < 0) {
+        return -1;
+    }
+    return LeadingHex(reply, 2);
+}
+
 bool WireFormat::IsHexDigit(uint8_t c) {
-    return std::isxdigit(c) != 0;
+    return DigitValue(static_cast<char>(c)) >= 0;
+}
+
+std::string WireFormat::HexByte(uint8_t byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
 }
 
 int WireFormat::AdjustByteOrder(uint8_t command, int minimum, int maximum, int value) {
@@ -50,8 +81,7 @@ WireFormat::CommandFrame WireFormat::Frame(std::string_view message) {
     frame.bytes[0] = STX;
     std::memcpy(frame.bytes.data() + 1, message.data(), n);
     frame.bytes[n + 1] = ETX;
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", Checksum({frame.bytes.data(), n + 2}));
+    const std::string digits = HexByte(Checksum({frame.bytes.data(), n + 2}));
     frame.bytes[n + 2] = static_cast<uint8_t>(digits[0]);
     frame.bytes[n + 3] = static_cast<uint8_t>(digits[1]);
     frame.length = static_cast<int>(n) + 4;
@@ -72,7 +102,7 @@ ErrorCode WireFormat::CheckReply(std::span<const uint8_t> frame) {
         return kErrNotHex;
     }
     const std::string_view digits(reinterpret_cast<const char*>(frame.data()) + 8, 2);
-    if (Checksum(frame.first(8)) != (HexToInt(digits) & 0xFF)) {
+    if (Checksum(frame.first(8)) != LeadingHex(digits)) {
         return kErrChecksum;
     }
     return kErrNone;

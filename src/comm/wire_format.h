@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "comm/erreg.h"
@@ -30,10 +31,20 @@ public:
 
     // The one's complement of the 8-bit sum of the bytes.
     static uint8_t Checksum(std::span<const uint8_t> bytes);
-    // Each character adds one hexadecimal digit, in either case. No
-    // validation: callers check the characters first.
-    static int HexToInt(std::string_view digits);
+    // The number in the leading hexadecimal digits of text, in either
+    // case, at most maxDigits of them: the first character that is no hex
+    // digit ends it, so a text that starts with none reads 0.
+    static int LeadingHex(std::string_view text, size_t maxDigits = std::string_view::npos);
+    // The byte in a reply's first two characters, by the rule of
+    // LeadingHex: "7G" is 7 and an empty reply 0. For callers that take
+    // whatever the camera said.
+    static int ReplyByte(std::string_view reply) { return LeadingHex(reply, 2); }
+    // The same byte, or -1 unless both characters are hex digits: for
+    // callers that must not show a guess.
+    static int CheckedReplyByte(std::string_view reply);
     static bool IsHexDigit(uint8_t c);
+    // "%02X": the two upper-case digits every message and trace writes.
+    static std::string HexByte(uint8_t byte);
     // The 01/81 commands carry their value most significant byte first,
     // left-aligned in as many bytes as the register's range needs; every
     // other command least significant byte first. The same call undoes it.

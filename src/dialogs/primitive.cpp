@@ -13,13 +13,35 @@ using namespace res::primitive;
 
 namespace {
 
+// The register areas and memories by the radios that choose them, the
+// areas in the order the radios stand on screen.
+struct AreaRadio {
+    int radioId;
+    const RegisterArea& area;
+};
+constexpr AreaRadio kAreaRadios[] = {
+    {IDC_COMMON, reg::kCommon}, {IDC_DSP, reg::kDsp}, {IDC_TG, reg::kTg},
+    {IDC_AFE, reg::kAfe},       {IDC_IF, reg::kIf},
+};
+struct MemoryRadio {
+    int radioId;
+    RegisterMemory memory;
+};
+constexpr MemoryRadio kMemoryRadios[] = {
+    {IDC_FPGA, RegisterMemory::kWorking},
+    {IDC_EEPROM, RegisterMemory::kStored},
+};
+
+// Each address-range radio starts its rows this far above the one before.
+constexpr int kRangeSpan = 0x20;
+
 struct Refusal {
-    RegisterCommand::Check check;
+    CRegisterMessage::Check check;
     unsigned text;
 };
 constexpr Refusal kRefusals[] = {
-    {RegisterCommand::Check::kBadAddress, res::IDS_BAD_ADDRESS},
-    {RegisterCommand::Check::kBadData, res::IDS_BAD_DATA},
+    {CRegisterMessage::Check::kBadAddress, res::IDS_BAD_ADDRESS},
+    {CRegisterMessage::Check::kBadData, res::IDS_BAD_DATA},
 };
 
 // The Japanese family the captions ask for, behind the template's face, so
@@ -81,31 +103,39 @@ void CPrimitive::OnInitDialog() {
     CDialog::OnInitDialog();
 }
 
-const RegisterCommand::Area& CPrimitive::SelectedArea() {
+const RegisterArea& CPrimitive::SelectedArea() {
     // One radio of each automatic group is always checked; TG is the start.
     const int id = Controls().GetCheckedRadioButton(IDC_COMMON, IDC_AFE);
-    const RegisterCommand::Area* area = RegisterCommand::FindArea(id);
-    return area != nullptr ? *area : *RegisterCommand::FindArea(IDC_TG);
+    for (const AreaRadio& r : kAreaRadios) {
+        if (r.radioId == id) {
+            return r.area;
+        }
+    }
+    return reg::kTg;
 }
 
-const RegisterCommand::Memory& CPrimitive::SelectedMemory() {
+RegisterMemory CPrimitive::SelectedMemory() {
     const int id = Controls().GetCheckedRadioButton(IDC_FPGA, IDC_EEPROM);
-    const RegisterCommand::Memory* memory = RegisterCommand::FindMemory(id);
-    return memory != nullptr ? *memory : *RegisterCommand::FindMemory(IDC_FPGA);
+    for (const MemoryRadio& r : kMemoryRadios) {
+        if (r.radioId == id) {
+            return r.memory;
+        }
+    }
+    return RegisterMemory::kWorking;
 }
 
 void CPrimitive::RefreshGrid() {
     const int range = Controls().GetCheckedRadioButton(IDC_RANGE_FIRST, IDC_RANGE_LAST);
-    const int base = RegisterCommand::RangeBase(range != 0 ? range - IDC_RANGE_FIRST : 0);
-    const RegisterCommand::Area& area = SelectedArea();
+    const int base = kRangeSpan * (range != 0 ? range - IDC_RANGE_FIRST : 0);
+    const RegisterArea& area = SelectedArea();
     for (int k = 0; k < kRows; ++k) {
-        const RegisterCommand::RowText row = RegisterCommand::GridRow(area, base, k);
+        const CRegisterMessage::RowText row = CRegisterMessage::BlankRow(area, base + k);
         Controls().SetText(IDC_ADDRESS_FIRST + k, QString::fromStdString(row.address));
         Controls().SetText(IDC_DATA_FIRST + k, QString::fromStdString(row.data));
     }
 }
 
-bool CPrimitive::Refused(RegisterCommand::Check check) {
+bool CPrimitive::Refused(CRegisterMessage::Check check) {
     for (const Refusal& r : kRefusals) {
         if (r.check == check) {
             fw::MessageBox(this, QString::fromStdString(res::LoadText(r.text)), CWinApp::AppName(),
@@ -117,7 +147,7 @@ bool CPrimitive::Refused(RegisterCommand::Check check) {
 }
 
 bool CPrimitive::WriteRow(int addressId, int dataId) {
-    const RegisterCommand::Built built = RegisterCommand::Write(
+    const CRegisterMessage::Built built = CRegisterMessage::Write(
         SelectedMemory(), SelectedArea(), Controls().Text(addressId).toStdString(),
         Controls().Text(dataId).toStdString());
     if (Refused(built.check)) {
@@ -127,9 +157,9 @@ bool CPrimitive::WriteRow(int addressId, int dataId) {
 }
 
 bool CPrimitive::ReadRow(int addressId, int dataId) {
-    const RegisterCommand::Area& area = SelectedArea();
-    const RegisterCommand::Built built =
-        RegisterCommand::Read(SelectedMemory(), area, Controls().Text(addressId).toStdString());
+    const RegisterArea& area = SelectedArea();
+    const CRegisterMessage::Built built =
+        CRegisterMessage::Read(SelectedMemory(), area, Controls().Text(addressId).toStdString());
     if (Refused(built.check)) {
         return false;
     }
@@ -137,7 +167,7 @@ bool CPrimitive::ReadRow(int addressId, int dataId) {
     if (m_session.Transact(built.message, reply) < 0) {
         return false;
     }
-    Controls().SetText(dataId, QString::fromStdString(RegisterCommand::Shown(area, reply)));
+    Controls().SetText(dataId, QString::fromStdString(CRegisterMessage::Shown(area, reply)));
     return true;
 }
 

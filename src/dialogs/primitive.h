@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/register_command.h"
+#include "camera/register_message.h"
 #include "framework/dialog.h"
 
 class CCameraSession;
@@ -30,10 +30,10 @@ protected:
 private:
     void OnWriteAll();
     void OnReadAll();
-    const RegisterCommand::Area& SelectedArea();
-    const RegisterCommand::Memory& SelectedMemory();
+    const RegisterArea& SelectedArea();
+    RegisterMemory SelectedMemory();
     // Shows the refusal of a row's input; false when there was none.
-    bool Refused(RegisterCommand::Check check);
+    bool Refused(CRegisterMessage::Check check);
 
     CCameraSession& m_session;
     QWidget* m_parent;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QScrollBar>
-#include <functional>
-
-#include "framework/scroll_code.h"
+#include "framework/slider_control.h"
 
 // A scroll bar whose thumb stays where the program last put it. Arrows,
 // trough clicks, drags, keys and the wheel only report what they ask for;
@@ -18,30 +15,18 @@
 // wheel reports one line a notch, then end scroll, and only while the bar
 // has the focus; otherwise the wheel goes on to the window that scrolls the
 // bar's form.
-class CScrollBar : public QScrollBar {
+class CScrollBar : public CSliderControl<QScrollBar> {
 public:
-    using Notify = std::function<void(ScrollCode code, int pos)>;
-
     CScrollBar(Qt::Orientation orientation, QWidget* parent);
 
-    void SetNotify(Notify notify) { m_notify = std::move(notify); }
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    void OnAction(int action) override;
+    int ReleasedAt() const override { return m_trackPos; }
+    void OnPress() override { m_trackPos = value(); }
     // The styles draw no focus on a scroll bar; a keyboard user must see
     // which bar the keys and the wheel move.
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void OnAction(int action);
-    void Report(ScrollCode code, int pos);
-
-    Notify m_notify;
-    bool m_gesture = false;  // a mouse press that reports its end
-    int m_trackPos = 0;      // the last position a drag asked for
-    int m_wheelRest = 0;     // eighths of a degree short of a notch
+    int m_trackPos = 0;  // the last position a drag asked for
 };

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "camera/register_map.h"
+
 // How the control panel form is wired to the camera's settings: one row per
 // control that the form addresses. The form's radio groups, its refresh,
 // its click and scroll handlers and its enabling rules all walk these rows;
@@ -23,7 +25,7 @@ enum class Range {
     kSetting,      // the setting's minimum and maximum
     kGain,         // the setting's range, narrower on some models
     kPartialScan,  // 1 to the model's number of lines
-    kPixelGain,    // 0 to 4095
+    kPixelGain,    // 0 to the pixel-gain channel's maximum
 };
 
 // How a bar's value reads in its text.
@@ -82,8 +84,8 @@ enum AlcChoice : int { kAlcOff = 0, kAlcAgc = 1, kAlcAes = 2, kAlcAgcAes = 3 };
 constexpr int kShutterVariable = 255;
 enum WhiteChoice : int { kWhiteAtw = 0, kWhiteAwc = 1, kWhiteManual = 2 };
 
-// Colours of the pixel-gain bars.
-enum PixelColour : int { kPixelRed = 0, kPixelBlue = 1 };
+// Colours of the pixel-gain bars: the camera's pixel-gain channels.
+enum PixelColour : int { kPixelRed = reg::kPixelGainR, kPixelBlue = reg::kPixelGainB };
 
 std::span<const Binding> FormBindings();
 // The row of a control, or null.

@@ -8,12 +8,12 @@
 #include <QRegularExpressionValidator>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "camera/cam_info.h"
 #include "camera/model_code.h"
+#include "camera/pixel_gain.h"
 #include "camera/setting_table.h"
 #include "framework/document.h"
 #include "framework/file_dialog.h"
@@ -42,61 +42,6 @@ constexpr int kWriteLockValue = 0;
 
 // "ADJUST" asks the camera to balance its white by itself.
 constexpr int kWhiteBalanceAuto = 3;
-
-constexpr int kPixelGainMax = 4095;
-
-// Each pixel gain is two camera registers, high byte first: written with
-// command code 02 into stored memory, read back with 82 from working memory.
-struct PixelGainRegisters {
-    int colour;
-    const char* writeHigh;
-    const char* writeLow;
-    const char* readHigh;
-    const char* readLow;
-};
-constexpr PixelGainRegisters kPixelGainRegisters[] = {
-    {panel::kPixelRed, "01FF0210", "01FF0211", "00FF8210000000", "00FF8211000000"},
-    {panel::kPixelBlue, "01FF0216", "01FF0217", "00FF8216000000", "00FF8217000000"},
-};
-
-const PixelGainRegisters* RegistersOf(int colour) {
-    for (const PixelGainRegisters& r : kPixelGainRegisters) {
-        if (r.colour == colour) {
-            return &r;
-        }
-    }
-    return nullptr;
-}
-
-// One byte of a pixel gain from the reply's first two hexadecimal digits,
-// or -1.
-int GainByte(const std::string& reply) {
-    if (reply.size() < 2) {
-        return -1;
-    }
-    int value = 0;
-    for (int i = 0; i < 2; ++i) {
-        const char c = reply[static_cast<size_t>(i)];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else {
-            return -1;
-        }
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
-std::string ByteMessage(const char* prefix, int byte) {
-    char data[8];
-    std::snprintf(data, sizeof data, "%02X0000", byte & 0xFF);
-    return std::string(prefix) + data;
-}
 
 bool IsBar(const Binding& b) {
     return b.role == Role::kHBar || b.role == Role::kVBar || b.role == Role::kPixelGainBar;
@@ -144,14 +89,6 @@ int CWXR70View::WriteSetting(int index, int value) {
     return result;
 }
 
-int CWXR70View::ReadGainByte(const char* message) {
-    std::string reply;
-    if (m_session.Transact(message, reply) < 0) {
-        return -1;
-    }
-    return GainByte(reply);
-}
-
 // What a bar or value text belongs to, in the form's own words: the label
 // beside it, after the group's caption where the label alone is ambiguous.
 QString CWXR70View::SettingName(const Binding& b) {
@@ -197,7 +134,7 @@ void CWXR70View::SetRanges() {
                 Controls().SetScrollRange(b.id, 1, layout.scanLines);
                 break;
             case panel::Range::kPixelGain:
-                Controls().SetScrollRange(b.id, 0, kPixelGainMax);
+                Controls().SetScrollRange(b.id, 0, CPixelGain::kMaximum[b.setting]);
                 break;
         }
     }
@@ -327,30 +264,17 @@ void CWXR70View::ShowCameraValues(bool fromCamera) {
 }
 
 int CWXR70View::ReadPixelGain(int colour) {
-    const PixelGainRegisters* regs = RegistersOf(colour);
-    if (regs == nullptr) {
-        return -1;
-    }
-    const int high = ReadGainByte(regs->readHigh);
-    if (high < 0) {
-        return -1;
-    }
-    const int low = ReadGainByte(regs->readLow);
-    if (low < 0) {
-        return -1;
-    }
-    return high * 256 + low;
+    return CPixelGain::Read(colour, [this](const std::string& message, std::string& reply) {
+        return m_session.Transact(message, reply);
+    });
 }
 
 int CWXR70View::WritePixelGain(int colour, int value) {
-    const PixelGainRegisters* regs = RegistersOf(colour);
-    if (regs == nullptr) {
-        return 0;
-    }
-    if (m_session.DeliverMessage(ByteMessage(regs->writeHigh, value >> 8)) < 0) {
-        return 0;
-    }
-    return m_session.DeliverMessage(ByteMessage(regs->writeLow, value)) < 0 ? 0 : 1;
+    return CPixelGain::Write(
+               colour, value,
+               [this](const std::string& message) { return m_session.DeliverMessage(message); })
+               ? 1
+               : 0;
 }
 
 int CWXR70View::SendRadioChoice(int setting, int value, int buttonId) {

@@ -103,7 +103,6 @@ private:
     // The document's write and read of one setting: the modified mark
     // follows a change of the image.
     int WriteSetting(int index, int value);
-    int ReadGainByte(const char* message);
     QString SettingName(const panel::Binding& b);
     void NameControls();
     void SetRanges();

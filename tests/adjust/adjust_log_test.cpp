@@ -16,6 +16,7 @@
 
 #include "adjust/adjust_log.h"
 #include "camera/model_code.h"
+#include "scratch_folder.h"
 #include "scratch_mount.h"
 
 namespace {
@@ -136,13 +137,7 @@ TEST(AdjustLogTest, MessagesNameTheFileAfterItsLastBackslash) {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/adjust-log-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-        m_path = m_folder + "/WX-LM730_AdjustData.csv";
-    }
-    void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + m_folder + "'").c_str()), 0); }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Ok()); }
 
     std::string Contents() const {
         std::ifstream in(m_path, std::ios::binary);
@@ -164,8 +159,9 @@ protected:
         return status;
     }
 
-    std::string m_folder;
-    std::string m_path;
+    const ScratchFolder m_scratch{"adjust-log"};
+    const std::string& m_folder = m_scratch.Dir();
+    const std::string m_path = m_scratch.Path("WX-LM730_AdjustData.csv");
 };
 
 TEST_F(LogFileTest, AMissingOrEmptyFileGetsTheHeaderFirst) {

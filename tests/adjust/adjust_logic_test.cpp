@@ -3,18 +3,19 @@
 #include <string>
 
 #include "adjust/adjust_model.h"
+#include "adjust/adjust_register.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/camera_information.h"
 #include "adjust/factory_reset.h"
 #include "adjust/level_measurement.h"
-#include "adjust/register_command.h"
 #include "camera/cam_info.h"
 #include "camera/cam_property.h"
 #include "camera/model_code.h"
+#include "comm/wire_format.h"
 
 namespace {
 
-using Status = CRegisterCommand::Status;
+using Status = CAdjustRegister::Status;
 
 TEST(RegisterCommandTest, BuildsTheFourteenCharactersOrRefusesTheValue) {
     struct Case {
@@ -46,19 +47,19 @@ TEST(RegisterCommandTest, BuildsTheFourteenCharactersOrRefusesTheValue) {
     };
     for (const Case& c : cases) {
         std::string text;
-        const Status status = c.write ? CRegisterCommand::Write(c.memory, c.address, c.data, text)
-                                      : CRegisterCommand::Read(c.memory, c.address, text);
+        const Status status = c.write ? CAdjustRegister::Write(c.memory, c.address, c.data, text)
+                                      : CAdjustRegister::Read(c.memory, c.address, text);
         EXPECT_EQ(status, c.status) << c.address << " " << c.data;
         EXPECT_EQ(text, c.text) << c.address << " " << c.data;
     }
 }
 
 TEST(RegisterCommandTest, ReadsTheByteInTheReplysFirstTwoCharacters) {
-    EXPECT_EQ(CRegisterCommand::ReplyByte("5A3C00"), 0x5A);
-    EXPECT_EQ(CRegisterCommand::ReplyByte("ff0000"), 0xFF);
-    EXPECT_EQ(CRegisterCommand::ReplyByte("0"), 0);
-    EXPECT_EQ(CRegisterCommand::ReplyByte(""), 0);
-    EXPECT_EQ(CRegisterCommand::ReplyByte("7G"), 7);
+    EXPECT_EQ(WireFormat::ReplyByte("5A3C00"), 0x5A);
+    EXPECT_EQ(WireFormat::ReplyByte("ff0000"), 0xFF);
+    EXPECT_EQ(WireFormat::ReplyByte("0"), 0);
+    EXPECT_EQ(WireFormat::ReplyByte(""), 0);
+    EXPECT_EQ(WireFormat::ReplyByte("7G"), 7);
 }
 
 TEST(AdjustmentStepTest, SensitivityDecisions) {

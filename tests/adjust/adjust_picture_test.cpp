@@ -9,6 +9,7 @@
 
 #include "adjust_fixture.h"
 #include "glyph_check.h"
+#include "palettes.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -91,14 +92,7 @@ TEST_F(AdjustPictureTest, EveryModelsWindowIsLaidOutClearly) {
         EXPECT_TRUE(
             picture.save(QDir(ADJUST_SCREEN_DIR).filePath(QString("adjust-%1.png").arg(model))));
         // The same window in a dark desktop's colours.
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 30));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        window->setPalette(dark);
+        window->setPalette(DarkPalette());
         EXPECT_TRUE(window->grab().toImage().save(
             QDir(ADJUST_SCREEN_DIR).filePath(QString("adjust-%1-dark.png").arg(model))));
         StopCamera();

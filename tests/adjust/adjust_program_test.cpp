@@ -51,17 +51,7 @@ TEST_F(AdjustProgramTest, TheEngineerBuildOpensItFromTheMenuAndEndsBesideIt) {
     // The window has no owner: closing the main window still ends the
     // program. Ending closes the window and then destroys it, and each
     // gives the camera its own state back.
-    bool gaveUp = false;
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [&] {
-        gaveUp = true;
-        QApplication::quit();
-    });
-    giveUp.start(5000);
-    QTimer::singleShot(0, [&] { app->RouteCommand(res::ID_APP_EXIT); });
-    QApplication::exec();
-    EXPECT_FALSE(gaveUp);
+    EXPECT_TRUE(ExitFromTheMenu(*app));
     app.reset();
     const std::vector<std::string> restore = {
         "00FF020F000000",

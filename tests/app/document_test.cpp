@@ -38,22 +38,8 @@ bool Writable(int index) {
 }
 
 // A started program on the COM path, its camera's start-up read done.
-class DocTest : public AppTest {
+class DocTest : public StartedAppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        app = Start(EnterAtOnce());
-        ASSERT_NE(app, nullptr);
-        doc = dynamic_cast<CWXR70Doc*>(app->Document());
-        ASSERT_NE(doc, nullptr);
-        cam->Core().ClearRecord();
-        boxes.Clear();
-    }
-    void TearDown() override {
-        app.reset();
-        AppTest::TearDown();
-    }
-
     // Every setting gets a value of its own within its range.
     void FillImage(int offset) {
         for (int i = 0; i < kSettingCount; ++i) {
@@ -71,8 +57,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<CWXR70App> app;
-    CWXR70Doc* doc = nullptr;
 };
 
 TEST_F(DocTest, SaveAndOpenRoundTripRestoresWritableSettingsAndSendsThem) {

@@ -62,7 +62,7 @@ TEST_F(StartupTest, LibraryPathAlwaysReadsAndShowsNoComPort) {
     setenv("WXLM_SIM_BAUD", "0", 1);
     setenv("WXLM_SIM_FAULTS", "", 1);
     fw::FileDialogScript files(
-        [](const fw::FileDialogRequest&) { return QString::fromStdString(SimLibrary()); });
+        [](const fw::FileDialogRequest&) { return QString::fromStdString(SimLibraryPath()); });
     auto app = Start(Drive([](CSelect& dlg) {
         Click(dlg, IDC_SEL_LM410);
         Click(dlg, IDC_SEL_OTHER);

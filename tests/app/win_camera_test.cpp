@@ -61,7 +61,7 @@ TEST_F(CameraWindowTest, BoardNoticesAreShownWithoutOwner) {
     setenv("WXLM_SIM_MODEL", "730", 1);
     auto app = Start(Drive([](CSelect& dlg) {
         Click(dlg, res::IDC_SEL_OTHER);
-        dlg.Controls().SetText(res::IDC_SEL_LIBRARY, QString::fromStdString(SimLibrary()));
+        dlg.Controls().SetText(res::IDC_SEL_LIBRARY, QString::fromStdString(SimLibraryPath()));
         Click(dlg, res::IDC_SEL_OPEN);
     }));
     unsetenv("WXLM_SIM_INIT_RESULT");

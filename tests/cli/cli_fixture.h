@@ -4,6 +4,7 @@
 // simulated camera on a pseudo-terminal or through its library.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,8 +15,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "sim/pty_camera.h"
 
 extern char** environ;
@@ -47,38 +50,65 @@ inline std::string Slurp(const std::string& path) {
     return s.str();
 }
 
+// Where a started wxlm-cli's standard output or error goes: a file made
+// afresh when a path is named, else the descriptor given, or nothing (the
+// stream starts closed) for -1.
+struct Stream {
+    std::string path;
+    int fd = -1;
+};
+
+// Starts wxlm-cli with the arguments after its name. SIGPIPE is the
+// program's default, whatever this process does with it. Returns the
+// process, or -1 when it could not be started.
+inline pid_t StartCli(std::vector<std::string> args, const Stream& out, const Stream& err) {
+    args.insert(args.begin(), WXLM_CLI_PATH);
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::pair<const Stream*, int> streams[] = {{&out, 1}, {&err, 2}};
+    for (const auto& [stream, to] : streams) {
+        if (!stream->path.empty()) {
+            posix_spawn_file_actions_addopen(&actions, to, stream->path.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        } else if (stream->fd < 0) {
+            posix_spawn_file_actions_addclose(&actions, to);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, stream->fd, to);
+        }
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipe);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/wxlm-cli-test-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_TRUE(m_scratch.Ok()); }
 
     // Runs wxlm-cli; its standard output goes to stdoutPath when one is named.
     Result Run(std::vector<std::string> args, const std::string& stdoutPath = "") {
-        args.insert(args.begin(), WXLM_CLI_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
         const std::string out = stdoutPath.empty() ? m_dir + "/stdout" : stdoutPath;
         const std::string err = m_dir + "/stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid;
         Result r;
         const double start = Now();
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        const pid_t pid = StartCli(std::move(args), {out}, {err});
+        if (pid > 0) {
             int status = 0;
             rusage usage{};
             wait4(pid, &status, 0, &usage);
@@ -86,7 +116,6 @@ protected:
             r.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
         }
         r.wallSeconds = Now() - start;
-        posix_spawn_file_actions_destroy(&actions);
         if (stdoutPath.empty()) {
             r.out = Slurp(out);
         }
@@ -109,7 +138,8 @@ protected:
         return out;
     }
 
-    std::string m_dir;
+    const ScratchFolder m_scratch{"wxlm-cli-test"};
+    const std::string& m_dir = m_scratch.Dir();
 };
 
 }  // namespace clitest

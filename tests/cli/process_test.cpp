@@ -5,7 +5,6 @@
 // camera line, and the exit status never says that all went well.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,32 +34,9 @@ struct Ending {
 // whatever this process does with it.
 Ending Spawn(std::vector<std::string> args, int out, int err,
              const std::function<void()>& whileRunning = {}) {
-    args.insert(args.begin(), WXLM_CLI_PATH);
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::pair<int, int> streams[] = {{out, 1}, {err, 2}};
-    for (const auto& [from, to] : streams) {
-        if (from < 0) {
-            posix_spawn_file_actions_addclose(&actions, to);
-        } else {
-            posix_spawn_file_actions_adddup2(&actions, from, to);
-        }
-    }
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &pipe);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     Ending ending;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) == 0) {
+    const pid_t pid = clitest::StartCli(std::move(args), {"", out}, {"", err});
+    if (pid > 0) {
         if (whileRunning) {
             whileRunning();
         }
@@ -69,8 +45,6 @@ Ending Spawn(std::vector<std::string> args, int out, int err,
         ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
     return ending;
 }
 

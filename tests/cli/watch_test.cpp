@@ -1,7 +1,6 @@
 // wxlm-cli watch as a monitor runs it: a process that stays, against the
 // simulated camera, stopped by a signal or by the first change.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,20 +28,8 @@ protected:
     }
 
     void Start(std::vector<std::string> args) {
-        args.insert(args.begin(), WXLM_CLI_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, File("watch.out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, File("watch.err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = clitest::StartCli(std::move(args), {File("watch.out")}, {File("watch.err")});
+        ASSERT_GT(m_pid, 0);
     }
 
     std::string Out() { return Slurp(File("watch.out")); }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "sim_link.h"
 
 namespace {
@@ -130,9 +131,10 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
 }
 
 TEST(ByteTraceFile, WhatCannotTakeTheTraceIsNamedInTheError) {
-    char dir[] = "/tmp/wxlm-trace-dir-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string fifo = std::string(dir) + "/fifo";
+    const ScratchFolder scratch("wxlm-trace-dir");
+    ASSERT_TRUE(scratch.Ok());
+    const std::string& dir = scratch.Dir();
+    const std::string fifo = scratch.Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
@@ -144,7 +146,7 @@ TEST(ByteTraceFile, WhatCannotTakeTheTraceIsNamedInTheError) {
          "/nonexistent-folder/trace.txt: No such file or directory"},
         {fifo, fifo + ": not a regular file"},
         {"/dev/full", "/dev/full: not a regular file"},
-        {dir, std::string(dir) + ": not a regular file"},
+        {dir, dir + ": not a regular file"},
     };
     for (const Case& c : cases) {
         CByteTrace trace;
@@ -152,8 +154,6 @@ TEST(ByteTraceFile, WhatCannotTakeTheTraceIsNamedInTheError) {
         EXPECT_FALSE(trace.OpenFile(c.path, error));
         EXPECT_EQ(error, c.error);
     }
-    unlink(fifo.c_str());
-    rmdir(dir);
 }
 
 // A stream whose second write fails for want of space and whose later

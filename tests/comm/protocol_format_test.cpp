@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include "comm/protocol.h"
 #include "comm/wire_format.h"
@@ -76,9 +77,39 @@ TEST(ProtocolFormat, ReadBackUndoesTheByteOrder) {
 }
 
 TEST(ProtocolFormat, HexToIntAcceptsEitherCase) {
-    EXPECT_EQ(WireFormat::HexToInt("d6"), 0xD6);
-    EXPECT_EQ(WireFormat::HexToInt("D6"), 0xD6);
-    EXPECT_EQ(WireFormat::HexToInt("0400"), 0x400);
+    EXPECT_EQ(WireFormat::LeadingHex("d6"), 0xD6);
+    EXPECT_EQ(WireFormat::LeadingHex("D6"), 0xD6);
+    EXPECT_EQ(WireFormat::LeadingHex("0400"), 0x400);
+}
+
+// The adjustment window takes whatever a reply starts with; the panel's
+// pixel gains show -1 rather than a byte the camera did not send.
+TEST(ProtocolFormat, ReplyByteLenientAndChecked) {
+    struct Case {
+        const char* reply;
+        int lenient;
+        int checked;
+    };
+    const Case cases[] = {
+        {"5A3C00", 0x5A, 0x5A}, {"ff0000", 0xFF, 0xFF}, {"0a", 0x0A, 0x0A},  {"", 0, -1},
+        {"7", 7, -1},           {"A", 10, -1},          {"7G", 7, -1},       {"G7", 0, -1},
+        {" 7", 0, -1},          {"\xB1\xB2", 0, -1},    {"123", 0x12, 0x12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WireFormat::ReplyByte(c.reply), c.lenient) << '"' << c.reply << '"';
+        EXPECT_EQ(WireFormat::CheckedReplyByte(c.reply), c.checked) << '"' << c.reply << '"';
+    }
+    EXPECT_EQ(WireFormat::LeadingHex("12X4"), 0x12);
+    EXPECT_EQ(WireFormat::LeadingHex("FFFF", 3), 0xFFF);
+}
+
+TEST(ProtocolFormat, HexByteIsTwoUpperCaseDigits) {
+    const std::pair<uint8_t, const char*> cases[] = {{0x00, "00"}, {0x05, "05"}, {0x0A, "0A"},
+                                                     {0x5A, "5A"}, {0xA0, "A0"}, {0xFF, "FF"}};
+    for (const auto& [byte, text] : cases) {
+        EXPECT_EQ(WireFormat::HexByte(byte), text);
+        EXPECT_EQ(WireFormat::CheckedReplyByte(WireFormat::HexByte(byte)), byte);
+    }
 }
 
 TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {

@@ -22,6 +22,7 @@
 #include "eng_fixture.h"
 #include "framework/message_box.h"
 #include "resources/resource_ids.h"
+#include "scratch_folder.h"
 #include "sim/pty_camera.h"
 
 namespace {
@@ -31,21 +32,17 @@ constexpr char kCannotOpen[] = "ERROR - Can not open communciation port.";
 class ConnectionHelp : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/wxlm-help-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        std::ofstream(File("not-a-tty")) << "x";
+        ASSERT_TRUE(m_scratch.Ok());
+        m_scratch.Put("not-a-tty", "x");
     }
     void TearDown() override {
         session.Close();
         for (int port = 1; port <= CComm::kMaxPort; ++port) {
             unsetenv(("WXLM_COM" + std::to_string(port)).c_str());
         }
-        const std::string cmd = "rm -rf '" + m_dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
-    std::string File(const std::string& name) const { return m_dir + "/" + name; }
+    std::string File(const std::string& name) const { return m_scratch.Path(name); }
 
     // The program's connection, its failures shown as the program shows
     // them.
@@ -64,7 +61,7 @@ protected:
         QApplication::sendEvent(radio, &event);
     }
 
-    std::string m_dir;
+    const ScratchFolder m_scratch{"wxlm-help"};
 };
 
 TEST_F(ConnectionHelp, EachComRadioNamesItsDeviceAndWhetherItOpens) {

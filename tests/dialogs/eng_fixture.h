@@ -6,30 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/wxr70_doc.h"
 #include "app_fixture.h"
+#include "resources/resource_ids.h"
 
-// A started program on COM1 against the simulated camera, with the start-up
-// read done and forgotten.
-class EngTest : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        app = Start(EnterAtOnce());
-        ASSERT_NE(app, nullptr);
-        doc = dynamic_cast<CWXR70Doc*>(app->Document());
-        ASSERT_NE(doc, nullptr);
-        cam->Core().ClearRecord();
-        boxes.Clear();
-    }
-    void TearDown() override {
-        app.reset();
-        AppTest::TearDown();
-    }
-
-    std::unique_ptr<CWXR70App> app;
-    CWXR70Doc* doc = nullptr;
-};
+// The engineering windows' tests start the program as an operator would.
+class EngTest : public StartedAppTest {};
 
 // Plays steps on the dialog of type T once a modal loop shows it, as the
 // operator would, and closes it with its close box if the steps left it
@@ -68,6 +49,30 @@ private:
     }
     std::shared_ptr<State> m_state;
 };
+
+// The ways an operator leaves a dialog. Enter goes to the control named,
+// or to the dialog itself.
+enum class WayOut { kOkButton, kEnter, kCancelButton, kEscape, kCloseBox };
+
+inline void Leave(CDialog& dlg, WayOut way, QWidget* enterInto = nullptr) {
+    switch (way) {
+        case WayOut::kOkButton:
+            Click(dlg, res::IDOK);
+            break;
+        case WayOut::kEnter:
+            QTest::keyClick(enterInto != nullptr ? enterInto : &dlg, Qt::Key_Return);
+            break;
+        case WayOut::kCancelButton:
+            Click(dlg, res::IDCANCEL);
+            break;
+        case WayOut::kEscape:
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+            break;
+        case WayOut::kCloseBox:
+            dlg.close();
+            break;
+    }
+}
 
 // Types text into an edit as the operator would, over whatever it held.
 inline void TypeInto(QWidget* box, const QString& text) {

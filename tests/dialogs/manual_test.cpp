@@ -137,27 +137,14 @@ TEST_F(ManualTest, TheMessageBoxHoldsOnlyWhatItShows) {
 // However the window ends, nothing typed is sent and every setting is read
 // back from the camera.
 TEST_F(ManualTest, EveryWayOutReadsTheCameraBackAndSendsNothing) {
-    enum class End { kExit, kEnterInBox, kEscape, kCloseBox };
-    for (End end : {End::kExit, End::kEnterInBox, End::kEscape, End::kCloseBox}) {
+    // EXIT is the window's OK button; Enter goes into the transmission box.
+    for (WayOut end : {WayOut::kOkButton, WayOut::kEnter, WayOut::kEscape, WayOut::kCloseBox}) {
         SCOPED_TRACE(int(end));
         cam->Core().ClearRecord();
         doc->SetModifiedFlag(false);
         Open([&](CManual& dlg) {
             TypeInto(Box(dlg, IDC_TRANSMISSION), "01FF0123000100");
-            switch (end) {
-                case End::kExit:
-                    Click(dlg, IDOK);
-                    break;
-                case End::kEnterInBox:
-                    QTest::keyClick(Box(dlg, IDC_TRANSMISSION), Qt::Key_Return);
-                    break;
-                case End::kEscape:
-                    QTest::keyClick(&dlg, Qt::Key_Escape);
-                    break;
-                case End::kCloseBox:
-                    dlg.close();
-                    break;
-            }
+            Leave(dlg, end, Box(dlg, IDC_TRANSMISSION));
             EXPECT_FALSE(dlg.isVisible());
         });
         const auto messages = SettingMessages(cam->Core());

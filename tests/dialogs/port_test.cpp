@@ -47,27 +47,7 @@ protected:
     std::map<int, std::unique_ptr<sim::PtyCamera>> others;
 };
 
-enum class End { kOkButton, kEnter, kCancelButton, kEscape, kCloseBox };
-
-void EndDialog(CPort& dlg, End end) {
-    switch (end) {
-        case End::kOkButton:
-            Click(dlg, IDOK);
-            break;
-        case End::kEnter:
-            QTest::keyClick(&dlg, Qt::Key_Return);
-            break;
-        case End::kCancelButton:
-            Click(dlg, IDCANCEL);
-            break;
-        case End::kEscape:
-            QTest::keyClick(&dlg, Qt::Key_Escape);
-            break;
-        case End::kCloseBox:
-            dlg.close();
-            break;
-    }
-}
+using End = WayOut;
 
 // The dialog offers COM1 and COM2 at 9600 or 19200; a link on another port
 // or at another speed shows as a choice of its own, so that OK without a
@@ -132,7 +112,7 @@ TEST_F(PortTest, ShowsTheLinkInUseAndReopensOnlyOnOk) {
             if (c.click != 0) {
                 Click(dlg, c.click);
             }
-            EndDialog(dlg, c.end);
+            Leave(dlg, c.end);
         });
         app->RouteCommand(ID_SERIAL_PORT);
         ASSERT_TRUE(play.Ran());

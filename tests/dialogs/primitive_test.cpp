@@ -375,17 +375,7 @@ namespace {
 
 TEST_F(PrimitiveTest, ClosingTheMainWindowEndsTheProgramWithTheMenuStillOpen) {
     OpenAndForget();
-    bool gaveUp = false;
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [&] {
-        gaveUp = true;
-        QApplication::quit();
-    });
-    giveUp.start(5000);
-    QTimer::singleShot(0, [&] { app->RouteCommand(ID_APP_EXIT); });
-    QApplication::exec();
-    EXPECT_FALSE(gaveUp);
+    EXPECT_TRUE(ExitFromTheMenu(*app));
     EXPECT_FALSE(app->MainFrame()->isVisible());
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace {
 
 const std::vector<uint8_t> kNew = {'n', 'e', 'w'};
@@ -34,46 +36,7 @@ struct stat Lstat(const std::string& path) {
     return info;
 }
 
-// A fresh folder of its own for each case, removed with everything in it.
-class Folder {
-public:
-    Folder() {
-        char dir[] = "/tmp/wxlm-atomic-test-XXXXXX";
-        if (mkdtemp(dir) != nullptr) {
-            m_dir = dir;
-        }
-    }
-    ~Folder() {
-        const std::string cmd = "rm -rf '" + m_dir + "'";
-        [[maybe_unused]] const int status = std::system(cmd.c_str());
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
-
-    void Put(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    // Every name in the folder: a save leaves no temporary file behind.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        DIR* dir = opendir(m_dir.c_str());
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        closedir(dir);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string m_dir;
-};
+using Folder = ScratchFolder;
 
 TEST(AtomicFile, SavesGoThroughSymbolicLinksToTheFileTheyName) {
     struct Case {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "scratch_folder.h"
 #include "scratch_mount.h"
 
 namespace {
@@ -90,9 +91,10 @@ TEST(DataSafety, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
 // A child saves the old and the new contents in turn as fast as it can and
 // is killed at a random moment, again and again.
 TEST(DataSafety, AProgramKilledDuringASaveLeavesTheOldOrTheNewFileAndNoTemporary) {
-    char dir[] = "/tmp/wxlm-kill-test-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string path = std::string(dir) + "/settings.wx";
+    const ScratchFolder scratch("wxlm-kill-test");
+    ASSERT_TRUE(scratch.Ok());
+    const std::string& dir = scratch.Dir();
+    const std::string path = scratch.Path("settings.wx");
     std::string error;
     ASSERT_TRUE(Save(path, kOld, error)) << error;
 
@@ -128,22 +130,20 @@ TEST(DataSafety, AProgramKilledDuringASaveLeavesTheOldOrTheNewFileAndNoTemporary
     }
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
     std::printf("killed 60 saves: %d left the old file, %d the new one\n", oldSeen, newSeen);
-    const std::string cmd = std::string("rm -rf '") + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 // Where a kill still leaves a temporary file (a file system that cannot
 // write unnamed files, or the helper itself killed), the next save into the
 // folder removes it once its writer is gone, and only then.
 TEST(DataSafety, TheNextSaveRemovesATemporaryWhoseWriterIsGone) {
-    char dir[] = "/tmp/wxlm-stray-test-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    const ScratchFolder scratch("wxlm-stray-test");
+    ASSERT_TRUE(scratch.Ok());
     const pid_t gone = fork();
     if (gone == 0) {
         _exit(0);
     }
     ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-    const std::string folder = dir;
+    const std::string& folder = scratch.Dir();
     const std::string stray = ".wxlm-save-" + std::to_string(gone) + "-0";
     const std::string living = ".wxlm-save-" + std::to_string(getpid() == 1 ? 2 : 1) + "-0";
     for (const std::string& name : {stray, living, std::string("other.wx")}) {
@@ -152,8 +152,6 @@ TEST(DataSafety, TheNextSaveRemovesATemporaryWhoseWriterIsGone) {
     std::string error;
     ASSERT_TRUE(Save(folder + "/settings.wx", kNew, error)) << error;
     EXPECT_EQ(Names(folder), (std::vector<std::string>{living, "other.wx", "settings.wx"}));
-    const std::string cmd = "rm -rf '" + folder + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace

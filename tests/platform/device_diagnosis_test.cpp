@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/serial_device.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -165,18 +166,13 @@ private:
 class DeviceOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/wxlm-device-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
+        ASSERT_TRUE(scratch.Ok());
         ASSERT_FALSE(terminal.Path().empty());
-    }
-    void TearDown() override {
-        const std::string cmd = "rm -rf '" + m_dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
     Terminal terminal;
-    std::string m_dir;
+    const ScratchFolder scratch{"wxlm-device"};
+    const std::string& m_dir = scratch.Dir();
 };
 
 TEST_F(DeviceOnDisk, ExistingMissingAndNoDevices) {

@@ -4,8 +4,6 @@
 // the connection state follows what the line does.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -73,17 +71,6 @@ std::string Head(int index, bool read) {
     std::snprintf(head, sizeof head, "01FF%02X%02X", read ? row.readCode : row.writeCode,
                   row.address);
     return head;
-}
-
-sim::CameraCore* LibraryCore() {
-    void* handle = dlopen(SimLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return nullptr;
-    }
-    auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
-    auto* core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
-    dlclose(handle);
-    return core;
 }
 
 class SessionTest : public ::testing::TestWithParam<LinkKind> {

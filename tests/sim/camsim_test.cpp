@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "raw_client.h"
+#include "scratch_folder.h"
 #include "sim_test_support.h"
 
 extern char** environ;
@@ -168,9 +169,9 @@ TEST(CamsimTest, ReportsTheModelNameItWasGiven) {
 }
 
 TEST(CamsimTest, LinksTheDeviceAndRemovesTheLinkAtExit) {
-    char folder[] = "/tmp/camsim-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string link = std::string(folder) + "/camera";
+    const ScratchFolder folder("camsim-test");
+    ASSERT_TRUE(folder.Ok());
+    const std::string link = folder.Path("camera");
     Camsim camsim({"--link", link});
     ASSERT_TRUE(camsim.Started());
     // The link appears once the camera is up; closing stdout would not say so.
@@ -187,7 +188,6 @@ TEST(CamsimTest, LinksTheDeviceAndRemovesTheLinkAtExit) {
     camsim.Signal(SIGINT);
     EXPECT_EQ(camsim.Wait(), 0);
     EXPECT_NE(lstat(link.c_str(), &info), 0);
-    rmdir(folder);
 }
 
 }  // namespace

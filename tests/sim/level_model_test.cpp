@@ -7,11 +7,12 @@
 
 #include "adjust/adjust_model.h"
 #include "adjust/adjust_port.h"
+#include "adjust/adjust_register.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/level_measurement.h"
-#include "adjust/register_command.h"
 #include "camera/camera.h"
 #include "camera/model_code.h"
+#include "comm/wire_format.h"
 #include "sim/camera_core.h"
 #include "sim_test_support.h"
 
@@ -107,20 +108,20 @@ public:
 
     bool WriteRegister(int memory, int address, int data) override {
         std::string text;
-        return CRegisterCommand::Write(memory, address, data, text) ==
-                   CRegisterCommand::Status::kOk &&
+        return CAdjustRegister::Write(memory, address, data, text) ==
+                   CAdjustRegister::Status::kOk &&
                m_line.Write(text);
     }
     bool ReadRegister(int address, int& data) override {
         std::string text;
-        if (CRegisterCommand::Read(kWorking, address, text) != CRegisterCommand::Status::kOk) {
+        if (CAdjustRegister::Read(kWorking, address, text) != CAdjustRegister::Status::kOk) {
             return false;
         }
         const std::string reply = m_line.Read(text);
         if (reply.empty()) {
             return false;
         }
-        data = CRegisterCommand::ReplyByte(reply);
+        data = WireFormat::ReplyByte(reply);
         return true;
     }
     bool WriteSensitivity(int value) override {

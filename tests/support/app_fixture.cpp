@@ -1,11 +1,12 @@
 #include "app_fixture.h"
 
-#include <dlfcn.h>
-
+#include <QApplication>
 #include <QSettings>
+#include <QTimer>
 #include <cstdlib>
 
 #include "camera/model_code.h"
+#include "resources/resource_ids.h"
 #include "session/camera_session.h"
 #include "sim_link.h"
 
@@ -24,21 +25,6 @@ CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps) {
 
 CWXR70App::SelectionRunner EnterAtOnce() {
     return Drive([](CSelect& dlg) { QTest::keyClick(&dlg, Qt::Key_Return); });
-}
-
-sim::CameraCore* LibraryCore() {
-    void* handle = dlopen(SimLibrary().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return nullptr;
-    }
-    auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
-    auto* core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
-    dlclose(handle);
-    return core;
-}
-
-std::string SimLibrary() {
-    return SimLibraryPath();
 }
 
 std::vector<std::string> SettingMessages(const sim::CameraCore& core) {
@@ -96,4 +82,33 @@ QStringList AppTest::BoxTexts() const {
         texts << box.text;
     }
     return texts;
+}
+
+void StartedAppTest::SetUp() {
+    AppTest::SetUp();
+    app = Start(EnterAtOnce());
+    ASSERT_NE(app, nullptr);
+    doc = dynamic_cast<CWXR70Doc*>(app->Document());
+    ASSERT_NE(doc, nullptr);
+    cam->Core().ClearRecord();
+    boxes.Clear();
+}
+
+void StartedAppTest::TearDown() {
+    app.reset();
+    AppTest::TearDown();
+}
+
+bool ExitFromTheMenu(CWXR70App& app) {
+    bool gaveUp = false;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        gaveUp = true;
+        QApplication::quit();
+    });
+    giveUp.start(5000);
+    QTimer::singleShot(0, [&] { app.RouteCommand(res::ID_APP_EXIT); });
+    QApplication::exec();
+    return !gaveUp;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/wxr70_app.h"
+#include "app/wxr70_doc.h"
 #include "dialogs/select.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
@@ -31,13 +32,14 @@ CWXR70App::SelectionRunner Drive(std::function<void(CSelect&)> steps);
 // Presses Enter at once: COM1, 9600 baud, WX-LM730.
 CWXR70App::SelectionRunner EnterAtOnce();
 
-// The camera behind the simulated Camera Link library, once it is open.
-sim::CameraCore* LibraryCore();
-std::string SimLibrary();
-
 // The frames of the settings traffic: every frame the camera received but
 // the form's reads of the two pixel gains, which each refresh adds.
 std::vector<std::string> SettingMessages(const sim::CameraCore& core);
+
+// Chooses File > Exit as the operator does and runs the program's event loop
+// until the program ends it. False when it has not within five seconds: the
+// loop is ended then, so a program that fails to end cannot hang the suite.
+bool ExitFromTheMenu(CWXR70App& app);
 
 // The program's preferences file, emptied before each test.
 QString PrefsValue(const QString& key);
@@ -59,4 +61,15 @@ protected:
 
     std::unique_ptr<sim::PtyCamera> cam;
     fw::MessageBoxRecorder boxes;
+};
+
+// A started program on COM1 against the simulated camera, with the start-up
+// read done and forgotten.
+class StartedAppTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<CWXR70App> app;
+    CWXR70Doc* doc = nullptr;
 };

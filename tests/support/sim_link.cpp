@@ -32,12 +32,7 @@ public:
     int Open(CCamera& camera) override {
         const int result = camera.OpenLibrary(SimLibraryPath());
         // The library is loaded by now; ask it for the camera behind the port.
-        void* handle = dlopen(SimLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (handle != nullptr) {
-            auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
-            m_core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
-            dlclose(handle);
-        }
+        m_core = LibraryCore();
         return result;
     }
     sim::CameraCore& Core() override { return *m_core; }
@@ -75,4 +70,15 @@ std::string SimLibraryPath(const char* name) {
 const platform::TimeBase& TestTime() {
     static const platform::TimeBase time(kTestTimeoutScale);
     return time;
+}
+
+sim::CameraCore* LibraryCore() {
+    void* handle = dlopen(SimLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    auto coreOf = reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore"));
+    auto* core = coreOf != nullptr ? static_cast<sim::CameraCore*>(coreOf()) : nullptr;
+    dlclose(handle);
+    return core;
 }

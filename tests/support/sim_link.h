@@ -31,6 +31,10 @@ public:
 // The text of every frame the camera received, in order.
 std::vector<std::string> Messages(const sim::CameraCore& core);
 
+// The camera behind the simulated Camera Link library while the program
+// has it open; null otherwise.
+sim::CameraCore* LibraryCore();
+
 // Where the build put the simulated serial libraries.
 std::string SimLibraryPath(const char* name = "libclsersim.so");
 

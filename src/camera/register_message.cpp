@@ -1,0 +1,91 @@
+#include "camera/register_message.h"
+
+#include <cstdint>
+
+#include "comm/wire_format.h"
+
+namespace {
+
+constexpr uint8_t kFixedByte = 0xFF;
+
+bool IsByte(int value) {
+    return value >= 0 && value <= 0xFF;
+}
+
+}  // namespace
+
+bool CRegisterMessage::IsHex(std::string_view text, int digits) {
+    if (static_cast<int>(text.size()) != digits) {
+        return false;
+    }
+    for (char c : text) {
+        if (!WireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CRegisterMessage::Compose(RegisterMemory memory, uint8_t code, std::string_view address,
+                                      std::string_view data) {
+    std::string message = WireFormat::HexByte(static_cast<uint8_t>(memory)) +
+                          WireFormat::HexByte(kFixedByte) + WireFormat::HexByte(code);
+    message += address;
+    message += data;
+    message.append(kDataCharacters - data.size(), '0');
+    return message;
+}
+
+CRegisterMessage::Built CRegisterMessage::Write(RegisterMemory memory, const RegisterArea& area,
+                                                std::string_view address, std::string_view data) {
+    if (!IsHex(address, kAddressDigits)) {
+        return {Check::kBadAddress, {}};
+    }
+    if (!IsHex(data, area.dataDigits)) {
+        return {Check::kBadData, {}};
+    }
+    return {Check::kOk, Compose(memory, area.writeCode, address, data)};
+}
+
+CRegisterMessage::Built CRegisterMessage::Read(RegisterMemory memory, const RegisterArea& area,
+                                               std::string_view address) {
+    if (!IsHex(address, kAddressDigits)) {
+        return {Check::kBadAddress, {}};
+    }
+    return {Check::kOk, Compose(memory, area.writeCode | reg::kReadBit, address, {})};
+}
+
+CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory, const RegisterArea& area,
+                                                    int address, int data) {
+    if (!IsByte(address)) {
+        return {Check::kBadAddress, {}};
+    }
+    if (!IsByte(data)) {
+        return {Check::kBadData, {}};
+    }
+    // A byte travels first in the data field, whatever the area's width.
+    return {Check::kOk,
+            Compose(memory, area.writeCode, WireFormat::HexByte(static_cast<uint8_t>(address)),
+                    WireFormat::HexByte(static_cast<uint8_t>(data)))};
+}
+
+CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory, const RegisterArea& area,
+                                                   int address) {
+    if (!IsByte(address)) {
+        return {Check::kBadAddress, {}};
+    }
+    return {Check::kOk, Compose(memory, area.writeCode | reg::kReadBit,
+                                WireFormat::HexByte(static_cast<uint8_t>(address)), {})};
+}
+
+CRegisterMessage::RowText CRegisterMessage::BlankRow(const RegisterArea& area, int address) {
+    if (address < 0 || address >= area.addresses) {
+        return {};
+    }
+    return {WireFormat::HexByte(static_cast<uint8_t>(address)),
+            std::string(static_cast<size_t>(area.dataDigits), '0')};
+}
+
+std::string CRegisterMessage::Shown(const RegisterArea& area, std::string_view reply) {
+    return std::string(reply.substr(0, static_cast<size_t>(area.dataDigits)));
+}
