@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/model_code.h"
+#include "camera/setting_table.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ TEST(SettingTable, FlagsGiveTheWriteAllAndReadAllSets) {
     }
     EXPECT_EQ(writable, 46);
     EXPECT_EQ(readable, 76);
-    EXPECT_EQ(GetSettingRow(15).flags & kWriteFlag, 0);
-    EXPECT_EQ(GetSettingRow(48).flags & kWriteFlag, 0);
-    EXPECT_EQ(GetSettingRow(74).address, 0x15);
-    EXPECT_STREQ(GetSettingRow(25).name, "WHITE BALNCE MODE");
+    EXPECT_EQ(GetSettingRow(kSetAdjustGainLeft).flags & kWriteFlag, 0);
+    EXPECT_EQ(GetSettingRow(kSetVsub).flags & kWriteFlag, 0);
+    EXPECT_EQ(GetSettingRow(kSetVersionFirst + 1).address, 0x15);
+    EXPECT_STREQ(GetSettingRow(kSetWhiteBalanceMode).name, "WHITE BALNCE MODE");
 }
 
 TEST(CamInfo, DefaultsDependOnTheModel) {
@@ -46,22 +47,23 @@ TEST(CamInfo, DefaultsDependOnTheModel) {
         {kModelLM730, 976, 2050}, {kModelLM410, 834, 1220}, {kModelLM260, 834, 1024}};
     for (const Case& c : cases) {
         ModelGuard guard(c.model);
-        EXPECT_EQ(CCamInfo::GetDefault(9), c.shutter);
-        EXPECT_EQ(CCamInfo::GetDefault(19), c.width);
+        EXPECT_EQ(CCamInfo::GetDefault(kSetProgramableShutter), c.shutter);
+        EXPECT_EQ(CCamInfo::GetDefault(kSetPartialWidth), c.width);
         EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 9), c.shutter);
         EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 19), c.width);
         EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 4), 0) << "a setting no model changes";
         CCamInfo image;
-        EXPECT_EQ(image.GetValue(19), c.width) << "construction takes the model's defaults";
+        EXPECT_EQ(image.GetValue(kSetPartialWidth), c.width)
+            << "construction takes the model's defaults";
     }
 }
 
 TEST(CamInfo, SetValueReportsAChange) {
     CCamInfo image;
-    EXPECT_EQ(image.SetValue(4, image.GetValue(4)), 0);
-    EXPECT_EQ(image.SetValue(4, image.GetValue(4) + 1), 1);
+    EXPECT_EQ(image.SetValue(kSetShutterSpeed, image.GetValue(kSetShutterSpeed)), 0);
+    EXPECT_EQ(image.SetValue(kSetShutterSpeed, image.GetValue(kSetShutterSpeed) + 1), 1);
     EXPECT_EQ(image.ResetToDefault(4), 0);
-    EXPECT_EQ(image.GetValue(4), 0);
+    EXPECT_EQ(image.GetValue(kSetShutterSpeed), 0);
 }
 
 TEST(CamInfo, CameraCharacters) {
