@@ -204,6 +204,12 @@ const std::vector<int> kShutterAll = {IDC_SHUTTER_OFF,  IDC_SHUTTER_VARIABLE, ID
                                       IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT,    IDC_VARIABLE_LABEL};
 const std::vector<int> kAlcAll = {IDC_ALC_BOX, IDC_ALC_OFF, IDC_ALC_AGC_AES};
 
+// Every group whose switch frees its controls switched on, the white
+// balance on MANUAL.
+const std::vector<std::pair<int, int>> kEverySwitchOn = {
+    {kSetPartialScan, 1},  {kSetKnee, 1},       {kSetGammaOnOff, 1},      {kSetSharpnessOnOff, 1},
+    {kSetMaskingOnOff, 1}, {kSetPaintOnOff, 1}, {kSetWhiteBalanceMode, 2}};
+
 std::vector<int> Join(std::initializer_list<std::vector<int>> lists) {
     std::vector<int> out;
     for (const auto& l : lists) {
@@ -268,13 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT, IDC_VARIABLE_LABEL},
                    {}},
         EnableCase{"EverySwitchOn",
-                   {{kSetPartialScan, 1},
-                    {kSetKnee, 1},
-                    {kSetGammaOnOff, 1},
-                    {kSetSharpnessOnOff, 1},
-                    {kSetMaskingOnOff, 1},
-                    {kSetPaintOnOff, 1},
-                    {kSetWhiteBalanceMode, 2}},
+                   kEverySwitchOn,
                    0,
                    {IDC_START_BAR, IDC_START_TEXT, IDC_START_LABEL, IDC_WIDTH_BAR,
                     IDC_KNEE_POINT_BAR, IDC_KNEE_SLOPE_LABEL, IDC_GAMMA_BAR, IDC_GAMMA_LABEL,
@@ -301,13 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {IDC_RGAIN_BAR, IDC_RGAIN_TEXT, IDC_BGAIN_LABEL},
                    {IDC_WB_ADJUST}},
         EnableCase{"TheHiddenGroupsStayDisabled",
-                   {{kSetPartialScan, 1},
-                    {kSetKnee, 1},
-                    {kSetGammaOnOff, 1},
-                    {kSetSharpnessOnOff, 1},
-                    {kSetMaskingOnOff, 1},
-                    {kSetPaintOnOff, 1},
-                    {kSetWhiteBalanceMode, 2}},
+                   kEverySwitchOn,
                    0,
                    {},
                    {IDC_ADJGAIN_LEFT_BAR, IDC_ADJGAIN_RIGHT_BAR, IDC_PIXGAIN_RED_BAR,
