@@ -20,7 +20,7 @@
 #include <string>
 
 #include "camera/camera.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "session/camera_session.h"
 #include "sim/pty_camera.h"
 
@@ -74,9 +74,9 @@ struct Connection {
 
     bool Open(int64_t path, int baud, int64_t through) {
         if (through == kSession) {
-            session = std::make_unique<CCameraSession>();
+            session = std::make_unique<CCameraSession>(kModelLM730);
         } else {
-            camera = std::make_unique<CCamera>();
+            camera = std::make_unique<CCamera>(kModelLM730);
         }
         if (path == kPty) {
             sim::CameraConfig config;
@@ -109,7 +109,6 @@ void BM_ReadAllAtLineSpeed(benchmark::State& state) {
     const int64_t path = state.range(0);
     const int baud = static_cast<int>(state.range(1));
     const int64_t through = state.range(2);
-    SetModelCode(kModelLM730);
     Connection link;
     if (!link.Open(path, baud, through)) {
         state.SkipWithError("cannot open the simulated camera");

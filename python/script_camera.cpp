@@ -5,13 +5,7 @@
 #include "platform/deadline.h"
 
 ScriptCamera::ScriptCamera(int modelCode, uint32_t deadlineMs)
-    : m_modelCode(modelCode), m_deadlineMs(deadlineMs) {
-    // The image starts from this camera's model, whatever model the
-    // process chose last.
-    for (int i = 0; i < kSettingCount; ++i) {
-        m_camera.SetValue(i, CCamInfo::GetDefaultFor(modelCode, i));
-    }
-}
+    : m_camera(modelCode), m_deadlineMs(deadlineMs) {}
 
 void ScriptCamera::Begin() {
     m_failure = Failure();

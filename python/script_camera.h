@@ -21,9 +21,10 @@ public:
         bool deadline = false;  // stopped at the deadline
     };
 
-    // modelCode decides which values may be written (a setting's default for
-    // the model may lie outside its range). deadlineMs bounds each later
-    // call; 0 for none.
+    // modelCode is the camera's model: the image starts at its defaults, and
+    // they decide which values may be written (a setting's default for the
+    // model may lie outside its range). deadlineMs bounds each later call;
+    // 0 for none.
     ScriptCamera(int modelCode, uint32_t deadlineMs);
 
     // Each returns 0 on success, or a negative code with LastFailure() set.
@@ -37,7 +38,7 @@ public:
     int Transact(const std::string& message, std::string& reply);
     void Close();
 
-    int ModelCode() const { return m_modelCode; }
+    const CameraModel& Model() const { return m_camera.Model(); }
     const Failure& LastFailure() const { return m_failure; }
 
 private:
@@ -47,7 +48,6 @@ private:
     int Finish(int result);
 
     CCamera m_camera;
-    int m_modelCode;
     uint32_t m_deadlineMs;
     Failure m_failure;
 };

@@ -51,11 +51,13 @@ PyObject* g_deadlineExceeded = nullptr;
     throw py::error_already_set();
 }
 
-int ModelCode(int model) {
-    if (model != 730 && model != 410 && model != 260) {
-        throw py::value_error("model takes 730, 410 or 260, not " + std::to_string(model));
+// The model of a model number; a number of no model is refused.
+const CameraModel& KnownModel(int number) {
+    const CameraModel* model = CameraModel::Numbered(number);
+    if (model == nullptr) {
+        throw py::value_error("model takes 730, 410 or 260, not " + std::to_string(number));
     }
-    return ModelCodeFor(model);
+    return *model;
 }
 
 // A Python int as a 64-bit number; one beyond that range is made the
@@ -197,7 +199,7 @@ public:
     void Set(const py::handle& setting, const py::handle& value) {
         const int index = SettingIndex(setting);
         const int32_t number = SettingValue(value, index);
-        if (!SettingValueAllowed(index, number, ModelCodeOf())) {
+        if (!SettingValueAllowed(index, number, ModelOf())) {
             throw py::value_error(OutsideRangeText(index, std::to_string(number)));
         }
         Call([&](ScriptCamera& camera) { return camera.Set(index, number); });
@@ -251,11 +253,11 @@ private:
         Camera& m_owner;
     };
 
-    int ModelCodeOf() const {
+    const CameraModel& ModelOf() const {
         if (!m_camera) {
             throw py::value_error("the camera is closed");
         }
-        return m_camera->ModelCode();
+        return m_camera->Model();
     }
 
     template <typename Work>
@@ -309,7 +311,7 @@ std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::
     if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
         throw py::value_error("port and library need a file name, not an empty text");
     }
-    return std::make_unique<Camera>(link, ModelCode(model), DeadlineMs(deadline));
+    return std::make_unique<Camera>(link, KnownModel(model).code, DeadlineMs(deadline));
 }
 
 // One name or a list of them, as detect takes its places.
@@ -399,11 +401,11 @@ py::dict Load(const std::string& path) {
 void Save(const std::string& path, const py::dict& settings, int model) {
     const std::string file = PathText(path);
     SettingsFile::Values values{};
-    const int code = ModelCode(model);
+    const CameraModel& chosen = KnownModel(model);
     // A setting the camera is not read for keeps the model's default, as a
     // file saved from a read of the camera holds it.
     for (int i = 0; i < kSettingCount; ++i) {
-        values[static_cast<size_t>(i)] = CCamInfo::GetDefaultFor(code, i);
+        values[static_cast<size_t>(i)] = chosen.DefaultOf(i);
     }
     TakeSettings(settings, kReadFlag, values);
     std::string message;

@@ -18,7 +18,7 @@
 #include "adjust/level_chart.h"
 #include "adjust/log_record.h"
 #include "adjust/serial_number.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/pixel_gain.h"
 #include "camera/register_map.h"
 #include "camera/setting_table.h"
@@ -174,7 +174,7 @@ void ExchangeFlag(CDataExchange& dx, int id, bool& value) {
 CAdjust::CAdjust(CCameraSession& session)
     : CDialog(res::IDD_ADJUST),
       m_session(session),
-      m_model(&AdjustModel::For(GetModelCode())),
+      m_model(&session.Model().adjust),
       m_measurement(*this),
       m_step(*this) {
     CControlSet& c = Controls();
@@ -222,7 +222,7 @@ CAdjust::~CAdjust() {
 
 bool CAdjust::Create(CDocument* document) {
     m_document = document;
-    m_model = &AdjustModel::For(GetModelCode());
+    m_model = &m_session.Model().adjust;
     m_frameCount = m_model->frameCount;
     return CDialog::Create(nullptr);
 }
@@ -699,7 +699,7 @@ void CAdjust::ReadAndReset() {
     const int reads = kSetFactoryAccess - CCameraInformation::kVendorFirst;
     // The writes depend on the model name read; their count is the same
     // for every name of the model.
-    const int writes = static_cast<int>(CFactoryReset::Writes("", GetModelCode()).size());
+    const int writes = static_cast<int>(CFactoryReset::Writes("", m_session.Model()).size());
     CCameraSession::Operation operation(m_session, res::LoadText(res::IDS_RESETTING),
                                         reads + writes);
     RestoreCamera();
@@ -712,7 +712,7 @@ void CAdjust::ReadAndReset() {
     }
     const std::string model =
         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
-    for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, GetModelCode())) {
+    for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, m_session.Model())) {
         if (WriteSetting(w.setting, w.value) < 0) {
             break;
         }
@@ -754,8 +754,8 @@ void CAdjust::StepSerial(int delta) {
 void CAdjust::WriteSerial() {
     // The log is taken before the camera gets its number: a serial number
     // in the camera that the factory has no line for cannot be found again.
-    const int model = GetModelCode();
-    CAdjustLog log(CAdjustLog::FileName(model));
+    const CameraModel& model = m_session.Model();
+    CAdjustLog log(model.logFile);
     if (!OpenLog(log, model)) {
         return;
     }
@@ -795,12 +795,12 @@ void CAdjust::LogBox(const std::string& text, const std::string& detail, unsigne
                    QString::fromStdString(detail));
 }
 
-bool CAdjust::OpenLog(CAdjustLog& log, int model) {
+bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
     CAdjustLog::Status status = log.Open();
     if (status == CAdjustLog::Status::kOk) {
-        status = log.WriteHeaderIfEmpty(CAdjustLog::Header(model));
+        status = log.WriteHeaderIfEmpty(model.logHeader);
     }
-    const std::string fileName = CAdjustLog::FileName(model);
+    const std::string fileName = model.logFile;
     switch (status) {
         case CAdjustLog::Status::kOk:
             return true;
@@ -861,7 +861,7 @@ void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& wr
                            QString::fromStdString(CCameraInformation::ToUtf8(record.serial)));
     }
 
-    const std::string fileName = CAdjustLog::FileName(GetModelCode());
+    const std::string fileName = m_session.Model().logFile;
     if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
         LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
                res::FormatText(res::IDS_LOG_LOST, CCameraInformation::ToUtf8(record.serial)),

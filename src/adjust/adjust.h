@@ -7,16 +7,17 @@
 #include <string>
 
 #include "adjust/adjust_log.h"
-#include "adjust/adjust_model.h"
 #include "adjust/adjust_port.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/detect_area.h"
 #include "adjust/level_history.h"
 #include "adjust/level_measurement.h"
 #include "adjust/serial_number.h"
+#include "camera/adjust_model.h"
 #include "framework/dialog.h"
 
 class CCameraSession;
+struct CameraModel;
 class CDocument;
 class CLevelChart;
 
@@ -120,7 +121,7 @@ private:
     void WriteSerial();
     // Opens and locks the family's log, with its header when it is new;
     // false, with the box that says why, when the log cannot take a line.
-    bool OpenLog(CAdjustLog& log, int model);
+    bool OpenLog(CAdjustLog& log, const CameraModel& model);
     // The line for the serial number just written, read back from the
     // camera, into the open log.
     void AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& written);

@@ -11,56 +11,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "camera/model_code.h"
-
 namespace {
-
-// The column titles in Shift-JIS, as the spreadsheets that read the log
-// expect them.
-constexpr char kHeaderTwoSensitivities[] =
-    "\x93\xFA\x8E\x9E\x2C"                                              // 日時
-    "\x8B\x40\x8E\xED\x96\xBC\x2C"                                      // 機種名
-    "\x83\x56\x83\x8A\x83\x41\x83\x8B\x4E\x6F\x2E\x2C"                  // シリアルNo.
-    "\x95\x57\x8F\x80\x8A\xB4\x93\x78\x31\x2C"                          // 標準感度1
-    "\x95\x57\x8F\x80\x8A\xB4\x93\x78\x32\x2C"                          // 標準感度2
-    "\x83\x54\x83\x75\x93\x64\x88\xB3\x2C"                              // サブ電圧
-    "\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // Rピクセルゲイン
-    "\x47\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GRピクセルゲイン
-    "\x47\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GBピクセルゲイン
-    "\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93";  // Bピクセルゲイン
-
-constexpr char kHeaderOneSensitivity[] =
-    "\x93\xFA\x8E\x9E\x2C"                                              // 日時
-    "\x8B\x40\x8E\xED\x96\xBC\x2C"                                      // 機種名
-    "\x83\x56\x83\x8A\x83\x41\x83\x8B\x4E\x6F\x2E\x2C"                  // シリアルNo.
-    "\x95\x57\x8F\x80\x8A\xB4\x93\x78\x2C"                              // 標準感度
-    "\x83\x54\x83\x75\x93\x64\x88\xB3\x2C"                              // サブ電圧
-    "\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // Rピクセルゲイン
-    "\x47\x52\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GRピクセルゲイン
-    "\x47\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93\x2C"  // GBピクセルゲイン
-    "\x42\x83\x73\x83\x4E\x83\x5A\x83\x8B\x83\x51\x83\x43\x83\x93";  // Bピクセルゲイン
-
-struct FamilyRow {
-    int model;
-    const char* fileName;
-    std::string_view header;
-};
-
-// The WX-LM410 and WX-LM260 share a file: they have one sensitivity each.
-constexpr FamilyRow kFamilies[] = {
-    {kModelLM730, "./WX-LM730_AdjustData.csv", kHeaderTwoSensitivities},
-    {kModelLM410, "./WX-LM410_260_AdjustData.csv", kHeaderOneSensitivity},
-    {kModelLM260, "./WX-LM410_260_AdjustData.csv", kHeaderOneSensitivity},
-};
-
-const FamilyRow& FamilyOf(int model) {
-    for (const FamilyRow& row : kFamilies) {
-        if (row.model == model) {
-            return row;
-        }
-    }
-    return kFamilies[2];
-}
 
 constexpr std::string_view kLineEnd = "\r\n";
 // More than the header and a line with the longest camera texts take.
@@ -79,14 +30,6 @@ bool StartsFormula(char first) {
 }
 
 }  // namespace
-
-std::string CAdjustLog::FileName(int modelCode) {
-    return FamilyOf(modelCode).fileName;
-}
-
-std::string_view CAdjustLog::Header(int modelCode) {
-    return FamilyOf(modelCode).header;
-}
 
 std::string CAdjustLog::FormatLine(const Record& record) {
     char field[64];

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The adjustment log: one comma-separated file per camera family in the
-// current directory, a Shift-JIS header line at its top and one line per
-// camera whose serial number was written. Lines end with CR LF.
+// current directory (the model's logFile), a Shift-JIS header line (its
+// logHeader) at its top and one line per camera whose serial number was
+// written. Lines end with CR LF.
 //
 // The file is taken for our own use while a line is appended: an exclusive,
 // non-waiting lock, refused when another process holds a lock on it or a
@@ -39,8 +40,6 @@ public:
         std::vector<std::optional<int>> values;
     };
 
-    static std::string FileName(int modelCode);
-    static std::string_view Header(int modelCode);
     // The data line without its line end: every field ends with a comma.
     static std::string FormatLine(const Record& record);
     // A text field as it goes into a line. Bytes that are no character

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "adjust/adjust_model.h"
+#include "camera/adjust_model.h"
 #include "adjust/adjust_port.h"
 #include "camera/register_map.h"
 

@@ -1,6 +1,6 @@
 #include "adjust/factory_reset.h"
 
-#include "camera/cam_info.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr CFactoryReset::Write kSpecialValues[] = {
 }  // namespace
 
 std::vector<CFactoryReset::Write> CFactoryReset::Writes(const std::string& modelName,
-                                                        int modelCode) {
+                                                        const CameraModel& model) {
     const bool special = modelName == kSpecialModel;
     std::vector<Write> writes;
     for (int setting = 0; setting <= kLastOrdinarySetting; ++setting) {
@@ -29,7 +29,7 @@ std::vector<CFactoryReset::Write> CFactoryReset::Writes(const std::string& model
         if (setting == kSetAdjustGainLeft || setting == kSetAdjustGainRight) {
             continue;
         }
-        int value = CCamInfo::GetDefaultFor(modelCode, setting);
+        int value = model.DefaultOf(setting);
         if (special) {
             for (const Write& row : kSpecialValues) {
                 if (row.setting == setting) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct CameraModel;
+
 // The settings a factory reset sends: every ordinary setting (0 to 47)
 // except the two adjusted sensitivities, at its default for the model, or
 // at the values of the special table for the one camera variant that ships
@@ -17,7 +19,7 @@ public:
     // The camera variant, by the exact model name it reports.
     static constexpr const char* kSpecialModel = "WX-LM410SCL-S2";
 
-    // The writes in order for a camera reporting modelName, under the
-    // program's model code.
-    static std::vector<Write> Writes(const std::string& modelName, int modelCode);
+    // The writes in order for a camera reporting modelName, taken for
+    // model.
+    static std::vector<Write> Writes(const std::string& modelName, const CameraModel& model);
 };

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "adjust/adjust_model.h"
+#include "camera/adjust_model.h"
 
 class CAdjustPort;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "adjust/adjust_log.h"
-#include "adjust/adjust_model.h"
+#include "camera/adjust_model.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/serial_number.h"
 

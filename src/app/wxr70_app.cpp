@@ -13,7 +13,7 @@
 #include "app/main_frame.h"
 #include "app/win_camera.h"
 #include "app/wxr70_doc.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "comm/byte_trace.h"
 #include "dialogs/select.h"
 #include "framework/message_box.h"
@@ -49,37 +49,6 @@ constexpr BoardRow kBoards[] = {
     {10, "libclseremc.so"},
     {11, "libclsermtx.so"},
 };
-
-// How a camera names its model, and what the program calls the model.
-struct ModelRow {
-    int model;
-    const char* prefix;   // the start of the camera's model name
-    const char* display;  // as the connection dialog offers it
-};
-constexpr ModelRow kModels[] = {
-    {kModelLM730, "WX-LM730", "WX-LM730PCL/SCL"},
-    {kModelLM410, "WX-LM410", "WX-LM410PCL/SCL"},
-    {kModelLM260, "WX-LM260", "WX-LM260PCL/SCL"},
-};
-
-const ModelRow* ModelNamed(const std::string& name) {
-    const QString text = QString::fromLatin1(name.data(), qsizetype(name.size())).trimmed();
-    for (const ModelRow& row : kModels) {
-        if (text.startsWith(QLatin1String(row.prefix), Qt::CaseInsensitive)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-const ModelRow* ModelOf(int model) {
-    for (const ModelRow& row : kModels) {
-        if (row.model == model) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -168,7 +137,7 @@ bool CWXR70App::InitInstance() {
         OpenTrace(commandLine.traceFile);
     }
 
-    CSelect selection;
+    CSelect selection(*m_session);
     // The dialog starts at the port used last time.
     const int storedPort = Prefs().GetInt(kSettings, kComPort, 1);
     if (storedPort >= 1 && storedPort <= CComm::kMaxPort) {
@@ -268,17 +237,17 @@ void CWXR70App::OpenConnection(const CSelect& selection) {
 void CWXR70App::CheckCameraModel() {
     const std::string name =
         CCameraInformation::Name(m_session->Camera(), CCameraInformation::kModelFirst);
-    const ModelRow* camera = ModelNamed(name);
-    const ModelRow* chosen = ModelOf(GetModelCode());
-    if (camera == nullptr || chosen == nullptr || camera == chosen) {
+    const CameraModel* camera = CameraModel::Named(name);
+    const CameraModel& chosen = m_session->Model();
+    if (camera == nullptr || camera == &chosen) {
         return;
     }
     const QString text =
         QStringLiteral("The camera reports itself as %1, but %2 was chosen.\n\nReopen as %3?")
             .arg(QString::fromStdString(CCameraInformation::ToUtf8(name)).trimmed(),
-                 QString::fromUtf8(chosen->display), QString::fromUtf8(camera->display));
+                 QString::fromUtf8(chosen.display), QString::fromUtf8(camera->display));
     if (fw::AppMessageBox(text, fw::MB_YESNO | fw::MB_ICONQUESTION) == res::IDYES) {
-        SetModelCode(camera->model);
+        m_session->SetModel(camera->code);
     }
 }
 

@@ -1,43 +1,9 @@
 #include "camera/cam_info.h"
 
-#include "camera/model_code.h"
-
-namespace {
-
-struct ModelDefault {
-    int model;
-    int setting;
-    int32_t value;
-};
-
-// The defaults that differ from the setting table's, by model. The
-// WX-LM730's width default lies above the table's range; it is what that
-// camera reports, so it is kept as it stands.
-constexpr ModelDefault kModelDefaults[] = {
-    {kModelLM730, kSetProgramableShutter, 976},
-    {kModelLM730, kSetPartialWidth, 2050},
-    {kModelLM410, kSetPartialWidth, 1220},
-};
-
-}  // namespace
-
-CCamInfo::CCamInfo() {
+CCamInfo::CCamInfo(int modelCode) : m_model(&CameraModel::Of(modelCode)) {
     for (int i = 0; i < kSettingCount; ++i) {
         m_values[i] = GetDefault(i);
     }
-}
-
-int CCamInfo::GetDefault(int index) {
-    return GetDefaultFor(GetModelCode(), index);
-}
-
-int CCamInfo::GetDefaultFor(int model, int index) {
-    for (const ModelDefault& row : kModelDefaults) {
-        if (row.model == model && row.setting == index) {
-            return row.value;
-        }
-    }
-    return GetSettingRow(index).defaultValue;
 }
 
 int CCamInfo::ResetToDefault(int index) {

@@ -26,6 +26,9 @@ public:
     // transfer there, never in the middle of an exchange.
     using StopCheck = std::function<bool()>;
 
+    // The image starts at the model's defaults (see CCamInfo).
+    explicit CCamera(int modelCode = kModelLM260) : CCamInfo(modelCode) {}
+
     // 1 if the stored value changed, 0 if not, or a negative code.
     int WriteSetting(int index, int value);
     int ReadSetting(int index);

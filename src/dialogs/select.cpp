@@ -2,19 +2,17 @@
 
 #include <QEvent>
 #include <QWidget>
-#include <iterator>
+#include <span>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "framework/data_exchange.h"
 #include "framework/file_dialog.h"
 #include "platform/com_port_map.h"
 #include "platform/device_diagnosis.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
-
-// The model code of each camera radio, in the radios' order.
-constexpr int kModelOfCamera[] = {kModelLM730, kModelLM410, kModelLM260};
 
 constexpr int kBaudControls[] = {res::IDC_SEL_BAUD_BOX, res::IDC_SEL_BAUD_9600,
                                  res::IDC_SEL_BAUD_19200, res::IDC_SEL_BAUD_38400};
@@ -33,7 +31,8 @@ constexpr BoardPort kBoardPorts[] = {
 
 }  // namespace
 
-CSelect::CSelect(QWidget* owner) : CDialog(res::IDD_SELECT, owner) {
+CSelect::CSelect(CCameraSession& session, QWidget* owner)
+    : CDialog(res::IDD_SELECT, owner), m_session(session) {
     Controls().OnClickedRange(res::IDC_SEL_COM1, res::IDC_SEL_COM10, [this](int) { OnComPort(); });
     Controls().OnClickedRange(res::IDC_SEL_EURESYS, res::IDC_SEL_OTHER,
                               [this](int id) { OnBoardMaker(id); });
@@ -52,7 +51,7 @@ void CSelect::DoDataExchange(CDataExchange& dx) {
 
 void CSelect::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetModelCode(kModelLM730);
+    m_session.SetModel(kModelLM730);
     for (int id = res::IDC_SEL_COM1; id <= res::IDC_SEL_COM10; ++id) {
         UpdatePortToolTip(id);
         if (QWidget* radio = Controls().Item(id)) {
@@ -112,8 +111,10 @@ void CSelect::OnBoardMaker(int id) {
 
 void CSelect::OnCamera() {
     UpdateData(true);
-    if (cameraSelection >= 0 && cameraSelection < static_cast<int>(std::size(kModelOfCamera))) {
-        SetModelCode(kModelOfCamera[cameraSelection]);
+    // The radios offer the models in the table's order.
+    const std::span<const CameraModel> models = CameraModel::All();
+    if (cameraSelection >= 0 && cameraSelection < static_cast<int>(models.size())) {
+        m_session.SetModel(models[static_cast<size_t>(cameraSelection)].code);
     }
 }
 

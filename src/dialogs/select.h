@@ -4,12 +4,14 @@
 
 #include "framework/dialog.h"
 
+class CCameraSession;
+
 // The start-up choice of how the camera is reached: a serial port with its
 // baud rate, or a Camera Link board whose serial library is loaded; and the
-// camera model, which takes effect while the dialog runs.
+// camera model, which takes effect on session while the dialog runs.
 class CSelect : public CDialog {
 public:
-    explicit CSelect(QWidget* owner = nullptr);
+    explicit CSelect(CCameraSession& session, QWidget* owner = nullptr);
 
     bool opened = false;    // ended through OPEN or Enter
     bool browsing = false;  // a library file dialog is open
@@ -17,7 +19,7 @@ public:
     int portSelection = 0;  // 0..9 COM1..COM10; 10 first board; 11 second board
     int baudSelection = 0;  // 0: 9600, 1: 19200, 2: 38400
     std::string libraryPath;
-    int cameraSelection = 0;  // 0: WX-LM730, 1: WX-LM410, 2: WX-LM260
+    int cameraSelection = 0;  // the model's place in CameraModel::All()
 
     // What the COM radio of port (1..10) says when the pointer rests on it:
     // the device it opens and whether this user can open it now.
@@ -40,4 +42,6 @@ private:
     void EnableBaud(bool enable);
     void EnableLibrary(bool enable);
     void UpdatePortToolTip(int id);
+
+    CCameraSession& m_session;
 };

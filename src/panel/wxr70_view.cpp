@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "camera/cam_info.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/pixel_gain.h"
 #include "camera/setting_table.h"
 #include "framework/document.h"
@@ -22,7 +22,6 @@
 #include "framework/win_app.h"
 #include "panel/enabling_rules.h"
 #include "panel/golden_marks.h"
-#include "panel/model_layout.h"
 #include "panel/value_text.h"
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
@@ -116,7 +115,7 @@ void CWXR70View::NameControls() {
 }
 
 void CWXR70View::SetRanges() {
-    const panel::ModelLayout& layout = panel::LayoutOf(GetModelCode());
+    const PanelLayout& layout = m_session.Model().layout;
     for (const Binding& b : panel::FormBindings()) {
         switch (b.range) {
             case panel::Range::kNone:
@@ -141,10 +140,10 @@ void CWXR70View::SetRanges() {
 }
 
 void CWXR70View::OnInitialUpdate() {
-    const panel::ModelLayout& layout = panel::LayoutOf(GetModelCode());
+    const CameraModel& model = m_session.Model();
     SetRanges();
-    if (layout.shutterStep1 != nullptr) {
-        Controls().SetText(IDC_SHUTTER_1_30, QString::fromUtf8(layout.shutterStep1));
+    if (model.layout.shutterStep1 != nullptr) {
+        Controls().SetText(IDC_SHUTTER_1_30, QString::fromUtf8(model.layout.shutterStep1));
     }
     EndEntry(false);
     SetTips();
@@ -156,7 +155,8 @@ void CWXR70View::OnInitialUpdate() {
         m_autoMsg.StartWait();
     }
     if (CWinApp* app = CWinApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
-        app->MainFrame()->SetCaption(QString::fromUtf8(layout.caption));
+        // Set off by a blank, as the program's name is in its boxes.
+        app->MainFrame()->SetCaption(QStringLiteral(" ") + QString::fromUtf8(model.display));
     }
     ShowCameraValues(m_session.HasCameraValues());
     // Another document: what was changed before belongs to the last one.
@@ -229,11 +229,10 @@ void CWXR70View::ShowBar(const Binding& bar, int value) {
 }
 
 void CWXR70View::ShowVTiming() {
-    const panel::ModelLayout& layout = panel::LayoutOf(GetModelCode());
-    const panel::VTiming t = Checked(IDC_PARTIAL_ON)
-                                 ? layout.Partial(Controls().ScrollPos(IDC_START_BAR),
-                                                  Controls().ScrollPos(IDC_WIDTH_BAR))
-                                 : layout.fullFrame;
+    const PanelLayout& layout = m_session.Model().layout;
+    const VTiming t = Checked(IDC_PARTIAL_ON) ? layout.Partial(Controls().ScrollPos(IDC_START_BAR),
+                                                               Controls().ScrollPos(IDC_WIDTH_BAR))
+                                              : layout.fullFrame;
     const std::pair<int, int> rows[] = {
         {IDC_VT_SYNC, t.sync},         {IDC_VT_BPORCH, t.backPorch}, {IDC_VT_ACTIVE, t.active},
         {IDC_VT_FPORCH, t.frontPorch}, {IDC_VT_TOTAL, t.total},
@@ -373,7 +372,7 @@ void CWXR70View::OnVScroll(const Binding& bar, int pos) {
             partner = &b;
         }
     }
-    const int room = panel::LayoutOf(GetModelCode()).ScanLimit() - pos;
+    const int room = m_session.Model().layout.ScanLimit() - pos;
     if (partner != nullptr && room < Controls().ScrollPos(partner->id)) {
         if (WriteSetting(partner->setting, room) >= 0) {
             ShowBar(*partner, room);

@@ -119,8 +119,8 @@ void CCameraSession::Operation::ReportAs(std::string text, std::string caption, 
 
 // ---- Session ----
 
-CCameraSession::CCameraSession()
-    : m_camera(std::make_unique<CCamera>()),
+CCameraSession::CCameraSession(int modelCode)
+    : m_camera(std::make_unique<CCamera>(modelCode)),
       m_blockingWaiter(std::make_unique<BlockingWaiter>()),
       m_worker(std::make_unique<CLineWorker>()) {
     // Only an opening library speaks, on the line's thread; what it says is

@@ -137,7 +137,8 @@ public:
         CCameraSession& m_session;
     };
 
-    CCameraSession();
+    // The camera starts as the model (a model code) with its defaults.
+    explicit CCameraSession(int modelCode = kModelLM260);
     // Closes the connection and ends the line's thread.
     ~CCameraSession();
     CCameraSession(const CCameraSession&) = delete;
@@ -152,6 +153,12 @@ public:
     CCamera& Camera() { return *m_camera; }
     const CCamera& Camera() const { return *m_camera; }
     int GetValue(int index) const { return m_camera->GetValue(index); }
+
+    // The model the camera is taken for: it decides defaults, the form's
+    // ranges and captions and what the adjustment window does. A new model
+    // keeps the values the image holds.
+    const CameraModel& Model() const { return m_camera->Model(); }
+    void SetModel(int modelCode) { m_camera->SetModel(modelCode); }
 
     int ConnectPort(int port, int baud);
     int ConnectLibrary(const std::string& fileName);

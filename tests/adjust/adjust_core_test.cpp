@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "adjust/adjust_log.h"
-#include "adjust/adjust_model.h"
 #include "adjust/camera_restore.h"
 #include "adjust/detect_area.h"
 #include "adjust/log_record.h"
-#include "camera/model_code.h"
+#include "camera/adjust_model.h"
+#include "camera/camera_model.h"
 #include "camera/register_map.h"
 #include "camera/setting_table.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 TEST(DetectAreaTest, RegisterValuesAndShownValuesMeetAtTheEdgesOfEachModel) {
     for (int code : {kModelLM260, kModelLM410, kModelLM730}) {
-        const AdjustModel& model = AdjustModel::For(code);
+        const AdjustModel& model = CameraModel::Of(code).adjust;
         for (int row = 0; row < reg::kDetectAreaRows; ++row) {
             const CDetectArea::Range range = CDetectArea::SliderRange(model, row);
             for (int value : {range.minimum, range.minimum + 1, range.maximum - 1, range.maximum}) {
@@ -51,15 +51,15 @@ TEST(DetectAreaTest, ShownValuesOfTheWindow) {
         {kModelLM410, reg::kStartX, 1010, 1010}, {kModelLM730, reg::kHeight, 1025, 2050},
     };
     for (const Case& c : cases) {
-        const AdjustModel& model = AdjustModel::For(c.model);
+        const AdjustModel& model = CameraModel::Of(c.model).adjust;
         EXPECT_EQ(CDetectArea::Shown(model, c.row, c.registerValue), c.shown) << c.registerValue;
         EXPECT_EQ(CDetectArea::RegisterValue(model, c.row, c.shown), c.registerValue);
     }
     const auto writes = CDetectArea::Writes(reg::kStartX, 1100);
     EXPECT_EQ(writes[0], (RegisterWrite{0x64, 0x04}));
     EXPECT_EQ(writes[1], (RegisterWrite{0x65, 0x4C}));
-    const CDetectArea::Values start = CDetectArea::Default(AdjustModel::For(kModelLM260));
-    EXPECT_EQ(CDetectArea::Shown(AdjustModel::For(kModelLM260), start),
+    const CDetectArea::Values start = CDetectArea::Default(CameraModel::Of(kModelLM260).adjust);
+    EXPECT_EQ(CDetectArea::Shown(CameraModel::Of(kModelLM260).adjust, start),
               (CDetectArea::Values{650, 60, 482, 60}));
 }
 
@@ -145,9 +145,9 @@ TEST(LogRecordTest, TheLineCarriesWhatTheCameraHolds) {
 TEST(LogRecordTest, TheSecondSensitivityOnlyWhereTheModelHasIt) {
     const std::vector<int> two = {kSetAdjustGainLeft, kSetAdjustGainRight, kSetVsub};
     const std::vector<int> one = {kSetAdjustGainLeft, kSetVsub};
-    EXPECT_EQ(CLogRecord::LoggedSettings(AdjustModel::For(kModelLM730)), two);
-    EXPECT_EQ(CLogRecord::LoggedSettings(AdjustModel::For(kModelLM410)), one);
-    EXPECT_EQ(CLogRecord::LoggedSettings(AdjustModel::For(kModelLM260)), one);
+    EXPECT_EQ(CLogRecord::LoggedSettings(CameraModel::Of(kModelLM730).adjust), two);
+    EXPECT_EQ(CLogRecord::LoggedSettings(CameraModel::Of(kModelLM410).adjust), one);
+    EXPECT_EQ(CLogRecord::LoggedSettings(CameraModel::Of(kModelLM260).adjust), one);
 }
 
 }  // namespace

@@ -5,12 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "sim_link.h"
-
-int ModelCodeOf(int simModel) {
-    return simModel == 730 ? kModelLM730 : simModel == 410 ? kModelLM410 : kModelLM260;
-}
 
 void AdjustTest::SetUp() {
     char previous[PATH_MAX];
@@ -45,8 +41,10 @@ void AdjustTest::StartCamera(const sim::CameraConfig& config) {
     cam = std::make_unique<sim::PtyCamera>(config);
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
     setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
-    SetModelCode(ModelCodeOf(config.model));
-    session = std::make_unique<CCameraSession>();
+    // The program is set for the simulated camera's model.
+    const CameraModel* model = CameraModel::Numbered(config.model);
+    ASSERT_NE(model, nullptr) << config.model;
+    session = std::make_unique<CCameraSession>(model->code);
     session->Camera().SetTimeBase(TestTime());
     winCamera = std::make_unique<CWinCamera>(*session);
     for (int i = 0; i < kSettingCount; ++i) {

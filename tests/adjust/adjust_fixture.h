@@ -51,5 +51,3 @@ protected:
 private:
     std::string m_previousFolder;
 };
-
-int ModelCodeOf(int simModel);

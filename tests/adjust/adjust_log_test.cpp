@@ -15,7 +15,7 @@
 #include <string>
 
 #include "adjust/adjust_log.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "scratch_folder.h"
 #include "scratch_mount.h"
 
@@ -50,12 +50,12 @@ TEST(AdjustLogTest, OneFilePerFamilyWithItsShiftJisHeader) {
     const std::string one =
         "日時,機種名,シリアルNo.,標準感度,サブ電圧,Rピクセルゲイン,GRピクセルゲイン,"
         "GBピクセルゲイン,Bピクセルゲイン";
-    EXPECT_EQ(CAdjustLog::FileName(kModelLM730), "./WX-LM730_AdjustData.csv");
-    EXPECT_EQ(CAdjustLog::FileName(kModelLM410), "./WX-LM410_260_AdjustData.csv");
-    EXPECT_EQ(CAdjustLog::FileName(kModelLM260), "./WX-LM410_260_AdjustData.csv");
-    EXPECT_EQ(std::string(CAdjustLog::Header(kModelLM730)), ToShiftJis(two));
-    EXPECT_EQ(std::string(CAdjustLog::Header(kModelLM410)), ToShiftJis(one));
-    EXPECT_EQ(std::string(CAdjustLog::Header(kModelLM260)), ToShiftJis(one));
+    EXPECT_EQ(std::string(CameraModel::Of(kModelLM730).logFile), "./WX-LM730_AdjustData.csv");
+    EXPECT_EQ(std::string(CameraModel::Of(kModelLM410).logFile), "./WX-LM410_260_AdjustData.csv");
+    EXPECT_EQ(std::string(CameraModel::Of(kModelLM260).logFile), "./WX-LM410_260_AdjustData.csv");
+    EXPECT_EQ(std::string(CameraModel::Of(kModelLM730).logHeader), ToShiftJis(two));
+    EXPECT_EQ(std::string(CameraModel::Of(kModelLM410).logHeader), ToShiftJis(one));
+    EXPECT_EQ(std::string(CameraModel::Of(kModelLM260).logHeader), ToShiftJis(one));
 }
 
 TEST(AdjustLogTest, DataLineFieldsEachEndWithAComma) {

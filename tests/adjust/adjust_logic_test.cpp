@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "adjust/adjust_model.h"
 #include "adjust/adjust_register.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/camera_information.h"
@@ -10,7 +9,7 @@
 #include "adjust/level_measurement.h"
 #include "camera/cam_info.h"
 #include "camera/cam_property.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "comm/wire_format.h"
 
 namespace {
@@ -137,10 +136,10 @@ TEST(LevelMeasurementTest, AveragesSumsOverTheAreaAndFrames) {
 }
 
 TEST(LevelMeasurementTest, CollectsAfterTheFramesAndAMargin) {
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(AdjustModel::For(kModelLM730), 12), 1200);
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(AdjustModel::For(kModelLM410), 32), 1166);
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(AdjustModel::For(kModelLM260), 32), 1166);
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(AdjustModel::For(kModelLM730), 13), 1283);
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM730).adjust, 12), 1200);
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM410).adjust, 32), 1166);
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM260).adjust, 32), 1166);
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM730).adjust, 13), 1283);
 }
 
 // Two characters a setting, the first in the low byte.
@@ -192,7 +191,7 @@ TEST(FactoryResetTest, TheSpecialVariantGetsItsPictureEveryOtherCameraItsDefault
                                {36, 158}, {38, 95},  {40, 118}};
     for (const char* name : {"WX-LM410SCL-S2", "WX-LM410SCL-S", "WX-LM410SCL-S22", "WX-LM410PCL"}) {
         const bool isSpecial = std::string(name) == "WX-LM410SCL-S2";
-        const auto writes = CFactoryReset::Writes(name, kModelLM410);
+        const auto writes = CFactoryReset::Writes(name, CameraModel::Of(kModelLM410));
         ASSERT_EQ(writes.size(), 46u) << name;
         int expectedSetting = 0;
         for (const auto& w : writes) {
@@ -201,7 +200,7 @@ TEST(FactoryResetTest, TheSpecialVariantGetsItsPictureEveryOtherCameraItsDefault
                 expectedSetting += 2;
             }
             EXPECT_EQ(w.setting, expectedSetting++) << name;
-            int value = CCamInfo::GetDefaultFor(kModelLM410, w.setting);
+            int value = CameraModel::Of(kModelLM410).DefaultOf(w.setting);
             for (const Special& s : special) {
                 if (isSpecial && s.setting == w.setting) {
                     value = s.value;
@@ -213,7 +212,7 @@ TEST(FactoryResetTest, TheSpecialVariantGetsItsPictureEveryOtherCameraItsDefault
     // The defaults follow the model: the partial-scan width of each.
     for (const auto& [model, width] : {std::pair{kModelLM730, 2050}, std::pair{kModelLM410, 1220},
                                        std::pair{kModelLM260, 1024}}) {
-        const auto writes = CFactoryReset::Writes("WX-LM410SCL-S2", model);
+        const auto writes = CFactoryReset::Writes("WX-LM410SCL-S2", CameraModel::Of(model));
         EXPECT_EQ(writes[kSetPartialWidth - 2].setting, kSetPartialWidth);
         EXPECT_EQ(writes[kSetPartialWidth - 2].value, width) << model;
     }

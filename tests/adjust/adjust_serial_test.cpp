@@ -19,7 +19,7 @@
 #include "adjust/adjust_log.h"
 #include "adjust_fixture.h"
 #include "camera/camera.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
@@ -45,7 +45,7 @@ protected:
         return text;
     }
     std::string LogFile(int model) {
-        std::ifstream in(CAdjustLog::FileName(model), std::ios::binary);
+        std::ifstream in(CameraModel::Of(model).logFile, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // Types into the serial-number field and presses WRITE.
@@ -112,7 +112,7 @@ TEST_F(SerialTest, ReadAndResetPutsThePictureBackAndShowsTheInformation) {
         if (setting == 15 || setting == 16) {
             continue;
         }
-        EXPECT_EQ(Held(Core(), setting), Encoded(setting, CCamInfo::GetDefault(setting)))
+        EXPECT_EQ(Held(Core(), setting), Encoded(setting, session->Camera().GetDefault(setting)))
             << setting;
     }
     EXPECT_EQ(Held(Core(), 15), Encoded(15, 528));
@@ -142,7 +142,7 @@ TEST_F(SerialTest, TheSpecialVariantGetsItsOwnPicture) {
         Press(IDC_READ_RESET);
         EXPECT_EQ(Text(IDC_MODEL_NAME), name);
         for (const Value& v : special) {
-            const int value = isSpecial ? v.value : CCamInfo::GetDefault(v.setting);
+            const int value = isSpecial ? v.value : session->Camera().GetDefault(v.setting);
             EXPECT_EQ(Held(Core(), v.setting), Encoded(v.setting, value)) << v.setting;
         }
         StopCamera();
@@ -223,7 +223,7 @@ TEST_F(SerialTest, WritingChecksTheNumberThenStoresItAndLogsIt) {
     EXPECT_EQ(Core().GetHex(1, 0x10, 0x13), "310000");
 
     const std::string log = LogFile(kModelLM260);
-    const std::string header(CAdjustLog::Header(kModelLM260));
+    const std::string header(CameraModel::Of(kModelLM260).logHeader);
     ASSERT_EQ(log.substr(0, header.size() + 2), header + "\r\n");
     const QStringList rows =
         QString::fromLatin1(log.substr(header.size() + 2)).split("\r\n", Qt::SkipEmptyParts);
@@ -262,7 +262,7 @@ TEST_F(SerialTest, ARefusedFactoryAccessWritesNothing) {
 TEST_F(SerialTest, ALogAnotherProcessHoldsIsNamedAndLeftAlone) {
     StartCamera(730);
     OpenWindow();
-    const std::string fileName = CAdjustLog::FileName(kModelLM730);
+    const std::string fileName = CameraModel::Of(kModelLM730).logFile;
     std::ofstream(fileName, std::ios::binary) << "head\r\n";
     int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -304,7 +304,7 @@ TEST_F(SerialTest, ALogAnotherProcessHoldsIsNamedAndLeftAlone) {
 TEST_F(SerialTest, ALogThatCannotTakeALineKeepsTheNumberOutOfTheCamera) {
     StartCamera(410);
     OpenWindow();
-    const std::string fileName = CAdjustLog::FileName(kModelLM410);
+    const std::string fileName = CameraModel::Of(kModelLM410).logFile;
     const std::string lockFile = CAdjustLog::SpreadsheetLockFile(fileName);
     struct Case {
         const char* what;
@@ -354,8 +354,9 @@ TEST_F(SerialTest, ALogOnAFileSystemThatTakesNoWritesSaysSo) {
         char here[PATH_MAX];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         ASSERT_EQ(chdir(disk.Dir().c_str()), 0);
-        const std::string fileName = CAdjustLog::FileName(kModelLM410);
-        const std::string log = std::string(CAdjustLog::Header(kModelLM410)) + "\r\nold,\r\n";
+        const std::string fileName = CameraModel::Of(kModelLM410).logFile;
+        const std::string log =
+            std::string(CameraModel::Of(kModelLM410).logHeader) + "\r\nold,\r\n";
         if (kind == Disk::kFullWithLog) {
             std::ofstream(fileName, std::ios::binary) << log;
         }
@@ -387,8 +388,8 @@ TEST_F(SerialTest, TheRecordStaysOneLineOfItsFields) {
     StartCamera(config);
     OpenWindow();
     Press(IDC_READ_RESET);
-    const std::string fileName = CAdjustLog::FileName(kModelLM730);
-    const std::string header(CAdjustLog::Header(kModelLM730));
+    const std::string fileName = CameraModel::Of(kModelLM730).logFile;
+    const std::string header(CameraModel::Of(kModelLM730).logHeader);
     std::ofstream(fileName, std::ios::binary) << header << "\r\nlast line typed by hand,";
     boxes.Clear();
     Write(true, "12345678");
@@ -454,7 +455,7 @@ TEST_F(SerialTest, WriteShowsTheNumberReadBackAndWhereTheLineWent) {
     ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
     EXPECT_EQ(Text(IDC_SERIAL_NUMBER), "7654321");
     char real[PATH_MAX];
-    ASSERT_NE(realpath(CAdjustLog::FileName(kModelLM410).c_str(), real), nullptr);
+    ASSERT_NE(realpath(CameraModel::Of(kModelLM410).logFile, real), nullptr);
     EXPECT_EQ(window->Outcome(), QString("Serial number 7654321 logged in %1").arg(real));
 }
 
@@ -467,7 +468,7 @@ TEST_F(SerialTest, TheLM730LogsBothSensitivities) {
     Write(true, "12345678");
     ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
     const std::string log = LogFile(kModelLM730);
-    const std::string header(CAdjustLog::Header(kModelLM730));
+    const std::string header(CameraModel::Of(kModelLM730).logHeader);
     ASSERT_EQ(log.substr(0, header.size()), header);
     const QRegularExpression line(R"(,WX-LM730PCL,12345678,0,500,167,1024,1024,1024,1024,\r\n$)");
     EXPECT_TRUE(line.match(QString::fromLatin1(log)).hasMatch()) << log;

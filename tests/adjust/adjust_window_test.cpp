@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "adjust_fixture.h"
-#include "camera/model_code.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "session/camera_session.h"

@@ -4,10 +4,11 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "dialogs/select.h"
 #include "framework/file_dialog.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -18,14 +19,16 @@ constexpr int kCom5 = IDC_SEL_COM1 + 4;
 class SelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetModelCode(kModelLM260);
         dlg.Create();
         dlg.show();
     }
     bool Enabled(int id) { return dlg.Controls().IsEnabled(id); }
     bool Checked(int id) { return dlg.Controls().IsChecked(id); }
+    int Model() const { return session.Model().code; }
 
-    CSelect dlg;
+    // A fresh session is taken for the WX-LM260, as the program starts.
+    CCameraSession session;
+    CSelect dlg{session};
 };
 
 TEST_F(SelectTest, StartsAtCom1At9600WithTheLM730AndNoBoard) {
@@ -34,7 +37,7 @@ TEST_F(SelectTest, StartsAtCom1At9600WithTheLM730AndNoBoard) {
     EXPECT_TRUE(Checked(IDC_SEL_LM730));
     EXPECT_EQ(dlg.Controls().GetCheckedRadioButton(IDC_SEL_EURESYS, IDC_SEL_OTHER), 0);
     EXPECT_EQ(dlg.Controls().Text(IDC_SEL_LIBRARY), QString());
-    EXPECT_EQ(GetModelCode(), kModelLM730);
+    EXPECT_EQ(Model(), kModelLM730);
     for (int id : {IDC_SEL_LIBRARY, IDC_SEL_LIBRARY_EXT, IDC_SEL_BROWSE}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
@@ -48,7 +51,7 @@ TEST_F(SelectTest, EnterAtOnceGivesCom1At9600AndTheLM730) {
     EXPECT_EQ(dlg.useBoard, 0);
     EXPECT_EQ(dlg.portSelection, 0);
     EXPECT_EQ(dlg.baudSelection, 0);
-    EXPECT_EQ(GetModelCode(), kModelLM730);
+    EXPECT_EQ(Model(), kModelLM730);
 }
 
 TEST_F(SelectTest, EachRadioEnablesItsOwnPartOfTheDialog) {
@@ -86,7 +89,20 @@ TEST_F(SelectTest, CameraRadiosSetTheModelCodeAtOnce) {
     for (const Case& c : {Case{IDC_SEL_LM260, kModelLM260}, Case{IDC_SEL_LM410, kModelLM410},
                           Case{IDC_SEL_LM730, kModelLM730}}) {
         Click(dlg, c.radio);
-        EXPECT_EQ(GetModelCode(), c.model) << c.radio;
+        EXPECT_EQ(Model(), c.model) << c.radio;
+    }
+}
+
+// The radios offer the models in the order of the model table, each by the
+// name the main window's caption gives it.
+TEST_F(SelectTest, TheCameraRadiosOfferEveryModelByItsName) {
+    const auto models = CameraModel::All();
+    ASSERT_EQ(static_cast<int>(models.size()), IDC_SEL_LM260 - IDC_SEL_LM730 + 1);
+    for (size_t i = 0; i < models.size(); ++i) {
+        const int radio = IDC_SEL_LM730 + static_cast<int>(i);
+        EXPECT_EQ(dlg.Controls().Text(radio), QString::fromUtf8(models[i].display));
+        Click(dlg, radio);
+        EXPECT_EQ(Model(), models[i].code) << radio;
     }
 }
 
@@ -95,7 +111,7 @@ TEST_F(SelectTest, TheModelCodeStaysSetWhenTheDialogIsCancelled) {
     Click(dlg, IDC_SEL_CANCEL);
     EXPECT_FALSE(dlg.opened);
     EXPECT_EQ(dlg.result(), IDCANCEL);
-    EXPECT_EQ(GetModelCode(), kModelLM260);
+    EXPECT_EQ(Model(), kModelLM260);
 }
 
 TEST_F(SelectTest, BoardMakersAreReportedThroughThePortNumber) {
@@ -106,7 +122,7 @@ TEST_F(SelectTest, BoardMakersAreReportedThroughThePortNumber) {
     // "Other Factory" keeps a COM number there, so the path is what counts.
     for (const Case& c :
          {Case{IDC_SEL_EURESYS, 10}, Case{IDC_SEL_MATROX, 11}, Case{IDC_SEL_OTHER, 2}}) {
-        CSelect one;
+        CSelect one(session);
         one.Create();
         one.show();
         Click(one, IDC_SEL_COM1 + 2);
@@ -169,7 +185,7 @@ TEST_F(SelectTest, ASecondBrowseWhileTheFileDialogIsOpenOpensNoOther) {
 
 TEST_F(SelectTest, EscapeAndTheCloseBoxCancel) {
     for (bool escape : {true, false}) {
-        CSelect one;
+        CSelect one(session);
         one.Create();
         one.show();
         if (escape) {

@@ -8,7 +8,7 @@
 #include "app/main_frame.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "camera/settings_file.h"
 #include "framework/window_placement.h"
@@ -50,7 +50,7 @@ TEST_F(StartupTest, ComPathReadsTheCameraAndShowsTheMainWindow) {
     EXPECT_EQ(frame->size(), frame->FittingSize().boundedTo(screen.size()));
     EXPECT_EQ(frame->PaneText(ID_INDICATOR_COM), QString("COM1"));
     EXPECT_EQ(app->Session().GetBaudRate(), 9600);
-    EXPECT_EQ(GetModelCode(), kModelLM730);
+    EXPECT_EQ(app->Session().Model().code, kModelLM730);
     EXPECT_FALSE(app->Document()->IsModified());
     EXPECT_EQ(app->Document()->GetTitle(), QString("Untitled"));
 
@@ -78,7 +78,7 @@ TEST_F(StartupTest, LibraryPathAlwaysReadsAndShowsNoComPort) {
     ASSERT_EQ(messages.size(), 76u);
     EXPECT_EQ(messages.front(), "01FF8102000000");
     EXPECT_TRUE(SettingMessages(cam->Core()).empty());
-    EXPECT_EQ(GetModelCode(), kModelLM410);
+    EXPECT_EQ(app->Session().Model().code, kModelLM410);
     app->OnIdle();
     EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString(" ?"));
 }

@@ -2,21 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
-
-namespace {
-
-class ModelGuard {
-public:
-    explicit ModelGuard(int model) : m_saved(GetModelCode()) { SetModelCode(model); }
-    ~ModelGuard() { SetModelCode(m_saved); }
-
-private:
-    int m_saved;
-};
-
-}  // namespace
 
 TEST(SettingTable, FlagsGiveTheWriteAllAndReadAllSets) {
     int writable = 0;
@@ -46,15 +33,44 @@ TEST(CamInfo, DefaultsDependOnTheModel) {
     const Case cases[] = {
         {kModelLM730, 976, 2050}, {kModelLM410, 834, 1220}, {kModelLM260, 834, 1024}};
     for (const Case& c : cases) {
-        ModelGuard guard(c.model);
-        EXPECT_EQ(CCamInfo::GetDefault(kSetProgramableShutter), c.shutter);
-        EXPECT_EQ(CCamInfo::GetDefault(kSetPartialWidth), c.width);
-        EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 9), c.shutter);
-        EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 19), c.width);
-        EXPECT_EQ(CCamInfo::GetDefaultFor(c.model, 4), 0) << "a setting no model changes";
-        CCamInfo image;
+        CCamInfo image(c.model);
+        EXPECT_EQ(image.GetDefault(kSetProgramableShutter), c.shutter);
+        EXPECT_EQ(image.GetDefault(kSetPartialWidth), c.width);
+        EXPECT_EQ(CameraModel::Of(c.model).DefaultOf(9), c.shutter);
+        EXPECT_EQ(CameraModel::Of(c.model).DefaultOf(19), c.width);
+        EXPECT_EQ(CameraModel::Of(c.model).DefaultOf(4), 0) << "a setting no model changes";
         EXPECT_EQ(image.GetValue(kSetPartialWidth), c.width)
             << "construction takes the model's defaults";
+    }
+}
+
+// Each camera object has its own model: two cameras of different models in
+// one process keep their own defaults, and a later model choice on one
+// changes nothing on the other.
+TEST(CamInfo, TwoCamerasOfDifferentModelsKeepTheirOwnDefaults) {
+    CCamInfo lm730(kModelLM730);
+    CCamInfo lm410(kModelLM410);
+    EXPECT_EQ(lm730.GetValue(kSetPartialWidth), 2050);
+    EXPECT_EQ(lm410.GetValue(kSetPartialWidth), 1220);
+    EXPECT_EQ(lm730.GetDefault(kSetProgramableShutter), 976);
+    EXPECT_EQ(lm410.GetDefault(kSetProgramableShutter), 834);
+
+    lm410.SetModel(kModelLM260);
+    EXPECT_EQ(lm410.Model().code, kModelLM260);
+    EXPECT_EQ(lm410.GetDefault(kSetPartialWidth), 1024);
+    EXPECT_EQ(lm410.GetValue(kSetPartialWidth), 1220) << "a new model keeps the values held";
+    EXPECT_EQ(lm410.ResetToDefault(19), 1024);
+    EXPECT_EQ(lm730.Model().code, kModelLM730);
+    EXPECT_EQ(lm730.ResetToDefault(19), 2050);
+}
+
+TEST(CamInfo, AnImageStartsAsTheWXLM260AndAnUnknownModelIsTakenAsIt) {
+    EXPECT_EQ(CCamInfo().Model().code, kModelLM260);
+    for (int code : {-1, 3, 730}) {
+        CCamInfo image(kModelLM730);
+        image.SetModel(code);
+        EXPECT_EQ(image.Model().code, kModelLM260) << code;
+        EXPECT_EQ(CCamInfo(code).GetValue(kSetPartialWidth), 1024) << code;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "sim_link.h"
 
@@ -14,17 +14,16 @@ namespace {
 
 class CameraWire : public ::testing::TestWithParam<LinkKind> {
 protected:
-    void TearDown() override {
-        m_camera.reset();
-        SetModelCode(kModelLM260);
-    }
+    void TearDown() override { m_camera.reset(); }
 
-    void Start(int model = 730, const std::string& faults = "") {
+    // A simulated camera of model (730, 410, 260) and a camera object taken
+    // for modelCode.
+    void Start(int model = 730, const std::string& faults = "", int modelCode = kModelLM260) {
         sim::CameraConfig config;
         config.model = model;
         config.faults = faults;
         m_link = SimLink::Make(GetParam(), config);
-        m_camera = std::make_unique<CCamera>();
+        m_camera = std::make_unique<CCamera>(modelCode);
         m_camera->SetTimeBase(TestTime());
         ASSERT_EQ(m_link->Open(*m_camera), 0);
     }
@@ -51,8 +50,7 @@ TEST_P(CameraWire, ReadSettingOfTheReservedRowSendsNothing) {
 }
 
 TEST_P(CameraWire, ReadAllTakesEveryReadableSettingInOrder) {
-    SetModelCode(kModelLM410);
-    Start(410);
+    Start(410, "", kModelLM410);
     ASSERT_EQ(m_camera->ReadAll(), 1);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 76u);
@@ -100,7 +98,7 @@ TEST_P(CameraWire, ReadAllKeepsWhatItReadBeforeAFailure) {
     m_link->Core().SetRaw(1, 0x01, 0x02, {0x00, 0x00, 0x00});  // HD RESET reads 0
     EXPECT_LT(m_camera->ReadAll(), 0);
     EXPECT_EQ(m_camera->GetValue(kSetHdReset), 0);
-    EXPECT_EQ(m_camera->GetValue(kSetGammaOnOff), CCamInfo::GetDefault(kSetGammaOnOff));
+    EXPECT_EQ(m_camera->GetValue(kSetGammaOnOff), m_camera->GetDefault(kSetGammaOnOff));
 }
 
 // A whole-image transfer reports each exchange as the camera takes it in:

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "camera/model_code.h"
-
 namespace {
 
 TEST(CliOptions, UsageErrorsNameTheirCause) {
@@ -236,14 +234,14 @@ TEST(CliOptions, HelpVersionAndTheSettingListEndTheScan) {
     EXPECT_EQ(error, "unknown option --versions");
 }
 
-TEST(CliOptions, TheModelDefaultIsCheckedWithoutChangingTheModelCode) {
-    SetModelCode(kModelLM260);
+// The model chosen decides which default may lie outside a range; it is the
+// options' own, no model of the process.
+TEST(CliOptions, TheModelDefaultIsCheckedForTheModelChosen) {
     CliOptions options;
     std::string error;
     // 1220 lies outside the width's range but is the WX-LM410's default.
     ASSERT_TRUE(ParseCommandLine({"--model", "410", "set", "19", "1220"}, options, error)) << error;
     EXPECT_EQ(options.value, 1220);
-    EXPECT_EQ(GetModelCode(), kModelLM260);
     EXPECT_FALSE(ParseCommandLine({"--model", "260", "set", "19", "1220"}, options, error));
 }
 

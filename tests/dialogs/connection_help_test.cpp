@@ -69,7 +69,7 @@ TEST_F(ConnectionHelp, EachComRadioNamesItsDeviceAndWhetherItOpens) {
     MapPort(1, camera.SlavePath());
     MapPort(2, File("ttyUSB0"));
     MapPort(3, File("not-a-tty"));
-    CSelect dlg;
+    CSelect dlg(session);
     dlg.Create();
     dlg.show();
     struct Case {
@@ -157,7 +157,7 @@ TEST_F(ConnectionHelp, AnUnreadableDeviceNamesWhoMayOpenIt) {
     sim::PtyCamera camera(sim::CameraConfig{});
     ASSERT_EQ(chmod(camera.SlavePath().c_str(), 0), 0);
     MapPort(5, camera.SlavePath());
-    CSelect dlg;
+    CSelect dlg(session);
     dlg.Create();
     const QString prefix = QString::fromStdString(camera.SlavePath() + " may be opened only by");
     EXPECT_TRUE(Tip(dlg, 5).contains("\n" + prefix)) << Tip(dlg, 5).toStdString();

@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "panel_fixture.h"
 #include "session/camera_session.h"

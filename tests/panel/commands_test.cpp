@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"

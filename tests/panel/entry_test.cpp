@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"

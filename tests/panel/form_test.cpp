@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel/form_binding.h"

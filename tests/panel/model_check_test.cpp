@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ protected:
         cam = std::make_unique<sim::PtyCamera>(config);
         EXPECT_TRUE(cam->IsOpen()) << cam->Error();
         setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
-        const int radio = chosen == kModelLM730   ? IDC_SEL_LM730
-                          : chosen == kModelLM410 ? IDC_SEL_LM410
-                                                  : IDC_SEL_LM260;
+        const int radio = CameraRadioOf(chosen);
         app = Start(Drive([radio](CSelect& dlg) {
             Click(dlg, radio);
             QTest::keyClick(&dlg, Qt::Key_Return);
@@ -56,13 +55,12 @@ TEST_F(ModelCheckTest, ACameraOfAnotherModelIsNamedAndMayBeTakenAsItSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.answer == IDYES ? " yes" : " no"));
         app.reset();
-        SetModelCode(kModelLM260);
         const auto shown = StartNamed(kModelLM730, c.name, c.answer);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].text.contains(c.name)) << shown[0].text.toStdString();
         EXPECT_TRUE(shown[0].text.contains("WX-LM730PCL/SCL")) << shown[0].text.toStdString();
         EXPECT_EQ(shown[0].Buttons(), unsigned(fw::MB_YESNO));
-        EXPECT_EQ(GetModelCode(), c.modelAfter);
+        EXPECT_EQ(app->Session().Model().code, c.modelAfter);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Controls().ScrollMax(IDC_WIDTH_BAR), c.scanMax);
     }
@@ -74,7 +72,7 @@ TEST_F(ModelCheckTest, TheModelChosenOrANameNotKnownSaysNothing) {
         app.reset();
         const auto shown = StartNamed(kModelLM730, name, IDYES);
         EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
-        EXPECT_EQ(GetModelCode(), kModelLM730);
+        EXPECT_EQ(app->Session().Model().code, kModelLM730);
     }
 }
 

@@ -19,7 +19,7 @@
 
 #include "app/main_frame.h"
 #include "app/wxr70_doc.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "framework/wait_loop.h"
 #include "panel/form_binding.h"

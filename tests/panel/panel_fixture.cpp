@@ -1,34 +1,19 @@
 #include "panel_fixture.h"
 
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "framework/frame_wnd.h"
 #include "session/camera_session.h"
 
-namespace {
-
-int SimModelOf(int model) {
-    switch (model) {
-        case kModelLM410:
-            return 410;
-        case kModelLM260:
-            return 260;
-        default:
-            return 730;
-    }
-}
-
 int CameraRadioOf(int model) {
-    switch (model) {
-        case kModelLM410:
-            return res::IDC_SEL_LM410;
-        case kModelLM260:
-            return res::IDC_SEL_LM260;
-        default:
-            return res::IDC_SEL_LM730;
+    // The radios offer the models in the table's order.
+    const auto models = CameraModel::All();
+    for (size_t i = 0; i < models.size(); ++i) {
+        if (models[i].code == model) {
+            return res::IDC_SEL_LM730 + static_cast<int>(i);
+        }
     }
+    return res::IDC_SEL_LM730;
 }
-
-}  // namespace
 
 void PanelTest::TearDown() {
     app.reset();
@@ -36,7 +21,7 @@ void PanelTest::TearDown() {
 }
 
 void PanelTest::StartWith(int model, sim::CameraConfig config) {
-    config.model = SimModelOf(model);
+    config.model = CameraModel::Of(model).number;
     cam = std::make_unique<sim::PtyCamera>(config);
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
     setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
@@ -46,7 +31,7 @@ void PanelTest::StartWith(int model, sim::CameraConfig config) {
         QTest::keyClick(&dlg, Qt::Key_Return);
     }));
     ASSERT_NE(app, nullptr);
-    ASSERT_EQ(GetModelCode(), model);
+    ASSERT_EQ(app->Session().Model().code, model);
     view = dynamic_cast<CWXR70View*>(app->MainFrame()->GetActiveView());
     ASSERT_NE(view, nullptr);
     doc = dynamic_cast<CWXR70Doc*>(app->Document());

@@ -41,6 +41,9 @@ protected:
     CWXR70Doc* doc = nullptr;
 };
 
+// The camera radio of the connection dialog that chooses model (a code).
+int CameraRadioOf(int model);
+
 // The camera models by code, for tables of cases.
 struct ModelCase {
     int model;

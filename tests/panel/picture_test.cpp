@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "app/main_frame.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "framework/window_placement.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "camera/model_code.h"
-#include "panel/model_layout.h"
+#include "camera/camera_model.h"
 #include "panel/value_text.h"
 
 namespace {
@@ -34,12 +33,12 @@ TEST(ValueText, NumbersCarryABlankEitherSide) {
     EXPECT_EQ(panel::NumberText(2050), " 2050 ");
 }
 
-TEST(ModelLayout, PartialScanTiming) {
+TEST(PanelLayout, PartialScanTiming) {
     struct Case {
         int model;
         int start;
         int width;
-        panel::VTiming expected;
+        VTiming expected;
     };
     const Case cases[] = {
         {kModelLM260, 1, 1024, {3, 17, 1024, 4, 1048}},
@@ -50,7 +49,7 @@ TEST(ModelLayout, PartialScanTiming) {
         {kModelLM410, 1220, 1, {3, 139, 1, 3, 146}},
     };
     for (const Case& c : cases) {
-        const panel::VTiming t = panel::LayoutOf(c.model).Partial(c.start, c.width);
+        const VTiming t = CameraModel::Of(c.model).layout.Partial(c.start, c.width);
         SCOPED_TRACE(testing::Message() << c.model << " " << c.start << " " << c.width);
         EXPECT_EQ(t.sync, c.expected.sync);
         EXPECT_EQ(t.backPorch, c.expected.backPorch);

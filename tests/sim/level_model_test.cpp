@@ -5,13 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "adjust/adjust_model.h"
 #include "adjust/adjust_port.h"
 #include "adjust/adjust_register.h"
 #include "adjust/adjustment_step.h"
 #include "adjust/level_measurement.h"
 #include "camera/camera.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "comm/wire_format.h"
 #include "sim/camera_core.h"
 #include "sim_test_support.h"
@@ -148,10 +147,6 @@ struct Convergence {
     int target;
 };
 
-int ModelCodeOf(int model) {
-    return model == 730 ? kModelLM730 : model == 410 ? kModelLM410 : kModelLM260;
-}
-
 // The adjustment window's loop as the program runs it: measure, let the
 // adjustment step decide, until it reports the adjustment done.
 class ConvergenceTest : public ::testing::TestWithParam<Convergence> {};
@@ -163,7 +158,9 @@ TEST_P(ConvergenceTest, AutomaticAdjustmentFinishesWithinThirtyMeasurements) {
     sim::CameraCore core(config);
     Line line(core);
     LinePort port(line);
-    const AdjustModel& model = AdjustModel::For(ModelCodeOf(c.model));
+    const CameraModel* known = CameraModel::Numbered(c.model);
+    ASSERT_NE(known, nullptr) << c.model;
+    const AdjustModel& model = known->adjust;
 
     // What the window's opening leaves behind: adjust mode on, the
     // camera's detection set-up off, a detect area of 60 x 60 pixels.

@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "camera/model_code.h"
 #include "resources/resource_ids.h"
 #include "session/camera_session.h"
 #include "sim_link.h"
@@ -57,7 +56,6 @@ void AppTest::SetUp() {
     cam = std::make_unique<sim::PtyCamera>();
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
     setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
-    SetModelCode(kModelLM260);
 }
 
 void AppTest::TearDown() {

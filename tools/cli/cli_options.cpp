@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "camera/cam_info.h"
-#include "camera/model_code.h"
 #include "comm/protocol.h"
 
 namespace {
@@ -415,7 +414,7 @@ bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
         error = "\"" + text + "\" is not a number";
         return false;
     }
-    if (!SettingValueAllowed(o.setting, number, ModelCodeFor(o.model))) {
+    if (!SettingValueAllowed(o.setting, number, ModelNumbered(o.model))) {
         error = OutsideRangeText(o.setting, text);
         return false;
     }

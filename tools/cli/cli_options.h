@@ -66,8 +66,7 @@ struct CliOptions {
 };
 
 // Parses argv (without the program name). False with a message in error on a
-// usage error. The program's model code is left alone: the caller applies
-// options.model once parsing is done.
+// usage error. The camera objects the caller makes take options.model.
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
                       std::string& error);
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "camera/camera.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "camera/settings_file.h"
 #include "camera_link.h"
@@ -39,6 +39,11 @@ constexpr int kExitDiffer = 1;
 
 // Set once from --deadline.
 uint32_t g_deadlineMs = 0;
+
+// The model chosen with --model decides the camera object's defaults.
+int ModelCode(const CliOptions& o) {
+    return ModelNumbered(o.model).code;
+}
 
 // The first reason standard output refused what was printed, 0 while all
 // went well. Told once the command's work is done: an output problem never
@@ -188,7 +193,7 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
         return kExitUsage;
     }
     if (o.camera) {
-        CCamera camera;
+        CCamera camera(ModelCode(o));
         if (o.deadlineMs != 0) {
             camera.SetOverallLimit(deadline);
         }
@@ -258,7 +263,7 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
                                        ? std::vector<int>{o.baud}
                                        : std::vector<int>(std::begin(CameraDetector::kBauds),
                                                           std::end(CameraDetector::kBauds));
-    CCamera camera;
+    CCamera camera(ModelCode(o));
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
@@ -317,7 +322,7 @@ bool WaitForWatchSignal(uint32_t ms) {
 // programs can use the camera between reads. 1, a negative code, or
 // CCamera::kStopped when a signal came.
 int ReadForWatch(const CliOptions& o, SettingsFile::Values& values, std::string& problem) {
-    CCamera camera;
+    CCamera camera(ModelCode(o));
     camera.SetStopCheck(WatchSignalPending);
     int result = Connect(camera, o);
     if (result >= 0) {
@@ -394,7 +399,7 @@ int Watch(const CliOptions& o) {
     }
 }
 
-// Runs the command; the model code is set already.
+// Runs the command.
 int Run(const CliOptions& o, const platform::Deadline& deadline) {
     if (o.command == CliOptions::Command::kDiff) {
         return Diff(o, deadline);
@@ -426,7 +431,7 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
         }
     }
 
-    CCamera camera;
+    CCamera camera(ModelCode(o));
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
@@ -500,9 +505,6 @@ int main(int argc, char** argv) {
     const platform::Deadline deadline =
         platform::Deadline::Unscaled(std::chrono::milliseconds(options.deadlineMs));
     g_deadlineMs = options.deadlineMs;
-    // The model decides defaults, so it is in place before the camera object
-    // is made.
-    SetModelCode(ModelCodeFor(options.model));
     InstallSinks(options.trace, trace);
     const int status = Run(options, deadline);
     trace.Stop();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "camera/cam_info.h"
-#include "camera/model_code.h"
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
 
 namespace {
@@ -95,9 +95,9 @@ std::string SettingKey(int index) {
     return SettingsNamed(name).size() > 1 ? name + " #" + std::to_string(index) : name;
 }
 
-bool SettingValueAllowed(int index, long value, int modelCode) {
+bool SettingValueAllowed(int index, long value, const CameraModel& model) {
     return (value >= CCamInfo::GetMin(index) && value <= CCamInfo::GetMax(index)) ||
-           value == CCamInfo::GetDefaultFor(modelCode, index);
+           value == model.DefaultOf(index);
 }
 
 std::string OutsideRangeText(int index, const std::string& value) {
@@ -105,13 +105,7 @@ std::string OutsideRangeText(int index, const std::string& value) {
            std::to_string(CCamInfo::GetMax(index)) + " of setting " + std::to_string(index);
 }
 
-int ModelCodeFor(int model) {
-    switch (model) {
-        case 730:
-            return kModelLM730;
-        case 410:
-            return kModelLM410;
-        default:
-            return kModelLM260;
-    }
+const CameraModel& ModelNumbered(int number) {
+    const CameraModel* model = CameraModel::Numbered(number);
+    return model != nullptr ? *model : CameraModel::Of(kModelLM260);
 }

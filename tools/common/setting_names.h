@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct CameraModel;
+
 // How the tools name settings and check what is written to them: the
 // command line and the Python module take the same names and numbers.
 
@@ -23,11 +25,12 @@ bool ResolveSetting(const std::string& text, int& index, std::string& error);
 std::string SettingKey(int index);
 
 // Whether value may be written to setting index: within the setting's range,
-// or its default for the model (a model code), which may lie outside it.
-// The camera takes what it is sent.
-bool SettingValueAllowed(int index, long value, int modelCode);
+// or its default on model, which may lie outside it. The camera takes what
+// it is sent.
+bool SettingValueAllowed(int index, long value, const CameraModel& model);
 // "value 300 is outside 0..255 of setting 4", with the value as it was given.
 std::string OutsideRangeText(int index, const std::string& value);
 
-// The model code for a model number 730, 410 or 260.
-int ModelCodeFor(int model);
+// The model of a model number 730, 410 or 260; any other number is taken
+// as the WX-LM260, as an unknown model code is.
+const CameraModel& ModelNumbered(int number);

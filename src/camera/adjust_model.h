@@ -1,9 +1,8 @@
 #pragma once
 
-// What the adjustment window does differently per camera model, one row a
-// model so the three can be read side by side.
+// What the adjustment window does differently for a camera model: its part
+// of the model's row (see CameraModel).
 struct AdjustModel {
-    int model;  // the program's model code
     // The camera's START X / START Y register values minus these are the
     // values shown; the sliders run from the offset over the span.
     int xOffset;
@@ -20,7 +19,4 @@ struct AdjustModel {
     int collectMarginMs;
     int pauseBeforeStartMs;  // the sensor needs a rest before it starts
     bool gainRight;          // a second sensor half with its own sensitivity
-
-    // The row of a model code; an unknown code gets the WX-LM260's row.
-    static const AdjustModel& For(int model);
 };

@@ -1,9 +1,5 @@
 #pragma once
 
-// What the control panel form shows differently for each camera model, one
-// row per model so the three can be read side by side.
-namespace panel {
-
 // Vertical timing in lines: sync, back porch, active, front porch, total.
 struct VTiming {
     int sync;
@@ -13,9 +9,9 @@ struct VTiming {
     int total;
 };
 
-struct ModelLayout {
-    int model;
-    const char* caption;       // the main window's caption
+// What the control panel form shows differently for a camera model: its
+// part of the model's row (see CameraModel).
+struct PanelLayout {
     const char* shutterStep1;  // caption of the second shutter step, null: the template's
     int gainMax;               // top of the gain level bar, -1: the setting's own maximum
     int scanLines;             // START and WIDTH run from 1 to this
@@ -31,8 +27,3 @@ struct ModelLayout {
     // The V timing for START s and WIDTH w with partial scan on.
     VTiming Partial(int start, int width) const;
 };
-
-// The row of a model code; an unknown code gets the WX-LM260's.
-const ModelLayout& LayoutOf(int model);
-
-}  // namespace panel
