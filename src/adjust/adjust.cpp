@@ -124,25 +124,6 @@ constexpr SettingBar kSettingBars[] = {
     {IDC_GAIN_RIGHT_BAR, IDC_GAIN_RIGHT_VALUE, kSetAdjustGainRight},
 };
 
-const char kBadAddressText[] = "アドレスの入力が不正です。";
-const char kBadDataText[] = "data input error";
-const char kAccessRefusedText[] =
-    "This camera is not written the Serial Number.\nPlease tell design engineer.";
-const char kAccessRefusedCaption[] = "WX-LMXXPCL/SCL";
-const char kBadLengthText[] =
-    "シリアルナンバを書き込めませんでした.\n%d 桁の数字を入力してください. ";
-const char kBadCharacterText[] = "シリアルナンバを書き込めませんでした.\n数値を入力してください. ";
-const char kLogBusyText[] = "%s is opend. Please close %s";
-const char kLogSpreadsheetText[] =
-    "\n\nA spreadsheet has the file open: %s lies beside it while it does. Close the "
-    "spreadsheet, or delete %s if no spreadsheet has the file open.";
-const char kLogFailedText[] = "%s cannot be written: %s";
-const char kLogNothingSent[] = "The serial number was not sent to the camera.";
-const char kLogLostText[] = "The camera holds the serial number %s, which has no line in the log.";
-const char kLogWrittenText[] = "Serial number %s logged in %s";
-const char kLogBoxCaption[] = "Serial Number";
-const char kFinishText[] = "Auto adjustment finish.";
-
 // What level detection is doing, under its button.
 const char kDetectCorrecting[] = "Measurement %s: measuring, then correcting";
 const char kDetectChecking[] = "Measurement %s: measuring, checking %s of %s";
@@ -259,12 +240,12 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
             break;
         case CAdjustRegister::Status::kBadData:
             fw::MessageBox(
-                this, QString::fromUtf8(kBadDataText),
+                this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
                 QString::fromStdString(CWireFormat::HexByte(static_cast<uint8_t>(address))),
                 fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
         default:
-            Tell(kBadAddressText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            Tell(res::LoadText(res::IDS_BAD_ADDRESS), fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
     }
     return m_session.DeliverMessage(text) >= 0;
@@ -276,7 +257,7 @@ bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
         case CAdjustRegister::Status::kOk:
             break;
         case CAdjustRegister::Status::kBadAddress:
-            Tell(kBadAddressText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            Tell(res::LoadText(res::IDS_BAD_ADDRESS), fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return false;
         default:
             return false;
@@ -663,7 +644,7 @@ void CAdjust::Finish() {
     UpdateData(false);
     ShowDetectStatus(Format(kDetectFinished, std::to_string(m_history.Count())));
     SendIndicator();
-    Tell(kFinishText, fw::MB_OK);
+    Tell(res::LoadText(res::IDS_ADJUST_FINISHED), fw::MB_OK);
 }
 
 void CAdjust::StartTimer(int id, int intervalMs) {
@@ -780,7 +761,8 @@ void CAdjust::WriteSerial() {
     }
     CCameraSession::Operation operation(m_session);
     if (WriteSetting(kSetFactoryAccess, kFactoryAccessCode) < 0) {
-        operation.ReportAs(kAccessRefusedText, kAccessRefusedCaption, false);
+        operation.ReportAs(res::LoadText(res::IDS_SERIAL_REFUSED),
+                           res::LoadText(res::IDS_FACTORY_CAPTION), false);
         return;
     }
     UpdateData(true);
@@ -789,13 +771,13 @@ void CAdjust::WriteSerial() {
         case CSerialNumber::Check::kOk:
             break;
         case CSerialNumber::Check::kBadLength: {
-            char text[256];
-            std::snprintf(text, sizeof text, kBadLengthText, CSerialNumber::Length(eight));
-            Tell(text, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            Tell(res::FormatText(res::IDS_SERIAL_BAD_LENGTH,
+                                 std::to_string(CSerialNumber::Length(eight))),
+                 fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return;
         }
         case CSerialNumber::Check::kBadCharacter:
-            Tell(kBadCharacterText, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return;
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
@@ -808,8 +790,9 @@ void CAdjust::WriteSerial() {
 }
 
 void CAdjust::LogBox(const std::string& text, const std::string& detail, unsigned icon) {
-    fw::MessageBox(this, QString::fromStdString(text), QString::fromUtf8(kLogBoxCaption),
-                   fw::MB_OK | icon, QString::fromStdString(detail));
+    fw::MessageBox(this, QString::fromStdString(text),
+                   QString::fromStdString(res::LoadText(res::IDS_LOG_CAPTION)), fw::MB_OK | icon,
+                   QString::fromStdString(detail));
 }
 
 bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
@@ -823,18 +806,19 @@ bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
             return true;
         case CAdjustLog::Status::kBusy: {
             const std::string name = CAdjustLog::DisplayName(fileName);
-            std::string text = Format(kLogBusyText, name, name);
+            std::string text = res::FormatText(res::IDS_LOG_BUSY, name);
             if (log.HeldBySpreadsheet()) {
                 const std::string lock = CAdjustLog::SpreadsheetLockFile(fileName);
-                text += Format(kLogSpreadsheetText, lock, lock);
+                text += res::FormatText(res::IDS_LOG_SPREADSHEET, lock);
             }
-            LogBox(text, kLogNothingSent, 0);
+            LogBox(text, res::LoadText(res::IDS_LOG_NOTHING_SENT), 0);
             return false;
         }
         case CAdjustLog::Status::kFailed:
             break;
     }
-    LogBox(Format(kLogFailedText, fileName, log.ErrorText()), kLogNothingSent, fw::MB_ICONERROR);
+    LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
+           res::LoadText(res::IDS_LOG_NOTHING_SENT), fw::MB_ICONERROR);
     return false;
 }
 
@@ -879,11 +863,13 @@ void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& wr
 
     const std::string fileName = m_session.Model().logFile;
     if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
-        LogBox(Format(kLogFailedText, fileName, log.ErrorText()),
-               Format(kLogLostText, CCameraInformation::ToUtf8(record.serial)), fw::MB_ICONERROR);
+        LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
+               res::FormatText(res::IDS_LOG_LOST, CCameraInformation::ToUtf8(record.serial)),
+               fw::MB_ICONERROR);
         return;
     }
-    ShowOutcome(Format(kLogWrittenText, CCameraInformation::ToUtf8(record.serial), log.Path()));
+    ShowOutcome(res::FormatText(res::IDS_LOG_WRITTEN, CCameraInformation::ToUtf8(record.serial),
+                                log.Path()));
 }
 
 void CAdjust::ShowOutcome(const std::string& text) {

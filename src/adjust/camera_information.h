@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "camera/setting_table.h"
+
 class CCamProperty;
 
 // The camera's information block as texts: vendor and model names, serial
@@ -11,10 +13,10 @@ class CCamProperty;
 class CCameraInformation {
 public:
     // Settings of the information block.
-    static constexpr int kVendorFirst = 53;
-    static constexpr int kModelFirst = 61;
-    static constexpr int kSerialFirst = 69;
-    static constexpr int kVersionFirst = 73;
+    static constexpr int kVendorFirst = kSetVendorNameFirst;
+    static constexpr int kModelFirst = kSetModelNameFirst;
+    static constexpr int kSerialFirst = kSetSerialNumberFirst;
+    static constexpr int kVersionFirst = kSetVersionFirst;
     static constexpr int kNameSettings = 8;
 
     // A name of up to 16 characters from the eight settings at first; it

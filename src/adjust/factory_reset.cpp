@@ -5,24 +5,17 @@
 
 namespace {
 
-constexpr int kLastOrdinarySetting = 47;
+// The picture settings end with the knee; after them come the sensor's
+// own adjustment and the camera's information.
+constexpr int kLastOrdinarySetting = kSetKneeSlope;
 
 // The special variant's picture: flash on VD, a lower black level, gamma,
 // sharpness and colour masking on with their own levels and hues.
 constexpr CFactoryReset::Write kSpecialValues[] = {
-    {3, 2},     // FLASH/VD
-    {14, 115},  // BLACK LEVEL
-    {20, 1},    // GAMMA ON/OFF
-    {21, 128},  // GAMMA LEVEL
-    {23, 1},    // SHARPNESS ON/OFF
-    {24, 13},   // SHARPNESS
-    {28, 1},    // MASKING ON/OFF
-    {30, 138},  // RED HUE
-    {32, 170},  // CY HUE
-    {34, 170},  // GREEN HUE
-    {36, 158},  // MA HUE
-    {38, 95},   // BLUE HUE
-    {40, 118},  // YE HUE
+    {kSetFlashVd, 2},        {kSetBlackLevel, 115}, {kSetGammaOnOff, 1},   {kSetGammaLevel, 128},
+    {kSetSharpnessOnOff, 1}, {kSetSharpness, 13},   {kSetMaskingOnOff, 1}, {kSetRedHue, 138},
+    {kSetCyanHue, 170},      {kSetGreenHue, 170},   {kSetMagentaHue, 158}, {kSetBlueHue, 95},
+    {kSetYellowHue, 118},
 };
 
 }  // namespace

@@ -85,10 +85,9 @@ CWXR70App::~CWXR70App() {
     if (m_trace != nullptr) {
         m_trace->Stop();
         if (m_trace->Failed()) {
-            fw::AppMessageBox(QStringLiteral("The trace could not be written to %1. It ends where "
-                                             "writing failed.")
-                                  .arg(QString::fromStdString(m_trace->Failure())),
-                              fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            fw::AppMessageBox(
+                QString::fromStdString(res::FormatText(res::IDS_TRACE_FAILED, m_trace->Failure())),
+                fw::MB_OK | fw::MB_ICONEXCLAMATION);
         }
     }
     m_trace.reset();
@@ -213,9 +212,8 @@ void CWXR70App::OpenTrace(const QString& path) {
     std::string error;
     if (!trace->OpenFile(QFile::encodeName(path).toStdString(), error)) {
         // The program still runs; the operator knows there is no trace.
-        fw::AppMessageBox(
-            QStringLiteral("The trace cannot be written to %1").arg(QString::fromStdString(error)),
-            fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        fw::AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_TRACE_REFUSED, error)),
+                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
         return;
     }
     m_trace = std::move(trace);

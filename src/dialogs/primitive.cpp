@@ -37,11 +37,11 @@ constexpr int kRangeSpan = 0x20;
 
 struct Refusal {
     CRegisterMessage::Check check;
-    const char* text;
+    unsigned text;
 };
 constexpr Refusal kRefusals[] = {
-    {CRegisterMessage::Check::kBadAddress, "アドレスの入力が不正です。"},
-    {CRegisterMessage::Check::kBadData, "データの入力が不正です。"},
+    {CRegisterMessage::Check::kBadAddress, res::IDS_BAD_ADDRESS},
+    {CRegisterMessage::Check::kBadData, res::IDS_BAD_DATA},
 };
 
 // The Japanese family the captions ask for, behind the template's face, so
@@ -138,7 +138,7 @@ void CPrimitive::RefreshGrid() {
 bool CPrimitive::Refused(CRegisterMessage::Check check) {
     for (const Refusal& r : kRefusals) {
         if (r.check == check) {
-            fw::MessageBox(this, QString::fromUtf8(r.text), CWinApp::AppName(),
+            fw::MessageBox(this, QString::fromStdString(res::LoadText(r.text)), CWinApp::AppName(),
                            fw::MB_OK | fw::MB_ICONEXCLAMATION);
             return true;
         }

@@ -71,6 +71,19 @@ struct Binding {
     Gate gate;
 };
 
+// Values the form's radios write that the enabling rules test as well.
+enum Switch : int { kSwitchOff = 0, kSwitchOn = 1 };
+enum TriggerChoice : int {
+    kTriggerOff = 0,
+    kTriggerFixed = 1,
+    kTrigger1Trig = 2,
+    kTriggerVdCont = 4,
+};
+enum AlcChoice : int { kAlcOff = 0, kAlcAgc = 1, kAlcAes = 2, kAlcAgcAes = 3 };
+// "VARIABLE" is the camera's 255, not the step after the last fixed one.
+constexpr int kShutterVariable = 255;
+enum WhiteChoice : int { kWhiteAtw = 0, kWhiteAwc = 1, kWhiteManual = 2 };
+
 // Colours of the pixel-gain bars: the camera's pixel-gain channels.
 enum PixelColour : int { kPixelRed = reg::kPixelGainR, kPixelBlue = reg::kPixelGainB };
 

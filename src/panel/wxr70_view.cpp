@@ -20,6 +20,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
+#include "panel/enabling_rules.h"
 #include "panel/golden_marks.h"
 #include "panel/value_text.h"
 #include "platform/atomic_file.h"
@@ -37,8 +38,6 @@ namespace {
 // What setting 75 holds while the hidden bars write, and afterwards.
 constexpr int kWriteUnlockValue = kFactoryAccessCode;
 constexpr int kWriteLockValue = 0;
-constexpr char kWriteProtectError[] = "Write protect error.";
-constexpr char kWriteProtectCaption[] = "WX-LMXXPCL/SCL";
 
 // "ADJUST" asks the camera to balance its white by itself.
 constexpr int kWhiteBalanceAuto = 3;
@@ -306,7 +305,8 @@ void CWXR70View::OnRadio(const Binding& radio) {
 void CWXR70View::SetWriteUnlock(bool on) {
     CCameraSession::Operation operation(m_session);
     if (WriteSetting(kSetFactoryAccess, on ? kWriteUnlockValue : kWriteLockValue) < 0) {
-        operation.ReportAs(kWriteProtectError, kWriteProtectCaption, false);
+        operation.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
+                           res::LoadText(res::IDS_FACTORY_CAPTION), false);
     }
 }
 
@@ -818,88 +818,22 @@ bool CWXR70View::Checked(int id) {
     return Controls().IsChecked(id);
 }
 
-void CWXR70View::EnableGate(Gate gate, bool enable) {
+// The rules read the radios as the form shows them: the choice of the
+// radio checked in a group, or none.
+int CWXR70View::ShownChoice(int setting) {
     for (const Binding& b : panel::FormBindings()) {
-        if (b.gate != gate) {
-            continue;
-        }
-        Controls().Enable(b.id, enable);
-        if (b.text != 0) {
-            Controls().Enable(b.text, enable);
-        }
-        if (b.label != 0) {
-            Controls().Enable(b.label, enable);
+        if (b.role == Role::kRadio && b.setting == setting && Checked(b.id)) {
+            return b.value;
         }
     }
-}
-
-// Exposure with the trigger free-running or off, and after every ALC
-// change: the ALC mode decides which of gain, video level and shutter the
-// operator sets by hand.
-void CWXR70View::ApplyExposureRuleA() {
-    EnableGate(Gate::kAlc, true);
-    EnableGate(Gate::kGainLevel, Checked(IDC_ALC_OFF) || Checked(IDC_ALC_AES));
-    EnableGate(Gate::kVideoLevel, !Checked(IDC_ALC_OFF));
-    const bool autoShutter = Checked(IDC_ALC_AES) || Checked(IDC_ALC_AGC_AES);
-    EnableGate(Gate::kShutterRadios, !autoShutter);
-    EnableGate(Gate::kVariable, !autoShutter && Checked(IDC_SHUTTER_VARIABLE));
-}
-
-// Exposure with a triggered camera: no ALC; "1TRIG" also times the
-// exposure by the trigger. The gain level keeps its state.
-void CWXR70View::ApplyExposureRuleB() {
-    EnableGate(Gate::kAlc, false);
-    EnableGate(Gate::kVideoLevel, false);
-    const bool triggerTimed = Checked(IDC_TRIGGER_1TRIG);
-    EnableGate(Gate::kShutterRadios, !triggerTimed);
-    EnableGate(Gate::kVariable, !triggerTimed && Checked(IDC_SHUTTER_VARIABLE));
+    return panel::kNoChoice;
 }
 
 void CWXR70View::UpdateControlStates(int changedId) {
-    auto applies = [changedId](int first, int last) {
-        return changedId == 0 || (changedId >= first && changedId <= last);
-    };
-    if (applies(IDC_TRIGGER_OFF, IDC_TRIGGER_VD_CONT)) {
-        if (Checked(IDC_TRIGGER_OFF)) {
-            EnableGate(Gate::kTriggerInput, false);
-            ApplyExposureRuleA();
-        } else if (Checked(IDC_TRIGGER_FIXED) || Checked(IDC_TRIGGER_1TRIG)) {
-            EnableGate(Gate::kTriggerInput, true);
-            ApplyExposureRuleB();
-        } else {
-            EnableGate(Gate::kTriggerInput, true);
-            ApplyExposureRuleA();
-        }
-    }
-    if (applies(IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE)) {
-        EnableGate(Gate::kVariable, Checked(IDC_SHUTTER_VARIABLE));
-    }
-    if (applies(IDC_PARTIAL_OFF, IDC_PARTIAL_ON)) {
-        EnableGate(Gate::kPartialScan, Checked(IDC_PARTIAL_ON));
-    }
-    if (applies(IDC_KNEE_OFF, IDC_KNEE_ON)) {
-        EnableGate(Gate::kKnee, Checked(IDC_KNEE_ON));
-    }
-    if (applies(IDC_ALC_OFF, IDC_ALC_AGC_AES)) {
-        ApplyExposureRuleA();
-    }
-    if (applies(IDC_GAMMA_OFF, IDC_GAMMA_ON)) {
-        EnableGate(Gate::kGamma, Checked(IDC_GAMMA_ON));
-    }
-    if (applies(IDC_SHARPNESS_OFF, IDC_SHARPNESS_ON)) {
-        EnableGate(Gate::kSharpness, Checked(IDC_SHARPNESS_ON));
-    }
-    if (applies(IDC_MASKING_OFF, IDC_MASKING_ON)) {
-        EnableGate(Gate::kMasking, Checked(IDC_MASKING_ON));
-    }
-    // Most bars' identifiers fall in this range too, so moving them
-    // re-applies the paint rule; it gives the same answer.
-    if (applies(IDC_PAINT_OFF, IDC_PAINT_ON)) {
-        EnableGate(Gate::kPaint, Checked(IDC_PAINT_ON));
-    }
-    if (applies(IDC_WB_ATW, IDC_WB_MANUAL)) {
-        EnableGate(Gate::kManualWhite, Checked(IDC_WB_MANUAL));
-        EnableGate(Gate::kAwcAdjust, Checked(IDC_WB_AWC));
+    const auto steps =
+        panel::EnablingSteps(changedId, [this](int setting) { return ShownChoice(setting); });
+    for (const panel::ControlState& step : steps) {
+        Controls().Enable(step.id, step.enabled);
     }
     // Every change the form shows passes here: the marks follow it.
     ShowComparison(false);

@@ -126,9 +126,7 @@ private:
     void EndEntry(bool write);
     void MoveBar(const panel::Binding& bar, int pos);
     bool Checked(int id);
-    void EnableGate(panel::Gate gate, bool enable);
-    void ApplyExposureRuleA();
-    void ApplyExposureRuleB();
+    int ShownChoice(int setting);
 
     CCameraSession& m_session;
     CAutoMsg m_autoMsg;

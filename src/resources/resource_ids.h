@@ -67,6 +67,27 @@ enum StringId : unsigned {
     IDS_SOME_DIFFER = 63032,    // "%1 settings differ from %2"
     IDS_NONE_DIFFER = 63033,    // "No setting differs from %1"
     IDS_COMPARE_TITLE = 63034,  // the file dialog's title
+    // Refusals of the engineering and adjustment windows.
+    IDS_FACTORY_CAPTION = 63040,      // "WX-LMXXPCL/SCL": boxes about the factory registers
+    IDS_WRITE_PROTECT_ERROR = 63041,  // the hidden bars' unlock or lock failed
+    IDS_BAD_ADDRESS = 63042,          // a register address that is not two hex digits
+    IDS_BAD_DATA = 63043,             // the register menu's data of the wrong form
+    IDS_BAD_REGISTER_DATA = 63044,    // the adjustment window's data of the wrong form
+    IDS_SERIAL_REFUSED = 63045,       // the camera refused the factory access
+    IDS_SERIAL_BAD_LENGTH = 63046,    // "%1": the number of digits wanted
+    IDS_SERIAL_BAD_CHARACTER = 63047,
+    IDS_ADJUST_FINISHED = 63048,  // "Auto adjustment finish."
+    // The adjustment log.
+    IDS_LOG_CAPTION = 63050,       // "Serial Number"
+    IDS_LOG_BUSY = 63051,          // "%1": the log's name
+    IDS_LOG_SPREADSHEET = 63052,   // "%1": the spreadsheet's lock file
+    IDS_LOG_FAILED = 63053,        // "%1": the log's name, "%2": the system's reason
+    IDS_LOG_NOTHING_SENT = 63054,  // the detail of a log refused before the write
+    IDS_LOG_LOST = 63055,          // "%1": the number the camera holds without a line
+    IDS_LOG_WRITTEN = 63056,       // "%1": the number, "%2": the log's path
+    // The byte trace of --trace.
+    IDS_TRACE_REFUSED = 63060,  // "%1": why the file cannot be the trace
+    IDS_TRACE_FAILED = 63061,   // "%1": why writing it failed later
 };
 
 // Resources of the main frame share the document template's identifier.

@@ -9,6 +9,7 @@
 
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
+#include "camera/setting_table.h"
 #include "camera/settings_file.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
@@ -179,14 +180,14 @@ TEST_F(DocTest, ModifiedMarkRules) {
     EXPECT_EQ(SettingMessages(cam->Core()).size(), 76u + 46u);
 
     // Sending the value the image holds changes nothing; another value does.
-    const int gamma = doc->GetSetting(20);
-    EXPECT_EQ(doc->WriteSetting(20, gamma), 0);
+    const int gamma = doc->GetSetting(kSetGammaOnOff);
+    EXPECT_EQ(doc->WriteSetting(kSetGammaOnOff, gamma), 0);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->WriteSetting(20, 1 - gamma), 1);
+    EXPECT_EQ(doc->WriteSetting(kSetGammaOnOff, 1 - gamma), 1);
     EXPECT_TRUE(doc->IsModified());
 
     doc->SetModifiedFlag(false);
-    EXPECT_EQ(doc->ReadSetting(76), 0);  // not readable: nothing sent
+    EXPECT_EQ(doc->ReadSetting(kSetReserved), 0);  // not readable: nothing sent
     EXPECT_FALSE(doc->IsModified());
 
     ASSERT_TRUE(doc->DoSave(dir.filePath("m.wx")));

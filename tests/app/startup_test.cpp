@@ -9,6 +9,7 @@
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "camera/settings_file.h"
 #include "framework/window_placement.h"
 #include "platform/atomic_file.h"
@@ -239,7 +240,7 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
     for (const std::string& m : messages) {
         EXPECT_EQ(m.substr(0, 6), "01FF01") << m;  // write codes only, no reads
     }
-    EXPECT_EQ(app->Session().GetValue(20), 1);
+    EXPECT_EQ(app->Session().GetValue(kSetGammaOnOff), 1);
     EXPECT_EQ(app->Document()->GetPathName().toStdString(), path);
 }
 

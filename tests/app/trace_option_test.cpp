@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
+#include "camera/setting_table.h"
 #include "scratch_mount.h"
 #include "session/camera_session.h"
 
@@ -120,7 +121,7 @@ TEST_F(TraceOptionTest, TheRunIsAppendedInTheToolsFormat) {
     const qint64 size = QFileInfo(tracePath).size();
     CCamera other;
     ASSERT_EQ(other.OpenPort(1, 9600), 0);
-    EXPECT_EQ(other.ReadSetting(4), 0);
+    EXPECT_EQ(other.ReadSetting(kSetShutterSpeed), 0);
     EXPECT_EQ(QFileInfo(tracePath).size(), size);
 }
 

@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
+#include "camera/setting_table.h"
 #include "session/camera_session.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(TransferProgressTest, RunsFromTheFirstExchangeToTheLastAndThenGoes) {
 }
 
 TEST_F(TransferProgressTest, OneSettingShowsItsTextAndNoBar) {
-    EXPECT_GE(app->Session().UploadSetting(4), 0);
+    EXPECT_GE(app->Session().UploadSetting(kSetShutterSpeed), 0);
     EXPECT_EQ(frame->MessageText(), QString("Uploading SHUTTER SPEED data from camera..."));
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(bar->isVisible());

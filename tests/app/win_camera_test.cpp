@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/win_camera.h"
 #include "app_fixture.h"
+#include "camera/setting_table.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -15,9 +16,9 @@ TEST_F(CameraWindowTest, ProgressTextStaysInTheStatusBarUntilIdle) {
     auto app = Start(EnterAtOnce());
     ASSERT_NE(app, nullptr);
     auto* frame = dynamic_cast<CMainFrame*>(app->MainFrame());
-    EXPECT_EQ(app->Session().UploadSetting(4), 0);
+    EXPECT_EQ(app->Session().UploadSetting(kSetShutterSpeed), 0);
     EXPECT_EQ(frame->MessageText(), QString("Uploading SHUTTER SPEED data from camera..."));
-    app->Session().SendSetting(20, 1);
+    app->Session().SendSetting(kSetGammaOnOff, 1);
     EXPECT_EQ(frame->MessageText(), QString("Sending GAMMA ON/OFF data to camera..."));
     app->OnIdle();
     EXPECT_EQ(frame->MessageText(), QString("Ready"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 
 TEST(SettingTable, FlagsGiveTheWriteAllAndReadAllSets) {
     int writable = 0;
@@ -17,10 +18,10 @@ TEST(SettingTable, FlagsGiveTheWriteAllAndReadAllSets) {
     }
     EXPECT_EQ(writable, 46);
     EXPECT_EQ(readable, 76);
-    EXPECT_EQ(GetSettingRow(15).flags & kWriteFlag, 0);
-    EXPECT_EQ(GetSettingRow(48).flags & kWriteFlag, 0);
-    EXPECT_EQ(GetSettingRow(74).address, 0x15);
-    EXPECT_STREQ(GetSettingRow(25).name, "WHITE BALNCE MODE");
+    EXPECT_EQ(GetSettingRow(kSetAdjustGainLeft).flags & kWriteFlag, 0);
+    EXPECT_EQ(GetSettingRow(kSetVsub).flags & kWriteFlag, 0);
+    EXPECT_EQ(GetSettingRow(kSetVersionFirst + 1).address, 0x15);
+    EXPECT_STREQ(GetSettingRow(kSetWhiteBalanceMode).name, "WHITE BALNCE MODE");
 }
 
 TEST(CamInfo, DefaultsDependOnTheModel) {
@@ -33,12 +34,13 @@ TEST(CamInfo, DefaultsDependOnTheModel) {
         {kModelLM730, 976, 2050}, {kModelLM410, 834, 1220}, {kModelLM260, 834, 1024}};
     for (const Case& c : cases) {
         CCamInfo image(c.model);
-        EXPECT_EQ(image.GetDefault(9), c.shutter);
-        EXPECT_EQ(image.GetDefault(19), c.width);
+        EXPECT_EQ(image.GetDefault(kSetProgramableShutter), c.shutter);
+        EXPECT_EQ(image.GetDefault(kSetPartialWidth), c.width);
         EXPECT_EQ(CameraModel::Of(c.model).DefaultOf(9), c.shutter);
         EXPECT_EQ(CameraModel::Of(c.model).DefaultOf(19), c.width);
         EXPECT_EQ(CameraModel::Of(c.model).DefaultOf(4), 0) << "a setting no model changes";
-        EXPECT_EQ(image.GetValue(19), c.width) << "construction takes the model's defaults";
+        EXPECT_EQ(image.GetValue(kSetPartialWidth), c.width)
+            << "construction takes the model's defaults";
     }
 }
 
@@ -48,15 +50,15 @@ TEST(CamInfo, DefaultsDependOnTheModel) {
 TEST(CamInfo, TwoCamerasOfDifferentModelsKeepTheirOwnDefaults) {
     CCamInfo lm730(kModelLM730);
     CCamInfo lm410(kModelLM410);
-    EXPECT_EQ(lm730.GetValue(19), 2050);
-    EXPECT_EQ(lm410.GetValue(19), 1220);
-    EXPECT_EQ(lm730.GetDefault(9), 976);
-    EXPECT_EQ(lm410.GetDefault(9), 834);
+    EXPECT_EQ(lm730.GetValue(kSetPartialWidth), 2050);
+    EXPECT_EQ(lm410.GetValue(kSetPartialWidth), 1220);
+    EXPECT_EQ(lm730.GetDefault(kSetProgramableShutter), 976);
+    EXPECT_EQ(lm410.GetDefault(kSetProgramableShutter), 834);
 
     lm410.SetModel(kModelLM260);
     EXPECT_EQ(lm410.Model().code, kModelLM260);
-    EXPECT_EQ(lm410.GetDefault(19), 1024);
-    EXPECT_EQ(lm410.GetValue(19), 1220) << "a new model keeps the values held";
+    EXPECT_EQ(lm410.GetDefault(kSetPartialWidth), 1024);
+    EXPECT_EQ(lm410.GetValue(kSetPartialWidth), 1220) << "a new model keeps the values held";
     EXPECT_EQ(lm410.ResetToDefault(19), 1024);
     EXPECT_EQ(lm730.Model().code, kModelLM730);
     EXPECT_EQ(lm730.ResetToDefault(19), 2050);
@@ -68,16 +70,16 @@ TEST(CamInfo, AnImageStartsAsTheWXLM260AndAnUnknownModelIsTakenAsIt) {
         CCamInfo image(kModelLM730);
         image.SetModel(code);
         EXPECT_EQ(image.Model().code, kModelLM260) << code;
-        EXPECT_EQ(CCamInfo(code).GetValue(19), 1024) << code;
+        EXPECT_EQ(CCamInfo(code).GetValue(kSetPartialWidth), 1024) << code;
     }
 }
 
 TEST(CamInfo, SetValueReportsAChange) {
     CCamInfo image;
-    EXPECT_EQ(image.SetValue(4, image.GetValue(4)), 0);
-    EXPECT_EQ(image.SetValue(4, image.GetValue(4) + 1), 1);
+    EXPECT_EQ(image.SetValue(kSetShutterSpeed, image.GetValue(kSetShutterSpeed)), 0);
+    EXPECT_EQ(image.SetValue(kSetShutterSpeed, image.GetValue(kSetShutterSpeed) + 1), 1);
     EXPECT_EQ(image.ResetToDefault(4), 0);
-    EXPECT_EQ(image.GetValue(4), 0);
+    EXPECT_EQ(image.GetValue(kSetShutterSpeed), 0);
 }
 
 TEST(CamInfo, CameraCharacters) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "sim_link.h"
 
 namespace {
@@ -35,16 +36,16 @@ protected:
 
 TEST_P(CameraWire, WriteSettingSendsEvenAnUnchangedValue) {
     Start();
-    EXPECT_EQ(m_camera->WriteSetting(20, 1), 1);
-    EXPECT_EQ(m_camera->WriteSetting(20, 1), 0);
+    EXPECT_EQ(m_camera->WriteSetting(kSetGammaOnOff, 1), 1);
+    EXPECT_EQ(m_camera->WriteSetting(kSetGammaOnOff, 1), 0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"01FF0123010000", "01FF0123010000"}));
-    EXPECT_EQ(m_camera->WriteSetting(19, 1000), 1);
+    EXPECT_EQ(m_camera->WriteSetting(kSetPartialWidth, 1000), 1);
     EXPECT_EQ(Messages().back(), "01FF012003E800") << "two bytes, most significant first";
 }
 
 TEST_P(CameraWire, ReadSettingOfTheReservedRowSendsNothing) {
     Start();
-    EXPECT_EQ(m_camera->ReadSetting(76), 0);
+    EXPECT_EQ(m_camera->ReadSetting(kSetReserved), 0);
     EXPECT_TRUE(m_link->Core().WireLog().empty());
 }
 
@@ -56,8 +57,9 @@ TEST_P(CameraWire, ReadAllTakesEveryReadableSettingInOrder) {
     EXPECT_EQ(messages.front(), "01FF8102000000");
     EXPECT_EQ(messages[53], "01FF9000000000");
     EXPECT_EQ(messages[75], "01FF8160000000");
-    EXPECT_EQ(m_camera->GetValue(19), 1220);
-    EXPECT_EQ(m_camera->GetValue(61), 'W' | 'X' << 8) << "model name, low byte first";
+    EXPECT_EQ(m_camera->GetValue(kSetPartialWidth), 1220);
+    EXPECT_EQ(m_camera->GetValue(kSetModelNameFirst), 'W' | 'X' << 8)
+        << "model name, low byte first";
 }
 
 TEST_P(CameraWire, WriteAllSendsTheFortySixWritableSettings) {
@@ -95,8 +97,8 @@ TEST_P(CameraWire, ReadAllKeepsWhatItReadBeforeAFailure) {
     Start(730, "drop-after=5");
     m_link->Core().SetRaw(1, 0x01, 0x02, {0x00, 0x00, 0x00});  // HD RESET reads 0
     EXPECT_LT(m_camera->ReadAll(), 0);
-    EXPECT_EQ(m_camera->GetValue(0), 0);
-    EXPECT_EQ(m_camera->GetValue(20), m_camera->GetDefault(20));
+    EXPECT_EQ(m_camera->GetValue(kSetHdReset), 0);
+    EXPECT_EQ(m_camera->GetValue(kSetGammaOnOff), m_camera->GetDefault(kSetGammaOnOff));
 }
 
 // A whole-image transfer reports each exchange as the camera takes it in:

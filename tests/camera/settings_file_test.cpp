@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera/cam_info.h"
+#include "camera/setting_table.h"
 
 namespace {
 
@@ -93,13 +94,13 @@ TEST(SettingsFile, ShortFilesAreTruncated) {
 
 TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {
     CCamInfo image;
-    const int before15 = image.GetValue(15);
-    const int before60 = image.GetValue(60);
+    const int before15 = image.GetValue(kSetAdjustGainLeft);
+    const int before60 = image.GetValue(kSetVendorNameFirst + 7);
     CSettingsFile::LoadWritable(Numbered(), image);
-    EXPECT_EQ(image.GetValue(0), 1000);
-    EXPECT_EQ(image.GetValue(47), 1047);
-    EXPECT_EQ(image.GetValue(15), before15);
-    EXPECT_EQ(image.GetValue(60), before60);
+    EXPECT_EQ(image.GetValue(kSetHdReset), 1000);
+    EXPECT_EQ(image.GetValue(kSetKneeSlope), 1047);
+    EXPECT_EQ(image.GetValue(kSetAdjustGainLeft), before15);
+    EXPECT_EQ(image.GetValue(kSetVendorNameFirst + 7), before60);
 }
 
 TEST(SettingsFile, DifferencesAgainstTheCameraLeaveOutWhatItNeverTells) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/setting_table.h"
 #include "scratch_folder.h"
 #include "sim_link.h"
 
@@ -82,13 +83,13 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
     std::string error;
     ASSERT_TRUE(trace.OpenFile(m_path, error)) << error;
     trace.Start();
-    ASSERT_GE(camera.ReadSetting(4), 0);
-    ASSERT_GE(camera.WriteSetting(20, 1), 0);
+    ASSERT_GE(camera.ReadSetting(kSetShutterSpeed), 0);
+    ASSERT_GE(camera.WriteSetting(kSetGammaOnOff, 1), 0);
     trace.Stop();
     const std::vector<sim::WireByte> wire = link->Core().WireLog();
     const std::string text = FileText();
     // Once stopped, nothing more is added.
-    ASSERT_GE(camera.ReadSetting(5), 0);
+    ASSERT_GE(camera.ReadSetting(kSetAgc), 0);
     EXPECT_EQ(FileText(), text);
 
     std::vector<uint8_t> wireSent, wireReceived;
@@ -189,7 +190,7 @@ TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
         trace.Start();
         EXPECT_FALSE(trace.Failed());
         // The camera's work is not cut short by the trace.
-        EXPECT_GE(camera.ReadSetting(4), 0);
+        EXPECT_GE(camera.ReadSetting(kSetShutterSpeed), 0);
         EXPECT_TRUE(trace.Failed());
         EXPECT_EQ(trace.Failure(), "the log: No space left on device");
         // One line went out; after the failed one nothing more was tried, so

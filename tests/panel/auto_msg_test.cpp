@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "panel_fixture.h"
 #include "session/camera_session.h"
 
@@ -27,7 +28,7 @@ sim::CameraConfig BalancesOnThirdPoll() {
 
 TEST_F(PanelTest, AdjustWaitsForTheCameraThenSaysOkAndGoes) {
     StartWith(kModelLM260, BalancesOnThirdPoll());
-    Show({{25, 1}});
+    Show({{kSetWhiteBalanceMode, 1}});
     CAutoMsg& wait = view->AutoMsg();
     ASSERT_FALSE(wait.isVisible());
 
@@ -35,7 +36,7 @@ TEST_F(PanelTest, AdjustWaitsForTheCameraThenSaysOkAndGoes) {
     clock.start();
     ClickOn(IDC_WB_ADJUST);
     EXPECT_EQ(Sent(), std::vector<std::string>{"01FF0129030000"});
-    EXPECT_EQ(app->Session().GetValue(25), 3);
+    EXPECT_EQ(app->Session().GetValue(kSetWhiteBalanceMode), 3);
     EXPECT_TRUE(Checked(IDC_WB_AWC));
     EXPECT_TRUE(wait.isVisible());
     EXPECT_EQ(wait.windowTitle(), "AWC SETUP");
@@ -45,7 +46,7 @@ TEST_F(PanelTest, AdjustWaitsForTheCameraThenSaysOkAndGoes) {
     const qint64 okAfter = clock.elapsed();
     EXPECT_EQ(Polls(Sent()), 3);
     EXPECT_EQ(wait.Controls().Text(res::awc::IDC_COMMENT), "OK");
-    EXPECT_EQ(app->Session().GetValue(25), 1);
+    EXPECT_EQ(app->Session().GetValue(kSetWhiteBalanceMode), 1);
     // "OK" stays put: no more polls and no blinking.
     QTest::qWait(400);
     EXPECT_EQ(wait.Comment(), "OK");
@@ -95,8 +96,8 @@ TEST_F(PanelTest, TheHiddenWaitWindowRunsNoTimer) {
 TEST_F(PanelTest, ARefusedAdjustIsToldOnceAndWaitsForNothing) {
     StartWith(kModelLM260);
     // The camera holds MANUAL, and the refused request will not change that.
-    ASSERT_GE(app->Session().SendSetting(25, 2), 0);
-    Show({{25, 1}});
+    ASSERT_GE(app->Session().SendSetting(kSetWhiteBalanceMode, 2), 0);
+    Show({{kSetWhiteBalanceMode, 1}});
     Fault("bad-ack=4");
     ClickOn(IDC_WB_ADJUST);
     CAutoMsg& wait = view->AutoMsg();
@@ -120,7 +121,7 @@ TEST_F(PanelTest, CloseStopsOnlyTheBlink) {
         config.whiteBalanceBusyReads = 5;
         return config;
     }());
-    Show({{25, 1}});
+    Show({{kSetWhiteBalanceMode, 1}});
     ClickOn(IDC_WB_ADJUST);
     CAutoMsg& wait = view->AutoMsg();
     ASSERT_TRUE(wait.isVisible());
@@ -130,7 +131,8 @@ TEST_F(PanelTest, CloseStopsOnlyTheBlink) {
     EXPECT_FALSE(wait.isVisible());
     EXPECT_FALSE(wait.IsTimerRunning(CAutoMsg::kBlinkTimer));
     EXPECT_TRUE(wait.IsTimerRunning(CAutoMsg::kPollTimer));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Session().GetValue(25) == 1; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return app->Session().GetValue(kSetWhiteBalanceMode) == 1; }, 5000));
     EXPECT_GE(Polls(Sent()), 3);
     EXPECT_FALSE(wait.isVisible());
 }
@@ -141,7 +143,7 @@ TEST_F(PanelTest, AdjustAgainRestartsTheBlinkingWithOnePoll) {
         config.whiteBalanceBusyReads = 100000;
         return config;
     }());
-    Show({{25, 1}});
+    Show({{kSetWhiteBalanceMode, 1}});
     ClickOn(IDC_WB_ADJUST);
     CAutoMsg& wait = view->AutoMsg();
     ASSERT_TRUE(QTest::qWaitFor([&] { return wait.Comment().empty(); }, 2000));
@@ -160,7 +162,7 @@ TEST_F(PanelTest, AdjustAgainRestartsTheBlinkingWithOnePoll) {
 // gone and polls no more.
 TEST_F(PanelTest, APollThatFailsEndsTheWaitWithOneBox) {
     StartWith(kModelLM260);
-    Show({{25, 1}});
+    Show({{kSetWhiteBalanceMode, 1}});
     int open = 0;
     int deepest = 0;
     boxes.OnBox([&](const fw::CMessageBoxRecorder::Box&) {
@@ -181,7 +183,7 @@ TEST_F(PanelTest, APollThatFailsEndsTheWaitWithOneBox) {
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join('|').toStdString();
     // The image holds the request (3): a failed poll is never taken for the
     // camera's "done" (1).
-    EXPECT_EQ(app->Session().GetValue(25), 3);
+    EXPECT_EQ(app->Session().GetValue(kSetWhiteBalanceMode), 3);
     EXPECT_NE(wait.Comment(), "OK");
     boxes.OnBox({});
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"
 #include "session/camera_session.h"
@@ -36,7 +37,7 @@ TEST_P(RadioTest, AClickWritesItsValueAtOnce) {
     const RadioCase c = GetParam();
     StartWith(kModelLM260);
     // The trigger free-running, so that polarity and source take clicks.
-    Show({{1, 4}});
+    Show({{kSetTriggerMode, 4}});
     ASSERT_NE(app->Session().GetValue(c.setting), c.value);
     ClickOn(c.id);
     EXPECT_EQ(Sent(), Messages_{c.message});
@@ -46,31 +47,31 @@ TEST_P(RadioTest, AClickWritesItsValueAtOnce) {
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGroup, RadioTest,
-                         ::testing::Values(RadioCase{IDC_TRIGGER_FIXED, 1, 1, "01FF0104010000"},
-                                           RadioCase{IDC_TRIGGER_OFF, 1, 0, "01FF0104000000"},
-                                           RadioCase{IDC_POLARITY_NEGA, 7, 1, "01FF010F010000"},
-                                           RadioCase{IDC_SOURCE_12PIN, 2, 1, "01FF0105010000"},
-                                           RadioCase{IDC_DATABIT_36, 11, 2, "01FF0114020000"},
-                                           RadioCase{IDC_SYNC_VD, 12, 0, "01FF0115000000"},
-                                           RadioCase{IDC_SYNC_HD, 13, 0, "01FF0116000000"},
-                                           RadioCase{IDC_SHUTTER_VARIABLE, 4, 255,
-                                                     "01FF0108FF0000"},
-                                           RadioCase{IDC_SHUTTER_1_50000, 4, 8, "01FF0108080000"},
-                                           RadioCase{IDC_ALC_AGC_AES, 5, 3, "01FF010B030000"},
-                                           RadioCase{IDC_WB_ATW, 25, 0, "01FF0129000000"},
-                                           RadioCase{IDC_GAMMA_ON, 20, 1, "01FF0123010000"},
-                                           RadioCase{IDC_SHARPNESS_ON, 23, 1, "01FF0127010000"},
-                                           RadioCase{IDC_MASKING_ON, 28, 1, "01FF0131010000"},
-                                           RadioCase{IDC_PAINT_ON, 41, 1, "01FF013E010000"},
-                                           RadioCase{IDC_KNEE_ON, 45, 1, "01FF0142010000"},
-                                           RadioCase{IDC_PARTIAL_ON, 17, 1, "01FF011E010000"},
-                                           RadioCase{IDC_PIN12_VD, 3, 2, "01FF0106020000"}),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryGroup, RadioTest,
+    ::testing::Values(RadioCase{IDC_TRIGGER_FIXED, kSetTriggerMode, 1, "01FF0104010000"},
+                      RadioCase{IDC_TRIGGER_OFF, kSetTriggerMode, 0, "01FF0104000000"},
+                      RadioCase{IDC_POLARITY_NEGA, kSetTriggerPolarity, 1, "01FF010F010000"},
+                      RadioCase{IDC_SOURCE_12PIN, kSetTriggerSource, 1, "01FF0105010000"},
+                      RadioCase{IDC_DATABIT_36, kSetDataBit, 2, "01FF0114020000"},
+                      RadioCase{IDC_SYNC_VD, kSetVdFval, 0, "01FF0115000000"},
+                      RadioCase{IDC_SYNC_HD, kSetHdLval, 0, "01FF0116000000"},
+                      RadioCase{IDC_SHUTTER_VARIABLE, kSetShutterSpeed, 255, "01FF0108FF0000"},
+                      RadioCase{IDC_SHUTTER_1_50000, kSetShutterSpeed, 8, "01FF0108080000"},
+                      RadioCase{IDC_ALC_AGC_AES, kSetAgc, 3, "01FF010B030000"},
+                      RadioCase{IDC_WB_ATW, kSetWhiteBalanceMode, 0, "01FF0129000000"},
+                      RadioCase{IDC_GAMMA_ON, kSetGammaOnOff, 1, "01FF0123010000"},
+                      RadioCase{IDC_SHARPNESS_ON, kSetSharpnessOnOff, 1, "01FF0127010000"},
+                      RadioCase{IDC_MASKING_ON, kSetMaskingOnOff, 1, "01FF0131010000"},
+                      RadioCase{IDC_PAINT_ON, kSetPaintOnOff, 1, "01FF013E010000"},
+                      RadioCase{IDC_KNEE_ON, kSetKnee, 1, "01FF0142010000"},
+                      RadioCase{IDC_PARTIAL_ON, kSetPartialScan, 1, "01FF011E010000"},
+                      RadioCase{IDC_PIN12_VD, kSetFlashVd, 2, "01FF0106020000"}),
+    [](const auto& info) { return std::to_string(info.param.id); });
 
 TEST_F(PanelTest, ClickingTheCheckedRadioWritesAgainAndChangesNothingElse) {
     StartWith(kModelLM260);
-    Show({{20, 1}});
+    Show({{kSetGammaOnOff, 1}});
     doc->SetModifiedFlag(false);
     ASSERT_TRUE(Enabled(IDC_GAMMA_BAR));
     ClickOn(IDC_GAMMA_ON);
@@ -84,7 +85,7 @@ TEST_F(PanelTest, ARefusedRadioPutsTheCheckBackOnTheStoredValue) {
     StartWith(kModelLM260);
     Fault("silent");
     ClickOn(IDC_TRIGGER_FIXED);
-    EXPECT_EQ(app->Session().GetValue(1), 0);
+    EXPECT_EQ(app->Session().GetValue(kSetTriggerMode), 0);
     EXPECT_TRUE(Checked(IDC_TRIGGER_OFF));
     EXPECT_FALSE(Checked(IDC_TRIGGER_FIXED));
     // The camera's box, then the refresh (whose pixel-gain reads show none).
@@ -96,7 +97,7 @@ TEST_F(PanelTest, ARefusedRadioPutsTheCheckBackOnTheStoredValue) {
 
 TEST_F(PanelTest, PartialScanRadiosRedrawTheVTiming) {
     StartWith(kModelLM260);
-    Show({{18, 500}, {19, 100}});
+    Show({{kSetPartialStart, 500}, {kSetPartialWidth, 100}});
     EXPECT_EQ(Text(IDC_VT_TOTAL), " 1068 ");
     ClickOn(IDC_PARTIAL_ON);
     EXPECT_EQ(Text(IDC_VT_BPORCH), " 67 ");
@@ -132,7 +133,10 @@ class BarTest : public PanelTest, public ::testing::WithParamInterface<BarCase> 
 TEST_P(BarTest, EachScrollCodeMovesByItsRule) {
     const BarCase c = GetParam();
     StartWith(c.model);
-    Show({{c.setting, c.from}, {17, 1}, {18, 1}, {19, 1000}});
+    Show({{c.setting, c.from},
+          {kSetPartialScan, 1},
+          {kSetPartialStart, 1},
+          {kSetPartialWidth, 1000}});
     Controls().SendScroll(c.bar, c.code, c.pos);
     EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(Controls().ScrollPos(c.bar), c.thumb);
@@ -144,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                          ::testing::Values(BarCase{"GainTrack",
                                                    kModelLM260,
                                                    IDC_GAIN_BAR,
-                                                   6,
+                                                   kSetGainLevel,
                                                    0,
                                                    ScrollCode::kThumbTrack,
                                                    300,
@@ -154,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"GainTopOfTheWX_LM730",
                                                    kModelLM730,
                                                    IDC_GAIN_BAR,
-                                                   6,
+                                                   kSetGainLevel,
                                                    330,
                                                    ScrollCode::kPageRight,
                                                    0,
@@ -164,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"WidthTrack",
                                                    kModelLM260,
                                                    IDC_WIDTH_BAR,
-                                                   19,
+                                                   kSetPartialWidth,
                                                    1000,
                                                    ScrollCode::kThumbTrack,
                                                    1024,
@@ -174,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"PageRightStopsAtTheEnd",
                                                    kModelLM260,
                                                    IDC_BRIGHTNESS_BAR,
-                                                   14,
+                                                   kSetBlackLevel,
                                                    250,
                                                    ScrollCode::kPageRight,
                                                    0,
@@ -184,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"PageLeftStopsAtTheStart",
                                                    kModelLM260,
                                                    IDC_BRIGHTNESS_BAR,
-                                                   14,
+                                                   kSetBlackLevel,
                                                    5,
                                                    ScrollCode::kPageLeft,
                                                    0,
@@ -194,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"LineLeftAtTheStartWritesTheStartAgain",
                                                    kModelLM260,
                                                    IDC_BRIGHTNESS_BAR,
-                                                   14,
+                                                   kSetBlackLevel,
                                                    0,
                                                    ScrollCode::kLineLeft,
                                                    0,
@@ -204,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"LineRight",
                                                    kModelLM260,
                                                    IDC_HUE_YE_BAR,
-                                                   40,
+                                                   kSetYellowHue,
                                                    128,
                                                    ScrollCode::kLineRight,
                                                    0,
@@ -214,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"KneePointEnd",
                                                    kModelLM260,
                                                    IDC_KNEE_POINT_BAR,
-                                                   46,
+                                                   kSetKneePoint,
                                                    32,
                                                    ScrollCode::kLineRight,
                                                    0,
@@ -224,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"VariableShutterLetGo",
                                                    kModelLM260,
                                                    IDC_VARIABLE_BAR,
-                                                   9,
+                                                   kSetProgramableShutter,
                                                    0,
                                                    ScrollCode::kThumbPosition,
                                                    834,
@@ -234,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"RedGain",
                                                    kModelLM410,
                                                    IDC_RGAIN_BAR,
-                                                   26,
+                                                   kSetRedGain,
                                                    10,
                                                    ScrollCode::kPageLeft,
                                                    0,
@@ -244,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"TopSendsNothing",
                                                    kModelLM260,
                                                    IDC_BRIGHTNESS_BAR,
-                                                   14,
+                                                   kSetBlackLevel,
                                                    100,
                                                    ScrollCode::kTop,
                                                    0,
@@ -254,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"BottomSendsNothing",
                                                    kModelLM260,
                                                    IDC_BRIGHTNESS_BAR,
-                                                   14,
+                                                   kSetBlackLevel,
                                                    100,
                                                    ScrollCode::kBottom,
                                                    0,
@@ -264,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
                                            BarCase{"EndScrollSendsNothing",
                                                    kModelLM260,
                                                    IDC_BRIGHTNESS_BAR,
-                                                   14,
+                                                   kSetBlackLevel,
                                                    100,
                                                    ScrollCode::kEndScroll,
                                                    0,
@@ -328,7 +332,7 @@ std::vector<int> BrightnessWrites(const Messages_& sent) {
 TEST_P(GestureTest, MouseKeysAndWheelReachTheCamera) {
     const GestureCase c = GetParam();
     StartWith(kModelLM260);
-    Show({{14, 100}});
+    Show({{kSetBlackLevel, 100}});
     auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
     ASSERT_NE(bar, nullptr);
     c.act(bar);
@@ -373,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
 // notch one step and one write; over any other bar the form scrolls.
 TEST_F(PanelTest, TheWheelWritesOnlyThroughTheFocusedBarOneStepANotch) {
     StartWith(kModelLM260);
-    Show({{14, 100}, {39, 128}, {28, 1}});
+    Show({{kSetBlackLevel, 100}, {kSetYellowSaturation, 128}, {kSetMaskingOnOff, 1}});
     QWidget* frame = app->MainFrame();
     frame->resize(500, 300);  // smaller than the form: it scrolls
     frame->show();
@@ -397,7 +401,7 @@ TEST_F(PanelTest, TheWheelWritesOnlyThroughTheFocusedBarOneStepANotch) {
     QApplication::sendEvent(yellow, &overBar);
     EXPECT_FALSE(overBar.isAccepted());
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(app->Session().GetValue(39), 128);
+    EXPECT_EQ(app->Session().GetValue(kSetYellowSaturation), 128);
     QWidget* viewport = view->viewport();
     const QPointF inView = viewport->mapFromGlobal(yellow->mapToGlobal(at));
     QWheelEvent overForm(inView, yellow->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -416,7 +420,7 @@ TEST_F(PanelTest, TheWheelWritesOnlyThroughTheFocusedBarOneStepANotch) {
 
 TEST_F(PanelTest, ADragWritesEveryPositionAndTheOneLetGo) {
     StartWith(kModelLM260);
-    Show({{14, 100}});
+    Show({{kSetBlackLevel, 100}});
     auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
     const QPoint thumb = CentreOf(bar, QStyle::SC_ScrollBarSlider);
     QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
@@ -438,7 +442,7 @@ TEST_F(PanelTest, ADragWritesEveryPositionAndTheOneLetGo) {
 
 TEST_F(PanelTest, ARefusedBarKeepsItsThumbAndText) {
     StartWith(kModelLM260);
-    Show({{14, 100}});
+    Show({{kSetBlackLevel, 100}});
     const QString pixelGain = Text(IDC_PIXGAIN_RED_TEXT);
     Fault("silent");
     auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
@@ -447,7 +451,7 @@ TEST_F(PanelTest, ARefusedBarKeepsItsThumbAndText) {
     EXPECT_EQ(bar->value(), 100);
     EXPECT_EQ(bar->sliderPosition(), 100);
     EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " 100 ");
-    EXPECT_EQ(app->Session().GetValue(14), 100);
+    EXPECT_EQ(app->Session().GetValue(kSetBlackLevel), 100);
     // One box for each refused write, and no refresh behind them (it would
     // have found the pixel gains gone too).
     ASSERT_EQ(BoxTexts().size(), 2);
@@ -483,7 +487,7 @@ class CouplingTest : public PanelTest, public ::testing::WithParamInterface<Coup
 TEST_P(CouplingTest, StartAndWidthStayWithinTheSensor) {
     const CouplingCase c = GetParam();
     StartWith(c.model);
-    Show({{17, 1}, {18, c.start}, {19, c.width}});
+    Show({{kSetPartialScan, 1}, {18, c.start}, {19, c.width}});
     if (c.faults != nullptr) {
         Fault(c.faults);
     }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "camera/settings_file.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(CompareTest, MarksWhatDiffersAndFollowsEveryChange) {
     StartWith(kModelLM730);
-    Show({{1, 4}, {6, 12}});
+    Show({{kSetTriggerMode, 4}, {kSetGainLevel, 12}});
     const QString golden = Golden({{1, 2}, {6, 128}});
     fw::CFileDialogScript dialog([&](const fw::FileDialogRequest&) { return golden; });
     Choose();
@@ -76,10 +77,10 @@ TEST_F(CompareTest, MarksWhatDiffersAndFollowsEveryChange) {
     EXPECT_EQ(Pane(), "1 setting differs from golden.wx");
     EXPECT_EQ(Description(IDC_TRIGGER_1TRIG), "");
     // A read that brings other values moves the marks too.
-    Show({{6, 128}});
+    Show({{kSetGainLevel, 128}});
     EXPECT_TRUE(view->Differing().empty());
     EXPECT_EQ(Pane(), "No setting differs from golden.wx");
-    Show({{7, 1}});
+    Show({{kSetTriggerPolarity, 1}});
     EXPECT_EQ(view->Differing(), std::vector<int>{7});
 
     // Chosen again, the comparison ends and every mark goes.

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"
 #include "session/camera_session.h"
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(EntryTest, ATypedValueIsOneWriteKeptInsideTheBarsRange) {
     StartShown(kModelLM730);
-    Show({{17, 1}, {18, 1}, {19, 1220}});
+    Show({{kSetPartialScan, 1}, {kSetPartialStart, 1}, {kSetPartialWidth, 1220}});
     struct Case {
         const char* typed;
         Qt::Key key;
@@ -60,7 +61,7 @@ TEST_F(EntryTest, ATypedValueIsOneWriteKeptInsideTheBarsRange) {
         ASSERT_NE(view->Entry(), nullptr);
         Type(c.typed, c.key);
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_EQ(app->Session().GetValue(19), c.width);
+        EXPECT_EQ(app->Session().GetValue(kSetPartialWidth), c.width);
         EXPECT_EQ(Controls().ScrollPos(IDC_WIDTH_BAR), c.width);
         EXPECT_EQ(Text(IDC_WIDTH_TEXT), QString(" %1 ").arg(c.width));
     }
@@ -70,7 +71,7 @@ TEST_F(EntryTest, ATypedValueIsOneWriteKeptInsideTheBarsRange) {
 
 TEST_F(EntryTest, EnterOnAFocusedBarOpensItsEntryButNotOnADisabledOne) {
     StartShown(kModelLM260);
-    Show({{5, 0}, {6, 12}, {20, 0}});
+    Show({{kSetAgc, 0}, {kSetGainLevel, 12}, {kSetGammaOnOff, 0}});
     QWidget* gain = Controls().Item(IDC_GAIN_BAR);
     gain->setFocus();
     QTest::keyClick(gain, Qt::Key_Return);
@@ -115,7 +116,7 @@ TEST_F(EntryTest, TheAccessibilityActionOnARadioSendsIt) {
     const Case cases[] = {{0, {"01FF0108FF0000"}, true}, {2, {}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alc);
-        Show({{1, 0}, {4, 0}, {5, c.alc}});
+        Show({{kSetTriggerMode, 0}, {kSetShutterSpeed, 0}, {5, c.alc}});
         QAccessibleInterface* variable =
             QAccessible::queryAccessibleInterface(Controls().Item(IDC_SHUTTER_VARIABLE));
         ASSERT_NE(variable, nullptr);
@@ -124,7 +125,7 @@ TEST_F(EntryTest, TheAccessibilityActionOnARadioSendsIt) {
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(Checked(IDC_SHUTTER_VARIABLE), c.checked);
         EXPECT_EQ(variable->state().checked, c.checked);
-        EXPECT_EQ(app->Session().GetValue(4), c.checked ? 255 : 0);
+        EXPECT_EQ(app->Session().GetValue(kSetShutterSpeed), c.checked ? 255 : 0);
         // The push-like trigger radios act the same way.
         Forget();
         QAccessibleInterface* fixed =
@@ -145,7 +146,7 @@ namespace {
 // control leads back to the first.
 TEST_F(EntryTest, TabFollowsTheReadingOrderOfTheForm) {
     StartShown(kModelLM730);
-    Show({{1, 4},
+    Show({{kSetTriggerMode, 4},
           {7, 1},
           {2, 0},
           {12, 1},

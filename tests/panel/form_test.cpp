@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel/form_binding.h"
 #include "panel_fixture.h"
@@ -50,7 +51,7 @@ TEST_P(ModelFormTest, RangesCaptionsAndFullFrameFollowTheModel) {
         EXPECT_EQ(Controls().ScrollMax(r[0].first), r[1].first) << r[0].first;
     }
     // Partial scan off: the full frame, whatever START and WIDTH hold.
-    Show({{17, 0}, {18, 300}, {19, 200}});
+    Show({{kSetPartialScan, 0}, {kSetPartialStart, 300}, {kSetPartialWidth, 200}});
     const int texts[] = {IDC_VT_SYNC, IDC_VT_BPORCH, IDC_VT_ACTIVE, IDC_VT_FPORCH, IDC_VT_TOTAL};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Text(texts[i]), QString(c.fullFrame[i])) << i;
@@ -83,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PanelTest, TheRefreshShowsTheImage) {
     StartWith(kModelLM260);
-    Show({{1, 2}, {4, 255}, {6, 503}, {9, 1280}, {14, 77}, {29, 3}, {45, 1}, {25, 1}});
+    Show({{kSetTriggerMode, 2},
+          {kSetShutterSpeed, 255},
+          {kSetGainLevel, 503},
+          {kSetProgramableShutter, 1280},
+          {kSetBlackLevel, 77},
+          {kSetRedSaturation, 3},
+          {kSetKnee, 1},
+          {kSetWhiteBalanceMode, 1}});
     EXPECT_TRUE(Checked(IDC_TRIGGER_1TRIG));
     EXPECT_TRUE(Checked(IDC_SHUTTER_VARIABLE));
     EXPECT_TRUE(Checked(IDC_KNEE_ON));
@@ -109,10 +117,10 @@ TEST_F(PanelTest, ValuesNoRadioCarriesLeaveTheGroupUnchecked) {
         int last;
     };
     const Case cases[] = {
-        {1, 3, IDC_TRIGGER_OFF, IDC_TRIGGER_VD_CONT},
-        {4, 9, IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE},
-        {4, 254, IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE},
-        {25, 3, IDC_WB_ATW, IDC_WB_MANUAL},
+        {kSetTriggerMode, 3, IDC_TRIGGER_OFF, IDC_TRIGGER_VD_CONT},
+        {kSetShutterSpeed, 9, IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE},
+        {kSetShutterSpeed, 254, IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE},
+        {kSetWhiteBalanceMode, 3, IDC_WB_ATW, IDC_WB_MANUAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -120,12 +128,12 @@ TEST_F(PanelTest, ValuesNoRadioCarriesLeaveTheGroupUnchecked) {
         EXPECT_EQ(Controls().GetCheckedRadioButton(c.first, c.last), 0);
     }
     // No trigger radio checked counts as "VD CONT": polarity and source on.
-    Show({{1, 3}, {4, 0}});
+    Show({{kSetTriggerMode, 3}, {kSetShutterSpeed, 0}});
     EXPECT_TRUE(Enabled(IDC_POLARITY_POSI));
     EXPECT_TRUE(Enabled(IDC_SOURCE_BOX));
     // Each shutter step checks its own radio.
     for (int v = 0; v <= 8; ++v) {
-        Show({{4, v}});
+        Show({{kSetShutterSpeed, v}});
         EXPECT_EQ(Controls().GetCheckedRadioButton(IDC_SHUTTER_OFF, IDC_SHUTTER_VARIABLE),
                   IDC_SHUTTER_OFF + v);
     }
@@ -133,7 +141,7 @@ TEST_F(PanelTest, ValuesNoRadioCarriesLeaveTheGroupUnchecked) {
 
 TEST_F(PanelTest, AValueOutsideTheBarPutsTheThumbAtTheEndAndTellsTheValue) {
     StartWith(kModelLM730);
-    Show({{6, 400}, {19, 2050}, {14, -5}});
+    Show({{kSetGainLevel, 400}, {kSetPartialWidth, 2050}, {kSetBlackLevel, -5}});
     EXPECT_EQ(Controls().ScrollPos(IDC_GAIN_BAR), 336);
     EXPECT_EQ(Text(IDC_GAIN_TEXT), "14.3200 dB");
     EXPECT_EQ(Controls().ScrollPos(IDC_BRIGHTNESS_BAR), 0);
@@ -148,7 +156,7 @@ TEST_F(PanelTest, ASilentCameraShowsMinusOneForThePixelGainsAndTheImageForTheRes
     EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), " 2748 ");
     EXPECT_EQ(Controls().ScrollPos(IDC_PIXGAIN_RED_BAR), 2748);
     Fault("silent");
-    Show({{14, 33}});
+    Show({{kSetBlackLevel, 33}});
     EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), " -1 ");
     EXPECT_EQ(Text(IDC_PIXGAIN_BLUE_TEXT), " -1 ");
     EXPECT_EQ(Controls().ScrollPos(IDC_PIXGAIN_RED_BAR), 0);
@@ -196,6 +204,12 @@ const std::vector<int> kShutterAll = {IDC_SHUTTER_OFF,  IDC_SHUTTER_VARIABLE, ID
                                       IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT,    IDC_VARIABLE_LABEL};
 const std::vector<int> kAlcAll = {IDC_ALC_BOX, IDC_ALC_OFF, IDC_ALC_AGC_AES};
 
+// Every group whose switch frees its controls switched on, the white
+// balance on MANUAL.
+const std::vector<std::pair<int, int>> kEverySwitchOn = {
+    {kSetPartialScan, 1},  {kSetKnee, 1},       {kSetGammaOnOff, 1},      {kSetSharpnessOnOff, 1},
+    {kSetMaskingOnOff, 1}, {kSetPaintOnOff, 1}, {kSetWhiteBalanceMode, 2}};
+
 std::vector<int> Join(std::initializer_list<std::vector<int>> lists) {
     std::vector<int> out;
     for (const auto& l : lists) {
@@ -208,59 +222,59 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, EnableTest,
     ::testing::Values(
         EnableCase{"TriggerOffLocksPolarityAndSource",
-                   {{1, 0}},
+                   {{kSetTriggerMode, 0}},
                    0,
                    {IDC_ALC_BOX, IDC_ALC_AGC},
                    {IDC_POLARITY_BOX, IDC_POLARITY_POSI, IDC_POLARITY_NEGA, IDC_SOURCE_BOX,
                     IDC_SOURCE_CC1, IDC_SOURCE_12PIN}},
         // After a refresh the ALC rule runs last and wins over the trigger's.
         EnableCase{"RefreshWithFixedEndsOnTheAlcRule",
-                   {{1, 1}, {4, 255}, {5, 0}},
+                   {{kSetTriggerMode, 1}, {kSetShutterSpeed, 255}, {kSetAgc, 0}},
                    0,
                    Join({kShutterAll, kAlcAll, {IDC_POLARITY_POSI, IDC_GAIN_BAR}}),
                    {IDC_VIDEO_BAR, IDC_VIDEO_TEXT, IDC_VIDEO_LABEL}},
         EnableCase{"RefreshWith1TrigEndsOnTheAlcRule",
-                   {{1, 2}, {4, 255}, {5, 1}},
+                   {{kSetTriggerMode, 2}, {kSetShutterSpeed, 255}, {kSetAgc, 1}},
                    0,
                    Join({kShutterAll, kAlcAll, {IDC_VIDEO_BAR}}),
                    {IDC_GAIN_BAR, IDC_GAIN_TEXT, IDC_GAIN_LABEL}},
         EnableCase{"ClickingFixedAppliesTheTriggerRule",
-                   {{1, 4}, {4, 255}, {5, 1}},
+                   {{kSetTriggerMode, 4}, {kSetShutterSpeed, 255}, {kSetAgc, 1}},
                    IDC_TRIGGER_FIXED,
                    Join({kShutterAll}),
                    Join({kAlcAll, {IDC_VIDEO_BAR, IDC_VIDEO_TEXT, IDC_VIDEO_LABEL, IDC_GAIN_BAR}})},
         EnableCase{"Clicking1TrigLocksTheShutterToo",
-                   {{1, 4}, {4, 255}, {5, 0}},
+                   {{kSetTriggerMode, 4}, {kSetShutterSpeed, 255}, {kSetAgc, 0}},
                    IDC_TRIGGER_1TRIG,
                    {IDC_GAIN_BAR, IDC_POLARITY_NEGA},
                    Join({kShutterAll, kAlcAll, {IDC_VIDEO_BAR}})},
         EnableCase{"AesTakesTheShutterAndLeavesTheGain",
-                   {{1, 0}, {4, 255}, {5, 2}},
+                   {{kSetTriggerMode, 0}, {kSetShutterSpeed, 255}, {kSetAgc, 2}},
                    0,
                    {IDC_GAIN_BAR, IDC_GAIN_TEXT, IDC_VIDEO_BAR, IDC_ALC_BOX},
                    kShutterAll},
         EnableCase{"AgcTakesTheGain",
-                   {{1, 0}, {4, 255}, {5, 1}},
+                   {{kSetTriggerMode, 0}, {kSetShutterSpeed, 255}, {kSetAgc, 1}},
                    0,
                    Join({kShutterAll, {IDC_VIDEO_BAR, IDC_VIDEO_LABEL}}),
                    {IDC_GAIN_BAR, IDC_GAIN_TEXT, IDC_GAIN_LABEL}},
         EnableCase{"ClickingAgcAndAesTakesBoth",
-                   {{1, 0}, {4, 255}, {5, 0}},
+                   {{kSetTriggerMode, 0}, {kSetShutterSpeed, 255}, {kSetAgc, 0}},
                    IDC_ALC_AGC_AES,
                    {IDC_VIDEO_BAR},
                    Join({kShutterAll, {IDC_GAIN_BAR}})},
         EnableCase{"AFixedShutterStepLocksTheVariableBar",
-                   {{4, 3}},
+                   {{kSetShutterSpeed, 3}},
                    0,
                    {IDC_SHUTTER_OFF, IDC_SHUTTER_BOX},
                    {IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT, IDC_VARIABLE_LABEL}},
         EnableCase{"ClickingVariableFreesItsBar",
-                   {{4, 3}},
+                   {{kSetShutterSpeed, 3}},
                    IDC_SHUTTER_VARIABLE,
                    {IDC_VARIABLE_BAR, IDC_VARIABLE_TEXT, IDC_VARIABLE_LABEL},
                    {}},
         EnableCase{"EverySwitchOn",
-                   {{17, 1}, {45, 1}, {20, 1}, {23, 1}, {28, 1}, {41, 1}, {25, 2}},
+                   kEverySwitchOn,
                    0,
                    {IDC_START_BAR, IDC_START_TEXT, IDC_START_LABEL, IDC_WIDTH_BAR,
                     IDC_KNEE_POINT_BAR, IDC_KNEE_SLOPE_LABEL, IDC_GAMMA_BAR, IDC_GAMMA_LABEL,
@@ -269,19 +283,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {IDC_WB_ADJUST}},
         EnableCase{
             "EverySwitchOff",
-            {{17, 0}, {45, 0}, {20, 0}, {23, 0}, {28, 0}, {41, 0}, {25, 1}},
+            {{kSetPartialScan, 0},
+             {kSetKnee, 0},
+             {kSetGammaOnOff, 0},
+             {kSetSharpnessOnOff, 0},
+             {kSetMaskingOnOff, 0},
+             {kSetPaintOnOff, 0},
+             {kSetWhiteBalanceMode, 1}},
             0,
             {IDC_WB_ADJUST, IDC_BRIGHTNESS_BAR},
             {IDC_START_BAR, IDC_WIDTH_TEXT, IDC_WIDTH_LABEL, IDC_KNEE_SLOPE_BAR, IDC_GAMMA_TEXT,
              IDC_SHARPNESS_BAR, IDC_SHARPNESS_LABEL, IDC_HUE_R_BAR, IDC_SAT_YE_TEXT,
              IDC_HUE_CY_LABEL, IDC_PAINT_G_TEXT, IDC_RGAIN_LABEL, IDC_BGAIN_BAR}},
         EnableCase{"ClickingManualFreesTheGainsAndLocksAdjust",
-                   {{25, 1}},
+                   {{kSetWhiteBalanceMode, 1}},
                    IDC_WB_MANUAL,
                    {IDC_RGAIN_BAR, IDC_RGAIN_TEXT, IDC_BGAIN_LABEL},
                    {IDC_WB_ADJUST}},
         EnableCase{"TheHiddenGroupsStayDisabled",
-                   {{17, 1}, {45, 1}, {20, 1}, {23, 1}, {28, 1}, {41, 1}, {25, 2}},
+                   kEverySwitchOn,
                    0,
                    {},
                    {IDC_ADJGAIN_LEFT_BAR, IDC_ADJGAIN_RIGHT_BAR, IDC_PIXGAIN_RED_BAR,
@@ -309,7 +329,12 @@ TEST_F(PanelTest, ASecondInitialUpdateKeepsOneWaitWindow) {
 // and carries its value text as description.
 TEST_F(PanelTest, ValueTextsReadAsTheirValuesAndBarsAfterTheirLabels) {
     StartWith(kModelLM260);
-    Show({{6, 0}, {9, 834}, {17, 0}, {26, 77}, {18, 500}, {19, 100}});
+    Show({{kSetGainLevel, 0},
+          {kSetProgramableShutter, 834},
+          {kSetPartialScan, 0},
+          {kSetRedGain, 77},
+          {kSetPartialStart, 500},
+          {kSetPartialWidth, 100}});
     struct Case {
         int id;
         const char* name;
@@ -347,7 +372,7 @@ TEST_F(PanelTest, ValueTextsReadAsTheirValuesAndBarsAfterTheirLabels) {
         }
     }
     // A new value is what the screen reader says next.
-    Show({{6, 503}});
+    Show({{kSetGainLevel, 503}});
     EXPECT_EQ(Controls().AccessibleName(IDC_GAIN_TEXT), QString("18.0074 dB"));
     EXPECT_EQ(Controls().AccessibleDescription(IDC_GAIN_BAR), QString("18.0074 dB"));
 

@@ -9,6 +9,7 @@
 
 #include "app/main_frame.h"
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "framework/window_placement.h"
 #include "palettes.h"
@@ -51,7 +52,14 @@ protected:
 // glance in every palette; the pictures are kept for the eye.
 TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
     StartWith(kModelLM730);
-    Show({{1, 2}, {25, 1}, {3, 1}, {11, 0}, {12, 1}, {13, 0}, {7, 0}, {2, 1}});
+    Show({{kSetTriggerMode, 2},
+          {kSetWhiteBalanceMode, 1},
+          {kSetFlashVd, 1},
+          {kSetDataBit, 0},
+          {kSetVdFval, 1},
+          {kSetHdLval, 0},
+          {kSetTriggerPolarity, 0},
+          {kSetTriggerSource, 1}});
     CFrameWnd* frame = app->MainFrame();
     frame->resize(static_cast<CMainFrame*>(frame)->FittingSize());
     frame->show();

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"
 #include "session/camera_session.h"
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(UndoTest, CtrlZSendsTheOldTriggerModeAndCtrlYTheNewOneAgain) {
     StartShown();
-    Show({{1, 4}});
+    Show({{kSetTriggerMode, 4}});
     EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));
     EXPECT_EQ(MenuText(ID_EDIT_UNDO), QString("&Undo\tCtrl+Z"));
 
@@ -53,7 +54,7 @@ TEST_F(UndoTest, CtrlZSendsTheOldTriggerModeAndCtrlYTheNewOneAgain) {
     Key(Qt::Key_Z);
     EXPECT_EQ(Sent(), Messages_{"01FF0104040000"});
     EXPECT_TRUE(Checked(IDC_TRIGGER_VD_CONT));
-    EXPECT_EQ(app->Session().GetValue(1), 4);
+    EXPECT_EQ(app->Session().GetValue(kSetTriggerMode), 4);
     // The enabling rules follow, as after a click: VD CONT frees the ALC.
     EXPECT_TRUE(Enabled(IDC_ALC_OFF));
     EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));
@@ -75,7 +76,7 @@ TEST_F(UndoTest, CtrlZSendsTheOldTriggerModeAndCtrlYTheNewOneAgain) {
 
 TEST_F(UndoTest, ChangesComeBackInTurnAndANewChangeDropsTheRedo) {
     StartShown();
-    Show({{6, 12}, {20, 0}, {5, 0}});
+    Show({{kSetGainLevel, 12}, {kSetGammaOnOff, 0}, {kSetAgc, 0}});
     auto* gain = qobject_cast<QScrollBar*>(Controls().Item(IDC_GAIN_BAR));
     ASSERT_NE(gain, nullptr);
     ASSERT_TRUE(Enabled(IDC_GAIN_BAR));
@@ -103,7 +104,7 @@ TEST_F(UndoTest, ChangesComeBackInTurnAndANewChangeDropsTheRedo) {
 
 TEST_F(UndoTest, ADragIsOneChangeAndAValueAlreadyHeldIsNone) {
     StartShown();
-    Show({{14, 100}, {20, 1}});
+    Show({{kSetBlackLevel, 100}, {kSetGammaOnOff, 1}});
     auto* bar = qobject_cast<QScrollBar*>(Controls().Item(IDC_BRIGHTNESS_BAR));
     for (int pos : {104, 108, 112}) {
         Controls().SendScroll(IDC_BRIGHTNESS_BAR, ScrollCode::kThumbTrack, pos);
@@ -127,7 +128,7 @@ TEST_F(UndoTest, ADragIsOneChangeAndAValueAlreadyHeldIsNone) {
 
 TEST_F(UndoTest, AFailedWriteLeavesTheHistoryAsItWas) {
     StartShown();
-    Show({{1, 4}});
+    Show({{kSetTriggerMode, 4}});
     ClickOn(IDC_TRIGGER_FIXED);
     Fault("silent");
     Forget();
@@ -152,7 +153,7 @@ TEST_F(UndoTest, ReadingAllSettingsOrAnotherDocumentClearsTheHistory) {
         [&] { ASSERT_NE(app->OnFileNew(), nullptr); },
     };
     for (const auto& clear : clears) {
-        Show({{20, 0}, {23, 0}});
+        Show({{kSetGammaOnOff, 0}, {kSetSharpnessOnOff, 0}});
         ClickOn(IDC_GAMMA_ON);
         view->Undo();
         ClickOn(IDC_SHARPNESS_ON);

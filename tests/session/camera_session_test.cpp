@@ -129,14 +129,14 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
     std::string firstText;
     {
         const CCameraSession::Operation operation(session);
-        const int first = session.SendSetting(20, 1);
+        const int first = session.SendSetting(kSetGammaOnOff, 1);
         EXPECT_LT(first, 0);
         session.Camera().GetErrorMessage(firstText);
         const size_t afterFirst = BytesSent();
         EXPECT_GT(afterFirst, 0u);
         // Each of these comes back at once with the first failure, the line
         // untouched.
-        EXPECT_EQ(session.SendSetting(21, 5), first);
+        EXPECT_EQ(session.SendSetting(kSetGammaLevel, 5), first);
         std::string reply = "kept";
         EXPECT_EQ(session.Transact("01FF8102000000", reply), first);
         EXPECT_EQ(reply, "kept");
@@ -151,7 +151,7 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
     EXPECT_EQ(seen.begins, seen.ends);
     // The next operation starts afresh and meets the camera again.
     const size_t before = BytesSent();
-    EXPECT_LT(session.SendSetting(20, 1), 0);
+    EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
     EXPECT_GT(BytesSent(), before);
     EXPECT_EQ(seen.reports.size(), 2u);
     EXPECT_FALSE(seen.offThread);
@@ -161,7 +161,7 @@ TEST_P(SessionTest, TheWindowsOwnWordsReplaceTheCodesAndSilentReadsSayNothing) {
     Fault("silent");
     {
         CCameraSession::Operation operation(session);
-        session.SendSetting(75, 0x5A3C);
+        session.SendSetting(kSetFactoryAccess, 0x5A3C);
         operation.ReportAs("Write protect error.", "WX-LMXXPCL/SCL", false);
     }
     ASSERT_EQ(seen.reports.size(), 1u);
@@ -203,7 +203,7 @@ TEST_P(SessionTest, AStopEndsAReadBetweenTwoExchanges) {
     seen.onProgress = {};
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_GE(session.SendSetting(20, 1), 0);
+        EXPECT_GE(session.SendSetting(kSetGammaOnOff, 1), 0);
         session.RequestStop();
         EXPECT_EQ(session.SendAll(), CCameraSession::kStopped);
         EXPECT_EQ(session.DeliverMessage("01FF0117010000"), CCameraSession::kStopped);
@@ -234,10 +234,10 @@ TEST_P(SessionTest, CleanupReachesACameraThatIsThereAfterAFailure) {
     Fault("bad-ack=4");
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_LT(session.SendSetting(75, 0x5A3C), 0);
-        EXPECT_LT(session.SendSetting(28, 1), 0);
+        EXPECT_LT(session.SendSetting(kSetFactoryAccess, 0x5A3C), 0);
+        EXPECT_LT(session.SendSetting(kSetMaskingOnOff, 1), 0);
         const CCameraSession::Cleanup cleanup(session);
-        EXPECT_GE(session.SendSetting(75, 0), 0);
+        EXPECT_GE(session.SendSetting(kSetFactoryAccess, 0), 0);
     }
     const auto messages = Messages(*core);
     ASSERT_FALSE(messages.empty());
@@ -253,21 +253,21 @@ TEST_P(SessionTest, AGoneCameraIsNotConnectedUntilAnExchangeGoesThrough) {
     EXPECT_TRUE(session.HasCameraValues());
     const int changes = seen.connectionChanges;
     Fault("silent");
-    EXPECT_LT(session.UploadSetting(4), 0);
+    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
     EXPECT_FALSE(session.IsConnected());
     EXPECT_FALSE(session.HasCameraValues());
     EXPECT_EQ(seen.connectionChanges, changes + 1);
     // A camera that stays away does not cleanup-write into the void.
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_LT(session.SendSetting(20, 1), 0);
+        EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
         core->ClearRecord();
         const CCameraSession::Cleanup cleanup(session);
-        EXPECT_LT(session.SendSetting(75, 0), 0);
+        EXPECT_LT(session.SendSetting(kSetFactoryAccess, 0), 0);
     }
     EXPECT_EQ(BytesSent(), 0u);
     Fault("");
-    EXPECT_GE(session.SendSetting(20, 1), 0);
+    EXPECT_GE(session.SendSetting(kSetGammaOnOff, 1), 0);
     EXPECT_TRUE(session.IsConnected());
     // One setting is not the whole image.
     EXPECT_FALSE(session.HasCameraValues());
@@ -279,7 +279,7 @@ TEST_P(SessionTest, ABadAnswerIsAFailureButTheCameraIsStillThere) {
     // Every reply spoiled: the read fails with a code of a bad answer, which
     // says nothing of a camera gone.
     Fault("bad-checksum=100");
-    EXPECT_LT(session.UploadSetting(4), 0);
+    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
     EXPECT_TRUE(session.IsConnected());
 }
 
@@ -293,7 +293,7 @@ public:
     explicit ReenteringWaiter(CCameraSession& session) : m_session(session) {}
     void Wait() override {
         if (inner == 1) {
-            inner = m_session.SendSetting(20, 1);
+            inner = m_session.SendSetting(kSetGammaOnOff, 1);
         }
         std::unique_lock<std::mutex> lock(m_mutex);
         m_woken.wait(lock, [this] { return m_pending; });
@@ -324,7 +324,7 @@ TEST(SessionLine, ACallFromInsideAWaitIsRefusedWithoutTouchingTheLine) {
     ReenteringWaiter waiter(session);
     session.SetWaiter(&waiter);
     camera.Core().ClearRecord();
-    EXPECT_GE(session.UploadSetting(4), 0);
+    EXPECT_GE(session.UploadSetting(kSetShutterSpeed), 0);
     EXPECT_EQ(waiter.inner, CCameraSession::kBusy);
     const auto messages = Messages(camera.Core());
     ASSERT_EQ(messages.size(), 1u);
