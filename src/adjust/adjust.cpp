@@ -230,7 +230,7 @@ bool CAdjust::Create(CDocument* document) {
 // ---- Register commands ----
 
 void CAdjust::Tell(const std::string& text, unsigned type) {
-    fw::MessageBox(this, QString::fromStdString(text), CWinApp::AppName(), type);
+    MessageBox(this, QString::fromStdString(text), CWinApp::AppName(), type);
 }
 
 bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
@@ -239,13 +239,12 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
         case CAdjustRegister::Status::kOk:
             break;
         case CAdjustRegister::Status::kBadData:
-            fw::MessageBox(
-                this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
-                QString::fromStdString(CWireFormat::HexByte(static_cast<uint8_t>(address))),
-                fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
+                       QString::fromStdString(CWireFormat::HexByte(static_cast<uint8_t>(address))),
+                       MB_OK | MB_ICONEXCLAMATION);
             return false;
         default:
-            Tell(res::LoadText(res::IDS_BAD_ADDRESS), fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
             return false;
     }
     return m_session.DeliverMessage(text) >= 0;
@@ -257,7 +256,7 @@ bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
         case CAdjustRegister::Status::kOk:
             break;
         case CAdjustRegister::Status::kBadAddress:
-            Tell(res::LoadText(res::IDS_BAD_ADDRESS), fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
             return false;
         default:
             return false;
@@ -644,7 +643,7 @@ void CAdjust::Finish() {
     UpdateData(false);
     ShowDetectStatus(Format(kDetectFinished, std::to_string(m_history.Count())));
     SendIndicator();
-    Tell(res::LoadText(res::IDS_ADJUST_FINISHED), fw::MB_OK);
+    Tell(res::LoadText(res::IDS_ADJUST_FINISHED), MB_OK);
 }
 
 void CAdjust::StartTimer(int id, int intervalMs) {
@@ -692,8 +691,8 @@ void CAdjust::ShowCameraInfo() {
 
 void CAdjust::ReadAndReset() {
     // Every picture setting the operator made goes: only on a yes.
-    if (fw::MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_ASK_RESET)),
-                       CWinApp::AppName(), fw::MB_YESNO | fw::MB_ICONQUESTION) != res::IDYES) {
+    if (MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_ASK_RESET)),
+                   CWinApp::AppName(), MB_YESNO | MB_ICONQUESTION) != res::IDYES) {
         return;
     }
     const int reads = kSetFactoryAccess - CCameraInformation::kVendorFirst;
@@ -773,11 +772,11 @@ void CAdjust::WriteSerial() {
         case CSerialNumber::Check::kBadLength: {
             Tell(res::FormatText(res::IDS_SERIAL_BAD_LENGTH,
                                  std::to_string(CSerialNumber::Length(eight))),
-                 fw::MB_OK | fw::MB_ICONEXCLAMATION);
+                 MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         case CSerialNumber::Check::kBadCharacter:
-            Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), MB_OK | MB_ICONEXCLAMATION);
             return;
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
@@ -790,9 +789,9 @@ void CAdjust::WriteSerial() {
 }
 
 void CAdjust::LogBox(const std::string& text, const std::string& detail, unsigned icon) {
-    fw::MessageBox(this, QString::fromStdString(text),
-                   QString::fromStdString(res::LoadText(res::IDS_LOG_CAPTION)), fw::MB_OK | icon,
-                   QString::fromStdString(detail));
+    MessageBox(this, QString::fromStdString(text),
+               QString::fromStdString(res::LoadText(res::IDS_LOG_CAPTION)), MB_OK | icon,
+               QString::fromStdString(detail));
 }
 
 bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
@@ -818,7 +817,7 @@ bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
             break;
     }
     LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
-           res::LoadText(res::IDS_LOG_NOTHING_SENT), fw::MB_ICONERROR);
+           res::LoadText(res::IDS_LOG_NOTHING_SENT), MB_ICONERROR);
     return false;
 }
 
@@ -865,7 +864,7 @@ void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& wr
     if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
         LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
                res::FormatText(res::IDS_LOG_LOST, CCameraInformation::ToUtf8(record.serial)),
-               fw::MB_ICONERROR);
+               MB_ICONERROR);
         return;
     }
     ShowOutcome(res::FormatText(res::IDS_LOG_WRITTEN, CCameraInformation::ToUtf8(record.serial),

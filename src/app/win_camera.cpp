@@ -48,16 +48,16 @@ void CWinCamera::OperationEnds() {
 }
 
 void CWinCamera::ShowReport(const CCameraSession::Report& report) {
-    const unsigned icon = report.error ? fw::MB_ICONERROR : 0U;
+    const unsigned icon = report.error ? MB_ICONERROR : 0U;
     const QString text = QString::fromStdString(report.text);
     const QString detail = QString::fromStdString(report.detail);
     if (report.caption.empty()) {
-        fw::AppMessageBox(text, fw::MB_OK | icon, detail);
+        AppMessageBox(text, MB_OK | icon, detail);
         return;
     }
     CWinApp* app = CWinApp::Instance();
-    fw::MessageBox(app != nullptr ? app->MainWindow() : nullptr, text,
-                   QString::fromStdString(report.caption), fw::MB_OK | icon, detail);
+    MessageBox(app != nullptr ? app->MainWindow() : nullptr, text,
+               QString::fromStdString(report.caption), MB_OK | icon, detail);
 }
 
 void CWinCamera::ShowActivity(const std::string& text) {
@@ -97,8 +97,8 @@ void CWinCamera::EndProgress(const std::string& label, int done, int count,
 void CWinCamera::ShowNotice(CComm::NoticeKind, const std::string& text,
                             const std::string& caption) {
     // A board library's own words, as it would show them: without owner.
-    fw::MessageBox(nullptr, QString::fromStdString(text), QString::fromStdString(caption),
-                   fw::MB_OK | fw::MB_ICONERROR);
+    MessageBox(nullptr, QString::fromStdString(text), QString::fromStdString(caption),
+               MB_OK | MB_ICONERROR);
 }
 
 void CWinCamera::ConnectionChanged() {

@@ -85,9 +85,9 @@ CWXR70App::~CWXR70App() {
     if (m_trace != nullptr) {
         m_trace->Stop();
         if (m_trace->Failed()) {
-            fw::AppMessageBox(
+            AppMessageBox(
                 QString::fromStdString(res::FormatText(res::IDS_TRACE_FAILED, m_trace->Failure())),
-                fw::MB_OK | fw::MB_ICONEXCLAMATION);
+                MB_OK | MB_ICONEXCLAMATION);
         }
     }
     m_trace.reset();
@@ -111,7 +111,7 @@ const char* CWXR70App::BoardLibrary(int portSelection) {
 bool CWXR70App::InitInstance() {
     const CommandLine commandLine = CommandLine::Parse(Arguments());
     if (!commandLine.error.isEmpty()) {
-        fw::AppMessageBox(commandLine.error, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        AppMessageBox(commandLine.error, MB_OK | MB_ICONEXCLAMATION);
         SetExitCode(kExitCommandLineFailed);
         return false;
     }
@@ -212,8 +212,8 @@ void CWXR70App::OpenTrace(const QString& path) {
     std::string error;
     if (!trace->OpenFile(QFile::encodeName(path).toStdString(), error)) {
         // The program still runs; the operator knows there is no trace.
-        fw::AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_TRACE_REFUSED, error)),
-                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_TRACE_REFUSED, error)),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_trace = std::move(trace);
@@ -246,7 +246,7 @@ void CWXR70App::CheckCameraModel() {
         QStringLiteral("The camera reports itself as %1, but %2 was chosen.\n\nReopen as %3?")
             .arg(QString::fromStdString(CCameraInformation::ToUtf8(name)).trimmed(),
                  QString::fromUtf8(chosen.display), QString::fromUtf8(camera->display));
-    if (fw::AppMessageBox(text, fw::MB_YESNO | fw::MB_ICONQUESTION) == res::IDYES) {
+    if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION) == res::IDYES) {
         m_session->SetModel(camera->code);
     }
 }

@@ -58,7 +58,7 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
             // alone. The document still takes the file's name.
             const std::string text = res::FormatText(
                 res::IDS_FILE_TYPE_MISMATCH, path.toStdString(), res::LoadText(res::IDS_APP_NAME));
-            fw::AppMessageBox(QString::fromStdString(text), fw::MB_OK);
+            AppMessageBox(QString::fromStdString(text), MB_OK);
             return LoadResult::kForeign;
         }
         case CSettingsFile::Status::kOk:

@@ -138,8 +138,8 @@ void CPrimitive::RefreshGrid() {
 bool CPrimitive::Refused(CRegisterMessage::Check check) {
     for (const Refusal& r : kRefusals) {
         if (r.check == check) {
-            fw::MessageBox(this, QString::fromStdString(res::LoadText(r.text)), CWinApp::AppName(),
-                           fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            MessageBox(this, QString::fromStdString(res::LoadText(r.text)), CWinApp::AppName(),
+                       MB_OK | MB_ICONEXCLAMATION);
             return true;
         }
     }

@@ -123,12 +123,12 @@ void CSelect::OnBrowse() {
         return;
     }
     browsing = true;
-    fw::FileDialogRequest request;
-    request.kind = fw::FileDialogRequest::Kind::kOpen;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::kOpen;
     request.owner = nullptr;
     request.title = QStringLiteral("OPEN DLL FILE");
     request.filter = QStringLiteral("so file (*.so);;all file (*)");
-    const QString chosen = fw::RunFileDialog(request);
+    const QString chosen = RunFileDialog(request);
     if (!chosen.isEmpty()) {
         libraryPath = chosen.toStdString();
     }

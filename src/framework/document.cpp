@@ -15,9 +15,9 @@ namespace {
 
 // Failures to read or write a file name the file and the system's reason.
 void ReportFileError(unsigned id, const QString& path, const QString& reason) {
-    fw::AppMessageBox(
+    AppMessageBox(
         QString::fromStdString(res::FormatText(id, path.toStdString(), reason.toStdString())),
-        fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ bool CDocument::OnOpenDocument(const QString& path) {
                           static_cast<qsizetype>(bytes.size()));
     const LoadResult result = Load(data, QFileInfo(path).absoluteFilePath());
     if (result == LoadResult::kBadFormat) {
-        fw::AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
-                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_foreign = result == LoadResult::kForeign;
@@ -102,8 +102,8 @@ bool CDocument::SaveModified() {
     }
     const std::string name =
         m_title.isEmpty() ? res::LoadText(res::IDS_UNTITLED) : m_title.toStdString();
-    switch (fw::AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_ASK_TO_SAVE, name)),
-                              fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION)) {
+    switch (AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_ASK_TO_SAVE, name)),
+                          MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case res::IDCANCEL:
             return false;
         case res::IDYES:
@@ -116,8 +116,8 @@ bool CDocument::SaveModified() {
 bool CDocument::DoSave(const QString& path, bool replace) {
     QString target = path;
     if (target.isEmpty()) {
-        fw::FileDialogRequest request;
-        request.kind = fw::FileDialogRequest::Kind::kSave;
+        FileDialogRequest request;
+        request.kind = FileDialogRequest::Kind::kSave;
         CWinApp* app = CWinApp::Instance();
         request.owner = app != nullptr ? app->MainWindow() : nullptr;
         request.filter = m_filter;
@@ -125,7 +125,7 @@ bool CDocument::DoSave(const QString& path, bool replace) {
         if (!m_extension.isEmpty() && !request.suggestedPath.endsWith(m_extension)) {
             request.suggestedPath += m_extension;
         }
-        target = fw::RunFileDialog(request);
+        target = RunFileDialog(request);
         if (target.isEmpty()) {
             return false;
         }

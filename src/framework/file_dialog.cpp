@@ -3,8 +3,6 @@
 #include <QFileDialog>
 #include <utility>
 
-namespace fw {
-
 namespace {
 CFileDialogScript* g_script = nullptr;
 }  // namespace
@@ -38,5 +36,3 @@ QString CFileDialogScript::Respond(const FileDialogRequest& request) {
     m_requests.push_back(request);
     return m_answer ? m_answer(request) : QString();
 }
-
-}  // namespace fw

@@ -8,8 +8,6 @@ class QWidget;
 
 // The file-open and file-save dialogs. Tests install a CFileDialogScript that
 // answers in place of the dialog, so nothing waits on a window.
-namespace fw {
-
 struct FileDialogRequest {
     enum class Kind { kOpen, kSave };
     Kind kind = Kind::kOpen;
@@ -43,5 +41,3 @@ private:
     Responder m_answer;
     std::vector<FileDialogRequest> m_requests;
 };
-
-}  // namespace fw

@@ -7,8 +7,6 @@
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
 
-namespace fw {
-
 namespace {
 
 CMessageBoxRecorder* g_recorder = nullptr;
@@ -113,5 +111,3 @@ int CMessageBoxRecorder::Record(const Box& box) {
     m_answers.pop_front();
     return answer;
 }
-
-}  // namespace fw

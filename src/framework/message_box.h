@@ -10,8 +10,6 @@ class QWidget;
 // Every message box of the program goes through MessageBox. The type is the
 // classic combination of a button set and an icon; the result is the
 // dialog identity of the button pressed (res::IDOK, res::IDYES ...).
-namespace fw {
-
 enum MessageBoxType : unsigned {
     MB_OK = 0x00,
     MB_YESNOCANCEL = 0x03,
@@ -70,5 +68,3 @@ private:
     std::deque<int> m_answers;
     std::function<void(const Box&)> m_callback;
 };
-
-}  // namespace fw

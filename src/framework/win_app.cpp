@@ -218,11 +218,11 @@ bool CWinApp::CanRoute(unsigned id) const {
 }
 
 void CWinApp::OnFileOpen() {
-    fw::FileDialogRequest request;
-    request.kind = fw::FileDialogRequest::Kind::kOpen;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::kOpen;
     request.owner = MainWindow();
     request.filter = m_template.FileFilter();
-    const QString path = fw::RunFileDialog(request);
+    const QString path = RunFileDialog(request);
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }

@@ -2,8 +2,6 @@
 
 #include "camera/setting_table.h"
 
-namespace panel {
-
 namespace {
 
 constexpr Term Is(int setting, int value) {
@@ -157,5 +155,3 @@ std::vector<ControlState> EnablingSteps(int changedId, const ShownChoice& shown)
     }
     return steps;
 }
-
-}  // namespace panel

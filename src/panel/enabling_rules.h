@@ -14,8 +14,6 @@
 //
 // The rules follow the radios, not the settings image: a value no radio
 // carries leaves its group unchecked, and counts as that, kNoChoice.
-namespace panel {
-
 // What a group shows when none of its radios is checked.
 inline constexpr int kNoChoice = -1;
 
@@ -62,5 +60,3 @@ std::span<const EnablingRule> EnablingRules();
 // move changes nothing. A control may come more than once: the last state
 // is the one it keeps.
 std::vector<ControlState> EnablingSteps(int changedId, const ShownChoice& shown);
-
-}  // namespace panel

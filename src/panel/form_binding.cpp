@@ -5,8 +5,6 @@
 #include "camera/setting_table.h"
 #include "resources/resource_ids.h"
 
-namespace panel {
-
 namespace {
 
 using namespace res::form;
@@ -172,5 +170,3 @@ const Binding* FindBarOfText(int textId) {
     }
     return nullptr;
 }
-
-}  // namespace panel

@@ -8,8 +8,6 @@
 // control that the form addresses. The form's radio groups, its refresh,
 // its click and scroll handlers and its enabling rules all walk these rows;
 // nothing about a single control is written anywhere else.
-namespace panel {
-
 enum class Role {
     kRadio,         // writes `value` into `setting` when clicked
     kHBar,          // shows and writes `setting`; `text` shows its value
@@ -92,5 +90,3 @@ std::span<const Binding> FormBindings();
 const Binding* FindBinding(int id);
 // The row of the bar whose value text is textId, or null.
 const Binding* FindBarOfText(int textId);
-
-}  // namespace panel

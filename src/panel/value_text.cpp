@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace panel {
-
 namespace {
 
 constexpr double kDecibelsPerStep = 0.0358;
@@ -43,5 +41,3 @@ std::string ExposureText(int value) {
     }
     return Format("%.2f sec", micros / kMicroseconds);
 }
-
-}  // namespace panel

@@ -3,8 +3,6 @@
 #include <string>
 
 // The texts beside the form's bars.
-namespace panel {
-
 // " %d ": one blank either side of the number.
 std::string NumberText(int value);
 // The gain level in decibels, 0.0358 dB a step: "18.0074 dB".
@@ -13,5 +11,3 @@ std::string DecibelText(int value);
 // 10 us up, linear inside the decade: "1/30.12 sec" below one tenth of a
 // second, "1/1.004 sec" up to one second, "10.00 sec" from there on.
 std::string ExposureText(int value);
-
-}  // namespace panel

@@ -29,9 +29,6 @@
 #include "session/camera_session.h"
 
 using namespace res::form;
-using panel::Binding;
-using panel::Gate;
-using panel::Role;
 
 namespace {
 
@@ -60,14 +57,14 @@ bool IsThumbCode(ScrollCode code) {
 CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
     : CFormView(res::IDD_WXR70_FORM, parent), m_session(session), m_autoMsg(session) {
     NameControls();
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kRadio) {
             Controls().OnClicked(b.id, [this, &b](int) { OnRadio(b); });
         }
     }
     Controls().OnClicked(IDC_WB_ADJUST, [this](int) { OnAdjust(); });
     Controls().OnScroll([this](int id, ScrollCode code, int pos) { OnScroll(id, code, pos); });
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kHBar || b.role == Role::kVBar) {
             GetDlgItem(b.id)->installEventFilter(this);
             GetDlgItem(b.text)->installEventFilter(this);
@@ -103,7 +100,7 @@ QString CWXR70View::SettingName(const Binding& b) {
 // its description; a value text reads as the value it shows, and says
 // which setting it belongs to.
 void CWXR70View::NameControls() {
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         const QString name = SettingName(b);
         if (IsBar(b)) {
             Controls().SetAccessibleName(b.id, name);
@@ -116,23 +113,23 @@ void CWXR70View::NameControls() {
 
 void CWXR70View::SetRanges() {
     const PanelLayout& layout = m_session.Model().layout;
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         switch (b.range) {
-            case panel::Range::kNone:
+            case Range::kNone:
                 break;
-            case panel::Range::kSetting:
+            case Range::kSetting:
                 Controls().SetScrollRange(b.id, CCamInfo::GetMin(b.setting),
                                           CCamInfo::GetMax(b.setting));
                 break;
-            case panel::Range::kGain:
+            case Range::kGain:
                 Controls().SetScrollRange(
                     b.id, CCamInfo::GetMin(b.setting),
                     layout.gainMax >= 0 ? layout.gainMax : CCamInfo::GetMax(b.setting));
                 break;
-            case panel::Range::kPartialScan:
+            case Range::kPartialScan:
                 Controls().SetScrollRange(b.id, 1, layout.scanLines);
                 break;
-            case panel::Range::kPixelGain:
+            case Range::kPixelGain:
                 Controls().SetScrollRange(b.id, 0, CPixelGain::kMaximum[b.setting]);
                 break;
         }
@@ -171,12 +168,12 @@ void CWXR70View::OnUpdate(CView*, int hint) {
         ShowEditMenu();
     }
     // A value that no radio of a group carries leaves the group unchecked.
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kRadio) {
             Controls().SetChecked(b.id, m_session.GetValue(b.setting) == b.value);
         }
     }
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kHBar || b.role == Role::kVBar) {
             ShowBar(b, m_session.GetValue(b.setting));
         }
@@ -186,7 +183,7 @@ void CWXR70View::OnUpdate(CView*, int hint) {
         // bar's text shows -1 instead, and a camera that stopped answering
         // is asked only once.
         const CCameraSession::Operation operation(m_session, CCameraSession::Telling::kSilent);
-        for (const Binding& b : panel::FormBindings()) {
+        for (const Binding& b : FormBindings()) {
             if (b.role == Role::kPixelGainBar) {
                 ShowBar(b, ReadPixelGain(b.setting));
             }
@@ -197,7 +194,7 @@ void CWXR70View::OnUpdate(CView*, int hint) {
 }
 
 void CWXR70View::ShowScrollValue(int setting, int barId, int textId, int value) {
-    const Binding* bar = panel::FindBinding(barId);
+    const Binding* bar = FindBinding(barId);
     if (bar != nullptr && IsBar(*bar) && bar->text == textId &&
         (bar->role == Role::kPixelGainBar || bar->setting == setting)) {
         ShowBar(*bar, value);
@@ -210,14 +207,14 @@ void CWXR70View::ShowBar(const Binding& bar, int value) {
     Controls().SetScrollPos(bar.id, value);
     std::string text;
     switch (bar.format) {
-        case panel::Format::kNumber:
-            text = panel::NumberText(value);
+        case Format::kNumber:
+            text = NumberText(value);
             break;
-        case panel::Format::kDecibel:
-            text = panel::DecibelText(value);
+        case Format::kDecibel:
+            text = DecibelText(value);
             break;
-        case panel::Format::kExposure:
-            text = panel::ExposureText(value);
+        case Format::kExposure:
+            text = ExposureText(value);
             break;
     }
     const QString shown = QString::fromStdString(text);
@@ -238,7 +235,7 @@ void CWXR70View::ShowVTiming() {
         {IDC_VT_FPORCH, t.frontPorch}, {IDC_VT_TOTAL, t.total},
     };
     for (const auto& [id, value] : rows) {
-        Controls().SetText(id, QString::fromStdString(panel::NumberText(value)));
+        Controls().SetText(id, QString::fromStdString(NumberText(value)));
     }
 }
 
@@ -249,7 +246,7 @@ void CWXR70View::ShowCameraValues(bool fromCamera) {
     const QPalette::ColorRole role = fromCamera ? QPalette::NoRole : QPalette::PlaceholderText;
     const QString note =
         fromCamera ? QString() : QString::fromStdString(res::LoadText(res::IDS_NOT_FROM_CAMERA));
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         const int id = IsBar(b) ? b.text : (b.role == Role::kText ? b.id : 0);
         QWidget* text = id != 0 ? GetDlgItem(id) : nullptr;
         if (text == nullptr) {
@@ -311,7 +308,7 @@ void CWXR70View::SetWriteUnlock(bool on) {
 }
 
 void CWXR70View::OnScroll(int id, ScrollCode code, int pos) {
-    const Binding* bar = panel::FindBinding(id);
+    const Binding* bar = FindBinding(id);
     if (bar == nullptr || !IsBar(*bar)) {
         return;
     }
@@ -367,7 +364,7 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
 void CWXR70View::OnVScroll(const Binding& bar, int pos) {
     const CCameraSession::Operation operation(m_session);
     const Binding* partner = nullptr;
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kVBar && b.id != bar.id) {
             partner = &b;
         }
@@ -444,12 +441,12 @@ void CWXR70View::Replay(bool undo) {
 // checked and clicked, the bar scrolled to it, with everything either does
 // besides (enabling rules, the partial-scan coupling, V timing).
 void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
-    const Binding* control = panel::FindBinding(change.control);
+    const Binding* control = FindBinding(change.control);
     if (control == nullptr) {
         return;
     }
     if (control->role == Role::kRadio) {
-        for (const Binding& radio : panel::FormBindings()) {
+        for (const Binding& radio : FormBindings()) {
             if (radio.role == Role::kRadio && radio.setting == change.setting &&
                 radio.value == value) {
                 Controls().SetChecked(radio.id, true);
@@ -475,9 +472,9 @@ void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
 }
 
 QString CWXR70View::ValueText(const CChangeHistory::Change& change, int value) const {
-    const Binding* control = panel::FindBinding(change.control);
+    const Binding* control = FindBinding(change.control);
     if (control != nullptr && control->role == Role::kRadio) {
-        for (const Binding& radio : panel::FormBindings()) {
+        for (const Binding& radio : FormBindings()) {
             if (radio.role == Role::kRadio && radio.setting == change.setting &&
                 radio.value == value) {
                 QString caption = Controls().Text(radio.id);
@@ -489,7 +486,7 @@ QString CWXR70View::ValueText(const CChangeHistory::Change& change, int value) c
 }
 
 QString CWXR70View::ChangeText(const CChangeHistory::Change& change) const {
-    const Binding* control = panel::FindBinding(change.control);
+    const Binding* control = FindBinding(change.control);
     QString name;
     if (control != nullptr && control->role == Role::kRadio) {
         std::string setting;
@@ -558,7 +555,7 @@ QString CWXR70View::TipOf(const Binding& b) {
         std::string setting;
         CCamInfo::GetSettingName(b.setting, setting);
         QStringList choices;
-        for (const Binding& r : panel::FormBindings()) {
+        for (const Binding& r : FormBindings()) {
             if (r.role == Role::kRadio && r.setting == b.setting) {
                 choices << Controls().Text(r.id).replace(QStringLiteral("&&"), QStringLiteral("&"));
             }
@@ -570,7 +567,7 @@ QString CWXR70View::TipOf(const Binding& b) {
 }
 
 void CWXR70View::SetTips() {
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         QWidget* w = GetDlgItem(b.id);
         const QString tip = TipOf(b);
         if (w == nullptr || tip.isEmpty()) {
@@ -591,9 +588,9 @@ bool CWXR70View::CompareWith(const QString& path) {
     // The same file rules as every other reading of a settings file: a
     // regular file only, never more than one can hold.
     if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), 1 << 20, bytes, error)) {
-        fw::AppMessageBox(QString::fromStdString(
-                              res::FormatText(res::IDS_OPEN_FAILED, path.toStdString(), error)),
-                          fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        AppMessageBox(QString::fromStdString(
+                          res::FormatText(res::IDS_OPEN_FAILED, path.toStdString(), error)),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     const CSettingsFile::Decoded decoded = CSettingsFile::Decode(bytes.data(), bytes.size());
@@ -601,14 +598,14 @@ bool CWXR70View::CompareWith(const QString& path) {
         case CSettingsFile::Status::kOk:
             break;
         case CSettingsFile::Status::kHeaderMismatch:
-            fw::AppMessageBox(QString::fromStdString(
-                                  res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path.toStdString(),
-                                                  res::LoadText(res::IDS_APP_NAME))),
-                              fw::MB_OK);
+            AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_FILE_TYPE_MISMATCH,
+                                                                 path.toStdString(),
+                                                                 res::LoadText(res::IDS_APP_NAME))),
+                          MB_OK);
             return false;
         case CSettingsFile::Status::kTruncated:
-            fw::AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
-                              fw::MB_OK | fw::MB_ICONEXCLAMATION);
+            AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
+                          MB_OK | MB_ICONEXCLAMATION);
             return false;
     }
     m_golden = decoded.values;
@@ -628,14 +625,14 @@ void CWXR70View::OnCompareWith() {
         ClearComparison();
         return;
     }
-    fw::FileDialogRequest request;
-    request.kind = fw::FileDialogRequest::Kind::kOpen;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::kOpen;
     request.owner = this;
     request.title = QString::fromStdString(res::LoadText(res::IDS_COMPARE_TITLE));
     if (CWinApp* app = CWinApp::Instance(); app != nullptr) {
         request.filter = app->DocTemplate().FileFilter();
     }
-    const QString path = fw::RunFileDialog(request);
+    const QString path = RunFileDialog(request);
     if (!path.isEmpty()) {
         CompareWith(path);
     }
@@ -648,7 +645,7 @@ QString CWXR70View::DiffersNote(int setting) const {
     const int value = (*m_golden)[static_cast<size_t>(setting)];
     QString shown = QString::number(value);
     // A choice reads as the radio that carries it.
-    for (const Binding& r : panel::FormBindings()) {
+    for (const Binding& r : FormBindings()) {
         if (r.role == Role::kRadio && r.setting == setting && r.value == value) {
             shown = GoldenValueText(r, value);
             break;
@@ -681,7 +678,7 @@ void CWXR70View::ShowComparison(bool force) {
         m_marks = new CGoldenMarks(Form());
     }
     std::vector<QWidget*> marked;
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         const bool control =
             b.role == Role::kRadio || b.role == Role::kHBar || b.role == Role::kVBar;
         QWidget* w = control ? GetDlgItem(b.id) : nullptr;
@@ -725,7 +722,7 @@ void CWXR70View::ShowComparison(bool force) {
 }
 
 bool CWXR70View::BeginEntry(int barId) {
-    const Binding* bar = panel::FindBinding(barId);
+    const Binding* bar = FindBinding(barId);
     if (bar == nullptr || (bar->role != Role::kHBar && bar->role != Role::kVBar) ||
         !Controls().IsEnabled(barId) || m_session.Waiting()) {
         return false;
@@ -771,7 +768,7 @@ void CWXR70View::EndEntry(bool write) {
     if (QWidget* bar = GetDlgItem(barId)) {
         bar->setFocus();
     }
-    const Binding* bar = panel::FindBinding(barId);
+    const Binding* bar = FindBinding(barId);
     if (!write || !ok || bar == nullptr || !Controls().IsEnabled(barId)) {
         return;
     }
@@ -800,7 +797,7 @@ bool CWXR70View::eventFilter(QObject* watched, QEvent* event) {
                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
         if (event->type() == QEvent::MouseButtonDblClick || enter) {
-            for (const Binding& b : panel::FormBindings()) {
+            for (const Binding& b : FormBindings()) {
                 if ((b.role == Role::kHBar || b.role == Role::kVBar) &&
                     (watched == GetDlgItem(b.id) || watched == GetDlgItem(b.text))) {
                     if (BeginEntry(b.id)) {
@@ -821,18 +818,18 @@ bool CWXR70View::Checked(int id) {
 // The rules read the radios as the form shows them: the choice of the
 // radio checked in a group, or none.
 int CWXR70View::ShownChoice(int setting) {
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kRadio && b.setting == setting && Checked(b.id)) {
             return b.value;
         }
     }
-    return panel::kNoChoice;
+    return kNoChoice;
 }
 
 void CWXR70View::UpdateControlStates(int changedId) {
     const auto steps =
-        panel::EnablingSteps(changedId, [this](int setting) { return ShownChoice(setting); });
-    for (const panel::ControlState& step : steps) {
+        EnablingSteps(changedId, [this](int setting) { return ShownChoice(setting); });
+    for (const ControlState& step : steps) {
         Controls().Enable(step.id, step.enabled);
     }
     // Every change the form shows passes here: the marks follow it.

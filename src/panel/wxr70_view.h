@@ -103,28 +103,28 @@ private:
     // The document's write and read of one setting: the modified mark
     // follows a change of the image.
     int WriteSetting(int index, int value);
-    QString SettingName(const panel::Binding& b);
+    QString SettingName(const Binding& b);
     void NameControls();
     void SetRanges();
-    void ShowBar(const panel::Binding& bar, int value);
-    void OnRadio(const panel::Binding& radio);
+    void ShowBar(const Binding& bar, int value);
+    void OnRadio(const Binding& radio);
     void OnScroll(int id, ScrollCode code, int pos);
-    void OnHScroll(const panel::Binding& bar, int pos);
-    void OnVScroll(const panel::Binding& bar, int pos);
+    void OnHScroll(const Binding& bar, int pos);
+    void OnVScroll(const Binding& bar, int pos);
     void OnAdjust();
     void Replay(bool undo);
     void WriteAs(const CChangeHistory::Change& change, int value);
     QString ChangeText(const CChangeHistory::Change& change) const;
     QString ValueText(const CChangeHistory::Change& change, int value) const;
-    void Remember(const panel::Binding& control, int before, int after, bool merge);
+    void Remember(const Binding& control, int before, int after, bool merge);
     void ShowEditMenu();
     void SetTips();
-    QString TipOf(const panel::Binding& b);
+    QString TipOf(const Binding& b);
     void OnCompareWith();
     void ShowComparison(bool force);
-    QString GoldenValueText(const panel::Binding& b, int value) const;
+    QString GoldenValueText(const Binding& b, int value) const;
     void EndEntry(bool write);
-    void MoveBar(const panel::Binding& bar, int pos);
+    void MoveBar(const Binding& bar, int pos);
     bool Checked(int id);
     int ShownChoice(int setting);
 

@@ -45,7 +45,7 @@ protected:
     std::unique_ptr<CWinCamera> winCamera;
     std::unique_ptr<CWXR70Doc> doc;
     std::unique_ptr<CAdjust> window;
-    fw::CMessageBoxRecorder boxes;
+    CMessageBoxRecorder boxes;
     QTemporaryDir folder;
 
 private:

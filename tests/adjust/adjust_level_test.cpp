@@ -106,7 +106,7 @@ TEST_F(LevelDetectTest, AutomaticAdjustmentFinishesFromThePowerOnStateOnEveryMod
         ASSERT_EQ(boxes.Boxes().size(), 1u) << BoxTexts().front();
         EXPECT_EQ(boxes.Boxes()[0].text, "Auto adjustment finish.");
         EXPECT_EQ(boxes.Boxes()[0].caption, CWinApp::AppName());
-        EXPECT_EQ(boxes.Boxes()[0].type, unsigned(fw::MB_OK));
+        EXPECT_EQ(boxes.Boxes()[0].type, unsigned(MB_OK));
         // The loop has stopped and the buttons say so.
         EXPECT_EQ(window->PendingTimer(0), 0);
         EXPECT_EQ(window->PendingTimer(1), 0);

@@ -90,7 +90,7 @@ TEST_F(SerialTest, ReadAndResetPutsThePictureBackAndShowsTheInformation) {
     boxes.QueueAnswer(res::IDNO);
     Press(IDC_READ_RESET);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].Buttons(), fw::MB_YESNO);
+    EXPECT_EQ(boxes.Boxes()[0].Buttons(), MB_YESNO);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("READ && RESET sets every picture setting"));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Text(IDC_MODEL_NAME), "*****************");

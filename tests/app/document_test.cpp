@@ -114,7 +114,7 @@ TEST_F(DocTest, AForeignHeaderIsRefusedWithoutTouchingImageOrCamera) {
               "File type mismatch.\nFile \"" + path +
                   "\" does not contain data for  WX-LM730_410_260PCL/SCL apprication.");
     EXPECT_EQ(boxes.Boxes()[0].Icon(), 0u);
-    EXPECT_EQ(boxes.Boxes()[0].Buttons(), unsigned(fw::MB_OK));
+    EXPECT_EQ(boxes.Boxes()[0].Buttons(), unsigned(MB_OK));
 }
 
 TEST_F(DocTest, SavingADocumentNamedAfterAForeignFileAsksWhereFirst) {
@@ -125,13 +125,13 @@ TEST_F(DocTest, SavingADocumentNamedAfterAForeignFileAsksWhereFirst) {
     EXPECT_EQ(doc->GetPathName(), path);
 
     // Cancelling the file dialog saves nothing.
-    fw::CFileDialogScript cancel([](const fw::FileDialogRequest&) { return QString(); });
+    CFileDialogScript cancel([](const FileDialogRequest&) { return QString(); });
     EXPECT_FALSE(doc->DoFileSave());
     ASSERT_EQ(cancel.Requests().size(), 1u);
     EXPECT_EQ(ReadFile(path), foreign);
 
     const QString elsewhere = dir.filePath("ours.wx");
-    fw::CFileDialogScript choose([&](const fw::FileDialogRequest&) { return elsewhere; });
+    CFileDialogScript choose([&](const FileDialogRequest&) { return elsewhere; });
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(ReadFile(path), foreign);
     EXPECT_EQ(ReadFile(elsewhere).size(), 332);
@@ -239,7 +239,7 @@ TEST_F(DocTest, ReplacingAModifiedDocumentAsksFirst) {
     doc->SetModifiedFlag();
     boxes.Clear();
     boxes.QueueAnswer(IDYES);
-    fw::CFileDialogScript files([&](const fw::FileDialogRequest&) { return dir.filePath("kept"); });
+    CFileDialogScript files([&](const FileDialogRequest&) { return dir.filePath("kept"); });
     ASSERT_NE(app->OpenDocumentFile(other), nullptr);
     EXPECT_TRUE(QFile::exists(dir.filePath("kept.wx")));
     EXPECT_EQ(doc->GetPathName(), other);

@@ -136,7 +136,7 @@ TEST_F(SelectTest, BoardMakersAreReportedThroughThePortNumber) {
 }
 
 TEST_F(SelectTest, BrowseShowsThePathAndPutsTheRadiosBackToTheMembers) {
-    fw::CFileDialogScript files([](const fw::FileDialogRequest& r) {
+    CFileDialogScript files([](const FileDialogRequest& r) {
         EXPECT_EQ(r.title, QString("OPEN DLL FILE"));
         EXPECT_EQ(r.filter, QString("so file (*.so);;all file (*)"));
         EXPECT_EQ(r.owner, nullptr);
@@ -160,7 +160,7 @@ TEST_F(SelectTest, BrowseShowsThePathAndPutsTheRadiosBackToTheMembers) {
 }
 
 TEST_F(SelectTest, ACameraClickBeforeBrowseKeepsTheChosenPort) {
-    fw::CFileDialogScript files([](const fw::FileDialogRequest&) { return QString(); });
+    CFileDialogScript files([](const FileDialogRequest&) { return QString(); });
     Click(dlg, kCom5);
     Click(dlg, IDC_SEL_LM410);
     Click(dlg, IDC_SEL_OTHER);
@@ -171,7 +171,7 @@ TEST_F(SelectTest, ACameraClickBeforeBrowseKeepsTheChosenPort) {
 }
 
 TEST_F(SelectTest, ASecondBrowseWhileTheFileDialogIsOpenOpensNoOther) {
-    fw::CFileDialogScript files([this](const fw::FileDialogRequest&) {
+    CFileDialogScript files([this](const FileDialogRequest&) {
         // The operator presses Browse again while the first dialog is up.
         dlg.Controls().Button(IDC_SEL_BROWSE)->click();
         return QString("/x/lib.so");

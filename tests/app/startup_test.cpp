@@ -62,8 +62,8 @@ TEST_F(StartupTest, LibraryPathAlwaysReadsAndShowsNoComPort) {
     setenv("WXLM_SIM_MODEL", "410", 1);
     setenv("WXLM_SIM_BAUD", "0", 1);
     setenv("WXLM_SIM_FAULTS", "", 1);
-    fw::CFileDialogScript files(
-        [](const fw::FileDialogRequest&) { return QString::fromStdString(SimLibraryPath()); });
+    CFileDialogScript files(
+        [](const FileDialogRequest&) { return QString::fromStdString(SimLibraryPath()); });
     auto app = Start(Drive([](CSelect& dlg) {
         Click(dlg, IDC_SEL_LM410);
         Click(dlg, IDC_SEL_OTHER);
@@ -100,7 +100,7 @@ TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
     EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port."}));
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("libclseremc.so:"))
         << boxes.Boxes()[0].detail.toStdString();
-    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
     EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));
     EXPECT_TRUE(app->MainFrame()->isVisible());
 }

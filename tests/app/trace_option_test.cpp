@@ -176,7 +176,7 @@ TEST_F(TraceOptionTest, ProblemsWithTheTraceAreTold) {
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text,
                   "The trace cannot be written to " + c.path + ": " + c.reason);
-        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONEXCLAMATION));
+        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
         app.reset();
         EXPECT_EQ(boxes.Boxes().size(), 1u) << "nothing more to say at the end";
     }
@@ -213,7 +213,7 @@ TEST_F(TraceOptionTest, ATraceThatRunsOutOfRoomIsToldOnceAtTheEnd) {
     EXPECT_EQ(boxes.Boxes()[0].text,
               "The trace could not be written to " + path +
                   ": No space left on device. It ends where writing failed.");
-    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONEXCLAMATION));
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
                             frame->MessageText()});
         });
         // The bar is gone by the time a failure's box comes up.
-        boxes.OnBox([this](const fw::CMessageBoxRecorder::Box&) { barAtBox = bar->isVisible(); });
+        boxes.OnBox([this](const CMessageBoxRecorder::Box&) { barAtBox = bar->isVisible(); });
     }
 
     std::unique_ptr<CWXR70App> app;

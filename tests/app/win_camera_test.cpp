@@ -70,7 +70,7 @@ TEST_F(CameraWindowTest, BoardNoticesAreShownWithoutOwner) {
     ASSERT_GE(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, QString("Board Open Warning"));
     EXPECT_EQ(boxes.Boxes()[0].caption, QString("Warning"));
-    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
     EXPECT_FALSE(boxes.Boxes()[0].owned);
 }
 

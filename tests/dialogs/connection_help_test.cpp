@@ -135,14 +135,14 @@ TEST_F(ConnectionHelp, ABoxForAPortThatWillNotOpenKeepsItsTextAndSaysWhyInItsDet
         // Held here; another program holding it is named in the platform's tests.
         {4, camera.SlavePath() + " is in use by another program."},
     };
-    fw::CMessageBoxRecorder boxes;
+    CMessageBoxRecorder boxes;
     for (const Case& c : cases) {
         boxes.Clear();
         EXPECT_EQ(session.ConnectPort(c.port, 9600), -kErrCannotOpen);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, QString(kCannotOpen));
         EXPECT_EQ(boxes.Boxes()[0].detail.toStdString(), c.detail);
-        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
+        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
     }
     // A failure the code says all about has no details.
     ASSERT_EQ(session.ConnectPort(11, 9600), -kErrPortNumber);
@@ -161,7 +161,7 @@ TEST_F(ConnectionHelp, AnUnreadableDeviceNamesWhoMayOpenIt) {
     dlg.Create();
     const QString prefix = QString::fromStdString(camera.SlavePath() + " may be opened only by");
     EXPECT_TRUE(Tip(dlg, 5).contains("\n" + prefix)) << Tip(dlg, 5).toStdString();
-    fw::CMessageBoxRecorder boxes;
+    CMessageBoxRecorder boxes;
     EXPECT_EQ(session.ConnectPort(5, 9600), -kErrCannotOpen);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, QString(kCannotOpen));

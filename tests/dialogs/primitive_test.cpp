@@ -50,8 +50,8 @@ protected:
         QStringList texts;
         for (const auto& box : boxes.Boxes()) {
             EXPECT_EQ(box.caption, kAppName);
-            EXPECT_EQ(box.Icon(), unsigned(fw::MB_ICONEXCLAMATION)) << box.text.toStdString();
-            EXPECT_EQ(box.Buttons(), unsigned(fw::MB_OK));
+            EXPECT_EQ(box.Icon(), unsigned(MB_ICONEXCLAMATION)) << box.text.toStdString();
+            EXPECT_EQ(box.Buttons(), unsigned(MB_OK));
             texts << box.text;
         }
         return texts;
@@ -94,7 +94,7 @@ TEST_F(PrimitiveTest, AFailedFactoryAccessIsShownAndTheWindowStillWorks) {
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(BoxTexts(),
               QStringList{"ERROR - Communication time out detected.\nCheck the connection."});
-    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
     EXPECT_TRUE(Checked(IDC_TG));
     EXPECT_EQ(Text(Address(31)), QString("1F"));
 
@@ -290,7 +290,7 @@ TEST_F(PrimitiveTest, AllRowsStopAtTheFirstFailedExchange) {
         EXPECT_EQ(Messages(cam->Core()).size(), 3u);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
-        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(fw::MB_ICONERROR));
+        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
         if (button == IDC_READ_ALL) {
             EXPECT_EQ(Text(Data(2)), QString("42"));
         }

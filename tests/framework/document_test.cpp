@@ -49,7 +49,7 @@ protected:
 
     QTemporaryDir dir;
     TextDoc doc;
-    fw::CMessageBoxRecorder boxes;
+    CMessageBoxRecorder boxes;
 };
 
 TEST_F(DocumentTest, ANewDocumentIsUntitledAndUnmodified) {
@@ -61,8 +61,8 @@ TEST_F(DocumentTest, ANewDocumentIsUntitledAndUnmodified) {
 }
 
 TEST_F(DocumentTest, SaveAsAsksForANameAddsTheExtensionAndTakesTheName) {
-    fw::CFileDialogScript dialogs([&](const fw::FileDialogRequest& r) {
-        EXPECT_EQ(r.kind, fw::FileDialogRequest::Kind::kSave);
+    CFileDialogScript dialogs([&](const FileDialogRequest& r) {
+        EXPECT_EQ(r.kind, FileDialogRequest::Kind::kSave);
         EXPECT_EQ(r.filter, QString("Text Files (*.wx);;All Files (*)"));
         return dir.filePath("settings");
     });
@@ -76,7 +76,7 @@ TEST_F(DocumentTest, SaveAsAsksForANameAddsTheExtensionAndTakesTheName) {
 }
 
 TEST_F(DocumentTest, CancelledSaveAsChangesNothing) {
-    fw::CFileDialogScript dialogs([](const fw::FileDialogRequest&) { return QString(); });
+    CFileDialogScript dialogs([](const FileDialogRequest&) { return QString(); });
     doc.SetModifiedFlag();
     EXPECT_FALSE(doc.DoFileSave());
     EXPECT_TRUE(doc.IsModified());
@@ -207,7 +207,7 @@ TEST_F(DocumentTest, SaveModifiedAsksOnlyForAModifiedDocument) {
         EXPECT_EQ(QFile::exists(path), c.saved) << c.answer;
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, QString("Save changes to f%1.wx?").arg(c.answer));
-        EXPECT_EQ(boxes.Boxes()[0].Buttons(), unsigned(fw::MB_YESNOCANCEL));
+        EXPECT_EQ(boxes.Boxes()[0].Buttons(), unsigned(MB_YESNOCANCEL));
     }
 }
 

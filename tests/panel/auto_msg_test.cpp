@@ -165,7 +165,7 @@ TEST_F(PanelTest, APollThatFailsEndsTheWaitWithOneBox) {
     Show({{kSetWhiteBalanceMode, 1}});
     int open = 0;
     int deepest = 0;
-    boxes.OnBox([&](const fw::CMessageBoxRecorder::Box&) {
+    boxes.OnBox([&](const CMessageBoxRecorder::Box&) {
         ++open;
         deepest = std::max(deepest, open);
         QTest::qWait(600);

@@ -14,8 +14,6 @@
 
 namespace {
 
-using panel::Binding;
-using panel::Role;
 using res::ControlKind;
 
 const res::ControlTemplate* FindControl(int id) {
@@ -46,7 +44,7 @@ bool KindFits(Role role, ControlKind kind) {
 }
 
 TEST(FormBinding, EveryRowNamesControlsOfTheForm) {
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         SCOPED_TRACE(b.id);
         const res::ControlTemplate* c = FindControl(b.id);
         ASSERT_NE(c, nullptr);
@@ -64,7 +62,7 @@ TEST(FormBinding, EveryRowNamesControlsOfTheForm) {
 TEST(FormBinding, EveryRadioAndBarOfTheFormIsBoundOnce) {
     const res::DialogTemplate* form = res::FindDialog(res::IDD_WXR70_FORM);
     std::set<int> seen;
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         EXPECT_TRUE(seen.insert(b.id).second) << "bound twice: " << b.id;
     }
     for (size_t i = 0; i < form->count; ++i) {
@@ -72,7 +70,7 @@ TEST(FormBinding, EveryRadioAndBarOfTheFormIsBoundOnce) {
         const bool input = c.kind == ControlKind::kRadio || c.kind == ControlKind::kPushLikeRadio ||
                            c.kind == ControlKind::kHScrollBar || c.kind == ControlKind::kVScrollBar;
         if (input) {
-            EXPECT_NE(panel::FindBinding(c.id), nullptr) << "unbound: " << c.id;
+            EXPECT_NE(FindBinding(c.id), nullptr) << "unbound: " << c.id;
         }
     }
 }
@@ -82,7 +80,7 @@ TEST(FormBinding, EveryRadioAndBarOfTheFormIsBoundOnce) {
 TEST(FormBinding, EverySettingIsBoundToOneControlOrOneGroup) {
     std::map<int, std::set<Role>> roles;
     std::map<int, int> bars;
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kRadio || b.role == Role::kHBar || b.role == Role::kVBar) {
             roles[b.setting].insert(b.role);
             bars[b.setting] += b.role == Role::kRadio ? 0 : 1;
@@ -117,7 +115,7 @@ TEST(FormBinding, TheTemplatesRadioGroupsAreTheSettingsGroups) {
     CControlSet controls;
     controls.Build(&parent, *res::FindDialog(res::IDD_WXR70_FORM));
     std::map<int, std::vector<int>> bySetting;
-    for (const Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.role == Role::kRadio) {
             bySetting[b.setting].push_back(b.id);
         }

@@ -140,7 +140,7 @@ TEST_P(BarTest, EachScrollCodeMovesByItsRule) {
     Controls().SendScroll(c.bar, c.code, c.pos);
     EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(Controls().ScrollPos(c.bar), c.thumb);
-    EXPECT_EQ(Text(panel::FindBinding(c.bar)->text), QString(c.text));
+    EXPECT_EQ(Text(FindBinding(c.bar)->text), QString(c.text));
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
 }
 
@@ -589,7 +589,7 @@ TEST_F(PanelTest, HiddenBarsWriteBetweenUnlockAndLock) {
         expected.push_back("01FF0160000000");
         EXPECT_EQ(Sent(), expected);
         EXPECT_EQ(Controls().ScrollPos(c.bar), c.pos);
-        EXPECT_EQ(Text(panel::FindBinding(c.bar)->text), QString(c.text));
+        EXPECT_EQ(Text(FindBinding(c.bar)->text), QString(c.text));
         EXPECT_EQ(app->Session().GetValue(kSetFactoryAccess), 0);
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_FALSE(Controls().IsShown(c.bar));
@@ -612,7 +612,7 @@ TEST_F(PanelTest, ARefusedUnlockIsSaidOnceAndTheWriteStays) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Write protect error.");
     EXPECT_EQ(boxes.Boxes()[0].caption, "WX-LMXXPCL/SCL");
-    EXPECT_EQ(boxes.Boxes()[0].Buttons(), fw::MB_OK);
+    EXPECT_EQ(boxes.Boxes()[0].Buttons(), MB_OK);
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("ERROR - "));
     const Messages_ sent = Sent();
     ASSERT_FALSE(sent.empty());

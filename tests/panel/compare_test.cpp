@@ -57,7 +57,7 @@ TEST_F(CompareTest, MarksWhatDiffersAndFollowsEveryChange) {
     StartWith(kModelLM730);
     Show({{kSetTriggerMode, 4}, {kSetGainLevel, 12}});
     const QString golden = Golden({{1, 2}, {6, 128}});
-    fw::CFileDialogScript dialog([&](const fw::FileDialogRequest&) { return golden; });
+    CFileDialogScript dialog([&](const FileDialogRequest&) { return golden; });
     Choose();
     EXPECT_TRUE(Sent().empty()) << "a comparison asks nothing of the camera";
     EXPECT_EQ(view->Differing(), (std::vector<int>{1, 6}));

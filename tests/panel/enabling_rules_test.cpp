@@ -15,7 +15,6 @@
 namespace {
 
 using namespace res::form;
-using namespace panel;
 
 // What a form would end with: each control the rules touched, at its last
 // state.

@@ -163,7 +163,7 @@ TEST_F(PanelTest, ASilentCameraShowsMinusOneForThePixelGainsAndTheImageForTheRes
     EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), " 33 ");
     EXPECT_TRUE(boxes.Boxes().empty());
     // A failed first read makes no second one.
-    EXPECT_EQ(view->ReadPixelGain(panel::kPixelRed), -1);
+    EXPECT_EQ(view->ReadPixelGain(kPixelRed), -1);
 }
 
 // ---- Enabling rules ----
@@ -380,7 +380,7 @@ TEST_F(PanelTest, ValueTextsReadAsTheirValuesAndBarsAfterTheirLabels) {
     QStringList names;
     QStringList settings;
     int bars = 0;
-    for (const panel::Binding& b : panel::FormBindings()) {
+    for (const Binding& b : FormBindings()) {
         if (b.text != 0) {
             names << Controls().AccessibleName(b.id);
             settings << Controls().AccessibleDescription(b.text);

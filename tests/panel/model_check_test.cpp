@@ -16,7 +16,7 @@ class ModelCheckTest : public PanelTest {
 protected:
     // Starts as chosen against a camera that calls itself name, answering
     // a box with answer; the boxes shown while starting.
-    std::vector<fw::CMessageBoxRecorder::Box> StartNamed(int chosen, const char* name, int answer) {
+    std::vector<CMessageBoxRecorder::Box> StartNamed(int chosen, const char* name, int answer) {
         const size_t before = boxes.Boxes().size();
         boxes.QueueAnswer(answer);
         sim::CameraConfig config;
@@ -30,7 +30,7 @@ protected:
             Click(dlg, radio);
             QTest::keyClick(&dlg, Qt::Key_Return);
         }));
-        const std::vector<fw::CMessageBoxRecorder::Box> shown(
+        const std::vector<CMessageBoxRecorder::Box> shown(
             boxes.Boxes().begin() + static_cast<std::ptrdiff_t>(before), boxes.Boxes().end());
         EXPECT_NE(app, nullptr);
         if (app != nullptr) {
@@ -59,7 +59,7 @@ TEST_F(ModelCheckTest, ACameraOfAnotherModelIsNamedAndMayBeTakenAsItSays) {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].text.contains(c.name)) << shown[0].text.toStdString();
         EXPECT_TRUE(shown[0].text.contains("WX-LM730PCL/SCL")) << shown[0].text.toStdString();
-        EXPECT_EQ(shown[0].Buttons(), unsigned(fw::MB_YESNO));
+        EXPECT_EQ(shown[0].Buttons(), unsigned(MB_YESNO));
         EXPECT_EQ(app->Session().Model().code, c.modelAfter);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Controls().ScrollMax(IDC_WIDTH_BAR), c.scanMax);

@@ -11,7 +11,7 @@ TEST(ValueText, GainInDecibels) {
         {336, "12.0288 dB"}, {503, "18.0074 dB"},
     };
     for (const auto& [value, text] : cases) {
-        EXPECT_EQ(panel::DecibelText(value), text) << value;
+        EXPECT_EQ(DecibelText(value), text) << value;
     }
 }
 
@@ -23,14 +23,14 @@ TEST(ValueText, ExposureTimeAcrossItsDecades) {
         {1280, "1.00 sec"},     {1536, "10.00 sec"},
     };
     for (const auto& [value, text] : cases) {
-        EXPECT_EQ(panel::ExposureText(value), text) << value;
+        EXPECT_EQ(ExposureText(value), text) << value;
     }
 }
 
 TEST(ValueText, NumbersCarryABlankEitherSide) {
-    EXPECT_EQ(panel::NumberText(0), " 0 ");
-    EXPECT_EQ(panel::NumberText(-1), " -1 ");
-    EXPECT_EQ(panel::NumberText(2050), " 2050 ");
+    EXPECT_EQ(NumberText(0), " 0 ");
+    EXPECT_EQ(NumberText(-1), " -1 ");
+    EXPECT_EQ(NumberText(2050), " 2050 ");
 }
 
 TEST(PanelLayout, PartialScanTiming) {

@@ -60,7 +60,7 @@ protected:
     QStringList BoxTexts() const;
 
     std::unique_ptr<sim::PtyCamera> cam;
-    fw::CMessageBoxRecorder boxes;
+    CMessageBoxRecorder boxes;
 };
 
 // A started program on COM1 against the simulated camera, with the start-up
