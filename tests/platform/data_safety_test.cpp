@@ -2,7 +2,6 @@
 // read-only, a program killed in the middle of a save. The file that was
 // there stays whole, or the new one is there whole; the save says why it
 // failed; no temporary file is left lying about.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -10,7 +9,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -33,21 +31,6 @@ const std::vector<uint8_t> kNew(332, 'n');
 std::vector<uint8_t> Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool Save(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
@@ -84,7 +67,7 @@ TEST(DataSafety, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
         EXPECT_FALSE(Save(path, kNew, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(Contents(path), kOld);
-        EXPECT_EQ(Names(mount.Dir()), c.names) << "a temporary file was left";
+        EXPECT_EQ(NamesIn(mount.Dir()), c.names) << "a temporary file was left";
     }
 }
 
@@ -125,7 +108,7 @@ TEST(DataSafety, AProgramKilledDuringASaveLeavesTheOldOrTheNewFileAndNoTemporary
         ASSERT_TRUE(now == kOld || now == kNew)
             << "round " << round << ": " << now.size() << " bytes, neither old nor new";
         (now == kOld ? oldSeen : newSeen)++;
-        ASSERT_EQ(Names(dir), std::vector<std::string>{"settings.wx"})
+        ASSERT_EQ(NamesIn(dir), std::vector<std::string>{"settings.wx"})
             << "round " << round << ": a killed save left a temporary file";
     }
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
@@ -151,7 +134,7 @@ TEST(DataSafety, TheNextSaveRemovesATemporaryWhoseWriterIsGone) {
     }
     std::string error;
     ASSERT_TRUE(Save(folder + "/settings.wx", kNew, error)) << error;
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{living, "other.wx", "settings.wx"}));
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{living, "other.wx", "settings.wx"}));
 }
 
 }  // namespace

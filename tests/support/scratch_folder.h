@@ -11,6 +11,23 @@
 #include <system_error>
 #include <vector>
 
+// Every name in a folder but "." and "..", sorted; none for a folder that
+// cannot be read.
+inline std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A fresh folder under /tmp for one test, removed with everything in it
 // (pipes, links, sub-folders) when the test is done. Path() is empty when
 // the folder could not be made; tests check Ok() first.
@@ -44,20 +61,7 @@ public:
     }
 
     // Every name in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(m_dir.c_str())) {
-            while (dirent* entry = readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..") {
-                    names.push_back(name);
-                }
-            }
-            closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return NamesIn(m_dir); }
 
 private:
     std::string m_dir;
