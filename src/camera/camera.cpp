@@ -51,6 +51,10 @@ void CCamera::Progress(int done, int count) const {
     }
 }
 
+int CCamera::TransferFailed() {
+    return StopRequested() ? kStopped : SetError(kErrKeep);
+}
+
 int CCamera::WriteAll() {
     const int count = WriteAllCount();
     int done = 0;
@@ -63,7 +67,7 @@ int CCamera::WriteAll() {
             return kStopped;
         }
         if (WriteSetting(i, GetValue(i)) < 0) {
-            return SetError(kErrKeep);
+            return TransferFailed();
         }
         Progress(++done, count);
     }
@@ -81,7 +85,7 @@ int CCamera::ReadAll() {
             return kStopped;
         }
         if (ReadSetting(i) < 0) {
-            return SetError(kErrKeep);
+            return TransferFailed();
         }
         // A setting without the read flag costs no exchange.
         if ((GetSettingRow(i).flags & kReadFlag) != 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "platform/stop_request.h"
 
 class CLineWorker;
 
@@ -22,7 +23,10 @@ class CLineWorker;
 // keeps the windows painting and answering. The first failure ends the
 // operation: later calls of it return that failure at once, without
 // touching the line, and the operation's end brings one report. A long
-// operation shows its progress and may be stopped between two exchanges.
+// operation shows its progress. Any operation may be stopped at any moment,
+// also in the middle of an exchange: every wait on the line watches the
+// stop request beside its deadline, a frame under way is finished (none is
+// ever sent in part), and the next message starts with a purge of the line.
 //
 // Every call, and every Observer callback, happens on the caller's thread;
 // only the exchanges themselves run on the line's thread. The settings
@@ -32,7 +36,8 @@ class CCameraSession {
 public:
     // Results beside the camera's own (a count or 0, or the negative code
     // of the failure).
-    // The person stopped the operation before this call reached the line.
+    // The person stopped the operation, before this call reached the line
+    // or while it waited there.
     static constexpr int kStopped = CCamera::kStopped;
     // Refused without touching the line: the call came while the caller's
     // thread was waiting for another one (a window reached from inside
@@ -125,7 +130,9 @@ public:
     // Calls made while one exists still reach the line after their
     // operation failed or was stopped, as long as the camera is there: a
     // protection put back, the camera's own state given back. Their own
-    // failures add nothing to the operation's report.
+    // failures add nothing to the operation's report. A stop asked for
+    // before they start does not stop them; one asked for while they run
+    // does.
     class Cleanup {
     public:
         explicit Cleanup(CCameraSession& session) : m_session(session) { ++m_session.m_cleanup; }
@@ -162,6 +169,8 @@ public:
 
     int ConnectPort(int port, int baud);
     int ConnectLibrary(const std::string& fileName);
+    // An operation of its own (joining the one that runs), so no input
+    // reaches the windows while the line closes.
     void Close();
 
     // What the camera object shows and reports for one setting: the
@@ -174,8 +183,13 @@ public:
     // A raw command message, delivered or answered.
     int DeliverMessage(std::string_view message);
     int Transact(std::string_view message, std::string& reply);
+    // A pause the camera needs between two steps, on the line like an
+    // exchange: 0, kStopped when a stop cut it short, or the operation's
+    // failure (then nothing waits).
+    int Pause(int ms);
 
-    // Asks the running operation to stop at its next exchange boundary.
+    // Asks the running operation to stop now: the wait under way on the
+    // line ends at once and nothing more of the operation goes out.
     void RequestStop();
     bool InOperation() const { return m_depth > 0; }
     // The caller's thread is inside a wait for the line.
@@ -188,15 +202,25 @@ public:
     // The settings image holds what the camera has: all of it was read
     // from the camera or sent to it, and the camera has not gone since.
     bool HasCameraValues() const { return m_cameraValues; }
-    bool IsComOpen() const { return m_camera->IsComOpen(); }
-    int GetPortNumber() const { return m_camera->GetPortNumber(); }
-    int GetBaudRate() const { return m_camera->GetBaudRate(); }
+    // The link as the line's thread left it after the last call: the
+    // windows may ask at any time, also while the line's thread works.
+    bool IsComOpen() const { return m_link.comOpen; }
+    bool IsLibraryOpen() const { return m_link.libraryOpen; }
+    int GetPortNumber() const { return m_link.port; }
+    int GetBaudRate() const { return m_link.baud; }
 
 private:
     struct Notice {
         CComm::NoticeKind kind;
         std::string text;
         std::string caption;
+    };
+
+    struct LinkState {
+        bool comOpen = false;
+        bool libraryOpen = false;
+        int port = 0;
+        int baud = 0;
     };
 
     class BlockingWaiter;
@@ -217,6 +241,8 @@ private:
     void Begin();
     void End();
 
+    // First: the camera watches it as long as it lives.
+    platform::StopRequest m_stop;
     std::unique_ptr<CCamera> m_camera;
     std::unique_ptr<BlockingWaiter> m_blockingWaiter;
     Observer* m_observer = nullptr;
@@ -229,7 +255,6 @@ private:
     Report m_ownReport;
     bool m_hasOwnReport = false;
     bool m_silent = false;
-    std::atomic<bool> m_stopAsked{false};
     bool m_waiting = false;
     int m_cleanup = 0;
 
@@ -244,6 +269,7 @@ private:
 
     bool m_connected = false;
     bool m_cameraValues = false;
+    LinkState m_link;
 
     // Last: its thread ends before anything above goes.
     std::unique_ptr<CLineWorker> m_worker;
