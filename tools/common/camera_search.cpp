@@ -38,7 +38,7 @@ bool CCameraSearch::Run(CCamera& camera, const Found& found) const {
             result.where = port.path;
             result.attempt = detector.TryDevice(port.path);
         }
-        if (camera.StoppedAtLimit()) {
+        if (camera.StoppedAtLimit() || camera.StopRequested()) {
             return false;
         }
         found(result);
@@ -46,7 +46,7 @@ bool CCameraSearch::Run(CCamera& camera, const Found& found) const {
     for (const CameraLink& link : m_links) {
         if (link.kind == CameraLink::Kind::kLibrary) {
             Result result{"library", link.path, detector.TryLibrary(link.path)};
-            if (camera.StoppedAtLimit()) {
+            if (camera.StoppedAtLimit() || camera.StopRequested()) {
                 return false;
             }
             found(result);
