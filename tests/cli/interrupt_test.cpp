@@ -62,10 +62,16 @@ TEST_P(Interrupt, EndsTheCommandAtOnce) {
             args = {"--port", cam->SlavePath()};
         }
     }
+    // The trace shows when the command is at work on the line, however
+    // slowly it started (under valgrind, on a busy machine).
+    args.push_back("--trace");
     args.insert(args.end(), c.command.begin(), c.command.end());
     const pid_t pid = clitest::StartCli(args, {File("out")}, {File("err")});
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    for (int i = 0; i < 2000 && Slurp(File("err")).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double sent = clitest::Now();
     kill(pid, c.signal);
     int status = 0;
