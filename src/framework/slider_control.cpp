@@ -73,9 +73,10 @@ void CSliderControl<Slider>::wheelEvent(QWheelEvent* event) {
     }
     // One notch, one step: each step is a write to the camera.
     const int notches = WheelNotches(*event, m_wheelRest);
-    // Turning the wheel away from the user moves toward the minimum.
+    // Turning the wheel away from the user raises the value, whichever way
+    // the bar lies.
     const QAbstractSlider::SliderAction step =
-        notches > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+        notches > 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub;
     for (int i = 0; i < std::abs(notches); ++i) {
         this->triggerAction(step);
     }
