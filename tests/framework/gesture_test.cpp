@@ -6,7 +6,11 @@
 // them, and each step of a control is an operation that waits on a line.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -20,7 +24,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/accessible_button.h"
 #include "framework/control_set.h"
+#include "framework/message_box.h"
 #include "framework/wait_loop.h"
 #include "pointer.h"
 #include "resources/dialog_template.h"
@@ -324,6 +330,88 @@ TEST(WaitLoopGate, StopTakesARealClickWhileTheRestOfItsWindowRefusesIt) {
     });
     loop.Wait();
     CWaitLoop::Leave();
+    EXPECT_EQ(stopClicks, 1);
+    EXPECT_EQ(otherClicks, 0);
+}
+
+// An error box comes while its operation still runs. Its OK takes the
+// accessibility action as it takes a click, and the action returns before
+// the box closes; a button behind the box takes neither.
+TEST(AccessibleButton, AnErrorBoxsOkTakesTheActionWhileItsOperationRuns) {
+    CAccessibleButton::Install();
+    QWidget window;
+    auto* behind = new QPushButton(QStringLiteral("Behind"), &window);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int behindClicks = 0;
+    QObject::connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
+    qint64 actionMs = -1;
+    bool closedInsideTheAction = false;
+    QPointer<QMessageBox> box;
+    QTimer::singleShot(50, [&] {
+        box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QAccessibleInterface* back = QAccessible::queryAccessibleInterface(behind);
+        back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(ok);
+        ASSERT_NE(iface, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        actionMs = clock.elapsed();
+        closedInsideTheAction = box == nullptr || !box->isVisible();
+    });
+    // A fail-safe: the box must not stay up if the action does nothing.
+    QTimer::singleShot(3000, [&] {
+        if (box != nullptr) {
+            box->reject();
+        }
+    });
+    CWaitLoop::Enter();
+    QElapsedTimer open;
+    open.start();
+    MessageBox(&window, QStringLiteral("ERROR - Time out."), QStringLiteral("Test"),
+               MB_OK | MB_ICONERROR);
+    CWaitLoop::Leave();
+    EXPECT_LT(open.elapsed(), 2000) << "the box stayed open";
+    // The action returned before the click: a bound only a click run inside
+    // the action (the box closing in it) would break.
+    EXPECT_GE(actionMs, 0);
+    EXPECT_LT(actionMs, 1000);
+    EXPECT_FALSE(closedInsideTheAction);
+    QTest::qWait(20);
+    EXPECT_EQ(behindClicks, 0);
+}
+
+// While a window waits for the camera an action does what a click does:
+// nothing, but on Stop.
+TEST(AccessibleButton, WhileWaitingOnlyStopTakesTheAction) {
+    CAccessibleButton::Install();
+    QWidget window;
+    auto* stop = new QPushButton(QStringLiteral("Stop"), &window);
+    auto* other = new QPushButton(QStringLiteral("Other"), &window);
+    other->move(100, 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CWaitLoop::AllowInput(stop);
+    int stopClicks = 0;
+    int otherClicks = 0;
+    QObject::connect(stop, &QPushButton::clicked, [&] { ++stopClicks; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+    CWaitLoop loop;
+    CWaitLoop::Enter();
+    QTimer::singleShot(10, [&] {
+        for (QPushButton* b : {stop, other}) {
+            QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+        }
+        QTimer::singleShot(30, &loop, [&loop] { loop.Wake(); });
+    });
+    loop.Wait();
+    CWaitLoop::Leave();
+    QTest::qWait(20);
     EXPECT_EQ(stopClicks, 1);
     EXPECT_EQ(otherClicks, 0);
 }

@@ -7,6 +7,11 @@
 // the window, as the desktop delivers it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -235,6 +240,49 @@ TEST_F(BarGestureTest, WheelUpRaisesTheFocusedBarHorizontalOrVertical) {
             ExpectTextFollows(p.bar, p.text);
         }
     }
+}
+
+// An accessibility action returns at once, whatever the click then does on
+// the line; it acts where a click would: not on the form while a read
+// waits, on Stop yes.
+TEST_F(BarGestureTest, AccessibilityActionsReturnAtOnceAndStopTakesThem) {
+    StartSlow();
+    auto Press = [](QWidget* w) {
+        QElapsedTimer clock;
+        clock.start();
+        QAccessible::queryAccessibleInterface(w)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        return clock.elapsed();
+    };
+    Forget();
+    // Bounds only a click run inside the action (its write, at 9600 baud)
+    // would break; nothing has gone to the camera when it returns.
+    EXPECT_LT(Press(Controls().Item(IDC_GAMMA_ON)), 1000);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Sent().empty(); }, 2000));
+    EXPECT_TRUE(Checked(IDC_GAMMA_ON));
+
+    // During a read the form takes no action, and Stop does.
+    QTest::qWait(100);
+    Forget();
+    const bool gammaOff = Checked(IDC_GAMMA_OFF);
+    qint64 stopMs = -1;
+    auto* progress = Frame()->ProgressBar();
+    QObject::connect(progress, &QProgressBar::valueChanged, progress, [&](int value) {
+        if (value >= 3 && stopMs < 0) {
+            Press(Controls().Item(IDC_GAMMA_OFF));
+            stopMs = Press(Frame()->StopButton());
+        }
+    });
+    app->RouteCommand(ID_READ_FROM_CAMERA_KEY);
+    EXPECT_GE(stopMs, 0);
+    EXPECT_LT(stopMs, 1000);
+    EXPECT_LT(SettingMessages(cam->Core()).size(), 20u);
+    QTest::qWait(100);
+    EXPECT_EQ(Checked(IDC_GAMMA_OFF), gammaOff);
+    app->OnIdle();
+    EXPECT_TRUE(Frame()->MessageText().startsWith("Reading settings stopped at "))
+        << Frame()->MessageText().toStdString();
 }
 
 }  // namespace
