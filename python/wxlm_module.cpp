@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -179,14 +180,23 @@ int RunStoppable(CLineWorker& line, platform::StopRequest& stop, Work&& work) {
         std::condition_variable ended;
         bool done = false;
         int result = 0;
+        // What the work threw (no memory left), thrown again here.
+        std::exception_ptr thrown;
     };
     const auto completion = std::make_shared<Completion>();
     stop.Clear();
     line.Post([&work, completion] {
-        const int result = work();
+        int result = 0;
+        std::exception_ptr thrown;
+        try {
+            result = work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         {
             const std::lock_guard<std::mutex> lock(completion->mutex);
             completion->result = result;
+            completion->thrown = thrown;
             completion->done = true;
         }
         completion->ended.notify_all();
@@ -208,6 +218,9 @@ int RunStoppable(CLineWorker& line, platform::StopRequest& stop, Work&& work) {
     }
     if (raised) {
         throw py::error_already_set();
+    }
+    if (completion->thrown) {
+        std::rethrow_exception(completion->thrown);
     }
     return completion->result;
 }

@@ -138,11 +138,17 @@ TEST(StopRequest, EndsAWriteOnlyBeforeItsFirstByte) {
               platform::SerialDevice::kWriteStopped);
     // One whose first bytes went out goes on for the rest until its own
     // deadline, whatever is asked: no frame goes out in part for a stop.
-    pty.Drain();
+    // (The terminal takes a moment to make room once its far side read.)
     const std::vector<uint8_t> more(65536, 'y');
-    const auto start = Clock::now();
-    const int written = device.Write(more.data(), static_cast<int>(more.size()),
-                                     platform::Deadline(milliseconds(300)), &stop);
+    auto start = Clock::now();
+    int written = platform::SerialDevice::kWriteStopped;
+    for (int i = 0; i < 50 && written == platform::SerialDevice::kWriteStopped; ++i) {
+        pty.Drain();
+        std::this_thread::sleep_for(milliseconds(20));
+        start = Clock::now();
+        written = device.Write(more.data(), static_cast<int>(more.size()),
+                               platform::Deadline(milliseconds(300)), &stop);
+    }
     EXPECT_GT(written, 0);
     EXPECT_LT(written, static_cast<int>(more.size()));
     EXPECT_GE(Clock::now() - start, milliseconds(300));
