@@ -162,8 +162,8 @@ TEST_F(StartupTest, OnlyTheDeveloperBuildKeepsTheEngineeringMenus) {
     EXPECT_EQ(ItemTexts(frame->SubMenu(2)),
               (QStringList{"&Read From Camera\tCtrl+R", "&Write To Camera\tCtrl+W"}));
     EXPECT_EQ(ItemTexts(frame->SubMenu(0)),
-              (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Co&mpare With...",
-                           "-", "Recent File", "-", "E&xit"}));
+              (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Recent File",
+                           "-", "Co&mpare With...", "-", "E&xit"}));
     EXPECT_EQ(ItemTexts(frame->SubMenu(3)), QStringList{"&About LNK_TINTS..."});
 }
 
