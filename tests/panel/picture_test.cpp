@@ -52,7 +52,8 @@ protected:
 // glance in every palette; the pictures are kept for the eye.
 TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
     StartWith(kModelLM730);
-    Show({{kSetTriggerMode, 2},
+    // The camera's own values: no control carries the mark of one not read.
+    Hold({{kSetTriggerMode, 2},
           {kSetWhiteBalanceMode, 1},
           {kSetFlashVd, 1},
           {kSetDataBit, 0},
