@@ -246,6 +246,11 @@ def test_write_all_wants_every_setting_a_file_carries(peer):
 def test_detect_names_where_a_camera_answered(camsim, tmp_path):
     found = wxlm.detect(port=[camsim, str(tmp_path / "none")], baud=9600)
     assert found == [(camsim, camsim, 9600, "WX-LM730PCL")]
+    # Each port once, in the order given, however often it is named.
+    link = tmp_path / "camera"
+    link.symlink_to(camsim)
+    found = wxlm.detect(port=[camsim, str(link), camsim], baud=9600)
+    assert found == [(camsim, camsim, 9600, "WX-LM730PCL")]
 
 
 def test_a_library_camera_has_the_process_to_itself(peer):

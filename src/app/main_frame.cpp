@@ -4,9 +4,11 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "app/wxr70_app.h"
 #include "comm/comm.h"
+#include "framework/window_placement.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
@@ -66,7 +68,22 @@ QSize CMainFrame::FittingSize() const {
     if (statusBar() != nullptr) {
         height += statusBar()->sizeHint().height();
     }
-    return QSize(form.width() + frame, height);
+    QSize size(form.width() + frame, height);
+    // A screen too short for the whole form (a small one, or a large scale)
+    // scrolls it up and down, and that scroll bar takes its room from the
+    // form's width: a window only as wide as the form would then scroll
+    // sideways too, for the width of the bar. The same the other way round.
+    const QRect available = CWindowPlacement::AvailableAt(geometry().center());
+    if (!available.isEmpty()) {
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        if (size.height() > available.height()) {
+            size.rwidth() += bar;
+        }
+        if (size.width() > available.width()) {
+            size.rheight() += bar;
+        }
+    }
+    return size;
 }
 
 void CMainFrame::SetStatusText(const QString& text) {

@@ -47,6 +47,12 @@ void CWinCamera::OperationEnds() {
     CWaitLoop::Leave();
 }
 
+// A held arrow stops with the failure, before its box: the box would take
+// the button's release from it.
+void CWinCamera::OperationFailed() {
+    CWaitLoop::CallOffGestures();
+}
+
 void CWinCamera::ShowReport(const CCameraSession::Report& report) {
     const unsigned icon = report.error ? MB_ICONERROR : 0U;
     const QString text = QString::fromStdString(report.text);

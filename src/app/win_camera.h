@@ -32,6 +32,7 @@ public:
     // CCameraSession::Observer
     void OperationBegins() override;
     void OperationEnds() override;
+    void OperationFailed() override;
     void ShowReport(const CCameraSession::Report& report) override;
     void ShowActivity(const std::string& text) override;
     void ShowProgress(const std::string& label, int done, int count) override;

@@ -31,19 +31,33 @@ uint32_t CountMoved(int32_t result, uint32_t asked, uint32_t reported) {
 }  // namespace
 
 bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
-    // Every call loads afresh; a library once loaded stays in memory for the
-    // rest of the run, as a board's library may hold hardware state.
-    auto module = std::make_unique<platform::SharedLibrary>();
-    if (!module->Load(fileName)) {
-        reason = module->LastError();
+    // A library once loaded stays in memory for the rest of the run, as a
+    // board's library may hold hardware state. Loading it again (a camera
+    // opened anew over it, every read of a watch) finds it there and keeps
+    // no second reference, so the run holds one a library however often it
+    // opens.
+    auto loaded = std::make_unique<platform::SharedLibrary>();
+    if (!loaded->Load(fileName)) {
+        reason = loaded->LastError();
         return false;
+    }
+    const platform::SharedLibrary* module = nullptr;
+    for (const auto& held : m_modules) {
+        if (held->SameAs(*loaded)) {
+            loaded->Release();
+            module = held.get();
+            break;
+        }
+    }
+    if (module == nullptr) {
+        module = loaded.get();
+        m_modules.push_back(std::move(loaded));
     }
     auto init = reinterpret_cast<InitFn>(module->Symbol("clSerialInit"));
     auto read = reinterpret_cast<ReadFn>(module->Symbol("clSerialRead"));
     auto write = reinterpret_cast<WriteFn>(module->Symbol("clSerialWrite"));
     auto close = reinterpret_cast<CloseFn>(module->Symbol("clSerialClose"));
     auto flush = reinterpret_cast<FlushFn>(module->Symbol("clFlushPort"));
-    m_modules.push_back(std::move(module));
     if (init == nullptr || read == nullptr || write == nullptr || close == nullptr) {
         // A library without the calls we make is refused before anything of
         // it runs.

@@ -31,6 +31,8 @@ public:
     bool Load(const std::string& fileName, std::string& reason);
 
     void* SerialRef() const { return m_serialRef; }
+    // The libraries loaded in this run, each once.
+    size_t LoadedLibraries() const { return m_modules.size(); }
 
     // clSerialInit with serial index 0; keeps the reference it returns.
     int32_t Init();
@@ -55,7 +57,8 @@ public:
 private:
     CClSerialLibrary() = default;
 
-    // Every library ever loaded; none is unloaded before the program ends.
+    // Every library loaded, each once; none is unloaded before the program
+    // ends.
     std::vector<std::unique_ptr<platform::SharedLibrary>> m_modules;
     InitFn m_init = nullptr;
     ReadFn m_read = nullptr;

@@ -110,10 +110,22 @@ void CAccessibleButton::doAction(const QString& actionName) {
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    if (!widget()->isEnabled() || !widget()->isVisible() || CWaitLoop::Busy()) {
+    // Queued, as Qt's own buttons do: the caller (a screen reader, a test
+    // tool on the desktop bus) has its answer at once instead of waiting for
+    // the operation the click starts and any box it opens. The click acts
+    // only where a person's would, then as well as now.
+    QAbstractButton* button = Button();
+    if (!CWaitLoop::TakesClick(button)) {
         return;
     }
-    Button()->click();
+    QMetaObject::invokeMethod(
+        button,
+        [button] {
+            if (CWaitLoop::TakesClick(button)) {
+                button->click();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QStringList CAccessibleButton::keyBindingsForAction(const QString& actionName) const {

@@ -8,7 +8,9 @@ class QAbstractButton;
 // check boxes. Its press and toggle actions do what a click does: Qt's own toggle
 // only flips the check mark, so a radio or push-like button would show a
 // choice that never reached the window's handler (and so never the camera).
-// While a window waits for the camera the actions do nothing, as clicks do.
+// The action returns at once and the click follows from the event loop; it
+// acts only where a person's click would (CWaitLoop::TakesClick): not while
+// a window waits for the camera, except on Stop; on an error box's OK, yes.
 class CAccessibleButton : public QAccessibleWidget {
 public:
     explicit CAccessibleButton(QAbstractButton* button);

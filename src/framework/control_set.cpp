@@ -143,6 +143,9 @@ QRect CControlSet::ToPixels(const QFont& font, int x, int y, int cx, int cy) {
 
 void CControlSet::Build(QWidget* parent, const res::DialogTemplate& tmpl) {
     CAccessibleButton::Install();
+    // The gate sees the gestures on the window's controls from the start,
+    // the press of one that an operation then meets included.
+    CWaitLoop::Install();
     const QFont font = TemplateFont(tmpl);
     parent->setFont(font);
     int group = 0;
@@ -200,12 +203,12 @@ void CControlSet::Connect(const Control& control) {
     const int id = control.id;
     QWidget* w = control.widget;
     if (IsButton(control.kind)) {
-        QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w,
-                         [this, id] {
-                             if (!CWaitLoop::Busy()) {
-                                 SendClick(id);
-                             }
-                         });
+        // A click comes while an operation runs only when its press came
+        // before (the wait loop refuses presses, never releases): it acts
+        // once the operation is over.
+        QObject::connect(
+            static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w,
+            [this, id, w] { CWaitLoop::AfterOperation(w, [this, id] { SendClick(id); }); });
         return;
     }
     switch (control.kind) {

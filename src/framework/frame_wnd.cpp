@@ -40,6 +40,12 @@ void RouteCommand(unsigned id) {
     }
 }
 
+// A menu item chosen while an operation runs (its menu was opened before,
+// and let go on the item meanwhile) runs after it, never inside it.
+void RouteChosenCommand(QObject* context, unsigned id) {
+    CWaitLoop::AfterOperation(context, [id] { RouteCommand(id); });
+}
+
 }  // namespace
 
 CFrameWnd::CFrameWnd() {
@@ -77,7 +83,8 @@ bool CFrameWnd::LoadFrame(unsigned resourceId) {
                     const unsigned id = e.id;
                     action->setProperty(kCommandProperty, id);
                     action->setStatusTip(PromptOf(id));
-                    connect(action, &QAction::triggered, this, [id] { RouteCommand(id); });
+                    connect(action, &QAction::triggered, this,
+                            [this, id] { RouteChosenCommand(this, id); });
                     if (id == res::ID_FILE_MRU_FIRST) {
                         m_recentPlaceholder = action;
                     }
@@ -303,7 +310,7 @@ void CFrameWnd::SetRecentFiles(const QStringList& files) {
         const unsigned id = res::ID_FILE_MRU_FIRST + static_cast<unsigned>(i);
         action->setProperty(kCommandProperty, id);
         action->setStatusTip(PromptOf(id));
-        connect(action, &QAction::triggered, this, [id] { RouteCommand(id); });
+        connect(action, &QAction::triggered, this, [this, id] { RouteChosenCommand(this, id); });
         if (menu != nullptr) {
             menu->insertAction(m_recentPlaceholder, action);
         }

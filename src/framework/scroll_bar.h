@@ -12,8 +12,9 @@
 // position asked for, for all others the thumb's present position. A drag
 // reports thumb track for each new position, then thumb position where it
 // was let go, then end scroll; a click or key ends with end scroll too. The
-// wheel reports one line a notch, then end scroll, and only while the bar
-// has the focus; otherwise the wheel goes on to the window that scrolls the
+// wheel reports one line a notch (line down, toward the maximum, when
+// turned away from the user), then end scroll, and only while the bar has
+// the focus; otherwise the wheel goes on to the window that scrolls the
 // bar's form.
 class CScrollBar : public CSliderControl<QScrollBar> {
 public:

@@ -76,7 +76,12 @@ std::optional<QAbstractSlider::SliderAction> ScrollKeyAction(int key) {
 int WheelNotches(const QWheelEvent& event, int& rest) {
     // One notch of a common mouse wheel, in eighths of a degree.
     constexpr int kNotch = 120;
-    const QPoint delta = event.angleDelta();
+    QPoint delta = event.angleDelta();
+    // A desktop set to "natural" scrolling turns the deltas round; the
+    // wheel's own direction is what a person means on a control.
+    if (event.inverted()) {
+        delta = -delta;
+    }
     rest += delta.y() != 0 ? delta.y() : delta.x();
     const int notches = rest / kNotch;
     rest -= notches * kNotch;

@@ -41,6 +41,7 @@ std::optional<int> ScrollTarget(ScrollCode code, int pos, int min, int max);
 // nullopt for a key that is not theirs.
 std::optional<QAbstractSlider::SliderAction> ScrollKeyAction(int key);
 
-// The notches a wheel event turns, positive away from the user; rest carries
+// The notches a wheel event turns, positive away from the user (whatever the
+// desktop's scrolling direction); rest carries
 // the part of a notch a fine-grained wheel has not yet completed.
 int WheelNotches(const QWheelEvent& event, int& rest);

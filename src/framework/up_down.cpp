@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimerEvent>
 #include <QWheelEvent>
 #include <cstdlib>
 
 #include "framework/scroll_code.h"
+#include "framework/wait_loop.h"
 
 namespace {
 
@@ -81,6 +83,10 @@ void CUpDown::mousePressEvent(QMouseEvent* event) {
     const SliderAction step = m_pressed == Arrow::kUp ? SliderSingleStepAdd : SliderSingleStepSub;
     update();
     triggerAction(step);
+    // Let go, or called off, while the step was taken.
+    if (m_pressed == Arrow::kNone) {
+        return;
+    }
     setRepeatAction(step, kRepeatDelay, kRepeatInterval);
 }
 
@@ -92,6 +98,31 @@ void CUpDown::mouseReleaseEvent(QMouseEvent* event) {
     setRepeatAction(SliderNoAction);
     m_pressed = Arrow::kNone;
     update();
+}
+
+// The repeat timer is the only timer the control runs.
+void CUpDown::timerEvent(QTimerEvent* event) {
+    if (repeatAction() != SliderNoAction) {
+        if (m_pressed == Arrow::kNone) {
+            setRepeatAction(SliderNoAction);
+            return;
+        }
+        // The step before is still on the line: skipped, not queued.
+        if (CWaitLoop::Busy()) {
+            return;
+        }
+    }
+    QAbstractSlider::timerEvent(event);
+}
+
+// A disabled control hears no release.
+void CUpDown::changeEvent(QEvent* event) {
+    QAbstractSlider::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        setRepeatAction(SliderNoAction);
+        m_pressed = Arrow::kNone;
+        update();
+    }
 }
 
 void CUpDown::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,10 @@
 // what the step means, such as the next serial number in its edit. The
 // control's own position then follows within its range; a step at either
 // end is still reported, so the receiver may wrap or refuse it.
+//
+// A held arrow repeats only while its button is down on it and no step is
+// waiting for the camera; a release that comes while the press's own step
+// is on the line ends it there, so one click is one step.
 class CUpDown : public QAbstractSlider {
 public:
     using Notify = std::function<void(int delta)>;
@@ -25,6 +29,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     enum class Arrow { kNone, kUp, kDown };

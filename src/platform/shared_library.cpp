@@ -14,6 +14,13 @@ bool SharedLibrary::Load(const std::string& fileName) {
     return true;
 }
 
+void SharedLibrary::Release() {
+    if (m_handle != nullptr) {
+        dlclose(m_handle);
+        m_handle = nullptr;
+    }
+}
+
 void* SharedLibrary::Symbol(const char* name) const {
     return m_handle != nullptr ? dlsym(m_handle, name) : nullptr;
 }

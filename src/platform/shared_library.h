@@ -16,6 +16,14 @@ public:
     // the system folders); a path is loaded as it stands.
     bool Load(const std::string& fileName);
     bool IsLoaded() const { return m_handle != nullptr; }
+    // Both loads found the same library (a file loaded again, perhaps by
+    // another name).
+    bool SameAs(const SharedLibrary& other) const {
+        return m_handle != nullptr && m_handle == other.m_handle;
+    }
+    // Gives back the reference this load took, for a load that found a
+    // library another load holds: the library stays, held by that one.
+    void Release();
     void* Symbol(const char* name) const;
     const std::string& LastError() const { return m_lastError; }
 

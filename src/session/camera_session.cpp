@@ -159,6 +159,9 @@ void CCameraSession::Begin() {
 }
 
 void CCameraSession::End() {
+    if (m_failure != 0 && m_observer != nullptr) {
+        m_observer->OperationFailed();
+    }
     // The report comes while the operation still counts as running, so
     // nothing else starts on the line while its box is open.
     if (m_failure != 0 && m_failure != kStopped && !m_silent && m_observer != nullptr) {

@@ -72,6 +72,10 @@ public:
         // comes just before its end.
         virtual void OperationBegins() {}
         virtual void OperationEnds() {}
+        // The outermost operation failed or was stopped (told or silent):
+        // comes at its end, before its report. What the person holds that
+        // would go on acting (a held arrow repeating) ends here.
+        virtual void OperationFailed() {}
         virtual void ShowReport(const Report& report) {}
         // What one exchange does ("Sending GAMMA ON/OFF data to camera...").
         virtual void ShowActivity(const std::string& text) {}

@@ -116,6 +116,12 @@ TEST_F(Cli, DetectTriesOnlyWhatIsNamed) {
          0,
          camera.SlavePath() + "\t" + camera.SlavePath() + "\t19200\tWX-LM730PCL\n",
          ""},
+        // A port named twice, once by COM number and once by its device,
+        // is asked once and listed once, where it was first named.
+        {{"--com", "4", "--port", camera.SlavePath(), "--com", "4", "detect"},
+         0,
+         "COM4\t" + camera.SlavePath() + "\t19200\tWX-LM730PCL\n",
+         ""},
         // Libraries alone: no serial port is tried.
         {{"--library", WXLM_SIM_LIBRARY, "--library", File("libnone.so"), "detect"},
          0,

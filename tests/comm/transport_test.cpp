@@ -1,7 +1,9 @@
 // The serial transport's own rules: argument checks, the closed state, the
 // read deadline on a serial device, and loading serial libraries.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -306,6 +308,48 @@ TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {
         CComm::SetNoticeSink(nullptr);
     }
     unsetenv("WXLM_SIM_INIT_RESULT");
+}
+
+// What the process holds: open descriptors and the bytes it allocated.
+struct Holdings {
+    int descriptors = 0;
+    size_t allocated = 0;
+};
+
+Holdings Now() {
+    Holdings h;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir) != nullptr) {
+            ++h.descriptors;
+        }
+        closedir(dir);
+    }
+    h.allocated = mallinfo2().uordblks;
+    return h;
+}
+
+// A watch over a library opens and closes it at every read: a long run must
+// hold no more at its end than after its first read.
+TEST_F(Transport, OpeningALibraryAgainAndAgainHoldsNothingMore) {
+    setenv("WXLM_SIM_FAULTS", "", 1);
+    CComm comm;
+    comm.SetTimeBase(TestTime());
+    ASSERT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
+    ASSERT_EQ(comm.Close(), 0);
+    const size_t libraries = CClSerialLibrary::Instance().LoadedLibraries();
+    const Holdings before = Now();
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
+        ASSERT_EQ(comm.Close(), 0);
+    }
+    const Holdings after = Now();
+    EXPECT_EQ(CClSerialLibrary::Instance().LoadedLibraries(), libraries);
+    EXPECT_EQ(after.descriptors, before.descriptors);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The allocator's own count (a sanitizer keeps its own books). A byte
+    // kept an open would be 1000 bytes here.
+    EXPECT_LT(after.allocated, before.allocated + 1000) << before.allocated;
+#endif
 }
 
 TEST_F(Transport, LibraryThatReturnsEarlyIsAskedAgain) {

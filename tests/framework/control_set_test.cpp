@@ -97,8 +97,8 @@ TEST_F(ControlSetTest, PushLikeRadiosAreCheckablePushButtonsAndStartUnchecked) {
 }
 
 // Assistive technology works the buttons through their actions: each
-// does what a click does, so the window hears it, and nothing for a
-// disabled button.
+// does what a click does, so the window hears it (from the event loop, the
+// action itself returns at once), and nothing for a disabled button.
 TEST_F(ControlSetTest, AccessibilityActionsClickLikeTheMouse) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -130,6 +130,9 @@ TEST_F(ControlSetTest, AccessibilityActionsClickLikeTheMouse) {
         EXPECT_TRUE(actions->actionNames().contains(action)) << c.id;
         clicked.clear();
         actions->doAction(action);
+        // The action returns at once; the click follows from the loop.
+        EXPECT_TRUE(clicked.empty()) << c.id;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !clicked.empty(); }, 1000)) << c.id;
         EXPECT_EQ(clicked, std::vector<int>{c.id}) << c.id;
         if (c.checksIt) {
             EXPECT_TRUE(controls.IsChecked(c.id)) << c.id;
@@ -146,6 +149,7 @@ TEST_F(ControlSetTest, AccessibilityActionsClickLikeTheMouse) {
     ASSERT_NE(browse, nullptr);
     EXPECT_TRUE(browse->actionInterface()->actionNames().isEmpty());
     browse->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(20);
     EXPECT_TRUE(clicked.empty());
 }
 

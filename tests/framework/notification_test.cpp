@@ -215,10 +215,12 @@ TEST_F(NotificationTest, TheWheelReportsALineANotchOnlyToTheFocusedControl) {
         ScrollCode code;
     };
     const Case cases[] = {
-        {{120}, 1, ScrollCode::kLineUp},
-        {{-240}, 2, ScrollCode::kLineDown},
-        {{60}, 0, ScrollCode::kLineUp},      // half a notch scrolls nothing yet
-        {{60, 60}, 1, ScrollCode::kLineUp},  // the second half completes it
+        // Away from the user raises the value: a line down, toward the
+        // maximum, on a horizontal bar and a vertical one alike.
+        {{120}, 1, ScrollCode::kLineDown},
+        {{-240}, 2, ScrollCode::kLineUp},
+        {{60}, 0, ScrollCode::kLineDown},      // half a notch scrolls nothing yet
+        {{60, 60}, 1, ScrollCode::kLineDown},  // the second half completes it
     };
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -306,8 +308,8 @@ TEST_F(NotificationTest, ATrackbarMovesItselfAndTheReceiverReadsTheNewPosition) 
         EXPECT_EQ(readBack, (std::vector<int>{c.pos, c.pos})) << c.key;
     }
 
-    // Turned away from the user the wheel moves toward the minimum, as on a
-    // scroll bar, a line a notch once the trackbar has the focus.
+    // Turned away from the user the wheel raises the value, as on a scroll
+    // bar, a line a notch once the trackbar has the focus.
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     controls.SetScrollPos(kTrack, 100);
@@ -317,12 +319,12 @@ TEST_F(NotificationTest, ATrackbarMovesItselfAndTheReceiverReadsTheNewPosition) 
     EXPECT_TRUE(notes.empty());
     controls.Item(kTrack)->setFocus();
     Wheel(controls.Item(kTrack), 120);
-    EXPECT_EQ(notes, (std::vector<Note>{{kTrack, ScrollCode::kLineUp, 99},
-                                        {kTrack, ScrollCode::kEndScroll, 99}}));
+    EXPECT_EQ(notes, (std::vector<Note>{{kTrack, ScrollCode::kLineDown, 101},
+                                        {kTrack, ScrollCode::kEndScroll, 101}}));
     Wheel(controls.Item(kTrack), -120);
     EXPECT_EQ(controls.ScrollPos(kTrack), 100);
     ASSERT_EQ(notes.size(), 4u);
-    EXPECT_EQ(notes[2], (Note{kTrack, ScrollCode::kLineDown, 100}));
+    EXPECT_EQ(notes[2], (Note{kTrack, ScrollCode::kLineUp, 100}));
 }
 
 TEST_F(NotificationTest, ATrackbarDragTracksThenReportsPositionAndEnd) {

@@ -61,8 +61,13 @@ expect 'GAMMA\ LEVEL|GAMMA\ ON/OFF' wxlm-cli get GAM
 expect 'GAMMA\ ON/OFF' wxlm-cli set 'gamma\ o'
 expect 'GAMMA ON/OFF' wxlm-cli set '"gamma o'
 expect '\(Reserved\)' wxlm-cli get '\(re'
-# TRIGGER POLARITY names two settings: the tool takes only their indices.
-expect 'TRIGGER\ MODE|TRIGGER\ SOURCE' wxlm-cli get trig
+# A name that several settings share comes once for each, with its index,
+# as the tool takes it; case does not tell Adjust GAIN from ADJUST GAIN.
+expect 'TRIGGER\ MODE|TRIGGER\ POLARITY\ #7|TRIGGER\ POLARITY\ #8|TRIGGER\ SOURCE' \
+    wxlm-cli get trig
+expect 'ADJUST\ GAIN\ #16|Adjust\ GAIN\ #15' wxlm-cli set adjust
+expect 'PIXEL GAIN #50|PIXEL GAIN #51|PIXEL GAIN #52' wxlm-cli get '"pixel gain #5'
+expect 'PIXEL\ GAIN\ #51' wxlm-cli get 'PIXEL\ GAIN\ #51'
 expect "7|70|71|72|73|74|75|76" wxlm-cli get 7
 # The value of set is no setting.
 expect "" wxlm-cli set 'GAMMA\ ON/OFF' ""

@@ -410,7 +410,8 @@ TEST_F(PanelTest, TheWheelWritesOnlyThroughTheFocusedBarOneStepANotch) {
     EXPECT_GT(formScroll->value(), 0) << "the form scrolls instead";
     EXPECT_TRUE(Sent().empty());
 
-    for (const auto& [delta, written] : {std::pair{-120, 101}, std::pair{120, 100}}) {
+    // Away from the user raises the value.
+    for (const auto& [delta, written] : {std::pair{120, 101}, std::pair{-120, 100}}) {
         Forget();
         Wheel(brightness, delta);
         EXPECT_EQ(BrightnessWrites(Sent()), std::vector<int>{written}) << delta;

@@ -122,6 +122,8 @@ TEST_F(EntryTest, TheAccessibilityActionOnARadioSendsIt) {
         ASSERT_NE(variable, nullptr);
         ASSERT_NE(variable->actionInterface(), nullptr);
         variable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        // The click follows the action from the event loop.
+        QTest::qWait(50);
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(Checked(IDC_SHUTTER_VARIABLE), c.checked);
         EXPECT_EQ(variable->state().checked, c.checked);
@@ -131,6 +133,7 @@ TEST_F(EntryTest, TheAccessibilityActionOnARadioSendsIt) {
         QAccessibleInterface* fixed =
             QAccessible::queryAccessibleInterface(Controls().Item(IDC_TRIGGER_FIXED));
         fixed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Sent().empty(); }, 2000));
         EXPECT_EQ(Sent(), Messages_{"01FF0104010000"});
         EXPECT_TRUE(Checked(IDC_TRIGGER_FIXED));
     }

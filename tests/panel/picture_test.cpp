@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -115,6 +116,18 @@ TEST_F(PictureTest, TheWindowFitsTheFormAndKeepsItsPlace) {
     EXPECT_TRUE(available.marginsAdded(margins).contains(inner));
     auto* area = qobject_cast<QScrollArea*>(frame->centralWidget());
     ASSERT_NE(area, nullptr);
+    // A screen too short for the form scrolls it up and down; when it is
+    // wide enough for the form and that bar, the form never scrolls
+    // sideways (a small screen at a large scale used to).
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    const QSize form = area->widget()->size();
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    const int frames = 2 * area->frameWidth();
+    const bool tall = form.height() + frames > area->height();
+    if (form.width() + frames + (tall ? bar : 0) <= available.width()) {
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+            << "form " << form.width() << " px in a window of " << size.width() << " px";
+    }
     if (wanted.width() <= available.width() && wanted.height() <= available.height()) {
         // Every control inside what the window shows.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));

@@ -2,13 +2,47 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "camera/camera.h"
 #include "platform/com_port_map.h"
 
+namespace {
+
+// The file a place names: the same port named twice, as COM3 and as its
+// device, or through a link, is one place.
+std::string FileOf(const CameraLink& link) {
+    const std::string path = link.kind == CameraLink::Kind::kCom
+                                 ? platform::ComPortMap::DevicePath(link.comPort)
+                                 : link.path;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) != nullptr) {
+        return resolved;
+    }
+    return path;
+}
+
+// Each place once, where it was first named: a second probe of a port
+// would list its camera twice, and a library is loaded once anyway.
+std::vector<CameraLink> OncePerPlace(std::vector<CameraLink> links) {
+    std::set<std::pair<bool, std::string>> seen;
+    std::vector<CameraLink> once;
+    for (CameraLink& link : links) {
+        const bool library = link.kind == CameraLink::Kind::kLibrary;
+        if (seen.emplace(library, FileOf(link)).second) {
+            once.push_back(std::move(link));
+        }
+    }
+    return once;
+}
+
+}  // namespace
+
 CCameraSearch::CCameraSearch(std::vector<CameraLink> links, std::vector<int> bauds)
-    : m_links(std::move(links)), m_bauds(std::move(bauds)) {}
+    : m_links(OncePerPlace(std::move(links))), m_bauds(std::move(bauds)) {}
 
 bool CCameraSearch::Run(CCamera& camera, const Found& found) const {
     std::vector<CameraLink> ports;
