@@ -22,6 +22,7 @@
 #include "framework/win_app.h"
 #include "panel/enabling_rules.h"
 #include "panel/golden_marks.h"
+#include "panel/unread_marks.h"
 #include "panel/value_text.h"
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
@@ -155,7 +156,7 @@ void CWXR70View::OnInitialUpdate() {
         // Set off by a blank, as the program's name is in its boxes.
         app->MainFrame()->SetCaption(QStringLiteral(" ") + QString::fromUtf8(model.display));
     }
-    ShowCameraValues(m_session.HasCameraValues());
+    ShowReadState();
     // Another document: what was changed before belongs to the last one.
     m_history.Clear();
     ShowEditMenu();
@@ -181,16 +182,19 @@ void CWXR70View::OnUpdate(CView*, int hint) {
     {
         // The gains' reads say nothing when the camera does not answer: the
         // bar's text shows -1 instead, and a camera that stopped answering
-        // is asked only once.
+        // is asked only once. One that is not connected is not asked: its
+        // silence would cost the protocol's time-outs at every refresh.
         const CCameraSession::Operation operation(m_session, CCameraSession::Telling::kSilent);
         for (const Binding& b : FormBindings()) {
             if (b.role == Role::kPixelGainBar) {
-                ShowBar(b, ReadPixelGain(b.setting));
+                ShowBar(b, m_session.IsConnected() ? ReadPixelGain(b.setting) : -1);
             }
         }
     }
     ShowVTiming();
     UpdateControlStates(0);
+    // The values may have come from elsewhere than the camera.
+    ShowReadState();
 }
 
 void CWXR70View::ShowScrollValue(int setting, int barId, int textId, int value) {
@@ -217,11 +221,8 @@ void CWXR70View::ShowBar(const Binding& bar, int value) {
             text = ExposureText(value);
             break;
     }
-    const QString shown = QString::fromStdString(text);
-    Controls().SetText(bar.text, shown);
-    const QString note = bar.role == Role::kPixelGainBar ? QString() : DiffersNote(bar.setting);
-    Controls().SetAccessibleDescription(
-        bar.id, note.isEmpty() ? shown.trimmed() : shown.trimmed() + QStringLiteral(", ") + note);
+    Controls().SetText(bar.text, QString::fromStdString(text));
+    Describe(bar);
     UpdateControlStates(bar.id);
 }
 
@@ -239,24 +240,89 @@ void CWXR70View::ShowVTiming() {
     }
 }
 
-void CWXR70View::ShowCameraValues(bool fromCamera) {
-    // The texts beside the bars and the V timing figures carry the values;
-    // greyed, they say they are not the camera's. The radios keep their
-    // look, so the enabling rules stay readable.
-    const QPalette::ColorRole role = fromCamera ? QPalette::NoRole : QPalette::PlaceholderText;
-    const QString note =
-        fromCamera ? QString() : QString::fromStdString(res::LoadText(res::IDS_NOT_FROM_CAMERA));
+namespace {
+
+QString Joined(const QStringList& parts) {
+    QStringList present;
+    for (const QString& part : parts) {
+        if (!part.isEmpty()) {
+            present << part;
+        }
+    }
+    return present.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString CWXR70View::NotReadNote(const Binding& b) {
+    bool read = true;
+    switch (b.role) {
+        case Role::kRadio:
+        case Role::kHBar:
+        case Role::kVBar:
+            read = m_session.FromCamera(b.setting);
+            break;
+        case Role::kText:
+            // The V timing follows partial scan, and while it is on the
+            // START and WIDTH bars.
+            read = m_session.FromCamera(kSetPartialScan) &&
+                   (!Checked(IDC_PARTIAL_ON) || (m_session.FromCamera(kSetPartialStart) &&
+                                                 m_session.FromCamera(kSetPartialWidth)));
+            break;
+        case Role::kPixelGainBar:
+        case Role::kOther:
+            break;
+    }
+    return read ? QString() : QString::fromStdString(res::LoadText(res::IDS_NOT_FROM_CAMERA));
+}
+
+void CWXR70View::Describe(const Binding& b) {
+    const QString notRead = NotReadNote(b);
+    switch (b.role) {
+        case Role::kRadio:
+            Controls().SetAccessibleDescription(b.id, Joined({notRead, DiffersNote(b.setting)}));
+            break;
+        case Role::kHBar:
+        case Role::kVBar:
+        case Role::kPixelGainBar: {
+            // A bar carries its value; its text says which setting it shows.
+            const QString differs =
+                b.role == Role::kPixelGainBar ? QString() : DiffersNote(b.setting);
+            Controls().SetAccessibleDescription(
+                b.id, Joined({Controls().Text(b.text).trimmed(), notRead, differs}));
+            Controls().SetAccessibleDescription(b.text, Joined({SettingName(b), notRead}));
+            break;
+        }
+        case Role::kText:
+            Controls().SetAccessibleDescription(b.id, Joined({SettingName(b), notRead}));
+            break;
+        case Role::kOther:
+            break;
+    }
+}
+
+void CWXR70View::ShowReadState() {
+    if (m_unread == nullptr) {
+        m_unread = new CUnreadMarks(Form());
+    }
+    std::vector<QWidget*> marked;
     for (const Binding& b : FormBindings()) {
-        const int id = IsBar(b) ? b.text : (b.role == Role::kText ? b.id : 0);
-        QWidget* text = id != 0 ? GetDlgItem(id) : nullptr;
-        if (text == nullptr) {
+        Describe(b);
+        if (NotReadNote(b).isEmpty()) {
             continue;
         }
-        text->setForegroundRole(role);
-        const QString name = SettingName(b);
-        Controls().SetAccessibleDescription(
-            id, note.isEmpty() ? name : name + QStringLiteral(", ") + note);
+        for (int id : {b.id, b.text}) {
+            if (QWidget* w = id != 0 ? GetDlgItem(id) : nullptr) {
+                marked.push_back(w);
+            }
+        }
     }
+    m_unread->SetMarked(marked);
+}
+
+bool CWXR70View::IsMarkedNotRead(int id) const {
+    QWidget* w = GetDlgItem(id);
+    return m_unread != nullptr && w != nullptr && w->isVisible() && m_unread->IsMarked(w);
 }
 
 int CWXR70View::ReadPixelGain(int colour) {
@@ -685,17 +751,10 @@ void CWXR70View::ShowComparison(bool force) {
         if (w == nullptr) {
             continue;
         }
-        const QString note = DiffersNote(b.setting);
-        if (!note.isEmpty()) {
+        if (!DiffersNote(b.setting).isEmpty()) {
             marked.push_back(w);
         }
-        if (b.role == Role::kRadio) {
-            Controls().SetAccessibleDescription(b.id, note);
-        } else {
-            const QString value = Controls().Text(b.text).trimmed();
-            Controls().SetAccessibleDescription(
-                b.id, note.isEmpty() ? value : value + QStringLiteral(", ") + note);
-        }
+        Describe(b);
     }
     m_marks->SetMarked(marked);
     SetTips();

@@ -11,6 +11,7 @@
 
 class CCameraSession;
 class CGoldenMarks;
+class CUnreadMarks;
 class QLineEdit;
 
 // The control panel: the main window's form over every camera setting the
@@ -58,9 +59,13 @@ public:
     int ReadPixelGain(int colour);
     int WritePixelGain(int colour, int value);
 
-    // False greys the value texts: what the form shows was not read from
-    // the camera (it is gone, or was never read).
-    void ShowCameraValues(bool fromCamera);
+    // Marks every control whose value the camera did not give (it is
+    // gone, was never read, or a read stopped before it), for the eye and
+    // in its accessible description; the others go unmarked.
+    void ShowReadState();
+    // The control's value was not read from the camera; false for one the
+    // form does not show.
+    bool IsMarkedNotRead(int id) const;
 
     CAutoMsg& AutoMsg() { return m_autoMsg; }
 
@@ -123,6 +128,12 @@ private:
     void OnCompareWith();
     void ShowComparison(bool force);
     QString GoldenValueText(const Binding& b, int value) const;
+    // "Not read from the camera" for a control whose value the camera did
+    // not give, else empty.
+    QString NotReadNote(const Binding& b);
+    // Sets the accessible descriptions of a control (and of a bar's value
+    // text) from what it shows, the comparison and the read state.
+    void Describe(const Binding& b);
     void EndEntry(bool write);
     void MoveBar(const Binding& bar, int pos);
     bool Checked(int id);
@@ -140,4 +151,5 @@ private:
     QString m_goldenName;
     std::vector<int> m_differing;
     CGoldenMarks* m_marks = nullptr;
+    CUnreadMarks* m_unread = nullptr;
 };

@@ -61,6 +61,7 @@ enum StringId : unsigned {
     IDS_NOT_CONNECTED = 63020,      // "%1 - not connected"
     IDS_STOP = 63021,               // "Stop"
     IDS_NOT_FROM_CAMERA = 63022,    // the form's values were not read from the camera
+    IDS_CHECK_CABLE = 63023,        // what to do when the camera is gone
     // The form compared with a settings file.
     IDS_DIFFERS_FROM = 63030,   // "differs from %1: %2"
     IDS_ONE_DIFFERS = 63031,    // "1 setting differs from %1"

@@ -94,6 +94,7 @@ constexpr Entry kStrings[] = {
     {IDS_NOT_CONNECTED, "%1 - not connected"},
     {IDS_STOP, "Stop"},
     {IDS_NOT_FROM_CAMERA, "Not read from the camera"},
+    {IDS_CHECK_CABLE, "Check the cable and the camera's power; Ctrl+L chooses another port."},
     {IDS_DIFFERS_FROM, "differs from %1: %2"},
     {IDS_ONE_DIFFERS, "1 setting differs from %1"},
     {IDS_SOME_DIFFER, "%1 settings differ from %2"},

@@ -212,8 +212,10 @@ TEST_F(DocTest, AFailedReadLeavesTheMarkAndShowsOneBox) {
     ASSERT_TRUE(cam->Core().SetFaults("silent", &error)) << error;
     app->RouteCommand(ID_READ_FROM_CAMERA);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(BoxTexts(),
-              QStringList{"ERROR - Communication time out detected.\nCheck the connection."});
+    EXPECT_EQ(
+        BoxTexts(),
+        QStringList{"ERROR - Communication time out detected.\nCheck the connection.\n\nCheck the "
+                    "cable and the camera's power; Ctrl+L chooses another port."});
 }
 
 TEST_F(DocTest, ReplacingAModifiedDocumentAsksFirst) {

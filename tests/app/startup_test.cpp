@@ -97,7 +97,9 @@ TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
     }));
     ASSERT_NE(app, nullptr);
     // The loader's reason waits behind "Show Details...".
-    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port."}));
+    EXPECT_EQ(BoxTexts(),
+              (QStringList{"ERROR - Can not open communciation port.\n\nCheck the cable and the "
+                           "camera's power; Ctrl+L chooses another port."}));
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("libclseremc.so:"))
         << boxes.Boxes()[0].detail.toStdString();
     EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
@@ -162,8 +164,8 @@ TEST_F(StartupTest, OnlyTheDeveloperBuildKeepsTheEngineeringMenus) {
     EXPECT_EQ(ItemTexts(frame->SubMenu(2)),
               (QStringList{"&Read From Camera\tCtrl+R", "&Write To Camera\tCtrl+W"}));
     EXPECT_EQ(ItemTexts(frame->SubMenu(0)),
-              (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Co&mpare With...",
-                           "-", "Recent File", "-", "E&xit"}));
+              (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Recent File",
+                           "-", "Co&mpare With...", "-", "E&xit"}));
     EXPECT_EQ(ItemTexts(frame->SubMenu(3)), QStringList{"&About LNK_TINTS..."});
 }
 
@@ -202,7 +204,8 @@ TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     }));
     unsetenv("WXLM_COM5");
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
+    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port.\n\nCheck the cable "
+                                      "and the camera's power; Ctrl+L chooses another port."});
     EXPECT_EQ(boxes.Boxes()[0].detail, QString("/nonexistent/tty does not exist."));
     // The port the operator chose, and that the camera is not there.
     app->OnIdle();

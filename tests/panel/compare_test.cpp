@@ -55,7 +55,7 @@ protected:
 
 TEST_F(CompareTest, MarksWhatDiffersAndFollowsEveryChange) {
     StartWith(kModelLM730);
-    Show({{kSetTriggerMode, 4}, {kSetGainLevel, 12}});
+    Hold({{kSetTriggerMode, 4}, {kSetGainLevel, 12}});
     const QString golden = Golden({{1, 2}, {6, 128}});
     CFileDialogScript dialog([&](const FileDialogRequest&) { return golden; });
     Choose();

@@ -53,7 +53,8 @@ protected:
 // glance in every palette; the pictures are kept for the eye.
 TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
     StartWith(kModelLM730);
-    Show({{kSetTriggerMode, 2},
+    // The camera's own values: no control carries the mark of one not read.
+    Hold({{kSetTriggerMode, 2},
           {kSetWhiteBalanceMode, 1},
           {kSetFlashVd, 1},
           {kSetDataBit, 0},
@@ -104,7 +105,15 @@ TEST_F(PictureTest, TheWindowFitsTheFormAndKeepsItsPlace) {
     const QSize size = frame->size();
     EXPECT_EQ(size.width(), std::min(wanted.width(), available.width()));
     EXPECT_EQ(size.height(), std::min(wanted.height(), available.height()));
-    EXPECT_TRUE(available.contains(frame->geometry()));
+    // The window shows while its first read runs, so the desktop has placed
+    // it by now: it keeps the frame of its decorations on the screen, which
+    // may push the window itself by the width of that frame.
+    const QRect frameGeometry = frame->frameGeometry();
+    const QRect inner = frame->geometry();
+    const QMargins margins(inner.left() - frameGeometry.left(), inner.top() - frameGeometry.top(),
+                           frameGeometry.right() - inner.right(),
+                           frameGeometry.bottom() - inner.bottom());
+    EXPECT_TRUE(available.marginsAdded(margins).contains(inner));
     auto* area = qobject_cast<QScrollArea*>(frame->centralWidget());
     ASSERT_NE(area, nullptr);
     // A screen too short for the form scrolls it up and down; when it is
