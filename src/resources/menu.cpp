@@ -17,6 +17,8 @@ constexpr MenuEntry kMainMenu[] = {
     {K::kItem, "Save &As...", ID_FILE_SAVE_AS},
     // Checked while the form is compared; chosen again, it clears.
     {K::kItem, "Co&mpare With...", ID_FILE_COMPARE},
+    // The list of what differs, while the form is compared.
+    {K::kItem, "&Differences...", ID_FILE_DIFFERENCES},
     {K::kSeparator, nullptr, 0},
     {K::kItem, "Recent File", ID_FILE_MRU_FIRST},
     {K::kSeparator, nullptr, 0},

@@ -331,7 +331,8 @@ int CCameraSession::UploadSetting(int index) {
     return Exchange([index](CCamera& camera) { return camera.ReadSetting(index); });
 }
 
-int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfer)()) {
+int CCameraSession::Transfer(unsigned labelId, int count,
+                             const std::function<int(CCamera&)>& transfer) {
     const Operation operation(*this, res::LoadText(labelId), count);
     Waiter& waiter = ActiveWaiter();
     return Exchange([this, transfer, &waiter](CCamera& camera) {
@@ -340,7 +341,7 @@ int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfe
             waiter.Wake();
         });
         camera.SetStopCheck([this] { return m_stopAsked.load(); });
-        const int result = (camera.*transfer)();
+        const int result = transfer(camera);
         camera.SetProgressCallback({});
         camera.SetStopCheck({});
         return result;
@@ -348,8 +349,8 @@ int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfe
 }
 
 int CCameraSession::SendAll() {
-    const int result =
-        Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(), &CCamera::WriteAll);
+    const int result = Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(),
+                                [](CCamera& camera) { return camera.WriteAll(); });
     // Every setting the camera takes went in: the image and the camera
     // agree on them.
     if (result >= 0) {
@@ -358,9 +359,14 @@ int CCameraSession::SendAll() {
     return result;
 }
 
+int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
+    return Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(),
+                    [&values](CCamera& camera) { return camera.WriteAll(values); });
+}
+
 int CCameraSession::UploadAll() {
-    const int result =
-        Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(), &CCamera::ReadAll);
+    const int result = Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(),
+                                [](CCamera& camera) { return camera.ReadAll(); });
     SetConnection(m_connected, result >= 0);
     return result;
 }
