@@ -18,7 +18,7 @@ struct CameraModel;
 class CSettingsFile {
 public:
     static constexpr const char* kHeader = "WX-R70 Data Version1.00";
-    static constexpr size_t kValueBytes = kSettingCount * 4;
+    static constexpr size_t kValueBytes = size_t{kSettingCount} * 4;
     static constexpr size_t kFileSize = 1 + 23 + kValueBytes;
     // More than any settings file holds, however its header is stored (at
     // most 56 bytes of it, wide and with the longest length): no more of a

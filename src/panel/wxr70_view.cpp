@@ -703,6 +703,7 @@ void CWXR70View::ShowComparison(bool force) {
     // The camera's values of what differs may change while the same
     // settings differ: the notes and the list follow them.
     std::vector<int> shown;
+    shown.reserve(differing.size());
     for (const int i : differing) {
         shown.push_back(m_session.GetValue(i));
     }
