@@ -764,7 +764,8 @@ void CWXR70View::ShowComparison(bool force) {
         }
         pane->setCursor(m_golden ? Qt::PointingHandCursor : Qt::ArrowCursor);
         pane->setToolTip(m_golden
-                             ? QString::fromStdString(res::LoadText(res::ID_FILE_DIFFERENCES, 0))
+                             ? QString::fromStdString(RuleText() + "\n" +
+                                                      res::LoadText(res::ID_FILE_DIFFERENCES, 0))
                              : QString());
     }
     if (QAction* action = frame->FindCommand(res::ID_FILE_COMPARE); action != nullptr) {
@@ -786,10 +787,15 @@ void CWXR70View::ShowDifferenceList() {
         rows.push_back({i, SettingTitle(i), QString::fromStdString(CameraText(i)),
                         QString::fromStdString(GoldenText(i))});
     }
-    const std::string count = std::to_string(CSettingsFile::ComparedCount(
-        CSettingsFile::Against::kCamera, CSettingsFile::Scope::kWritten));
-    m_differences->SetContents(
-        m_goldenName, QString::fromStdString(res::FormatText(res::IDS_COMPARE_RULE, count)), rows);
+    m_differences->SetContents(m_goldenName, QString::fromStdString(RuleText()), rows);
+}
+
+// Which settings the form compares, as the list and the status bar's tip
+// say it.
+std::string CWXR70View::RuleText() {
+    return res::FormatText(res::IDS_COMPARE_RULE,
+                           std::to_string(CSettingsFile::ComparedCount(
+                               CSettingsFile::Against::kCamera, CSettingsFile::Scope::kWritten)));
 }
 
 // A setting's name in the list; a name that another setting shares takes

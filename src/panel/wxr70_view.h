@@ -146,6 +146,7 @@ private:
     void ShowDifferenceList();
     void ShowSetting(int setting);
     static QString SettingTitle(int setting);
+    static std::string RuleText();
     std::string CameraText(int setting) const;
     std::string GoldenText(int setting) const;
     // A box naming the values of the file the camera's model does not

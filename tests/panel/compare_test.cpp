@@ -147,6 +147,9 @@ TEST_F(CompareTest, TheListOfDifferencesWritesARowOrTheWholeFile) {
     QLabel* pane = app->MainFrame()->Pane(ID_INDICATOR_COMPARE);
     ASSERT_NE(pane, nullptr);
     QTest::mouseClick(pane, Qt::LeftButton);
+    EXPECT_TRUE(
+        pane->toolTip().startsWith("Compared: the 46 settings a write of all settings sets."))
+        << pane->toolTip().toStdString();
     CDifferences* list = view->Differences();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
