@@ -52,6 +52,14 @@ void CCamera::Progress(int done, int count) const {
 }
 
 int CCamera::WriteAll() {
+    std::array<int32_t, kSettingCount> values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = GetValue(i);
+    }
+    return WriteAll(values);
+}
+
+int CCamera::WriteAll(const std::array<int32_t, kSettingCount>& values) {
     const int count = WriteAllCount();
     int done = 0;
     Progress(done, count);
@@ -62,7 +70,7 @@ int CCamera::WriteAll() {
         if (StopAsked()) {
             return kStopped;
         }
-        if (WriteSetting(i, GetValue(i)) < 0) {
+        if (WriteSetting(i, values[static_cast<size_t>(i)]) < 0) {
             return SetError(kErrKeep);
         }
         Progress(++done, count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "camera/cam_info.h"
@@ -34,6 +35,10 @@ public:
     int ReadSetting(int index);
     // 0, the negative code of the first failure, or kStopped.
     int WriteAll();
+    // The same with values of the caller's in place of the image's: each
+    // setting's value goes into the image only once the camera took it, so
+    // a transfer that ends early leaves the image as the camera is.
+    int WriteAll(const std::array<int32_t, kSettingCount>& values);
     // 1, the negative code of the first failure, or kStopped.
     int ReadAll();
 

@@ -22,6 +22,8 @@ constexpr MenuEntry kMainMenu[] = {
     // which keep theirs. Checked while the form is compared; chosen again,
     // it clears.
     {K::kItem, "Co&mpare With...", ID_FILE_COMPARE},
+    // The list of what differs, while the form is compared.
+    {K::kItem, "&Differences...", ID_FILE_DIFFERENCES},
     {K::kSeparator, nullptr, 0},
     {K::kItem, "E&xit", ID_APP_EXIT},
     {K::kEndPopup, nullptr, 0},

@@ -432,7 +432,8 @@ int CCameraSession::UploadSetting(int index) {
     return result;
 }
 
-int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfer)()) {
+int CCameraSession::Transfer(unsigned labelId, int count,
+                             const std::function<int(CCamera&)>& transfer) {
     const Operation operation(*this, res::LoadText(labelId), count);
     Waiter& waiter = ActiveWaiter();
     m_transferred = 0;
@@ -443,7 +444,7 @@ int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfe
             waiter.Wake();
         });
         camera.SetStopCheck([this] { return m_stopAsked.load(); });
-        const int result = (camera.*transfer)();
+        const int result = transfer(camera);
         camera.SetProgressCallback({});
         camera.SetStopCheck({});
         return result;
@@ -451,8 +452,16 @@ int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfe
 }
 
 int CCameraSession::SendAll() {
-    const int result =
-        Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(), &CCamera::WriteAll);
+    std::array<int32_t, kSettingCount> values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = m_camera->GetValue(i);
+    }
+    return SendAll(values);
+}
+
+int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
+    const int result = Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(),
+                                [&values](CCamera& camera) { return camera.WriteAll(values); });
     // The settings that went in, also of a transfer stopped or failed
     // part-way: the image and the camera agree on them.
     HoldTransferred(kWriteFlag, m_transferred);
@@ -460,8 +469,8 @@ int CCameraSession::SendAll() {
 }
 
 int CCameraSession::UploadAll() {
-    const int result =
-        Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(), &CCamera::ReadAll);
+    const int result = Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(),
+                                [](CCamera& camera) { return camera.ReadAll(); });
     // A read stopped part-way keeps what it read.
     HoldTransferred(kReadFlag, m_transferred);
     return result;

@@ -186,6 +186,10 @@ public:
     // Long operations of their own: progress, and a stop between settings.
     int SendAll();
     int UploadAll();
+    // Sends the values of the settings a write of all settings sends, as
+    // SendAll does the image's; each goes into the image once the camera
+    // took it, so a stop or a failure leaves the image as the camera is.
+    int SendAll(const std::array<int32_t, kSettingCount>& values);
     // A raw command message, delivered or answered.
     int DeliverMessage(std::string_view message);
     int Transact(std::string_view message, std::string& reply);
@@ -240,7 +244,7 @@ private:
     void TellState();
     void DeliverProgress();
     void DeliverNotices();
-    int Transfer(unsigned labelId, int count, int (CCamera::*transfer)());
+    int Transfer(unsigned labelId, int count, const std::function<int(CCamera&)>& transfer);
 
     void Begin();
     void End();

@@ -2,19 +2,25 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/main_frame.h"
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
+#include "camera/settings_file.h"
 #include "framework/frame_wnd.h"
 #include "framework/window_placement.h"
 #include "palettes.h"
+#include "panel/differences.h"
 #include "panel_fixture.h"
+#include "platform/atomic_file.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -92,6 +98,58 @@ TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
         }
         EXPECT_TRUE(frame->grab().save(
             QStringLiteral(PANEL_SCREEN_DIR "/panel-730-%1.png").arg(QLatin1String(name))));
+    }
+}
+
+// The comparison with a golden file, as the operator sees it: the file's
+// choice and the differing bar framed, and the list of what differs, in a
+// light and a dark palette. The pictures are kept for the eye; the frame
+// must stand out from the form around it in both.
+TEST_F(PictureTest, TheComparisonReadsInLightAndDarkPalettes) {
+    StartWith(kModelLM730);
+    Show({{kSetTriggerMode, 4}, {kSetGainLevel, 12}, {kSetShutterSpeed, 2}});
+    CSettingsFile::Values golden = CSettingsFile::ValuesOf(app->Session().Camera());
+    golden[kSetTriggerMode] = 2;
+    golden[kSetGainLevel] = 128;
+    golden[kSetShutterSpeed] = 1;
+    golden[kSetConfiguration] = 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("golden.wx");
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                              CSettingsFile::Encode(golden), error));
+    ASSERT_TRUE(view->CompareWith(path));
+    CFrameWnd* frame = app->MainFrame();
+    frame->resize(static_cast<CMainFrame*>(frame)->FittingSize());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    view->ShowDifferences();
+    QWidget* list = view->Differences();
+    ASSERT_NE(list, nullptr);
+    QDir().mkpath(PANEL_SCREEN_DIR);
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", DarkPalette()},
+    };
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        // The frame is drawn just outside the marked radio: there it
+        // differs plainly from the form's own colour.
+        QWidget* marked = Controls().Item(IDC_TRIGGER_1TRIG);
+        const QImage form = view->Form()->grab().toImage();
+        const QPoint left = marked->mapTo(view->Form(), QPoint(0, marked->height() / 2));
+        int strongest = 0;
+        for (int dx = 1; dx <= 3; ++dx) {
+            strongest = std::max(strongest, Distance(form.pixelColor(left - QPoint(dx, 0)),
+                                                     palette.color(QPalette::Window)));
+        }
+        EXPECT_GT(strongest, 120);
+        EXPECT_TRUE(frame->grab().save(
+            QStringLiteral(PANEL_SCREEN_DIR "/compare-730-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(list->grab().save(
+            QStringLiteral(PANEL_SCREEN_DIR "/differences-%1.png").arg(QLatin1String(name))));
     }
 }
 
