@@ -1,8 +1,8 @@
 // Settings files come from anywhere: whatever the bytes, the decoder gives a
 // clear refusal or a correct load. It never reads past the end or allocates
-// what a length field claims; a file it accepts carries the header text and
-// re-creates itself; loading it changes exactly the settings that files
-// carry.
+// what a length field claims; a file it accepts carries the header text,
+// ends where its values do, and re-creates itself; loading it changes
+// exactly the settings that files carry.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case CSettingsFile::Status::kOk: {
             FUZZ_CHECK(decoded.header == CSettingsFile::kHeader, "accepted header '%s'",
                        decoded.header.c_str());
+            FUZZ_CHECK(size == decoded.expectedSize && size <= CSettingsFile::kReadLimit,
+                       "accepted %zu bytes as a file of %zu", size, decoded.expectedSize);
             const auto again = CSettingsFile::Decode(CSettingsFile::Encode(decoded.values).data(),
                                                      CSettingsFile::kFileSize);
             FUZZ_CHECK(again.status == CSettingsFile::Status::kOk && again.values == decoded.values,
@@ -40,16 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case CSettingsFile::Status::kHeaderMismatch:
             FUZZ_CHECK(decoded.header != CSettingsFile::kHeader, "refused the right header");
             break;
-        case CSettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kWrongSize:
+        case CSettingsFile::Status::kCannotRead:
+            FUZZ_CHECK(decoded.status == CSettingsFile::Status::kWrongSize, "a read failed");
             break;
     }
 
-    // A file in the form this program writes loads as written, whatever
-    // follows it.
+    // A file in the form this program writes loads as written; with
+    // anything after it, it is no settings file.
     const size_t headerLength = std::strlen(CSettingsFile::kHeader);
     const bool plain = size >= CSettingsFile::kFileSize && data[0] == headerLength &&
                        std::memcmp(data + 1, CSettingsFile::kHeader, headerLength) == 0;
-    if (plain) {
+    if (plain && size > CSettingsFile::kFileSize) {
+        FUZZ_CHECK(decoded.status == CSettingsFile::Status::kWrongSize, "trailing bytes taken");
+    } else if (plain) {
         FUZZ_CHECK(decoded.status == CSettingsFile::Status::kOk, "a plain file refused");
         for (int i = 0; i < kSettingCount; ++i) {
             FUZZ_CHECK(decoded.values[i] == LittleEndian(data + 1 + headerLength + 4 * i),

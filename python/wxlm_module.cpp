@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -120,24 +121,42 @@ int32_t SettingValue(const py::handle& value, int index) {
     return static_cast<int32_t>(number);
 }
 
-// Reads a dictionary of settings into values. Every setting with one of the
-// flags in required must be in it: a file or a camera is never given a
-// value nobody chose.
-void TakeSettings(const py::dict& settings, uint8_t required, CSettingsFile::Values& values) {
-    std::vector<bool> given(kSettingCount, false);
+using GivenSettings = std::array<std::optional<int32_t>, kSettingCount>;
+
+// The settings of a dictionary by index, each given once at most.
+GivenSettings Given(const py::dict& settings) {
+    GivenSettings given;
     for (const auto& [key, value] : settings) {
         const int index = SettingIndex(key);
         if (given[static_cast<size_t>(index)]) {
             throw py::value_error("setting " + std::to_string(index) + " (" + SettingKey(index) +
                                   ") is given twice");
         }
-        given[static_cast<size_t>(index)] = true;
-        values[static_cast<size_t>(index)] = SettingValue(value, index);
+        given[static_cast<size_t>(index)] = SettingValue(value, index);
     }
+    return given;
+}
+
+// Every setting with one of the flags in required must be given: a file or
+// a camera is never given a value nobody chose, nor a comparison made
+// without one. whose: "the settings", "the second settings".
+void Require(const GivenSettings& given, uint8_t required, const std::string& whose) {
     for (int i = 0; i < kSettingCount; ++i) {
         if (!given[static_cast<size_t>(i)] && (GetSettingRow(i).flags & required) != 0) {
-            throw py::value_error("the settings lack \"" + SettingKey(i) + "\" (" +
-                                  std::to_string(i) + ")");
+            throw py::value_error(whose + " lack \"" + SettingKey(i) + "\" (" + std::to_string(i) +
+                                  ")");
+        }
+    }
+}
+
+// Reads a dictionary of settings into values; every setting with one of
+// the flags in required must be in it.
+void TakeSettings(const py::dict& settings, uint8_t required, CSettingsFile::Values& values) {
+    const GivenSettings given = Given(settings);
+    Require(given, required, "the settings");
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (const auto& value = given[static_cast<size_t>(i)]) {
+            values[static_cast<size_t>(i)] = *value;
         }
     }
 }
@@ -151,6 +170,22 @@ py::dict SettingsDict(const CSettingsFile::Values& values, uint8_t flags) {
         }
     }
     return settings;
+}
+
+// A set with any value its setting does not take on model goes nowhere:
+// ValueError, done first, then one line a setting.
+void RefuseOutside(const CSettingsFile::Values& values, const CameraModel& model,
+                   const std::string& done) {
+    const std::vector<std::string> lines = OutsideSettings(values, model);
+    if (lines.empty()) {
+        return;
+    }
+    std::string text = done + ": " + (lines.size() == 1 ? "a value is" : "values are") +
+                       " outside what the settings take";
+    for (const std::string& line : lines) {
+        text += "\n" + line;
+    }
+    throw py::value_error(text);
 }
 
 uint32_t DeadlineMs(const std::optional<double>& seconds) {
@@ -273,7 +308,7 @@ public:
         const int index = SettingIndex(setting);
         const int32_t number = SettingValue(value, index);
         if (!SettingValueAllowed(index, number, ModelOf())) {
-            throw py::value_error(OutsideRangeText(index, std::to_string(number)));
+            throw py::value_error(OutsideRangeText(index, std::to_string(number), ModelOf()));
         }
         Call([&](ScriptCamera& camera) { return camera.Set(index, number); });
     }
@@ -281,6 +316,7 @@ public:
     void WriteAll(const py::dict& settings) {
         CSettingsFile::Values values{};
         TakeSettings(settings, kWriteFlag, values);
+        RefuseOutside(values, ModelOf(), "nothing was sent");
         Call([&](ScriptCamera& camera) { return camera.WriteAll(values); });
     }
 
@@ -484,6 +520,38 @@ py::dict Load(const std::string& path) {
     return SettingsDict(values, 0);
 }
 
+// What diff() found: the settings that differ, and which were compared.
+struct Comparison {
+    std::string rule;
+    py::list differences;  // (key, first, second)
+};
+
+// By default the settings a write of all settings sets, which both must
+// hold; with all, every setting both hold.
+Comparison Diff(const py::dict& first, const py::dict& second, bool all) {
+    const GivenSettings a = Given(first);
+    const GivenSettings b = Given(second);
+    Require(a, kWriteFlag, "the first settings");
+    Require(b, kWriteFlag, "the second settings");
+    Comparison comparison;
+    int compared = 0;
+    for (int i = 0; i < kSettingCount; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const bool written = (GetSettingRow(i).flags & kWriteFlag) != 0;
+        if ((!all && !written) || !a[at] || !b[at]) {
+            continue;
+        }
+        ++compared;
+        if (*a[at] != *b[at]) {
+            comparison.differences.append(py::make_tuple(SettingKey(i), *a[at], *b[at]));
+        }
+    }
+    comparison.rule =
+        all ? "all " + std::to_string(compared) + " settings both hold"
+            : ComparedText(CSettingsFile::Against::kFile, CSettingsFile::Scope::kWritten);
+    return comparison;
+}
+
 void Save(const std::string& path, const py::dict& settings, int model) {
     const std::string file = PathText(path);
     CSettingsFile::Values values{};
@@ -494,6 +562,8 @@ void Save(const std::string& path, const py::dict& settings, int model) {
         values[static_cast<size_t>(i)] = chosen.DefaultOf(i);
     }
     TakeSettings(settings, kReadFlag, values);
+    // What is saved must open again and go to a camera.
+    RefuseOutside(values, chosen, "nothing was saved");
     std::string message;
     bool saved = false;
     {
@@ -537,9 +607,12 @@ PYBIND11_MODULE(wxlm, m) {
         .def("get", &Camera::Get, py::arg("setting"),
              "Reads one setting, by index or name, and returns its value.")
         .def("set", &Camera::Set, py::arg("setting"), py::arg("value"),
-             "Writes one setting, by index or name.")
+             "Writes one setting, by index or name. A value the setting does not take on the\n"
+             "camera's model raises ValueError and is not sent.")
         .def("write_all", &Camera::WriteAll, py::arg("settings"),
-             "Writes every setting a settings file carries, from a dict such as load() gives.")
+             "Writes every setting a settings file carries, from a dict such as load() gives.\n"
+             "Any value its setting does not take raises ValueError naming each, and nothing\n"
+             "is sent.")
         .def("send", &Camera::Send, py::arg("message"), "Delivers a command message.")
         .def("transact", &Camera::Transact, py::arg("message"),
              "Delivers a command message and returns the six reply characters.")
@@ -559,6 +632,25 @@ PYBIND11_MODULE(wxlm, m) {
           "Finds cameras without writing to any: [(port, device, baud, model), ...].");
     m.def("load", &Load, py::arg("path"),
           "Reads a settings file: a dict of every setting's name -> value.");
+    py::class_<Comparison>(m, "Comparison",
+                           "What diff() found: differences, a list of (setting, first, second),\n"
+                           "and rule, which settings were compared. True when any differ.")
+        .def_readonly("rule", &Comparison::rule)
+        .def_readonly("differences", &Comparison::differences)
+        .def("__len__", [](const Comparison& c) { return py::len(c.differences); })
+        .def("__bool__", [](const Comparison& c) { return py::len(c.differences) != 0; })
+        .def("__iter__", [](const Comparison& c) { return py::iter(c.differences); })
+        .def("__repr__", [](const Comparison& c) {
+            return "<wxlm.Comparison of " + c.rule + ": " + std::to_string(py::len(c.differences)) +
+                   " differ>";
+        });
+    m.def("diff", &Diff, py::arg("first"), py::arg("second"), py::kw_only(), py::arg("all") = false,
+          "Compares two dicts of settings (such as load() and read_all() give): the settings\n"
+          "a write of all settings sets, which both must hold, so a golden set written to any\n"
+          "camera of its model compares equal with it; all=True compares every setting both\n"
+          "hold, the camera's own information too.");
     m.def("save", &Save, py::arg("path"), py::arg("settings"), py::arg("model") = 730,
-          "Saves settings (a dict such as read_all() gives) as a settings file, atomically.");
+          "Saves settings (a dict such as read_all() gives) as a settings file, atomically.\n"
+          "Any value its setting does not take on the model raises ValueError naming each,\n"
+          "and nothing is saved.");
 }

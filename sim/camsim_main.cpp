@@ -33,6 +33,8 @@ constexpr char kUsage[] =
     "  --model 730|410|260  camera model (default 730)\n"
     "  --model-name TEXT    the model name the camera reports, up to 16 characters\n"
     "                       (default the model's own, such as WX-LM730PCL)\n"
+    "  --serial-number TEXT the serial number the camera reports, 7 or 8\n"
+    "                       characters (default 1234567): a unit of its own\n"
     "  --baud 0|9600|19200|38400\n"
     "                       line speed to emulate, 0 for none (default 0); a\n"
     "                       program whose port is set to another speed is not\n"
@@ -83,8 +85,8 @@ int ParseOptions(int argc, char** argv, Options* options) {
         if (arg.starts_with("--") && equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
             arg = arg.substr(0, equals);
-        } else if (arg == "--model" || arg == "--model-name" || arg == "--baud" ||
-                   arg == "--faults" || arg == "--link") {
+        } else if (arg == "--model" || arg == "--model-name" || arg == "--serial-number" ||
+                   arg == "--baud" || arg == "--faults" || arg == "--link") {
             if (i + 1 >= argc) {
                 return BadUsage("option " + std::string(arg) + " needs a value");
             }
@@ -101,6 +103,11 @@ int ParseOptions(int argc, char** argv, Options* options) {
                 return BadUsage("--model-name takes at most 16 characters");
             }
             options->config.modelName = std::string(value);
+        } else if (arg == "--serial-number") {
+            if (value.size() < 7 || value.size() > 8) {
+                return BadUsage("--serial-number takes 7 or 8 characters");
+            }
+            options->config.serialNumber = std::string(value);
         } else if (arg == "--baud") {
             int baud = -1;
             if (!ParseInt(value, &baud) ||

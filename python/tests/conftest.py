@@ -98,18 +98,33 @@ def peer():
     p.close()
 
 
+def start_camsim(link, *options):
+    """Starts the project's simulated camera with a link to its terminal."""
+    process = subprocess.Popen([os.environ["WXLM_CAMSIM"], "--link", str(link), *options])
+    for _ in range(500):
+        if link.exists():
+            return process
+        time.sleep(0.01)
+    process.kill()
+    pytest.fail("the simulated camera did not start")
+
+
 @pytest.fixture
 def camsim(tmp_path):
     """The project's simulated camera; yields the path of its terminal."""
     link = tmp_path / "cam"
-    process = subprocess.Popen([os.environ["WXLM_CAMSIM"], "--link", str(link)])
-    for _ in range(500):
-        if link.exists():
-            break
-        time.sleep(0.01)
-    else:
-        process.kill()
-        pytest.fail("the simulated camera did not start")
+    process = start_camsim(link)
+    yield str(link)
+    process.terminate()
+    process.wait(10)
+
+
+@pytest.fixture
+def other_unit(tmp_path):
+    """A second simulated camera of the same model, with a serial number of
+    its own; yields the path of its terminal."""
+    link = tmp_path / "other"
+    process = start_camsim(link, "--serial-number", "87654321")
     yield str(link)
     process.terminate()
     process.wait(10)

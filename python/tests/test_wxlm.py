@@ -1,4 +1,5 @@
 import os
+import re
 import signal
 import stat
 import threading
@@ -44,7 +45,10 @@ def test_set_sends_the_exact_message_and_get_reads_it_back(peer):
     ("PIXEL GAIN #7", 1, ValueError, "no setting is named"),
     (77, 1, ValueError, "outside 0..76"),
     (-1, 1, ValueError, "outside 0..76"),
-    (4, 256, ValueError, "value 256 is outside 0..255 of setting 4"),
+    (4, 256, ValueError, re.escape("setting 4 (SHUTTER SPEED): 256 is not one of 0..8, 255")),
+    (4, 200, ValueError, "not one of"),
+    ("TRIGGER MODE", 3, ValueError, re.escape("3 is not one of 0, 1, 2, 4")),
+    ("GAIN LEVEL", 337, ValueError, "outside 0..336 on the WX-LM730"),
     (4, 2 ** 40, ValueError, "does not fit in 32 bits"),
     (4, -2 ** 100, ValueError, "does not fit in 32 bits"),
     (2 ** 100, 1, ValueError, "outside 0..76"),
@@ -258,8 +262,9 @@ def test_files_round_trip_and_write_all_sends_them(camsim, tmp_path):
 
 
 def full_settings():
-    """Every setting the camera is read for, by index: GAMMA ON/OFF on."""
-    return {i: 1 if i == 20 else 0 for i in range(READ_SETTINGS)}
+    """Every setting the camera is read for, by index: GAMMA ON/OFF on, the
+    partial-scan window from line 1, one line high."""
+    return {i: 1 if i in (18, 19, 20) else 0 for i in range(READ_SETTINGS)}
 
 
 def test_save_checks_the_settings_and_keeps_the_old_file(tmp_path):
@@ -282,7 +287,11 @@ def test_save_checks_the_settings_and_keeps_the_old_file(tmp_path):
 @pytest.mark.parametrize("content, error, text", [
     (None, OSError, "cannot read"),
     (b"\x17WX-R70 Data Version9.99" + bytes(308), ValueError, ""),
-    (b"\x17WX-R70 Data Version1.00" + bytes(10), ValueError, "Unexpected file format"),
+    (b"\x17WX-R70 Data Version1.00" + bytes(10), ValueError,
+     "not a settings file: shorter than the 332 bytes"),
+    # A good file with anything after it is no settings file either.
+    (b"\x17WX-R70 Data Version1.00" + bytes(308 + 300), ValueError,
+     "not a settings file: longer than the 332 bytes"),
 ])
 def test_load_raises_for_files_that_are_no_settings(tmp_path, content, error, text):
     path = tmp_path / "bad.wx"
@@ -290,6 +299,54 @@ def test_load_raises_for_files_that_are_no_settings(tmp_path, content, error, te
         path.write_bytes(content)
     with pytest.raises(error, match=text):
         wxlm.load(str(path))
+
+
+def test_a_set_with_values_outside_its_settings_goes_nowhere(peer, tmp_path):
+    good = tmp_path / "good.wx"
+    wxlm.save(str(good), full_settings())
+    settings = wxlm.load(str(good))
+    settings["AGC ON/OFF"] = -5
+    settings["FLASH/VD"] = -99999
+    settings["CAMERA INFORMATIION #69"] = -1  # the unit's own: never sent
+    with wxlm.open(port=peer.path) as cam:
+        with pytest.raises(ValueError) as raised:
+            cam.write_all(settings)
+    assert str(raised.value) == (
+        "nothing was sent: values are outside what the settings take\n"
+        "setting 3 (FLASH/VD): -99999 is outside 0..2\n"
+        "setting 5 (AGC ON/OFF): -5 is outside 0..3")
+    assert peer.frames == []
+
+    # A file that would not open again is not saved; the old one stays.
+    bad = {**full_settings(), 1: 3}
+    with pytest.raises(ValueError, match=re.escape(
+            "nothing was saved: a value is outside what the settings take\n"
+            "setting 1 (TRIGGER MODE): 3 is not one of 0, 1, 2, 4")):
+        wxlm.save(str(good), bad)
+    with pytest.raises(ValueError, match="outside 1..1024 on the WX-LM260"):
+        wxlm.save(str(good), {**full_settings(), 19: 2050}, model=260)
+    assert wxlm.load(str(good))["TRIGGER MODE"] == 0
+    wxlm.save(str(good), {**full_settings(), 19: 2050}, model=730)
+
+
+def test_a_golden_set_written_to_another_unit_compares_equal(camsim, other_unit, tmp_path):
+    golden = tmp_path / "golden.wx"
+    with wxlm.open(port=camsim) as cam:
+        cam.set("GAMMA LEVEL", 77)
+        wxlm.save(str(golden), cam.read_all())
+    with wxlm.open(port=other_unit) as cam:
+        assert wxlm.diff(wxlm.load(str(golden)), cam.read_all())
+        cam.write_all(wxlm.load(str(golden)))
+        back = cam.read_all()
+    same = wxlm.diff(wxlm.load(str(golden)), back)
+    assert not same and len(same) == 0 and list(same) == []
+    assert same.rule == "the 46 settings a write of all settings sets"
+    # Asked for, the unit's own serial number shows.
+    everything = wxlm.diff(wxlm.load(str(golden)), back, all=True)
+    assert everything.rule == "all 76 settings both hold"
+    assert everything and all(key.startswith("CAMERA INFORMATIION") for key, _, _ in everything)
+    with pytest.raises(ValueError, match="the second settings lack"):
+        wxlm.diff(back, {"GAMMA ON/OFF": 1})
 
 
 def test_write_all_wants_every_setting_a_file_carries(peer):

@@ -153,33 +153,59 @@ bool CWXR70App::InitInstance() {
     if (m_trace != nullptr) {
         m_trace->Start();
     }
+    const QString& file = commandLine.file;
+    if (!file.isEmpty()) {
+        // The file is sent to the camera as it opens, so the connection
+        // comes first; a file that cannot be opened ends the program before
+        // any window shows.
+        {
+            const CCameraSession::Operation operation(*m_session);
+            OpenConnection(selection);
+            if (selection.useBoard != 0) {
+                m_session->UploadAll();
+            }
+        }
+        if (OpenDocumentFile(file) == nullptr) {
+            m_session->Close();
+            SetExitCode(kExitCommandLineFailed);
+            return false;
+        }
+        ShowMainWindow();
+        return true;
+    }
+
+    // The window shows at once, its form marked as not read, and the
+    // opening and the first read run in front of the person, with their
+    // progress and Stop, as a later read does.
+    if (OnFileNew() == nullptr) {
+        m_session->Close();
+        SetExitCode(kExitCommandLineFailed);
+        return false;
+    }
+    ShowMainWindow();
     {
         // Opening and the first read are the one action of the OPEN button:
         // a connection that failed is told once and read no further.
         const CCameraSession::Operation operation(*m_session);
         OpenConnection(selection);
-        const QString& file = commandLine.file;
-        if (selection.useBoard != 0 || (file.isEmpty() && m_session->IsComOpen())) {
+        if (selection.useBoard != 0 || m_session->IsComOpen()) {
             m_session->UploadAll();
         }
     }
+    // What was read shows, also of a read stopped part-way.
+    Document()->UpdateAllViews(nullptr, CWXR70View::kHintCameraRead);
     if (m_session->HasCameraValues()) {
         CheckCameraModel();
     }
+    return true;
+}
 
-    const QString& file = commandLine.file;
-    CDocument* document = file.isEmpty() ? OnFileNew() : OpenDocumentFile(file);
-    if (document == nullptr) {
-        m_session->Close();
-        SetExitCode(kExitCommandLineFailed);
-        return false;
-    }
+void CWXR70App::ShowMainWindow() {
     // As large as the form, inside the screen, or where the operator left it.
     if (auto* frame = dynamic_cast<CMainFrame*>(MainFrame())) {
         CWindowPlacement::Restore(frame, Prefs(), kMainWindow, frame->FittingSize());
     }
     MainFrame()->show();
-    return true;
 }
 
 // A COM port may live at a device path the operator stored. The line's own
@@ -196,13 +222,13 @@ void CWXR70App::InstallPortLookup() {
     });
 }
 
-// The form shows when its values are not the camera's.
+// The form marks the values that are not the camera's.
 void CWXR70App::FollowConnection() {
     m_winCamera->OnConnectionChange([this] {
         CFrameWnd* frame = MainFrame();
         auto* view = frame != nullptr ? dynamic_cast<CWXR70View*>(frame->GetActiveView()) : nullptr;
         if (view != nullptr) {
-            view->ShowCameraValues(m_session->HasCameraValues());
+            view->ShowReadState();
         }
     });
 }
@@ -248,6 +274,11 @@ void CWXR70App::CheckCameraModel() {
                  QString::fromUtf8(chosen.display), QString::fromUtf8(camera->display));
     if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION) == res::IDYES) {
         m_session->SetModel(camera->code);
+        // The form is set up afresh for the model: its ranges, captions
+        // and V timing.
+        for (CView* view : Document()->Views()) {
+            view->OnInitialUpdate();
+        }
     }
 }
 

@@ -46,6 +46,7 @@ private:
     // Opens the trace's file; a box says why when it cannot be.
     void OpenTrace(const QString& path);
     void OpenConnection(const CSelect& selection);
+    void ShowMainWindow();
     // After the first read: a camera whose model name differs from the
     // model chosen is named, and may be taken as what it says it is.
     void CheckCameraModel();

@@ -8,6 +8,7 @@
 #include "framework/message_box.h"
 #include "framework/win_app.h"
 #include "framework/window_placement.h"
+#include "panel/outside_values.h"
 #include "panel/wxr70_view.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
@@ -47,11 +48,29 @@ QByteArray CWXR70Doc::Save() {
                       static_cast<qsizetype>(bytes.size()));
 }
 
+qint64 CWXR70Doc::MaxFileSize() const {
+    // One byte more than any settings file: a file that goes on past its
+    // settings is seen to, and refused.
+    return static_cast<qint64>(CSettingsFile::kReadLimit) + 1;
+}
+
+bool CWXR70Doc::CanSave(const QString& path) {
+    const std::string refusal =
+        OutsideValuesText(res::IDS_OUTSIDE_SAVE, path.toStdString(), m_session.Model(),
+                          CSettingsFile::ValuesOf(m_session.Camera()));
+    if (refusal.empty()) {
+        return true;
+    }
+    AppMessageBox(QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& path) {
     const CSettingsFile::Decoded decoded = CSettingsFile::Decode(
         reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
     switch (decoded.status) {
-        case CSettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kWrongSize:
+        case CSettingsFile::Status::kCannotRead:
             return LoadResult::kBadFormat;
         case CSettingsFile::Status::kHeaderMismatch: {
             // Not our kind of file: say so and leave the image and the camera
@@ -63,6 +82,14 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
         }
         case CSettingsFile::Status::kOk:
             break;
+    }
+    // The original sent whatever numbers a file held; a file with a value
+    // its setting does not take now changes nothing, here or in the camera.
+    const std::string refusal = OutsideValuesText(res::IDS_OUTSIDE_OPEN, path.toStdString(),
+                                                  m_session.Model(), decoded.values);
+    if (!refusal.empty()) {
+        AppMessageBox(QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
+        return LoadResult::kRefused;
     }
     CSettingsFile::LoadWritable(decoded.values, m_session.Camera());
     m_session.SendAll();

@@ -20,7 +20,15 @@ public:
     ~CWXR70Doc() override;
 
     QByteArray Save() override;
+    // A settings file is taken whole or not at all: one whose size is not a
+    // settings file's is no settings file, and one with a value its
+    // setting does not take on the camera's model is refused with one box
+    // that names each such setting, before anything is stored or sent.
     LoadResult Load(const QByteArray& data, const QString& path) override;
+    qint64 MaxFileSize() const override;
+    // What the image holds must open again: a value its setting does not
+    // take is named in one box, and nothing is saved.
+    bool CanSave(const QString& path) override;
 
     // Each marks the document modified when the camera's answer changed the
     // image (a positive result) and returns the camera object's result.

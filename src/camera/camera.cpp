@@ -56,6 +56,14 @@ int CCamera::TransferFailed() {
 }
 
 int CCamera::WriteAll() {
+    std::array<int32_t, kSettingCount> values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = GetValue(i);
+    }
+    return WriteAll(values);
+}
+
+int CCamera::WriteAll(const std::array<int32_t, kSettingCount>& values) {
     const int count = WriteAllCount();
     int done = 0;
     Progress(done, count);
@@ -66,7 +74,7 @@ int CCamera::WriteAll() {
         if (StopAsked()) {
             return kStopped;
         }
-        if (WriteSetting(i, GetValue(i)) < 0) {
+        if (WriteSetting(i, values[static_cast<size_t>(i)]) < 0) {
             return TransferFailed();
         }
         Progress(++done, count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "camera/cam_info.h"
@@ -32,6 +33,10 @@ public:
     // the stop check or a stop request ended it; the settings already moved
     // stay moved.
     int WriteAll();
+    // The same with values of the caller's in place of the image's: each
+    // setting's value goes into the image only once the camera took it, so
+    // a transfer that ends early leaves the image as the camera is.
+    int WriteAll(const std::array<int32_t, kSettingCount>& values);
     // 1, the negative code of the first failure, or kStopped.
     int ReadAll();
 

@@ -13,10 +13,12 @@ struct VTiming {
 // part of the model's row (see CameraModel).
 struct PanelLayout {
     const char* shutterStep1;  // caption of the second shutter step, null: the template's
-    int gainMax;               // top of the gain level bar, -1: the setting's own maximum
-    int scanLines;             // START and WIDTH run from 1 to this
-    VTiming fullFrame;         // shown while partial scan is off
-    int porchDivisor;          // partial scan: lines of START per line of back porch
+    // The top of the gain level on this model, -1: the setting's own
+    // maximum. What a write may carry and the bar shows (setting_values.h).
+    int gainMax;
+    int scanLines;      // START and WIDTH run from 1 to this, on the bars and in every write
+    VTiming fullFrame;  // shown while partial scan is off
+    int porchDivisor;   // partial scan: lines of START per line of back porch
     // With partial scan on, the total is WIDTH + (totalBase - WIDTH) /
     // porchDivisor + totalExtra.
     int totalBase;

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "camera/cam_property.h"
+#include "camera/camera_model.h"
+#include "camera/setting_values.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ public:
         m_pos += 4;
         return true;
     }
+    size_t Position() const { return m_pos; }
     const uint8_t* Consume(size_t n) {
         const uint8_t* p = m_data + m_pos;
         m_pos += n;
@@ -116,34 +120,68 @@ std::vector<uint8_t> CSettingsFile::Encode(const Values& values) {
 }
 
 std::vector<uint8_t> CSettingsFile::Encode(const CCamProperty& image) {
-    Values values;
-    for (int i = 0; i < kSettingCount; ++i) {
-        values[static_cast<size_t>(i)] = image.GetValue(i);
-    }
-    return Encode(values);
+    return Encode(ValuesOf(image));
 }
 
 CSettingsFile::Decoded CSettingsFile::Decode(const uint8_t* data, size_t size) {
     Decoded result;
     Reader in(data, size);
     if (!ReadText(in, result.header)) {
-        result.status = Status::kTruncated;
+        result.status = Status::kWrongSize;
         return result;
     }
     if (result.header != kHeader) {
         result.status = Status::kHeaderMismatch;
         return result;
     }
+    // The header may be stored in a longer form than ours; the values
+    // follow it, and nothing follows them.
+    result.expectedSize = in.Position() + kValueBytes;
+    result.tooLong = size > result.expectedSize;
+    if (size != result.expectedSize) {
+        result.status = Status::kWrongSize;
+        return result;
+    }
     for (int32_t& v : result.values) {
-        uint32_t u;
-        if (!in.U32(u)) {
-            result.status = Status::kTruncated;
-            return result;
-        }
+        uint32_t u = 0;
+        in.U32(u);
         v = static_cast<int32_t>(u);
     }
     result.status = Status::kOk;
     return result;
+}
+
+CSettingsFile::Decoded CSettingsFile::Read(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // One byte past the limit tells a file that goes on from one that ends
+    // there.
+    if (!platform::ReadRegularFile(path, kReadLimit + 1, bytes, error)) {
+        Decoded result;
+        result.status = Status::kCannotRead;
+        result.error = error;
+        return result;
+    }
+    return Decode(bytes.data(), bytes.size());
+}
+
+CSettingsFile::Values CSettingsFile::ValuesOf(const CCamProperty& image) {
+    Values values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = image.GetValue(i);
+    }
+    return values;
+}
+
+std::vector<int> CSettingsFile::Outside(const Values& values, const CameraModel& model) {
+    std::vector<int> outside;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if ((GetSettingRow(i).flags & kWriteFlag) != 0 &&
+            !SettingValues::Of(model, i).Allows(values[static_cast<size_t>(i)])) {
+            outside.push_back(i);
+        }
+    }
+    return outside;
 }
 
 void CSettingsFile::LoadWritable(const Values& values, CCamProperty& image) {
@@ -154,14 +192,28 @@ void CSettingsFile::LoadWritable(const Values& values, CCamProperty& image) {
     }
 }
 
+bool CSettingsFile::Compared(int index, Against against, Scope scope) {
+    const uint8_t flags = GetSettingRow(index).flags;
+    if (scope == Scope::kWritten) {
+        return (flags & kWriteFlag) != 0;
+    }
+    return against == Against::kFile || (flags & kReadFlag) != 0;
+}
+
+int CSettingsFile::ComparedCount(Against against, Scope scope) {
+    int count = 0;
+    for (int i = 0; i < kSettingCount; ++i) {
+        count += Compared(i, against, scope) ? 1 : 0;
+    }
+    return count;
+}
+
 std::vector<int> CSettingsFile::Differences(const Values& first, const Values& second,
-                                            Against against) {
+                                            Against against, Scope scope) {
     std::vector<int> differ;
     for (int i = 0; i < kSettingCount; ++i) {
         const auto at = static_cast<size_t>(i);
-        const bool compared =
-            against == Against::kFile || (GetSettingRow(i).flags & kReadFlag) != 0;
-        if (compared && first[at] != second[at]) {
+        if (Compared(i, against, scope) && first[at] != second[at]) {
             differ.push_back(i);
         }
     }

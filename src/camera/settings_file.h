@@ -9,31 +9,62 @@
 #include "camera/setting_table.h"
 
 class CCamProperty;
+struct CameraModel;
 
 // The settings file: a length-prefixed header text and the 77 setting values
-// as little-endian 32-bit integers, 332 bytes as we write it.
+// as little-endian 32-bit integers, 332 bytes as we write it. Every reading
+// of a settings file in the program and its tools goes through here, so they
+// all take the same files.
 class CSettingsFile {
 public:
     static constexpr const char* kHeader = "WX-R70 Data Version1.00";
-    static constexpr size_t kFileSize = 1 + 23 + kSettingCount * 4;
+    static constexpr size_t kValueBytes = size_t{kSettingCount} * 4;
+    static constexpr size_t kFileSize = 1 + 23 + kValueBytes;
+    // More than any settings file holds, however its header is stored (at
+    // most 56 bytes of it, wide and with the longest length): no more of a
+    // file is ever read.
+    static constexpr size_t kReadLimit = 4096;
 
     using Values = std::array<int32_t, kSettingCount>;
 
     enum class Status {
-        kOk,              // header matched, all values read
+        kOk,              // header matched, all values read, nothing after them
         kHeaderMismatch,  // header read but different; nothing else read
-        kTruncated,       // the file ended before the header or the values
+        // The file ends before the header or the values, or goes on after
+        // them: its size is not the size a settings file has.
+        kWrongSize,
+        kCannotRead,  // Read only: the file could not be read at all
     };
 
     struct Decoded {
-        Status status = Status::kTruncated;
+        Status status = Status::kWrongSize;
         std::string header;  // as read, UTF-16 headers narrowed to 8 bits
         Values values{};
+        // The size of a settings file with this file's header (332 with the
+        // header as we write it, also when the header itself is cut short),
+        // and whether the file is longer than that.
+        size_t expectedSize = kFileSize;
+        bool tooLong = false;
+        // Read only: why the file could not be read, with its path.
+        std::string error;
     };
 
     static std::vector<uint8_t> Encode(const Values& values);
     static std::vector<uint8_t> Encode(const CCamProperty& image);
+    // A settings file's bytes: kOk only when the values end where the data
+    // does. Trailing bytes are never taken for part of a settings file.
     static Decoded Decode(const uint8_t* data, size_t size);
+    // Reads the regular file at path (never more than kReadLimit bytes of
+    // it) and decodes it.
+    static Decoded Read(const std::string& path);
+
+    // The image's values as a file holds them.
+    static Values ValuesOf(const CCamProperty& image);
+
+    // The settings a write of all settings sends (those files carry) whose
+    // value in values model does not take, in index order. A set with any
+    // is neither sent nor stored.
+    static std::vector<int> Outside(const Values& values, const CameraModel& model);
 
     // Stores the values of the settings that files carry (the write flag);
     // the image keeps its own values for the others.
@@ -42,9 +73,22 @@ public:
     // What a comparison has on its second side: another file, or what was
     // read from the camera.
     enum class Against { kFile, kCamera };
-    // The indices of the settings in which first and second differ, in
-    // order. Against the camera only the settings a read of all settings
-    // brings count: the camera never tells the others, so whatever the
-    // program holds for them says nothing about the camera.
-    static std::vector<int> Differences(const Values& first, const Values& second, Against against);
+    // Which settings a comparison looks at.
+    enum class Scope {
+        // Those a write of all settings sets: a golden set written to any
+        // unit of its model then compares equal with it.
+        kWritten,
+        // Every setting, the unit's own too (its camera information,
+        // adjustment gains, pixel gains). Against the camera only those a
+        // read of all settings brings: the camera never tells the others,
+        // so whatever the program holds for them says nothing about it.
+        kAll,
+    };
+    static bool Compared(int index, Against against, Scope scope);
+    // How many settings a comparison looks at.
+    static int ComparedCount(Against against, Scope scope);
+    // The indices of the compared settings in which first and second
+    // differ, in order.
+    static std::vector<int> Differences(const Values& first, const Values& second, Against against,
+                                        Scope scope);
 };

@@ -51,6 +51,9 @@ bool CDocument::OnOpenDocument(const QString& path) {
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (result == LoadResult::kRefused) {
+        return false;
+    }
     m_foreign = result == LoadResult::kForeign;
     SetModifiedFlag(false);
     return true;
@@ -61,6 +64,9 @@ bool CDocument::OnSaveDocument(const QString& path) {
     // replaces the target only once it is complete: a failed or interrupted
     // save leaves the old file as it was. A link is saved through; a device,
     // a pipe or a folder under the name is refused and left alone.
+    if (!CanSave(path)) {
+        return false;
+    }
     const QByteArray data = Save();
     const std::vector<uint8_t> bytes(data.begin(), data.end());
     std::string error;

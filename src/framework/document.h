@@ -15,12 +15,17 @@ class CDocument : public CCmdTarget {
 public:
     // kForeign: the file is taken as the document's name, but its contents
     // are not ours, so a plain Save never writes over it without asking.
-    enum class LoadResult { kOk, kBadFormat, kForeign };
+    // kRefused: the document said why it takes nothing of the file; the
+    // open fails and the document stays as it was.
+    enum class LoadResult { kOk, kBadFormat, kForeign, kRefused };
 
     CDocument();
 
     // Contents for a file.
     virtual QByteArray Save() = 0;
+    // Whether the contents may go to a file at all; false when the document
+    // has said why not, and nothing is saved.
+    virtual bool CanSave(const QString& path) { return true; }
     // Contents from a file's bytes. kBadFormat makes the open fail with
     // "Unexpected file format."; anything the document wants to say about
     // a file it takes it says itself.

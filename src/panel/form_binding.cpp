@@ -20,7 +20,7 @@ constexpr Binding Bar(int id, int setting, int text, int label, Gate gate,
 }
 
 constexpr Binding ScanBar(int id, int setting, int text, int label) {
-    return {id,    Role::kVBar, setting,           0, Range::kPartialScan, Format::kNumber, text,
+    return {id,    Role::kVBar, setting,           0, Range::kSetting, Format::kNumber, text,
             label, nullptr,     Gate::kPartialScan};
 }
 
@@ -91,7 +91,7 @@ constexpr Binding kBindings[] = {
     Bar(IDC_RGAIN_BAR, kSetRedGain, IDC_RGAIN_TEXT, IDC_RGAIN_LABEL, Gate::kManualWhite),
     Bar(IDC_BGAIN_BAR, kSetBlueGain, IDC_BGAIN_TEXT, IDC_BGAIN_LABEL, Gate::kManualWhite),
     Bar(IDC_GAIN_BAR, kSetGainLevel, IDC_GAIN_TEXT, IDC_GAIN_LABEL, Gate::kGainLevel, nullptr,
-        Range::kGain, Format::kDecibel),
+        Range::kSetting, Format::kDecibel),
     Bar(IDC_BRIGHTNESS_BAR, kSetBlackLevel, IDC_BRIGHTNESS_TEXT, IDC_BRIGHTNESS_LABEL,
         Gate::kAlways),
     Bar(IDC_VARIABLE_BAR, kSetProgramableShutter, IDC_VARIABLE_TEXT, IDC_VARIABLE_LABEL,

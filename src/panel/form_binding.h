@@ -20,10 +20,11 @@ enum class Role {
 // Where a bar's range comes from.
 enum class Range {
     kNone,
-    kSetting,      // the setting's minimum and maximum
-    kGain,         // the setting's range, narrower on some models
-    kPartialScan,  // 1 to the model's number of lines
-    kPixelGain,    // 0 to the pixel-gain channel's maximum
+    // What the setting takes on the camera's model (camera/setting_values.h),
+    // as every other way to the camera checks it: the gain level and the
+    // partial-scan window differ by model.
+    kSetting,
+    kPixelGain,  // 0 to the pixel-gain channel's maximum
 };
 
 // How a bar's value reads in its text.

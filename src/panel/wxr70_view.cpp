@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 #include <string>
@@ -15,15 +18,19 @@
 #include "camera/camera_model.h"
 #include "camera/pixel_gain.h"
 #include "camera/setting_table.h"
+#include "camera/setting_values.h"
 #include "framework/document.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
+#include "panel/differences.h"
 #include "panel/enabling_rules.h"
 #include "panel/golden_marks.h"
+#include "panel/outside_values.h"
+#include "panel/shown_value.h"
+#include "panel/unread_marks.h"
 #include "panel/value_text.h"
-#include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
@@ -75,7 +82,11 @@ CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
     OnCommand(
         res::ID_EDIT_REDO, [this] { Redo(); }, [this] { return m_history.CanRedo(); });
     OnCommand(res::ID_FILE_COMPARE, [this] { OnCompareWith(); });
+    OnCommand(
+        res::ID_FILE_DIFFERENCES, [this] { ShowDifferences(); }, [this] { return Comparing(); });
 }
+
+CWXR70View::~CWXR70View() = default;
 
 int CWXR70View::WriteSetting(int index, int value) {
     const int result = m_session.SendSetting(index, value);
@@ -112,23 +123,15 @@ void CWXR70View::NameControls() {
 }
 
 void CWXR70View::SetRanges() {
-    const PanelLayout& layout = m_session.Model().layout;
     for (const Binding& b : FormBindings()) {
         switch (b.range) {
             case Range::kNone:
                 break;
-            case Range::kSetting:
-                Controls().SetScrollRange(b.id, CCamInfo::GetMin(b.setting),
-                                          CCamInfo::GetMax(b.setting));
+            case Range::kSetting: {
+                const SettingValues values = SettingValues::Of(m_session.Model(), b.setting);
+                Controls().SetScrollRange(b.id, values.minimum, values.maximum);
                 break;
-            case Range::kGain:
-                Controls().SetScrollRange(
-                    b.id, CCamInfo::GetMin(b.setting),
-                    layout.gainMax >= 0 ? layout.gainMax : CCamInfo::GetMax(b.setting));
-                break;
-            case Range::kPartialScan:
-                Controls().SetScrollRange(b.id, 1, layout.scanLines);
-                break;
+            }
             case Range::kPixelGain:
                 Controls().SetScrollRange(b.id, 0, CPixelGain::kMaximum[b.setting]);
                 break;
@@ -155,7 +158,7 @@ void CWXR70View::OnInitialUpdate() {
         // Set off by a blank, as the program's name is in its boxes.
         app->MainFrame()->SetCaption(QStringLiteral(" ") + QString::fromUtf8(model.display));
     }
-    ShowCameraValues(m_session.HasCameraValues());
+    ShowReadState();
     // Another document: what was changed before belongs to the last one.
     m_history.Clear();
     ShowEditMenu();
@@ -181,16 +184,19 @@ void CWXR70View::OnUpdate(CView*, int hint) {
     {
         // The gains' reads say nothing when the camera does not answer: the
         // bar's text shows -1 instead, and a camera that stopped answering
-        // is asked only once.
+        // is asked only once. One that is not connected is not asked: its
+        // silence would cost the protocol's time-outs at every refresh.
         const CCameraSession::Operation operation(m_session, CCameraSession::Telling::kSilent);
         for (const Binding& b : FormBindings()) {
             if (b.role == Role::kPixelGainBar) {
-                ShowBar(b, ReadPixelGain(b.setting));
+                ShowBar(b, m_session.IsConnected() ? ReadPixelGain(b.setting) : -1);
             }
         }
     }
     ShowVTiming();
     UpdateControlStates(0);
+    // The values may have come from elsewhere than the camera.
+    ShowReadState();
 }
 
 void CWXR70View::ShowScrollValue(int setting, int barId, int textId, int value) {
@@ -217,11 +223,8 @@ void CWXR70View::ShowBar(const Binding& bar, int value) {
             text = ExposureText(value);
             break;
     }
-    const QString shown = QString::fromStdString(text);
-    Controls().SetText(bar.text, shown);
-    const QString note = bar.role == Role::kPixelGainBar ? QString() : DiffersNote(bar.setting);
-    Controls().SetAccessibleDescription(
-        bar.id, note.isEmpty() ? shown.trimmed() : shown.trimmed() + QStringLiteral(", ") + note);
+    Controls().SetText(bar.text, QString::fromStdString(text));
+    Describe(bar);
     UpdateControlStates(bar.id);
 }
 
@@ -239,24 +242,89 @@ void CWXR70View::ShowVTiming() {
     }
 }
 
-void CWXR70View::ShowCameraValues(bool fromCamera) {
-    // The texts beside the bars and the V timing figures carry the values;
-    // greyed, they say they are not the camera's. The radios keep their
-    // look, so the enabling rules stay readable.
-    const QPalette::ColorRole role = fromCamera ? QPalette::NoRole : QPalette::PlaceholderText;
-    const QString note =
-        fromCamera ? QString() : QString::fromStdString(res::LoadText(res::IDS_NOT_FROM_CAMERA));
+namespace {
+
+QString Joined(const QStringList& parts) {
+    QStringList present;
+    for (const QString& part : parts) {
+        if (!part.isEmpty()) {
+            present << part;
+        }
+    }
+    return present.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString CWXR70View::NotReadNote(const Binding& b) {
+    bool read = true;
+    switch (b.role) {
+        case Role::kRadio:
+        case Role::kHBar:
+        case Role::kVBar:
+            read = m_session.FromCamera(b.setting);
+            break;
+        case Role::kText:
+            // The V timing follows partial scan, and while it is on the
+            // START and WIDTH bars.
+            read = m_session.FromCamera(kSetPartialScan) &&
+                   (!Checked(IDC_PARTIAL_ON) || (m_session.FromCamera(kSetPartialStart) &&
+                                                 m_session.FromCamera(kSetPartialWidth)));
+            break;
+        case Role::kPixelGainBar:
+        case Role::kOther:
+            break;
+    }
+    return read ? QString() : QString::fromStdString(res::LoadText(res::IDS_NOT_FROM_CAMERA));
+}
+
+void CWXR70View::Describe(const Binding& b) {
+    const QString notRead = NotReadNote(b);
+    switch (b.role) {
+        case Role::kRadio:
+            Controls().SetAccessibleDescription(b.id, Joined({notRead, DiffersNote(b.setting)}));
+            break;
+        case Role::kHBar:
+        case Role::kVBar:
+        case Role::kPixelGainBar: {
+            // A bar carries its value; its text says which setting it shows.
+            const QString differs =
+                b.role == Role::kPixelGainBar ? QString() : DiffersNote(b.setting);
+            Controls().SetAccessibleDescription(
+                b.id, Joined({Controls().Text(b.text).trimmed(), notRead, differs}));
+            Controls().SetAccessibleDescription(b.text, Joined({SettingName(b), notRead}));
+            break;
+        }
+        case Role::kText:
+            Controls().SetAccessibleDescription(b.id, Joined({SettingName(b), notRead}));
+            break;
+        case Role::kOther:
+            break;
+    }
+}
+
+void CWXR70View::ShowReadState() {
+    if (m_unread == nullptr) {
+        m_unread = new CUnreadMarks(Form());
+    }
+    std::vector<QWidget*> marked;
     for (const Binding& b : FormBindings()) {
-        const int id = IsBar(b) ? b.text : (b.role == Role::kText ? b.id : 0);
-        QWidget* text = id != 0 ? GetDlgItem(id) : nullptr;
-        if (text == nullptr) {
+        Describe(b);
+        if (NotReadNote(b).isEmpty()) {
             continue;
         }
-        text->setForegroundRole(role);
-        const QString name = SettingName(b);
-        Controls().SetAccessibleDescription(
-            id, note.isEmpty() ? name : name + QStringLiteral(", ") + note);
+        for (int id : {b.id, b.text}) {
+            if (QWidget* w = id != 0 ? GetDlgItem(id) : nullptr) {
+                marked.push_back(w);
+            }
+        }
     }
+    m_unread->SetMarked(marked);
+}
+
+bool CWXR70View::IsMarkedNotRead(int id) const {
+    QWidget* w = GetDlgItem(id);
+    return m_unread != nullptr && w != nullptr && w->isVisible() && m_unread->IsMarked(w);
 }
 
 int CWXR70View::ReadPixelGain(int colour) {
@@ -443,6 +511,15 @@ void CWXR70View::Replay(bool undo) {
 void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
     const Binding* control = FindBinding(change.control);
     if (control == nullptr) {
+        // A setting the form shows no control of, written from the list of
+        // differences: written as it was.
+        if (change.control == 0) {
+            {
+                const CCameraSession::Operation operation(m_session);
+                WriteSetting(change.setting, value);
+            }
+            ShowSetting(change.setting);
+        }
         return;
     }
     if (control->role == Role::kRadio) {
@@ -488,7 +565,7 @@ QString CWXR70View::ValueText(const CChangeHistory::Change& change, int value) c
 QString CWXR70View::ChangeText(const CChangeHistory::Change& change) const {
     const Binding* control = FindBinding(change.control);
     QString name;
-    if (control != nullptr && control->role == Role::kRadio) {
+    if (control == nullptr || control->role == Role::kRadio) {
         std::string setting;
         CCamInfo::GetSettingName(change.setting, setting);
         name = QString::fromStdString(setting);
@@ -583,27 +660,24 @@ void CWXR70View::SetTips() {
 }
 
 bool CWXR70View::CompareWith(const QString& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    // The same file rules as every other reading of a settings file: a
-    // regular file only, never more than one can hold.
-    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), 1 << 20, bytes, error)) {
-        AppMessageBox(QString::fromStdString(
-                          res::FormatText(res::IDS_OPEN_FAILED, path.toStdString(), error)),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(bytes.data(), bytes.size());
+    // The same file rules as every other reading of a settings file.
+    const CSettingsFile::Decoded decoded =
+        CSettingsFile::Read(QFile::encodeName(path).toStdString());
     switch (decoded.status) {
         case CSettingsFile::Status::kOk:
             break;
+        case CSettingsFile::Status::kCannotRead:
+            AppMessageBox(QString::fromStdString(res::FormatText(
+                              res::IDS_OPEN_FAILED, path.toStdString(), decoded.error)),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return false;
         case CSettingsFile::Status::kHeaderMismatch:
             AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_FILE_TYPE_MISMATCH,
                                                                  path.toStdString(),
                                                                  res::LoadText(res::IDS_APP_NAME))),
                           MB_OK);
             return false;
-        case CSettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kWrongSize:
             AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
                           MB_OK | MB_ICONEXCLAMATION);
             return false;
@@ -618,6 +692,9 @@ void CWXR70View::ClearComparison() {
     m_golden.reset();
     m_goldenName.clear();
     ShowComparison(true);
+    if (m_differences != nullptr) {
+        m_differences->close();
+    }
 }
 
 void CWXR70View::OnCompareWith() {
@@ -642,60 +719,83 @@ QString CWXR70View::DiffersNote(int setting) const {
     if (!m_golden || !std::binary_search(m_differing.begin(), m_differing.end(), setting)) {
         return QString();
     }
-    const int value = (*m_golden)[static_cast<size_t>(setting)];
-    QString shown = QString::number(value);
-    // A choice reads as the radio that carries it.
-    for (const Binding& r : FormBindings()) {
-        if (r.role == Role::kRadio && r.setting == setting && r.value == value) {
-            shown = GoldenValueText(r, value);
-            break;
-        }
-    }
-    return QString::fromStdString(
-        res::FormatText(res::IDS_DIFFERS_FROM, m_goldenName.toStdString(), shown.toStdString()));
+    return QString::fromStdString(res::FormatText(res::IDS_DIFFERS_FROM, CameraText(setting),
+                                                  m_goldenName.toStdString(), GoldenText(setting)));
 }
 
-QString CWXR70View::GoldenValueText(const Binding& radio, int value) const {
-    const QString caption =
-        Controls().Text(radio.id).replace(QStringLiteral("&&"), QStringLiteral("&"));
-    return caption.isEmpty() ? QString::number(value) : caption;
+std::string CWXR70View::CameraText(int setting) const {
+    return ShownValueText(m_session.Model(), setting, m_session.GetValue(setting));
+}
+
+std::string CWXR70View::GoldenText(int setting) const {
+    return m_golden ? ShownValueText(m_session.Model(), setting,
+                                     (*m_golden)[static_cast<size_t>(setting)])
+                    : std::string();
+}
+
+// The controls that show a difference of setting: the radio of the file's
+// choice (every radio of the group when none carries it), or the bar.
+std::vector<QWidget*> CWXR70View::MarkedControls(int setting) {
+    std::vector<QWidget*> marked;
+    std::vector<QWidget*> group;
+    const int golden = (*m_golden)[static_cast<size_t>(setting)];
+    for (const Binding& b : FormBindings()) {
+        if (b.setting != setting) {
+            continue;
+        }
+        QWidget* w = GetDlgItem(b.id);
+        if (w == nullptr) {
+            continue;
+        }
+        if (b.role == Role::kRadio) {
+            group.push_back(w);
+            if (b.value == golden) {
+                marked.push_back(w);
+            }
+        } else if (b.role == Role::kHBar || b.role == Role::kVBar) {
+            marked.push_back(w);
+        }
+    }
+    return marked.empty() ? group : marked;
 }
 
 void CWXR70View::ShowComparison(bool force) {
     std::vector<int> differing;
     if (m_golden) {
-        CSettingsFile::Values now{};
-        for (int i = 0; i < kSettingCount; ++i) {
-            now[static_cast<size_t>(i)] = m_session.GetValue(i);
-        }
-        differing = CSettingsFile::Differences(*m_golden, now, CSettingsFile::Against::kCamera);
+        differing = CSettingsFile::Differences(
+            *m_golden, CSettingsFile::ValuesOf(m_session.Camera()), CSettingsFile::Against::kCamera,
+            CSettingsFile::Scope::kWritten);
     }
-    if (!force && differing == m_differing) {
+    // The camera's values of what differs may change while the same
+    // settings differ: the notes and the list follow them.
+    std::vector<int> shown;
+    shown.reserve(differing.size());
+    for (const int i : differing) {
+        shown.push_back(m_session.GetValue(i));
+    }
+    ShowDifferenceList();
+    if (!force && differing == m_differing && shown == m_differingValues) {
         return;
     }
     m_differing = std::move(differing);
+    m_differingValues = std::move(shown);
     if (m_marks == nullptr) {
         m_marks = new CGoldenMarks(Form());
     }
     std::vector<QWidget*> marked;
+    for (const int i : m_differing) {
+        const std::vector<QWidget*> controls = MarkedControls(i);
+        marked.insert(marked.end(), controls.begin(), controls.end());
+    }
     for (const Binding& b : FormBindings()) {
         const bool control =
             b.role == Role::kRadio || b.role == Role::kHBar || b.role == Role::kVBar;
-        QWidget* w = control ? GetDlgItem(b.id) : nullptr;
-        if (w == nullptr) {
+        if (!control || GetDlgItem(b.id) == nullptr) {
             continue;
         }
-        const QString note = DiffersNote(b.setting);
-        if (!note.isEmpty()) {
-            marked.push_back(w);
-        }
-        if (b.role == Role::kRadio) {
-            Controls().SetAccessibleDescription(b.id, note);
-        } else {
-            const QString value = Controls().Text(b.text).trimmed();
-            Controls().SetAccessibleDescription(
-                b.id, note.isEmpty() ? value : value + QStringLiteral(", ") + note);
-        }
+        // Every radio of a group that differs says both values, so a
+        // screen reader hears them on whichever it is at.
+        Describe(b);
     }
     m_marks->SetMarked(marked);
     SetTips();
@@ -715,10 +815,160 @@ void CWXR70View::ShowComparison(bool force) {
                      : res::FormatText(res::IDS_SOME_DIFFER, std::to_string(n), name));
     }
     frame->SetPaneText(res::ID_INDICATOR_COMPARE, count);
+    // A click on the count opens the list of what differs.
+    if (QLabel* pane = frame->Pane(res::ID_INDICATOR_COMPARE); pane != nullptr) {
+        if (pane != m_pane) {
+            m_pane = pane;
+            pane->installEventFilter(this);
+        }
+        pane->setCursor(m_golden ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        pane->setToolTip(m_golden
+                             ? QString::fromStdString(RuleText() + "\n" +
+                                                      res::LoadText(res::ID_FILE_DIFFERENCES, 0))
+                             : QString());
+    }
     if (QAction* action = frame->FindCommand(res::ID_FILE_COMPARE); action != nullptr) {
         action->setCheckable(true);
         action->setChecked(m_golden.has_value());
     }
+}
+
+// The list is filled only while it shows: a hidden one costs nothing on
+// every change of the form.
+void CWXR70View::ShowDifferenceList() {
+    if (m_differences == nullptr || !m_differences->isVisible() || !m_golden) {
+        return;
+    }
+    const CSettingsFile::Values now = CSettingsFile::ValuesOf(m_session.Camera());
+    std::vector<CDifferences::Row> rows;
+    for (const int i : CSettingsFile::Differences(*m_golden, now, CSettingsFile::Against::kCamera,
+                                                  CSettingsFile::Scope::kWritten)) {
+        rows.push_back({i, SettingTitle(i), QString::fromStdString(CameraText(i)),
+                        QString::fromStdString(GoldenText(i))});
+    }
+    m_differences->SetContents(m_goldenName, QString::fromStdString(RuleText()), rows);
+}
+
+// Which settings the form compares, as the list and the status bar's tip
+// say it.
+std::string CWXR70View::RuleText() {
+    return res::FormatText(res::IDS_COMPARE_RULE,
+                           std::to_string(CSettingsFile::ComparedCount(
+                               CSettingsFile::Against::kCamera, CSettingsFile::Scope::kWritten)));
+}
+
+// A setting's name in the list; a name that another setting shares takes
+// its index, as the tools name it.
+QString CWXR70View::SettingTitle(int setting) {
+    const std::string name = GetSettingRow(setting).name;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (i != setting && name == GetSettingRow(i).name) {
+            return QString::fromStdString(name + " #" + std::to_string(setting));
+        }
+    }
+    return QString::fromStdString(name);
+}
+
+void CWXR70View::ShowDifferences() {
+    if (!Comparing()) {
+        return;
+    }
+    if (m_differences == nullptr) {
+        m_differences = new CDifferences(this);
+        m_differences->onApply = [this](int setting) { ApplyGolden(setting); };
+        m_differences->onApplyAll = [this] { ApplyAllGolden(); };
+    }
+    const bool opening = !m_differences->isVisible();
+    m_differences->show();
+    ShowDifferenceList();
+    m_differences->raise();
+    m_differences->activateWindow();
+    // The keyboard starts at the list, on its first row.
+    if (opening) {
+        m_differences->List()->setFocus();
+    }
+}
+
+bool CWXR70View::RefuseOutside(const CSettingsFile::Values& values) {
+    const std::string refusal = OutsideValuesText(res::IDS_OUTSIDE_SEND, m_goldenName.toStdString(),
+                                                  m_session.Model(), values);
+    if (refusal.empty()) {
+        return false;
+    }
+    AppMessageBox(QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+// One setting made as the file has it, the way the operator would make it:
+// its radio clicked or its bar moved, one write and one step of undo.
+void CWXR70View::ApplyGolden(int setting) {
+    if (!m_golden || m_session.Waiting() || setting < 0 || setting >= kSettingCount) {
+        return;
+    }
+    const int value = (*m_golden)[static_cast<size_t>(setting)];
+    if (!SettingValues::Of(m_session.Model(), setting).Allows(value)) {
+        // The box names this setting alone: the model's defaults, which
+        // every setting takes, around it.
+        CSettingsFile::Values one = CSettingsFile::ValuesOf(CCamInfo(m_session.Model().code));
+        one[static_cast<size_t>(setting)] = value;
+        RefuseOutside(one);
+        return;
+    }
+    for (const Binding& b : FormBindings()) {
+        if (b.setting != setting) {
+            continue;
+        }
+        if (b.role == Role::kRadio && b.value == value) {
+            Controls().SetChecked(b.id, true);
+            OnRadio(b);
+            return;
+        }
+        if (b.role == Role::kHBar || b.role == Role::kVBar) {
+            MoveBar(b, value);
+            m_history.Seal();
+            return;
+        }
+    }
+    // A setting no control of the form shows, or a value no radio carries:
+    // written as it is, and undone the same way.
+    const int before = m_session.GetValue(setting);
+    {
+        const CCameraSession::Operation operation(m_session);
+        WriteSetting(setting, value);
+    }
+    if (m_session.GetValue(setting) == value && before != value) {
+        m_history.Record({0, setting, before, value}, false);
+        ShowEditMenu();
+    }
+    ShowSetting(setting);
+}
+
+// The form shows one setting as the image holds it, without asking the
+// camera for anything else.
+void CWXR70View::ShowSetting(int setting) {
+    for (const Binding& b : FormBindings()) {
+        if (b.role == Role::kRadio && b.setting == setting) {
+            Controls().SetChecked(b.id, m_session.GetValue(setting) == b.value);
+        }
+    }
+    UpdateControlStates(0);
+}
+
+// The whole file written, as a write of all settings: with progress and
+// Stop, what was written before a stop or a failure staying written.
+void CWXR70View::ApplyAllGolden() {
+    if (!m_golden || m_session.Waiting() || RefuseOutside(*m_golden)) {
+        return;
+    }
+    const CSettingsFile::Values golden = *m_golden;
+    const CSettingsFile::Values before = CSettingsFile::ValuesOf(m_session.Camera());
+    m_session.SendAll(golden);
+    if (CSettingsFile::ValuesOf(m_session.Camera()) != before) {
+        GetDocument()->SetModifiedFlag();
+    }
+    // Like a file opened, every setting may have moved: the changes made
+    // on the form before can no longer be taken back one by one.
+    GetDocument()->UpdateAllViews(nullptr, kHintCameraRead);
 }
 
 bool CWXR70View::BeginEntry(int barId) {
@@ -777,6 +1027,14 @@ void CWXR70View::EndEntry(bool write) {
 }
 
 bool CWXR70View::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pane && m_pane != nullptr) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && Comparing()) {
+            ShowDifferences();
+            return true;
+        }
+        return CFormView::eventFilter(watched, event);
+    }
     if (m_entry != nullptr && watched == m_entry) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <optional>
+#include <string>
 #include <vector>
+
 #include "framework/form_view.h"
 
 #include "camera/settings_file.h"
@@ -10,7 +13,10 @@
 #include "panel/form_binding.h"
 
 class CCameraSession;
+class CDifferences;
 class CGoldenMarks;
+class CUnreadMarks;
+class QLabel;
 class QLineEdit;
 
 // The control panel: the main window's form over every camera setting the
@@ -26,6 +32,7 @@ public:
     static constexpr int kHintCameraRead = 1;
 
     explicit CWXR70View(CCameraSession& session, QWidget* parent = nullptr);
+    ~CWXR70View() override;
 
     // Ranges and captions for the camera model, the wait window, the main
     // window's caption, then the first refresh.
@@ -58,9 +65,13 @@ public:
     int ReadPixelGain(int colour);
     int WritePixelGain(int colour, int value);
 
-    // False greys the value texts: what the form shows was not read from
-    // the camera (it is gone, or was never read).
-    void ShowCameraValues(bool fromCamera);
+    // Marks every control whose value the camera did not give (it is
+    // gone, was never read, or a read stopped before it), for the eye and
+    // in its accessible description; the others go unmarked.
+    void ShowReadState();
+    // The control's value was not read from the camera; false for one the
+    // form does not show.
+    bool IsMarkedNotRead(int id) const;
 
     CAutoMsg& AutoMsg() { return m_autoMsg; }
 
@@ -82,19 +93,34 @@ public:
     QString UndoText() const;
     QString RedoText() const;
 
-    // The form compared with a settings file: each control whose setting
-    // differs from the file is framed and says so in its tip and its
-    // accessible description, and the status bar counts them, through every
-    // change, read and file send until the comparison is cleared. False,
-    // after one box that says why, for a file that is no settings file.
+    // The form compared with a settings file: the settings a write of all
+    // settings sets are compared, and for each that differs the radio of
+    // the file's choice or the bar is framed, and its tip and accessible
+    // description say both values in the form's units; the status bar
+    // counts them. It follows every change, read and file send until the
+    // comparison is cleared. False, after one box that says why, for a
+    // file that is no settings file.
     bool CompareWith(const QString& path);
     void ClearComparison();
     bool Comparing() const { return m_golden.has_value(); }
     // The settings that differ from the file, in order.
     const std::vector<int>& Differing() const { return m_differing; }
-    // "differs from golden.wx: 128" for a control of a setting that
-    // differs, else empty.
+    // "camera 1/60 sec, golden.wx 1/30 sec" for a setting that differs,
+    // else empty.
     QString DiffersNote(int setting) const;
+    // The controls framed for a setting that differs.
+    std::vector<QWidget*> MarkedControls(int setting);
+
+    // The list of what differs (from the status-bar pane and the File
+    // menu), null until first shown.
+    void ShowDifferences();
+    CDifferences* Differences() const { return m_differences; }
+    // One setting written as the file has it, the way a click on the form
+    // writes it: one write and one step of undo.
+    void ApplyGolden(int setting);
+    // Every setting a write of all settings sends, from the file: a long
+    // operation with progress and Stop.
+    void ApplyAllGolden();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,7 +148,21 @@ private:
     QString TipOf(const Binding& b);
     void OnCompareWith();
     void ShowComparison(bool force);
-    QString GoldenValueText(const Binding& b, int value) const;
+    // "Not read from the camera" for a control whose value the camera did
+    // not give, else empty.
+    QString NotReadNote(const Binding& b);
+    // Sets the accessible descriptions of a control (and of a bar's value
+    // text) from what it shows, the comparison and the read state.
+    void Describe(const Binding& b);
+    void ShowDifferenceList();
+    void ShowSetting(int setting);
+    static QString SettingTitle(int setting);
+    static std::string RuleText();
+    std::string CameraText(int setting) const;
+    std::string GoldenText(int setting) const;
+    // A box naming the values of the file the camera's model does not
+    // take; true when there was one, and then nothing is written.
+    bool RefuseOutside(const CSettingsFile::Values& values);
     void EndEntry(bool write);
     void MoveBar(const Binding& bar, int pos);
     bool Checked(int id);
@@ -139,5 +179,10 @@ private:
     std::optional<CSettingsFile::Values> m_golden;
     QString m_goldenName;
     std::vector<int> m_differing;
+    std::vector<int> m_differingValues;  // the camera's, as last shown
     CGoldenMarks* m_marks = nullptr;
+    CUnreadMarks* m_unread = nullptr;
+    CDifferences* m_differences = nullptr;
+    // The status-bar pane whose click opens the list.
+    QPointer<QLabel> m_pane;
 };

@@ -15,10 +15,15 @@ constexpr MenuEntry kMainMenu[] = {
     {K::kItem, "&Open...\tCtrl+O", ID_FILE_OPEN},
     {K::kItem, "&Save\tCtrl+S", ID_FILE_SAVE},
     {K::kItem, "Save &As...", ID_FILE_SAVE_AS},
-    // Checked while the form is compared; chosen again, it clears.
-    {K::kItem, "Co&mpare With...", ID_FILE_COMPARE},
     {K::kSeparator, nullptr, 0},
     {K::kItem, "Recent File", ID_FILE_MRU_FIRST},
+    {K::kSeparator, nullptr, 0},
+    // A place of its own after the file commands and the recent files,
+    // which keep theirs. Checked while the form is compared; chosen again,
+    // it clears.
+    {K::kItem, "Co&mpare With...", ID_FILE_COMPARE},
+    // The list of what differs, while the form is compared.
+    {K::kItem, "&Differences...", ID_FILE_DIFFERENCES},
     {K::kSeparator, nullptr, 0},
     {K::kItem, "E&xit", ID_APP_EXIT},
     {K::kEndPopup, nullptr, 0},

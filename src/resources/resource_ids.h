@@ -61,12 +61,19 @@ enum StringId : unsigned {
     IDS_NOT_CONNECTED = 63020,      // "%1 - not connected"
     IDS_STOP = 63021,               // "Stop"
     IDS_NOT_FROM_CAMERA = 63022,    // the form's values were not read from the camera
+    IDS_CHECK_CABLE = 63023,        // what to do when the camera is gone
     // The form compared with a settings file.
-    IDS_DIFFERS_FROM = 63030,   // "differs from %1: %2"
+    IDS_DIFFERS_FROM = 63030,   // "camera %1, %2 %3": both values and the file's name
     IDS_ONE_DIFFERS = 63031,    // "1 setting differs from %1"
     IDS_SOME_DIFFER = 63032,    // "%1 settings differ from %2"
     IDS_NONE_DIFFER = 63033,    // "No setting differs from %1"
     IDS_COMPARE_TITLE = 63034,  // the file dialog's title
+    IDS_COMPARE_RULE = 63035,   // "%1": how many settings, those a write of all settings sets
+    IDS_DIFF_TITLE = 63036,     // "Differences from %1"
+    IDS_DIFF_COLUMNS =
+        63037,  // "Setting\nCamera": the list's first columns; the file names the third
+    IDS_DIFF_APPLY = 63038,      // the button that writes the chosen row's value
+    IDS_DIFF_APPLY_ALL = 63039,  // the button that writes the whole file
     // Refusals of the engineering and adjustment windows.
     IDS_FACTORY_CAPTION = 63040,      // "WX-LMXXPCL/SCL": boxes about the factory registers
     IDS_WRITE_PROTECT_ERROR = 63041,  // the hidden bars' unlock or lock failed
@@ -88,6 +95,11 @@ enum StringId : unsigned {
     // The byte trace of --trace.
     IDS_TRACE_REFUSED = 63060,  // "%1": why the file cannot be the trace
     IDS_TRACE_FAILED = 63061,   // "%1": why writing it failed later
+    // A set of settings with values outside what their settings take.
+    IDS_OUTSIDE_OPEN = 63070,  // "%1": the file, "%2": the model; then a line a setting
+    IDS_OUTSIDE_SAVE = 63071,
+    IDS_OUTSIDE_SEND = 63072,
+    IDS_OUTSIDE_LINE = 63073,  // "%1: %2 (it takes %3)"
 };
 
 // Resources of the main frame share the document template's identifier.
@@ -107,6 +119,7 @@ enum CommandId : unsigned {
     ID_COMMAND_MENU_KEY = 32780,
     ID_ADJUST = 32781,
     ID_FILE_COMPARE = 32782,
+    ID_FILE_DIFFERENCES = 32783,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_SAVE = 57603,

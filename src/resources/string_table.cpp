@@ -27,6 +27,9 @@ constexpr Entry kStrings[] = {
     {ID_MANUAL_COMMAND, "Send or Receive Message Manually\nManual"},
     {ID_COMMAND_MENU, "Adjust Camera Data\nCommand"},
     {ID_FILE_COMPARE, "Mark the settings that differ from a settings file\nCompare With"},
+    {ID_FILE_DIFFERENCES,
+     "List the settings that differ from the settings file compared with\n"
+     "Differences"},
     {IDS_APP_NAME, " WX-LM730_410_260PCL/SCL"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},
@@ -94,11 +97,19 @@ constexpr Entry kStrings[] = {
     {IDS_NOT_CONNECTED, "%1 - not connected"},
     {IDS_STOP, "Stop"},
     {IDS_NOT_FROM_CAMERA, "Not read from the camera"},
-    {IDS_DIFFERS_FROM, "differs from %1: %2"},
+    {IDS_CHECK_CABLE, "Check the cable and the camera's power; Ctrl+L chooses another port."},
+    {IDS_DIFFERS_FROM, "camera %1, %2 %3"},
     {IDS_ONE_DIFFERS, "1 setting differs from %1"},
     {IDS_SOME_DIFFER, "%1 settings differ from %2"},
     {IDS_NONE_DIFFER, "No setting differs from %1"},
     {IDS_COMPARE_TITLE, "Compare With"},
+    {IDS_COMPARE_RULE,
+     "Compared: the %1 settings a write of all settings sets. The camera's own information "
+     "(vendor, model, serial number, version) is not compared."},
+    {IDS_DIFF_TITLE, "Differences from %1"},
+    {IDS_DIFF_COLUMNS, "Setting\nCamera"},
+    {IDS_DIFF_APPLY, "Apply to &Camera"},
+    {IDS_DIFF_APPLY_ALL, "Apply &All"},
     {IDS_FACTORY_CAPTION, "WX-LMXXPCL/SCL"},
     {IDS_WRITE_PROTECT_ERROR, "Write protect error."},
     {IDS_BAD_ADDRESS, "アドレスの入力が不正です。"},
@@ -121,6 +132,13 @@ constexpr Entry kStrings[] = {
     {IDS_LOG_WRITTEN, "Serial number %1 logged in %2"},
     {IDS_TRACE_REFUSED, "The trace cannot be written to %1"},
     {IDS_TRACE_FAILED, "The trace could not be written to %1. It ends where writing failed."},
+    {IDS_OUTSIDE_OPEN,
+     "Nothing of %1 was loaded or sent to the camera: these settings hold values the %2 "
+     "does not take."},
+    {IDS_OUTSIDE_SAVE, "%1 was not saved: these settings hold values the %2 does not take."},
+    {IDS_OUTSIDE_SEND,
+     "Nothing was sent to the camera: these settings of %1 hold values the %2 does not take."},
+    {IDS_OUTSIDE_LINE, "%1: %2 (it takes %3)"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
@@ -139,13 +157,14 @@ const char* LoadString(unsigned id) {
 }
 
 std::string FormatString(const std::string& pattern, const std::string& arg1,
-                         const std::string& arg2) {
+                         const std::string& arg2, const std::string& arg3) {
+    const std::string* args[] = {&arg1, &arg2, &arg3};
     std::string out;
-    out.reserve(pattern.size() + arg1.size() + arg2.size());
+    out.reserve(pattern.size() + arg1.size() + arg2.size() + arg3.size());
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() &&
-            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            out += pattern[i + 1] == '1' ? arg1 : arg2;
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '3') {
+            out += *args[pattern[i + 1] - '1'];
             ++i;
         } else {
             out += pattern[i];
@@ -170,8 +189,9 @@ std::string LoadText(unsigned id, int section) {
     return text.substr(begin, text.find('\n', begin) - begin);
 }
 
-std::string FormatText(unsigned id, const std::string& arg1, const std::string& arg2) {
-    return FormatString(LoadString(id), arg1, arg2);
+std::string FormatText(unsigned id, const std::string& arg1, const std::string& arg2,
+                       const std::string& arg3) {
+    return FormatString(LoadString(id), arg1, arg2, arg3);
 }
 
 }  // namespace res

@@ -152,6 +152,8 @@ void CCameraSession::Begin() {
     m_failure = 0;
     m_failureReport = Report{};
     m_hasOwnReport = false;
+    m_reopened = false;
+    m_failureGone = false;
     m_stop.Clear();
     if (m_observer != nullptr) {
         m_observer->OperationBegins();
@@ -173,6 +175,11 @@ void CCameraSession::End() {
             }
             report = m_ownReport;
             report.detail = std::move(code);
+        }
+        // The next action reopens the line by itself: what is left to the
+        // person is the cable, the power, or another port.
+        if (m_failureGone) {
+            report.text += "\n\n" + res::LoadText(res::IDS_CHECK_CABLE);
         }
         m_observer->ShowReport(report);
     }
@@ -226,8 +233,8 @@ int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
     m_waiting = false;
     // The line is idle now: what the windows may ask about it is taken
     // here, never read while the line's thread changes it.
-    m_link = LinkState{m_camera->IsComOpen(), CComm::IsLibraryOpen(), m_camera->GetPortNumber(),
-                       m_camera->GetBaudRate()};
+    m_lineState = LineState{m_camera->IsComOpen(), CComm::IsLibraryOpen(),
+                            m_camera->GetPortNumber(), m_camera->GetBaudRate()};
     // A wait cut short by the person's stop failed with a code of its
     // own making; it was a stop.
     if (result < 0 && m_stop.Requested()) {
@@ -260,6 +267,12 @@ int CCameraSession::Exchange(const std::function<int(CCamera&)>& job) {
         m_failure = kStopped;
         return kStopped;
     }
+    if (!m_connected && !m_reopened && !m_silent && m_link.kind != Link::Kind::kNone) {
+        const int reopened = Reopen();
+        if (reopened < 0) {
+            return reopened;
+        }
+    }
     const int result = RunOnLine(job);
     Record(result);
     return result;
@@ -278,6 +291,7 @@ void CCameraSession::Record(int result) {
         return;
     }
     m_failure = result;
+    m_failureGone = MeansGone(m_camera->GetError());
     std::string text;
     m_camera->GetErrorMessage(text);
     m_failureReport = Report{std::move(text), std::string(), m_camera->GetErrorDetail(), true};
@@ -285,18 +299,79 @@ void CCameraSession::Record(int result) {
 
 void CCameraSession::RecordConnection(int result) {
     if (result >= 0) {
-        SetConnection(true, m_cameraValues);
+        SetConnection(true);
     } else if (result != kBusy && result != kStopped && MeansGone(m_camera->GetError())) {
-        SetConnection(false, false);
+        SetConnection(false);
     }
 }
 
-void CCameraSession::SetConnection(bool connected, bool cameraValues) {
-    if (connected == m_connected && cameraValues == m_cameraValues) {
+// A re-plugged cable or a camera switched on again answers on the port it
+// was on; the person should not have to choose it again to be heard.
+int CCameraSession::Reopen() {
+    const Link link = m_link;
+    const int result = RunOnLine([&link](CCamera& camera) {
+        camera.Close();
+        return link.kind == Link::Kind::kPort ? camera.OpenPort(link.port, link.baud)
+                                              : camera.OpenLibrary(link.library);
+    });
+    if (result == kBusy) {
+        return result;
+    }
+    m_reopened = true;
+    Record(result);
+    return result;
+}
+
+void CCameraSession::SetConnection(bool connected) {
+    m_connected = connected;
+    // A camera that went away may come back changed, or be another one.
+    if (!connected) {
+        m_held.fill(std::nullopt);
+    }
+    TellState();
+}
+
+bool CCameraSession::FromCamera(int index) const {
+    if (index < 0 || index >= kSettingCount) {
+        return false;
+    }
+    const std::optional<int>& held = m_held[static_cast<size_t>(index)];
+    return held.has_value() && *held == m_camera->GetValue(index);
+}
+
+bool CCameraSession::HasCameraValues() const {
+    for (int i = 0; i < kSettingCount; ++i) {
+        if ((GetSettingRow(i).flags & kReadFlag) != 0 && !FromCamera(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CCameraSession::Hold(int index) {
+    m_held[static_cast<size_t>(index)] = m_camera->GetValue(index);
+}
+
+void CCameraSession::HoldTransferred(uint8_t flag, int count) {
+    for (int i = 0; i < kSettingCount && count > 0; ++i) {
+        if ((GetSettingRow(i).flags & flag) != 0) {
+            Hold(i);
+            --count;
+        }
+    }
+    TellState();
+}
+
+void CCameraSession::TellState() {
+    std::bitset<kSettingCount> fromCamera;
+    for (int i = 0; i < kSettingCount; ++i) {
+        fromCamera[static_cast<size_t>(i)] = FromCamera(i);
+    }
+    if (m_connected == m_toldConnected && fromCamera == m_toldFromCamera) {
         return;
     }
-    m_connected = connected;
-    m_cameraValues = cameraValues;
+    m_toldConnected = m_connected;
+    m_toldFromCamera = fromCamera;
     if (m_observer != nullptr) {
         m_observer->ConnectionChanged();
     }
@@ -322,21 +397,31 @@ void CCameraSession::DeliverNotices() {
 
 // ---- Calls ----
 
+// The link is the person's choice, kept even when it did not open: the
+// next action tries it again.
 int CCameraSession::ConnectPort(int port, int baud) {
+    const Operation operation(*this);
+    m_reopened = true;
+    m_link = Link{Link::Kind::kPort, port, baud, std::string()};
     const int result =
         Exchange([port, baud](CCamera& camera) { return camera.OpenPort(port, baud); });
     if (result >= 0) {
         // Whatever the image holds came from elsewhere than this opening.
-        SetConnection(true, false);
+        m_held.fill(std::nullopt);
+        TellState();
     }
     return result;
 }
 
 int CCameraSession::ConnectLibrary(const std::string& fileName) {
+    const Operation operation(*this);
+    m_reopened = true;
+    m_link = Link{Link::Kind::kLibrary, 0, 0, fileName};
     const int result =
         Exchange([&fileName](CCamera& camera) { return camera.OpenLibrary(fileName); });
     if (result >= 0) {
-        SetConnection(true, false);
+        m_held.fill(std::nullopt);
+        TellState();
     }
     return result;
 }
@@ -344,7 +429,9 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
 void CCameraSession::Close() {
     const Operation operation(*this, Telling::kSilent);
     if (RunOnLine([](CCamera& camera) { return camera.Close(); }) != kBusy) {
-        SetConnection(false, false);
+        // Closed on purpose: nothing to reopen.
+        m_link = Link{};
+        SetConnection(false);
     }
 }
 
@@ -355,7 +442,13 @@ int CCameraSession::SendSetting(int index, int value) {
         CCamInfo::GetSettingName(index, name);
         m_observer->ShowActivity(res::FormatText(res::IDS_SENDING, name));
     }
-    return Exchange([index, value](CCamera& camera) { return camera.WriteSetting(index, value); });
+    const int result =
+        Exchange([index, value](CCamera& camera) { return camera.WriteSetting(index, value); });
+    if (result >= 0) {
+        Hold(index);
+        TellState();
+    }
+    return result;
 }
 
 int CCameraSession::UploadSetting(int index) {
@@ -365,38 +458,53 @@ int CCameraSession::UploadSetting(int index) {
         CCamInfo::GetSettingName(index, name);
         m_observer->ShowActivity(res::FormatText(res::IDS_UPLOADING, name));
     }
-    return Exchange([index](CCamera& camera) { return camera.ReadSetting(index); });
+    const int result = Exchange([index](CCamera& camera) { return camera.ReadSetting(index); });
+    if (result >= 0 && (GetSettingRow(index).flags & kReadFlag) != 0) {
+        Hold(index);
+        TellState();
+    }
+    return result;
 }
 
-int CCameraSession::Transfer(unsigned labelId, int count, int (CCamera::*transfer)()) {
+int CCameraSession::Transfer(unsigned labelId, int count,
+                             const std::function<int(CCamera&)>& transfer) {
     const Operation operation(*this, res::LoadText(labelId), count);
     Waiter& waiter = ActiveWaiter();
+    m_transferred = 0;
     return Exchange([this, transfer, &waiter](CCamera& camera) {
         camera.SetProgressCallback([this, &waiter](int done, int) {
+            m_transferred = done;
             m_progressDone.store(done);
             waiter.Wake();
         });
-        const int result = (camera.*transfer)();
+        const int result = transfer(camera);
         camera.SetProgressCallback({});
         return result;
     });
 }
 
 int CCameraSession::SendAll() {
-    const int result =
-        Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(), &CCamera::WriteAll);
-    // Every setting the camera takes went in: the image and the camera
-    // agree on them.
-    if (result >= 0) {
-        SetConnection(true, true);
+    std::array<int32_t, kSettingCount> values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = m_camera->GetValue(i);
     }
+    return SendAll(values);
+}
+
+int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
+    const int result = Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(),
+                                [&values](CCamera& camera) { return camera.WriteAll(values); });
+    // The settings that went in, also of a transfer stopped or failed
+    // part-way: the image and the camera agree on them.
+    HoldTransferred(kWriteFlag, m_transferred);
     return result;
 }
 
 int CCameraSession::UploadAll() {
-    const int result =
-        Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(), &CCamera::ReadAll);
-    SetConnection(m_connected, result >= 0);
+    const int result = Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(),
+                                [](CCamera& camera) { return camera.ReadAll(); });
+    // A read stopped part-way keeps what it read.
+    HoldTransferred(kReadFlag, m_transferred);
     return result;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +30,11 @@ class CLineWorker;
 // also in the middle of an exchange: every wait on the line watches the
 // stop request beside its deadline, a frame under way is finished (none is
 // ever sent in part), and the next message starts with a purge of the line.
+//
+// A camera that went away (a hang-up, an I/O error, a time-out, a port that
+// would not open) is reached again by the next operation: it first reopens
+// the same port at the same speed, or the same library, and only a failure
+// of that is reported, with what the person can do about it.
 //
 // Every call, and every Observer callback, happens on the caller's thread;
 // only the exchanges themselves run on the line's thread. The settings
@@ -83,7 +91,8 @@ public:
         // A board library's own notice while it opened.
         virtual void ShowNotice(CComm::NoticeKind kind, const std::string& text,
                                 const std::string& caption) {}
-        // IsConnected() or HasCameraValues() changed.
+        // IsConnected() changed, or which settings hold the camera's
+        // values (FromCamera).
         virtual void ConnectionChanged() {}
     };
 
@@ -98,7 +107,9 @@ public:
     };
 
     // How a failed operation is told: once, at its end, or not at all,
-    // for reads whose failure the window shows in its own way.
+    // for reads whose failure the window shows in its own way. A silent
+    // operation is the window's own, not the person's: it never reopens a
+    // line the camera went away from.
     enum class Telling { kReport, kSilent };
 
     // A person's action on the camera: every call made while one exists
@@ -184,6 +195,10 @@ public:
     // Long operations of their own: progress, and a stop between settings.
     int SendAll();
     int UploadAll();
+    // Sends the values of the settings a write of all settings sends, as
+    // SendAll does the image's; each goes into the image once the camera
+    // took it, so a stop or a failure leaves the image as the camera is.
+    int SendAll(const std::array<int32_t, kSettingCount>& values);
     // A raw command message, delivered or answered.
     int DeliverMessage(std::string_view message);
     int Transact(std::string_view message, std::string& reply);
@@ -203,15 +218,19 @@ public:
     // not open, a time-out, a hang-up) until the next exchange that goes
     // through.
     bool IsConnected() const { return m_connected; }
-    // The settings image holds what the camera has: all of it was read
-    // from the camera or sent to it, and the camera has not gone since.
-    bool HasCameraValues() const { return m_cameraValues; }
-    // The link as the line's thread left it after the last call: the
-    // windows may ask at any time, also while the line's thread works.
-    bool IsComOpen() const { return m_link.comOpen; }
-    bool IsLibraryOpen() const { return m_link.libraryOpen; }
-    int GetPortNumber() const { return m_link.port; }
-    int GetBaudRate() const { return m_link.baud; }
+    // The image's value of a setting is the camera's: it was read from the
+    // camera or taken by it, and the camera has not gone since. A value the
+    // image got elsewhere (a settings file not sent yet, a write refused)
+    // is not, until the camera holds it.
+    bool FromCamera(int index) const;
+    // Every setting a read of all settings brings is the camera's.
+    bool HasCameraValues() const;
+    // The line as its thread left it after the last call: the windows may
+    // ask at any time, also while the line's thread works.
+    bool IsComOpen() const { return m_lineState.comOpen; }
+    bool IsLibraryOpen() const { return m_lineState.libraryOpen; }
+    int GetPortNumber() const { return m_lineState.port; }
+    int GetBaudRate() const { return m_lineState.baud; }
 
 private:
     struct Notice {
@@ -220,7 +239,8 @@ private:
         std::string caption;
     };
 
-    struct LinkState {
+    // What the windows may ask of the line (see IsComOpen).
+    struct LineState {
         bool comOpen = false;
         bool libraryOpen = false;
         int port = 0;
@@ -237,10 +257,19 @@ private:
     int RunOnLine(const std::function<int(CCamera&)>& job);
     void Record(int result);
     void RecordConnection(int result);
-    void SetConnection(bool connected, bool cameraValues);
+    // Opens the line the last Connect call chose, the same way, once an
+    // operation: 0, or the negative code of the failure, or kBusy.
+    int Reopen();
+    void SetConnection(bool connected);
+    // The camera holds the image's value of setting index now; or the
+    // first count settings of a transfer (those with flag, in order).
+    void Hold(int index);
+    void HoldTransferred(uint8_t flag, int count);
+    // Tells the observer when the connection or FromCamera changed.
+    void TellState();
     void DeliverProgress();
     void DeliverNotices();
-    int Transfer(unsigned labelId, int count, int (CCamera::*transfer)());
+    int Transfer(unsigned labelId, int count, const std::function<int(CCamera&)>& transfer);
 
     void Begin();
     void End();
@@ -271,9 +300,30 @@ private:
     // thread afterwards.
     std::vector<Notice> m_notices;
 
+    // The way to the camera the person chose last, for reopening it.
+    struct Link {
+        enum class Kind { kNone, kPort, kLibrary };
+        Kind kind = Kind::kNone;
+        int port = 0;
+        int baud = 0;
+        std::string library;
+    };
+    Link m_link;
+    // The running operation has tried to reopen the line; its failure
+    // means the camera is gone.
+    bool m_reopened = false;
+    bool m_failureGone = false;
+
     bool m_connected = false;
-    bool m_cameraValues = false;
-    LinkState m_link;
+    // The value the camera holds of each setting, as far as it is known.
+    std::array<std::optional<int>, kSettingCount> m_held;
+    // The transfer under way: exchanges done (the line's thread writes it,
+    // the caller reads it once the transfer is over).
+    int m_transferred = 0;
+    // What the observer was told last.
+    bool m_toldConnected = false;
+    std::bitset<kSettingCount> m_toldFromCamera;
+    LineState m_lineState;
 
     // Last: its thread ends before anything above goes.
     std::unique_ptr<CLineWorker> m_worker;

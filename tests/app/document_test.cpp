@@ -10,6 +10,7 @@
 #include "app/wxr70_doc.h"
 #include "app_fixture.h"
 #include "camera/setting_table.h"
+#include "camera/setting_values.h"
 #include "camera/settings_file.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
@@ -41,12 +42,18 @@ bool Writable(int index) {
 // A started program on the COM path, its camera's start-up read done.
 class DocTest : public StartedAppTest {
 protected:
-    // Every setting gets a value of its own within its range.
+    // Every setting gets a value of its own among those it takes.
     void FillImage(int offset) {
         for (int i = 0; i < kSettingCount; ++i) {
-            const int lo = GetSettingRow(i).minimum;
-            const int hi = GetSettingRow(i).maximum;
-            app->Session().Camera().SetValue(i, hi > lo ? lo + (i + offset) % (hi - lo + 1) : lo);
+            const SettingValues values = SettingValues::Of(app->Session().Model(), i);
+            const int lo = values.minimum;
+            const int hi = values.maximum;
+            const int value =
+                !values.choices.empty()
+                    ? values.choices[static_cast<size_t>(i + offset) % values.choices.size()]
+                : hi > lo ? lo + (i + offset) % (hi - lo + 1)
+                          : lo;
+            app->Session().Camera().SetValue(i, value);
         }
     }
     std::vector<int> Image() {
@@ -159,6 +166,77 @@ TEST_F(DocTest, AShortFileIsAnUnexpectedFormatAndTheOpenFails) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+// A settings file followed by anything else is no settings file: nothing of
+// it is taken, however long it goes on.
+TEST_F(DocTest, AFileWithBytesAfterItsSettingsIsRefusedWhole) {
+    const QString good = dir.filePath("good.wx");
+    ASSERT_TRUE(doc->DoSave(good));
+    const QString path = dir.filePath("trailing.wx");
+    WriteFile(path, ReadFile(good));
+    for (qint64 size : {qint64{333}, qint64{332} + 300 * 1000 * 1000}) {
+        ASSERT_TRUE(QFile::resize(path, size));
+        FillImage(4);
+        const std::vector<int> before = Image();
+        boxes.Clear();
+        EXPECT_EQ(app->OpenDocumentFile(path), nullptr) << size;
+        EXPECT_EQ(BoxTexts(), QStringList{"Unexpected file format."}) << size;
+        EXPECT_EQ(Image(), before);
+    }
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
+    EXPECT_EQ(doc->GetPathName(), good);
+}
+
+// The original sent whatever numbers a file held. A file with values its
+// settings do not take on the camera's model is refused with one box that
+// names each of them; nothing is stored and nothing reaches the camera.
+TEST_F(DocTest, AFileWithValuesOutsideTheirSettingsIsRefusedWithOneBox) {
+    const QString good = dir.filePath("good.wx");
+    ASSERT_TRUE(doc->DoSave(good));
+    const QByteArray bytes = ReadFile(good);
+    CSettingsFile::Decoded decoded = CSettingsFile::Decode(
+        reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    ASSERT_EQ(decoded.status, CSettingsFile::Status::kOk);
+    decoded.values[kSetFlashVd] = -99999;
+    decoded.values[kSetTriggerMode] = 3;
+    decoded.values[kSetGainLevel] = 400;
+    decoded.values[kSetSerialNumberFirst] = -1;  // never sent from a file: not checked
+    const std::vector<uint8_t> hostile = CSettingsFile::Encode(decoded.values);
+    const QString path = dir.filePath("hostile.wx");
+    WriteFile(path, QByteArray(reinterpret_cast<const char*>(hostile.data()),
+                               static_cast<qsizetype>(hostile.size())));
+    FillImage(5);
+    const std::vector<int> before = Image();
+
+    EXPECT_EQ(app->OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(BoxTexts(),
+              QStringList{"Nothing of " + path +
+                          " was loaded or sent to the camera: these settings hold values the "
+                          "WX-LM730PCL/SCL does not take.\n\n"
+                          "TRIGGER MODE: 3 (it takes 0, 1, 2, 4)\n"
+                          "FLASH/VD: -99999 (it takes 0..2)\n"
+                          "GAIN LEVEL: 400 (it takes 0..336)"});
+    EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(Image(), before);
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
+    EXPECT_EQ(doc->GetPathName(), good) << "the document stays the one it was";
+}
+
+// What the image holds is saved only when it would open again.
+TEST_F(DocTest, AnImageWithAValueOutsideItsSettingIsNotSaved) {
+    const QString path = dir.filePath("day.wx");
+    ASSERT_TRUE(doc->DoSave(path));
+    const QByteArray old = ReadFile(path);
+    app->Session().Camera().SetValue(kSetShutterSpeed, 100);
+    doc->SetModifiedFlag();
+    boxes.Clear();
+    EXPECT_FALSE(doc->DoSave(path));
+    EXPECT_EQ(BoxTexts(), QStringList{path + " was not saved: these settings hold values the "
+                                             "WX-LM730PCL/SCL does not take.\n\n"
+                                             "SHUTTER SPEED: 100 (it takes 0..8, 255)"});
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(DocTest, AShortFileSaysUnexpectedFileFormat) {
     const QString path = dir.filePath("short.wx");
     WriteFile(path, QByteArray("\x17WX-R70 Data Version1.00\x01\x00", 26));
@@ -212,8 +290,10 @@ TEST_F(DocTest, AFailedReadLeavesTheMarkAndShowsOneBox) {
     ASSERT_TRUE(cam->Core().SetFaults("silent", &error)) << error;
     app->RouteCommand(ID_READ_FROM_CAMERA);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(BoxTexts(),
-              QStringList{"ERROR - Communication time out detected.\nCheck the connection."});
+    EXPECT_EQ(
+        BoxTexts(),
+        QStringList{"ERROR - Communication time out detected.\nCheck the connection.\n\nCheck the "
+                    "cable and the camera's power; Ctrl+L chooses another port."});
 }
 
 TEST_F(DocTest, ReplacingAModifiedDocumentAsksFirst) {

@@ -97,7 +97,9 @@ TEST_F(StartupTest, BoardMakersLoadTheirOwnLibraries) {
     }));
     ASSERT_NE(app, nullptr);
     // The loader's reason waits behind "Show Details...".
-    EXPECT_EQ(BoxTexts(), (QStringList{"ERROR - Can not open communciation port."}));
+    EXPECT_EQ(BoxTexts(),
+              (QStringList{"ERROR - Can not open communciation port.\n\nCheck the cable and the "
+                           "camera's power; Ctrl+L chooses another port."}));
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("libclseremc.so:"))
         << boxes.Boxes()[0].detail.toStdString();
     EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
@@ -162,8 +164,8 @@ TEST_F(StartupTest, OnlyTheDeveloperBuildKeepsTheEngineeringMenus) {
     EXPECT_EQ(ItemTexts(frame->SubMenu(2)),
               (QStringList{"&Read From Camera\tCtrl+R", "&Write To Camera\tCtrl+W"}));
     EXPECT_EQ(ItemTexts(frame->SubMenu(0)),
-              (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "Co&mpare With...",
-                           "-", "Recent File", "-", "E&xit"}));
+              (QStringList{"&Open...	Ctrl+O", "&Save	Ctrl+S", "Save &As...", "-", "Recent File",
+                           "-", "Co&mpare With...", "&Differences...", "-", "E&xit"}));
     EXPECT_EQ(ItemTexts(frame->SubMenu(3)), QStringList{"&About LNK_TINTS..."});
 }
 
@@ -202,7 +204,8 @@ TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     }));
     unsetenv("WXLM_COM5");
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
+    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port.\n\nCheck the cable "
+                                      "and the camera's power; Ctrl+L chooses another port."});
     EXPECT_EQ(boxes.Boxes()[0].detail, QString("/nonexistent/tty does not exist."));
     // The port the operator chose, and that the camera is not there.
     app->OnIdle();
@@ -250,7 +253,24 @@ TEST_F(StartupTest, ACommandLineFileThatCannotBeOpenedEndsTheProgram) {
     const std::string pipe = testing::TempDir() + "startup-pipe.wx";
     unlink(pipe.c_str());
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-    for (const std::string& file : {std::string("/nonexistent/x.wx"), pipe}) {
+    // A settings file with a value no setting takes is refused as well,
+    // with its own box, before anything reaches the camera.
+    const CCamera defaults;
+    CSettingsFile::Values values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[i] = defaults.GetValue(i);
+    }
+    values[kSetAgc] = -5;
+    const std::string hostile = testing::TempDir() + "startup-hostile.wx";
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically(hostile, CSettingsFile::Encode(values), error));
+    struct Case {
+        std::string file;
+        const char* box;
+    };
+    for (const Case& c : {Case{"/nonexistent/x.wx", "Failed to open document"},
+                          Case{pipe, "Failed to open document"}, Case{hostile, "Nothing of "}}) {
+        const std::string& file = c.file;
         SCOPED_TRACE(file);
         boxes.Clear();
         auto app = std::make_unique<CWXR70App>(
@@ -260,9 +280,11 @@ TEST_F(StartupTest, ACommandLineFileThatCannotBeOpenedEndsTheProgram) {
         EXPECT_EQ(app->MainFrame(), nullptr);
         EXPECT_FALSE(app->Session().IsComOpen());
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("Failed to open document"));
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(c.box)) << boxes.Boxes()[0].text.toStdString();
     }
+    EXPECT_TRUE(cam->Core().WireLog().empty());
     unlink(pipe.c_str());
+    unlink(hostile.c_str());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // which messages, and what the image keeps when the camera stops answering.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,26 @@ TEST_P(CameraWire, WriteAllStopsAtTheFirstFailureAndKeepsTheImage) {
     EXPECT_EQ(executed.back(), "01FF0120040000");
     for (int i = 0; i < kSettingCount; ++i) {
         EXPECT_EQ(m_camera->GetValue(i), before[static_cast<size_t>(i)]) << i;
+    }
+}
+
+// A set of values of the caller's (a golden file applied): each goes into
+// the image only once the camera took it, so after a failure the image is
+// what the camera holds.
+TEST_P(CameraWire, WriteAllOfGivenValuesKeepsOnlyWhatTheCameraTook) {
+    Start(730, "drop-after=18");
+    std::array<int32_t, kSettingCount> golden{};
+    std::vector<int> before;
+    for (int i = 0; i < kSettingCount; ++i) {
+        before.push_back(m_camera->GetValue(i));
+        golden[static_cast<size_t>(i)] = m_camera->GetValue(i);
+    }
+    golden[kSetFlashVd] = 2;     // written before the camera goes
+    golden[kSetGammaOnOff] = 1;  // after
+    EXPECT_LT(m_camera->WriteAll(golden), 0);
+    for (int i = 0; i < kSettingCount; ++i) {
+        EXPECT_EQ(m_camera->GetValue(i), i == kSetFlashVd ? 2 : before[static_cast<size_t>(i)])
+            << i;
     }
 }
 

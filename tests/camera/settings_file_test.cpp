@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "camera/cam_info.h"
+#include "camera/camera.h"
 #include "camera/setting_table.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -63,10 +67,17 @@ TEST(SettingsFile, AcceptsTheLongLengthAndWideForms) {
         wide.push_back(0);
     }
     for (auto* form : {&longForm, &veryLong, &wide}) {
+        const size_t size = form->size() + values.size();
         form->insert(form->end(), values.begin(), values.end());
         const auto decoded = Decode(*form);
         EXPECT_EQ(decoded.status, CSettingsFile::Status::kOk);
         EXPECT_EQ(decoded.values, Numbered());
+        EXPECT_EQ(decoded.expectedSize, size);
+        EXPECT_LE(size, CSettingsFile::kReadLimit);
+        // Its size is its own header's and the values': one byte more is
+        // no settings file either.
+        form->push_back(0);
+        EXPECT_EQ(Decode(*form).status, CSettingsFile::Status::kWrongSize);
     }
 }
 
@@ -81,15 +92,50 @@ TEST(SettingsFile, HeaderMustMatchExactly) {
     }
 }
 
-TEST(SettingsFile, ShortFilesAreTruncated) {
-    const auto full = CSettingsFile::Encode(Numbered());
+// A settings file is exactly its header and its values: a file cut short
+// and one that goes on after the values are both no settings file, and
+// nothing of either is taken.
+TEST(SettingsFile, AFileOfAnotherSizeIsNoSettingsFile) {
+    auto full = CSettingsFile::Encode(Numbered());
     for (size_t size : {size_t{0}, size_t{1}, size_t{23}, size_t{24}, size_t{331}}) {
         const auto decoded = CSettingsFile::Decode(full.data(), size);
-        EXPECT_EQ(decoded.status, CSettingsFile::Status::kTruncated) << size;
+        EXPECT_EQ(decoded.status, CSettingsFile::Status::kWrongSize) << size;
+        EXPECT_FALSE(decoded.tooLong) << size;
+        EXPECT_EQ(decoded.expectedSize, 332u) << size;
+    }
+    full.resize(332 + 300, 0xAB);
+    for (size_t size : {size_t{333}, size_t{632}}) {
+        const auto decoded = CSettingsFile::Decode(full.data(), size);
+        EXPECT_EQ(decoded.status, CSettingsFile::Status::kWrongSize) << size;
+        EXPECT_TRUE(decoded.tooLong) << size;
+        EXPECT_EQ(decoded.values, CSettingsFile::Values{}) << "nothing of it is taken";
     }
     // A length that claims more than the file holds is refused, not read past the end.
     const std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'W'};
-    EXPECT_EQ(Decode(huge).status, CSettingsFile::Status::kTruncated);
+    EXPECT_EQ(Decode(huge).status, CSettingsFile::Status::kWrongSize);
+}
+
+TEST(SettingsFile, ReadsNoMoreOfAFileThanASettingsFileCanHold) {
+    const ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const auto bytes = CSettingsFile::Encode(Numbered());
+    const std::string file(bytes.begin(), bytes.end());
+    folder.Put("good.wx", file);
+    folder.Put("big.wx", file);
+    // A valid file followed by 300 MB of something else: a hole, so the
+    // test costs no disk.
+    ASSERT_EQ(truncate(folder.Path("big.wx").c_str(), 332 + 300L * 1000 * 1000), 0);
+
+    const auto read = CSettingsFile::Read(folder.Path("good.wx"));
+    EXPECT_EQ(read.status, CSettingsFile::Status::kOk);
+    EXPECT_EQ(read.values, Numbered());
+    const auto refused = CSettingsFile::Read(folder.Path("big.wx"));
+    EXPECT_EQ(refused.status, CSettingsFile::Status::kWrongSize);
+    EXPECT_TRUE(refused.tooLong);
+    const auto missing = CSettingsFile::Read(folder.Path("none.wx"));
+    EXPECT_EQ(missing.status, CSettingsFile::Status::kCannotRead);
+    EXPECT_NE(missing.error.find("none.wx"), std::string::npos) << missing.error;
+    EXPECT_EQ(CSettingsFile::Read(folder.Dir()).status, CSettingsFile::Status::kCannotRead);
 }
 
 TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {
@@ -103,24 +149,38 @@ TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {
     EXPECT_EQ(image.GetValue(kSetVendorNameFirst + 7), before60);
 }
 
-TEST(SettingsFile, DifferencesAgainstTheCameraLeaveOutWhatItNeverTells) {
+// By default a comparison looks at what a write of all settings sets, so a
+// golden set matches every unit it was written to; all of them, the unit's
+// own information too, only when asked, and against the camera only what
+// it tells.
+TEST(SettingsFile, DifferencesCompareWhatAWriteSetsUnlessAllAreAskedFor) {
     const int reserved = kSettingCount - 1;  // no flag: the camera is never asked
     ASSERT_EQ(GetSettingRow(reserved).flags, 0);
+    const int serial = kSetSerialNumberFirst;
     CSettingsFile::Values golden{};
     CSettingsFile::Values other = golden;
-    other[6] = 12;    // GAIN LEVEL, written and read
-    other[15] = 300;  // Adjust GAIN, read only
+    other[6] = 12;       // GAIN LEVEL, written and read
+    other[15] = 300;     // Adjust GAIN, read only
+    other[serial] = 77;  // the unit's serial number
     other[reserved] = 1;
+    using A = CSettingsFile::Against;
+    using S = CSettingsFile::Scope;
     struct Case {
-        CSettingsFile::Against against;
+        A against;
+        S scope;
         std::vector<int> differ;
+        int compared;
     };
     const Case cases[] = {
-        {CSettingsFile::Against::kFile, {6, 15, reserved}},
-        {CSettingsFile::Against::kCamera, {6, 15}},
+        {A::kFile, S::kWritten, {6}, 46},
+        {A::kCamera, S::kWritten, {6}, 46},
+        {A::kFile, S::kAll, {6, 15, serial, reserved}, 77},
+        {A::kCamera, S::kAll, {6, 15, serial}, 76},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CSettingsFile::Differences(golden, other, c.against), c.differ);
-        EXPECT_TRUE(CSettingsFile::Differences(other, other, c.against).empty());
+        EXPECT_EQ(CSettingsFile::Differences(golden, other, c.against, c.scope), c.differ);
+        EXPECT_TRUE(CSettingsFile::Differences(other, other, c.against, c.scope).empty());
+        EXPECT_EQ(CSettingsFile::ComparedCount(c.against, c.scope), c.compared);
     }
+    EXPECT_EQ(CSettingsFile::ComparedCount(A::kCamera, S::kWritten), CCamera::WriteAllCount());
 }

@@ -32,7 +32,7 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"--com", "11", "read-all"}, "--com takes a port number from 1 to 10, not \"11\""},
         {{"--com", "-1", "read-all"}, "--com takes a port number from 1 to 10, not \"-1\""},
         // A negative number is the value, not an option.
-        {{"set", "4", "-1"}, "value -1 is outside 0..255 of setting 4"},
+        {{"set", "14", "-1"}, "setting 14 (BLACK LEVEL): -1 is outside 0..255"},
         {{"read-all", "extra"}, "read-all takes 0 arguments"},
         // An empty device would fall back to the default port and write to
         // it; an empty library name would load the program itself.
@@ -57,6 +57,8 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"read-all", "-o", "a.wx", "--json"},
          "--json goes with read-all (without -o), dump, diff and watch"},
         {{"--camera", "dump", "a.wx"}, "--camera goes with diff"},
+        {{"--all", "write-all", "a.wx"}, "--all goes with diff and watch --against"},
+        {{"watch", "--all"}, "--all goes with diff and watch --against"},
         {{"diff", "a.wx", "--camera", "--com", "1", "--com", "2"},
          "choose one of --port, --com and --library"},
         {{"detect", "extra"}, "detect takes 0 arguments"},
@@ -234,15 +236,29 @@ TEST(CliOptions, HelpVersionAndTheSettingListEndTheScan) {
     EXPECT_EQ(error, "unknown option --versions");
 }
 
-// The model chosen decides which default may lie outside a range; it is the
-// options' own, no model of the process.
-TEST(CliOptions, TheModelDefaultIsCheckedForTheModelChosen) {
+// The model chosen decides what a setting takes where models differ; it is
+// the options' own, no model of the process.
+TEST(CliOptions, ValuesAreCheckedForTheModelChosen) {
     CliOptions options;
     std::string error;
-    // 1220 lies outside the width's range but is the WX-LM410's default.
-    ASSERT_TRUE(ParseCommandLine({"--model", "410", "set", "19", "1220"}, options, error)) << error;
+    const auto parse = [&](const std::vector<std::string>& args) {
+        options = CliOptions{};
+        error.clear();
+        return ParseCommandLine(args, options, error);
+    };
+    ASSERT_TRUE(parse({"--model", "410", "set", "19", "1220"})) << error;
     EXPECT_EQ(options.value, 1220);
-    EXPECT_FALSE(ParseCommandLine({"--model", "260", "set", "19", "1220"}, options, error));
+    EXPECT_FALSE(parse({"--model", "260", "set", "19", "1220"}));
+    EXPECT_EQ(error, "setting 19 (Partial Scan Width): 1220 is outside 1..1024 on the WX-LM260");
+    // The value as it was typed.
+    EXPECT_FALSE(parse({"set", "6", "0x200"}));
+    EXPECT_EQ(error, "setting 6 (GAIN LEVEL): 0x200 is outside 0..336 on the WX-LM730");
+    // "ON" of the paint is 1, though the setting table says 0..0 for the
+    // width of its value on the wire.
+    EXPECT_TRUE(parse({"set", "PAINT ON/OFF", "1"})) << error;
+    ASSERT_TRUE(parse({"diff", "a.wx", "--camera", "--all"})) << error;
+    EXPECT_TRUE(options.all);
+    EXPECT_TRUE(parse({"watch", "--against", "a.wx", "--all"})) << error;
 }
 
 }  // namespace

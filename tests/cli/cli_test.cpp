@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "camera/camera_model.h"
+#include "camera/setting_table.h"
 #include "camera/settings_file.h"
 #include "cli_fixture.h"
 #include "comm/comm.h"
@@ -56,7 +58,7 @@ TEST_F(Cli, SendAndTransactCarryRawMessages) {
 
 TEST_F(Cli, SettingsFileRoundTrip) {
     sim::PtyCamera cam(sim::CameraConfig{});
-    ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "200"}).status, 0);
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "255"}).status, 0);
     ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("a.wx")}).status, 0);
     const std::string saved = Slurp(File("a.wx"));
     ASSERT_EQ(saved.size(), 332u);
@@ -64,13 +66,13 @@ TEST_F(Cli, SettingsFileRoundTrip) {
 
     const Result dump = Run({"dump", File("a.wx")});
     EXPECT_EQ(dump.status, 0);
-    EXPECT_NE(dump.out.find("4\tSHUTTER SPEED\t200\n"), std::string::npos);
+    EXPECT_NE(dump.out.find("4\tSHUTTER SPEED\t255\n"), std::string::npos);
 
     sim::PtyCamera other(sim::CameraConfig{});
     ASSERT_EQ(Run({"--port", other.SlavePath(), "write-all", File("a.wx")}).status, 0);
     const auto messages = Messages(other);
     ASSERT_EQ(messages.size(), 46u);
-    EXPECT_EQ(messages[4], "01FF0108C80000");
+    EXPECT_EQ(messages[4], "01FF0108FF0000");
 }
 
 TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
@@ -91,12 +93,17 @@ TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
         {{"frobnicate"}, "unknown command"},
         {{"get", "trigger polarity"}, "use an index: 7 8"},
         {{"get", "77"}, "outside 0..76"},
-        {{"set", "4", "256"}, "outside 0..255"},
+        {{"set", "4", "256"}, "setting 4 (SHUTTER SPEED): 256 is not one of 0..8, 255"},
+        {{"set", "4", "200"}, "200 is not one of 0..8, 255"},
+        {{"set", "1", "3"}, "setting 1 (TRIGGER MODE): 3 is not one of 0, 1, 2, 4"},
+        {{"set", "6", "400"}, "setting 6 (GAIN LEVEL): 400 is outside 0..336 on the WX-LM730"},
+        {{"--model", "260", "set", "19", "2050"}, "2050 is outside 1..1024 on the WX-LM260"},
         {{"set", "4", "lots"}, "not a number"},
         {{"--baud", "4800", "read-all"}, "--baud takes"},
         {{"--model", "999", "read-all"}, "--model takes"},
         {{"write-all", File("missing.wx")}, "cannot read"},
-        {{"write-all", File("short.wx")}, "Unexpected file format."},
+        {{"write-all", File("short.wx")},
+         "short.wx: not a settings file: shorter than the 332 bytes of one"},
         {{"write-all", File("other.wx")}, "File type mismatch."},
         {{"-o", File("x.wx"), "get", "4"}, "-o goes with read-all"},
         {{"--deadline", "soon", "get", "4"}, "--deadline takes"},
@@ -109,6 +116,54 @@ TEST_F(Cli, UsageAndFileErrorsNeverReachTheCamera) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_TRUE(cam.Core().WireLog().empty());
+}
+
+// A whole set is checked before anything of it goes anywhere: a file with
+// values its settings do not take is named setting by setting and sends
+// nothing; a camera that holds such a value is not saved as a file that
+// would not open again.
+TEST_F(Cli, ASetWithValuesOutsideItsSettingsGoesNowhere) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    CSettingsFile::Values values{};
+    for (int i = 0; i < kSettingCount; ++i) {
+        values[static_cast<size_t>(i)] = CameraModel::Of(kModelLM730).DefaultOf(i);
+    }
+    values[kSetFlashVd] = -99999;
+    values[kSetAgc] = -5;
+    values[kSetSerialNumberFirst] = -1;  // never sent: not checked
+    Write("bad.wx", CSettingsFile::Encode(values));
+    auto trailing = CSettingsFile::Encode(CSettingsFile::Values{});
+    trailing.resize(trailing.size() + 300, 0);
+    Write("trailing.wx", trailing);
+
+    Result r = Run({"--port", cam.SlavePath(), "write-all", File("bad.wx")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "wxlm-cli: " + File("bad.wx") +
+                         ": setting 3 (FLASH/VD): -99999 is outside 0..2\n"
+                         "wxlm-cli: " +
+                         File("bad.wx") + ": setting 5 (AGC ON/OFF): -5 is outside 0..3\n");
+    r = Run({"--port", cam.SlavePath(), "write-all", File("trailing.wx")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "wxlm-cli: " + File("trailing.wx") +
+                         ": not a settings file: longer than the 332 bytes of one\n");
+    EXPECT_TRUE(cam.Core().WireLog().empty()) << "nothing of either reaches the camera";
+
+    // The same file is taken by a model it fits once the values fit.
+    values[kSetFlashVd] = 2;
+    values[kSetAgc] = 3;
+    Write("good.wx", CSettingsFile::Encode(values));
+    EXPECT_EQ(Run({"--port", cam.SlavePath(), "write-all", File("good.wx")}).status, 0);
+    EXPECT_EQ(Run({"--model", "410", "--port", cam.SlavePath(), "write-all", File("good.wx")}).err,
+              "wxlm-cli: " + File("good.wx") +
+                  ": setting 19 (Partial Scan Width): 2050 is outside 1..1220 on the WX-LM410\n");
+
+    // A camera made to hold a trigger mode no radio writes.
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "send", "01FF0104030000"}).status, 0);
+    r = Run({"--port", cam.SlavePath(), "read-all", "-o", File("day.wx")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "wxlm-cli: cannot save " + File("day.wx") +
+                         ": setting 1 (TRIGGER MODE): 3 is not one of 0, 1, 2, 4\n");
+    EXPECT_EQ(access(File("day.wx").c_str(), F_OK), -1) << "nothing saved";
 }
 
 TEST_F(Cli, CameraFailuresPrintTheErrorTextAndWhyOnTheNextLine) {
@@ -229,7 +284,7 @@ TEST_F(Cli, TheDeadlineStopsAtTheNextExchange) {
 TEST_F(Cli, OnlyRegularFilesAreReadAndNoneIsReadWhole) {
     ASSERT_EQ(mkfifo(File("pipe.wx").c_str(), 0644), 0);  // no writer: opening it would wait
     // A good file followed by two gigabytes of nothing: only the start is
-    // read, and what lies beyond the settings is ignored.
+    // read, and a file that goes on past its settings is no settings file.
     Write("huge.wx", CSettingsFile::Encode(CSettingsFile::Values{}));
     ASSERT_EQ(truncate(File("huge.wx").c_str(), 2LL << 30), 0);
     sim::PtyCamera cam(sim::CameraConfig{});
@@ -246,7 +301,10 @@ TEST_F(Cli, OnlyRegularFilesAreReadAndNoneIsReadWhole) {
         {{"--port", cam.SlavePath(), "write-all", File("pipe.wx")},
          2,
          "wxlm-cli: cannot read " + File("pipe.wx") + ": not a regular file\n"},
-        {{"dump", File("huge.wx")}, 0, ""},
+        {{"dump", File("huge.wx")},
+         2,
+         "wxlm-cli: " + File("huge.wx") +
+             ": not a settings file: longer than the 332 bytes of one\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -309,7 +367,7 @@ TEST_F(Cli, ASaveOntoAFullDeviceOrReadOnlyFolderKeepsTheOldFile) {
         ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", path}).status, 0);
         const std::string old = Slurp(path);
         ASSERT_EQ(old.size(), CSettingsFile::kFileSize);
-        ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "200"}).status, 0);
+        ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "255"}).status, 0);
         ASSERT_TRUE((mount.*c.spoil)());
 
         const Result r = Run({"--port", cam.SlavePath(), "read-all", "-o", path});

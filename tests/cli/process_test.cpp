@@ -169,7 +169,7 @@ TEST_F(Process, ClosedStandardDescriptorsNeverReachTheCameraLine) {
 TEST_F(Process, AnOutputThatCannotBeWrittenEndsWithTwoWhateverTheCommand) {
     sim::PtyCamera cam(sim::CameraConfig{});
     ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("a.wx")}).status, 0);
-    ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "200"}).status, 0);
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "set", "4", "255"}).status, 0);
     ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("b.wx")}).status, 0);
     const std::vector<std::vector<std::string>> cases = {
         {"--port", cam.SlavePath(), "read-all"},

@@ -56,6 +56,26 @@ TEST(SettingsWatch, OnlyTheSettingsTheCameraIsReadForAreCompared) {
     EXPECT_TRUE(watch.Take(With({{kSetReserved, 6}})).empty());
 }
 
+// Against a golden file the unit's own information (its serial number) and
+// its adjustment are compared only when asked: a unit the file was written
+// to shows no difference. Without a file every change of the camera counts.
+TEST(SettingsWatch, AgainstAFileWhatAWriteSetsIsComparedUnlessAllAreAskedFor) {
+    const CSettingsFile::Values golden = With({{20, 1}});
+    const CSettingsFile::Values unit = With({{20, 1}, {kSetSerialNumberFirst, 0x3231}, {48, 160}});
+    CSettingsWatch written(golden);
+    EXPECT_TRUE(written.Take(unit).empty());
+    EXPECT_TRUE(written.Take(With({{kSetSerialNumberFirst, 7}}, unit)).empty());
+    EXPECT_EQ(written.Take(With({{20, 0}}, unit)), (std::vector<Change>{{20, 1, 0}}));
+
+    CSettingsWatch all(golden, CSettingsFile::Scope::kAll);
+    EXPECT_EQ(all.Take(unit),
+              (std::vector<Change>{{48, 0, 160}, {kSetSerialNumberFirst, 0, 0x3231}}));
+
+    CSettingsWatch changes;
+    changes.Take(unit);
+    EXPECT_EQ(changes.Take(With({{48, 161}}, unit)), (std::vector<Change>{{48, 160, 161}}));
+}
+
 TEST(SettingsWatch, LinesAndJsonNameTheSettingAndWhatItIsComparedWith) {
     const Change change{8, 0, 1};
     EXPECT_EQ(CSettingsWatch().Line("T", change), "T\t8\tTRIGGER POLARITY\t0\t1\n");

@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr char kCannotOpen[] = "ERROR - Can not open communciation port.";
+// What the box says, and what the person can do about it.
+constexpr char kCannotOpen[] =
+    "ERROR - Can not open communciation port.\n\nCheck the cable and the camera's power; Ctrl+L "
+    "chooses another port.";
 
 class ConnectionHelp : public ::testing::Test {
 protected:

@@ -69,9 +69,11 @@ TEST_F(ManualTest, FailuresShowTheErrorBoxAndLeaveTheReplyEmpty) {
     };
     const Case cases[] = {
         {"silent camera, Read", "silent", "01FF8123000000", IDC_READ,
-         "ERROR - Communication time out detected.\nCheck the connection."},
+         "ERROR - Communication time out detected.\nCheck the connection.\n\nCheck the cable and "
+         "the camera's power; Ctrl+L chooses another port."},
         {"silent camera, Send", "silent", "01FF0123000100", IDC_SEND,
-         "ERROR - Communication time out detected.\nCheck the connection."},
+         "ERROR - Communication time out detected.\nCheck the connection.\n\nCheck the cable and "
+         "the camera's power; Ctrl+L chooses another port."},
         {"refused frame", "", "NOT A COMMAND", IDC_SEND,
          "ERROR - Unexpected character received from camera unit."},
         {"23 characters", "", "01FF0123000000000000000", IDC_SEND,

@@ -137,7 +137,8 @@ TEST_F(PortTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
     });
     app->RouteCommand(ID_SERIAL_PORT_KEY);
     ASSERT_TRUE(play.Ran());
-    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port."});
+    EXPECT_EQ(BoxTexts(), QStringList{"ERROR - Can not open communciation port.\n\nCheck the cable "
+                                      "and the camera's power; Ctrl+L chooses another port."});
     EXPECT_FALSE(app->Session().IsComOpen());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(Messages(cam->Core()).empty());

@@ -92,8 +92,10 @@ TEST_F(PrimitiveTest, AFailedFactoryAccessIsShownAndTheWindowStillWorks) {
     menu = Open();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(BoxTexts(),
-              QStringList{"ERROR - Communication time out detected.\nCheck the connection."});
+    EXPECT_EQ(
+        BoxTexts(),
+        QStringList{"ERROR - Communication time out detected.\nCheck the connection.\n\nCheck the "
+                    "cable and the camera's power; Ctrl+L chooses another port."});
     EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
     EXPECT_TRUE(Checked(IDC_TG));
     EXPECT_EQ(Text(Address(31)), QString("1F"));

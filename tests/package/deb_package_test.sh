@@ -121,7 +121,9 @@ the commands|watch [--interval SECONDS] [--against FILE] [--exit-on-change]
 the exit statuses|Exit status:
 the exit statuses|stopped at the --deadline
 the deadline|bounds a whole run
-the file rules|never more than their first 1 MiB
+the file rules|only when their size is a settings file's (332 bytes)
+the value checks|A set with any value outside sends nothing and stores nothing
+the comparison|compare the settings a write of all settings sets
 the file rules|keeps the old file's permissions and owner
 TEXTS
 

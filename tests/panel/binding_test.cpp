@@ -6,9 +6,13 @@
 #include <map>
 #include <set>
 
+#include "camera/camera_model.h"
 #include "camera/setting_table.h"
+#include "camera/setting_values.h"
 #include "framework/control_set.h"
 #include "panel/form_binding.h"
+#include "panel/shown_value.h"
+#include "panel/value_text.h"
 #include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
 
@@ -105,6 +109,62 @@ TEST(FormBinding, EverySettingIsBoundToOneControlOrOneGroup) {
         if ((GetSettingRow(i).flags & kWriteFlag) != 0) {
             EXPECT_EQ(roles.count(i), 1u) << i;
         }
+    }
+}
+
+// What the form writes always passes the check every other way to the
+// camera makes, on every model: each radio's value is one its setting
+// takes, and each choice a setting takes has its radio (but the
+// white-balance "ADJUST", a button of its own).
+TEST(FormBinding, EveryValueTheFormWritesIsOneItsSettingTakes) {
+    for (const CameraModel& model : CameraModel::All()) {
+        SCOPED_TRACE(model.name);
+        std::map<int, std::set<int>> written;
+        for (const Binding& b : FormBindings()) {
+            if (b.role == Role::kRadio) {
+                EXPECT_TRUE(SettingValues::Of(model, b.setting).Allows(b.value)) << b.id;
+                written[b.setting].insert(b.value);
+            }
+        }
+        for (const auto& [setting, values] : written) {
+            const SettingValues takes = SettingValues::Of(model, setting);
+            std::set<int> all(takes.choices.begin(), takes.choices.end());
+            for (int v = takes.minimum; takes.choices.empty() && v <= takes.maximum; ++v) {
+                all.insert(v);
+            }
+            if (setting == kSetWhiteBalanceMode) {
+                all.erase(3);
+            }
+            EXPECT_EQ(values, all) << setting;
+        }
+    }
+}
+
+// What the form shows for a value, as the comparison and its list say it.
+TEST(FormBinding, ShownValuesAreInTheFormsOwnUnits) {
+    const CameraModel& lm730 = CameraModel::Of(kModelLM730);
+    const CameraModel& lm260 = CameraModel::Of(kModelLM260);
+    struct Case {
+        const CameraModel& model;
+        int setting;
+        int value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {lm730, kSetTriggerMode, 4, "VD CONT"},
+        {lm730, kSetAgc, 3, "AGC&AES"},
+        {lm730, kSetShutterSpeed, 2, "1/60 sec"},
+        {lm730, kSetShutterSpeed, 1, "1/12 sec"},
+        {lm260, kSetShutterSpeed, 1, "1/30 sec"},
+        {lm730, kSetShutterSpeed, 255, "VARIABLE"},
+        {lm730, kSetShutterSpeed, 100, "100"},  // no radio carries it
+        {lm730, kSetGainLevel, 128, "4.5824 dB"},
+        {lm730, kSetProgramableShutter, 834, ExposureText(834)},
+        {lm730, kSetBlackLevel, 128, "128"},
+        {lm730, kSetConfiguration, 2, "2"},  // no control shows it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShownValueText(c.model, c.setting, c.value), c.shown) << c.setting;
     }
 }
 

@@ -633,8 +633,10 @@ TEST_F(PanelTest, AFailedPixelGainWriteIsToldOnceAndKeepsTheBar) {
     Controls().SendScroll(IDC_PIXGAIN_RED_BAR, ScrollCode::kThumbTrack, 300);
     EXPECT_EQ(Controls().ScrollPos(IDC_PIXGAIN_RED_BAR), pos);
     EXPECT_EQ(Text(IDC_PIXGAIN_RED_TEXT), text);
-    // The unlock found no camera: its one box, and nothing more is tried.
-    EXPECT_EQ(BoxTexts(), QStringList{"Write protect error."});
+    // The unlock found no camera: its one box, with what to do about it,
+    // and nothing more is tried.
+    EXPECT_EQ(BoxTexts(), QStringList{"Write protect error.\n\nCheck the cable and the camera's "
+                                      "power; Ctrl+L chooses another port."});
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ TEST_F(PanelTest, ASecondInitialUpdateKeepsOneWaitWindow) {
 // and carries its value text as description.
 TEST_F(PanelTest, ValueTextsReadAsTheirValuesAndBarsAfterTheirLabels) {
     StartWith(kModelLM260);
-    Show({{kSetGainLevel, 0},
+    Hold({{kSetGainLevel, 0},
           {kSetProgramableShutter, 834},
           {kSetPartialScan, 0},
           {kSetRedGain, 77},
@@ -372,7 +372,7 @@ TEST_F(PanelTest, ValueTextsReadAsTheirValuesAndBarsAfterTheirLabels) {
         }
     }
     // A new value is what the screen reader says next.
-    Show({{kSetGainLevel, 503}});
+    Hold({{kSetGainLevel, 503}});
     EXPECT_EQ(Controls().AccessibleName(IDC_GAIN_TEXT), QString("18.0074 dB"));
     EXPECT_EQ(Controls().AccessibleDescription(IDC_GAIN_BAR), QString("18.0074 dB"));
 

@@ -187,7 +187,7 @@ TEST_F(OperationTest, AnUnpluggedCameraGivesOneBoxAClickAndSaysNotConnected) {
     EXPECT_EQ(Frame()->PaneText(ID_INDICATOR_COM), QString("COM1"));
     const QString text = Text(IDC_BRIGHTNESS_TEXT);
     QWidget* value = view->GetDlgItem(IDC_BRIGHTNESS_TEXT);
-    EXPECT_EQ(value->foregroundRole(), QPalette::WindowText);
+    EXPECT_FALSE(view->IsMarkedNotRead(IDC_BRIGHTNESS_TEXT));
 
     cam->DropLink();
     ClickOn(IDC_GAMMA_ON);
@@ -197,10 +197,13 @@ TEST_F(OperationTest, AnUnpluggedCameraGivesOneBoxAClickAndSaysNotConnected) {
     EXPECT_EQ(Frame()->PaneText(ID_INDICATOR_COM), QString("COM1 - not connected"));
     EXPECT_TRUE(Frame()->windowTitle().endsWith(" - not connected"))
         << Frame()->windowTitle().toStdString();
-    // The form's values stay, greyed: they are not the camera's now.
+    // The form's values stay, marked: they are not the camera's now.
     EXPECT_EQ(Text(IDC_BRIGHTNESS_TEXT), text);
-    EXPECT_EQ(value->foregroundRole(), QPalette::PlaceholderText);
+    for (int id : {IDC_BRIGHTNESS_TEXT, IDC_BRIGHTNESS_BAR, IDC_GAMMA_ON, IDC_GAMMA_OFF}) {
+        EXPECT_TRUE(view->IsMarkedNotRead(id)) << id;
+    }
     EXPECT_EQ(value->accessibleDescription(), QString("BRIGHTNESS, Not read from the camera"));
+    EXPECT_EQ(Controls().AccessibleDescription(IDC_GAMMA_ON), QString("Not read from the camera"));
     // For the eye: the window that says so.
     Frame()->resize(850, 700);
     QDir().mkpath(PANEL_SCREEN_DIR);
@@ -218,16 +221,17 @@ TEST_F(OperationTest, TheCameraBackAndReadAgainIsConnectedWithItsValues) {
     StartWith(kModelLM730);
     Fault("silent");
     ClickOn(IDC_GAMMA_ON);
-    QWidget* value = view->GetDlgItem(IDC_BRIGHTNESS_TEXT);
-    EXPECT_EQ(value->foregroundRole(), QPalette::PlaceholderText);
+    EXPECT_TRUE(view->IsMarkedNotRead(IDC_BRIGHTNESS_TEXT));
     Fault("");
     ClickOn(IDC_GAMMA_ON);
     app->OnIdle();
     EXPECT_EQ(Frame()->PaneText(ID_INDICATOR_COM), QString("COM1"));
-    // Connected, but the form's other values were never read back.
-    EXPECT_EQ(value->foregroundRole(), QPalette::PlaceholderText);
+    // Connected, but the form's other values were never read back; the
+    // one just written is the camera's.
+    EXPECT_TRUE(view->IsMarkedNotRead(IDC_BRIGHTNESS_TEXT));
+    EXPECT_FALSE(view->IsMarkedNotRead(IDC_GAMMA_ON));
     app->RouteCommand(ID_READ_FROM_CAMERA_KEY);
-    EXPECT_EQ(value->foregroundRole(), QPalette::WindowText);
+    EXPECT_FALSE(view->IsMarkedNotRead(IDC_BRIGHTNESS_TEXT));
     EXPECT_FALSE(Frame()->windowTitle().contains("not connected"));
 }
 

@@ -46,6 +46,13 @@ void PanelTest::Show(std::initializer_list<std::pair<int, int>> values) {
     Refresh();
 }
 
+void PanelTest::Hold(std::initializer_list<std::pair<int, int>> values) {
+    for (const auto& [index, value] : values) {
+        EXPECT_GE(doc->WriteSetting(index, value), 0) << index;
+    }
+    Refresh();
+}
+
 void PanelTest::Refresh() {
     doc->UpdateAllViews(nullptr);
     Forget();

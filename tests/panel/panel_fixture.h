@@ -21,8 +21,12 @@ protected:
     void StartWith(int model, sim::CameraConfig config = {});
 
     // Puts values into the settings image and refreshes the form, as a read
-    // from the camera does.
+    // from the camera does; the camera does not hold them, so the form marks
+    // those that differ from its values as not read.
     void Show(std::initializer_list<std::pair<int, int>> values);
+    // Writes the values to the camera, as clicks on the form would, and
+    // refreshes the form: the values are the camera's.
+    void Hold(std::initializer_list<std::pair<int, int>> values);
     void Refresh();
 
     CControlSet& Controls() { return view->Controls(); }

@@ -2,19 +2,25 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/main_frame.h"
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
+#include "camera/settings_file.h"
 #include "framework/frame_wnd.h"
 #include "framework/window_placement.h"
 #include "palettes.h"
+#include "panel/differences.h"
 #include "panel_fixture.h"
+#include "platform/atomic_file.h"
+#include "session/camera_session.h"
 
 namespace {
 
@@ -53,7 +59,8 @@ protected:
 // glance in every palette; the pictures are kept for the eye.
 TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
     StartWith(kModelLM730);
-    Show({{kSetTriggerMode, 2},
+    // The camera's own values: no control carries the mark of one not read.
+    Hold({{kSetTriggerMode, 2},
           {kSetWhiteBalanceMode, 1},
           {kSetFlashVd, 1},
           {kSetDataBit, 0},
@@ -94,6 +101,58 @@ TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
     }
 }
 
+// The comparison with a golden file, as the operator sees it: the file's
+// choice and the differing bar framed, and the list of what differs, in a
+// light and a dark palette. The pictures are kept for the eye; the frame
+// must stand out from the form around it in both.
+TEST_F(PictureTest, TheComparisonReadsInLightAndDarkPalettes) {
+    StartWith(kModelLM730);
+    Show({{kSetTriggerMode, 4}, {kSetGainLevel, 12}, {kSetShutterSpeed, 2}});
+    CSettingsFile::Values golden = CSettingsFile::ValuesOf(app->Session().Camera());
+    golden[kSetTriggerMode] = 2;
+    golden[kSetGainLevel] = 128;
+    golden[kSetShutterSpeed] = 1;
+    golden[kSetConfiguration] = 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("golden.wx");
+    std::string error;
+    ASSERT_TRUE(platform::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                              CSettingsFile::Encode(golden), error));
+    ASSERT_TRUE(view->CompareWith(path));
+    CFrameWnd* frame = app->MainFrame();
+    frame->resize(static_cast<CMainFrame*>(frame)->FittingSize());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    view->ShowDifferences();
+    QWidget* list = view->Differences();
+    ASSERT_NE(list, nullptr);
+    QDir().mkpath(PANEL_SCREEN_DIR);
+    const std::pair<const char*, QPalette> palettes[] = {
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", DarkPalette()},
+    };
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        // The frame is drawn just outside the marked radio: there it
+        // differs plainly from the form's own colour.
+        QWidget* marked = Controls().Item(IDC_TRIGGER_1TRIG);
+        const QImage form = view->Form()->grab().toImage();
+        const QPoint left = marked->mapTo(view->Form(), QPoint(0, marked->height() / 2));
+        int strongest = 0;
+        for (int dx = 1; dx <= 3; ++dx) {
+            strongest = std::max(strongest, Distance(form.pixelColor(left - QPoint(dx, 0)),
+                                                     palette.color(QPalette::Window)));
+        }
+        EXPECT_GT(strongest, 120);
+        EXPECT_TRUE(frame->grab().save(
+            QStringLiteral(PANEL_SCREEN_DIR "/compare-730-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(list->grab().save(
+            QStringLiteral(PANEL_SCREEN_DIR "/differences-%1.png").arg(QLatin1String(name))));
+    }
+}
+
 // The window opens showing the whole form where the screen has room for
 // it, and inside the screen where it has not; its place is kept.
 TEST_F(PictureTest, TheWindowFitsTheFormAndKeepsItsPlace) {
@@ -104,7 +163,15 @@ TEST_F(PictureTest, TheWindowFitsTheFormAndKeepsItsPlace) {
     const QSize size = frame->size();
     EXPECT_EQ(size.width(), std::min(wanted.width(), available.width()));
     EXPECT_EQ(size.height(), std::min(wanted.height(), available.height()));
-    EXPECT_TRUE(available.contains(frame->geometry()));
+    // The window shows while its first read runs, so the desktop has placed
+    // it by now: it keeps the frame of its decorations on the screen, which
+    // may push the window itself by the width of that frame.
+    const QRect frameGeometry = frame->frameGeometry();
+    const QRect inner = frame->geometry();
+    const QMargins margins(inner.left() - frameGeometry.left(), inner.top() - frameGeometry.top(),
+                           frameGeometry.right() - inner.right(),
+                           frameGeometry.bottom() - inner.bottom());
+    EXPECT_TRUE(available.marginsAdded(margins).contains(inner));
     auto* area = qobject_cast<QScrollArea*>(frame->centralWidget());
     ASSERT_NE(area, nullptr);
     // A screen too short for the form scrolls it up and down; when it is

@@ -1,8 +1,12 @@
 // The camera session without windows: operations end at their first failure
-// with one report, long ones stop between two exchanges, the line's work
-// runs on its own thread while every callback comes on the caller's, and
-// the connection state follows what the line does.
+// with one report, a stop ends any of them at once, the line's work
+// runs on its own thread while every callback comes on the caller's, the
+// connection state follows what the line does, a camera that went away is
+// reached again by the next operation, and the session knows which of the
+// image's values are the camera's.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "camera/setting_table.h"
+#include "scratch_folder.h"
 #include "session/camera_session.h"
 #include "sim/pty_camera.h"
 #include "sim_link.h"
@@ -75,55 +80,84 @@ std::string Head(int index, bool read) {
     return head;
 }
 
+// What the next operation says when the camera went away.
+const std::string kAdvice =
+    "\n\nCheck the cable and the camera's power; Ctrl+L chooses another port.";
+
 class SessionTest : public ::testing::TestWithParam<LinkKind> {
 protected:
     void SetUp() override {
         session.Camera().SetTimeBase(TestTime());
         session.SetObserver(&seen);
-        // A timed line, so that a person can act while a read runs.
         if (GetParam() == LinkKind::kPty) {
-            sim::CameraConfig config;
-            config.baud = 38400;
-            pty = std::make_unique<sim::PtyCamera>(config);
-            ASSERT_TRUE(pty->IsOpen()) << pty->Error();
-            setenv("WXLM_COM1", pty->SlavePath().c_str(), 1);
-            ASSERT_EQ(session.ConnectPort(1, 9600), 0);
-            core = &pty->Core();
+            // COM1 is a name that stays while the terminal behind it goes
+            // and another one comes, as a serial adapter's device does.
+            ASSERT_TRUE(scratch.Ok());
+            setenv("WXLM_COM1", scratch.Path("com1").c_str(), 1);
+            Plug();
+            ASSERT_EQ(session.ConnectPort(1, kBaud), 0);
         } else {
             setenv("WXLM_SIM_MODEL", "730", 1);
-            setenv("WXLM_SIM_BAUD", "38400", 1);
+            setenv("WXLM_SIM_BAUD", std::to_string(kBaud).c_str(), 1);
             setenv("WXLM_SIM_FAULTS", "", 1);
             ASSERT_EQ(session.ConnectLibrary(SimLibraryPath()), 0);
-            core = LibraryCore();
-            ASSERT_NE(core, nullptr);
+            ASSERT_NE(LibraryCore(), nullptr);
         }
         ASSERT_TRUE(session.IsConnected());
-        core->ClearRecord();
+        Core().ClearRecord();
         seen.reports.clear();
     }
     void TearDown() override {
         session.Close();
         unsetenv("WXLM_COM1");
+        setenv("WXLM_SIM_FAULTS", "", 1);
     }
 
+    // A camera on a timed line, so that a person can act while a read runs,
+    // that hears only a line set to its own speed.
+    void Plug() {
+        sim::CameraConfig config;
+        config.baud = kBaud;
+        config.speedMustMatch = true;
+        pty = std::make_unique<sim::PtyCamera>(config);
+        ASSERT_TRUE(pty->IsOpen()) << pty->Error();
+        unlink(scratch.Path("com1").c_str());
+        ASSERT_EQ(symlink(pty->SlavePath().c_str(), scratch.Path("com1").c_str()), 0);
+    }
+    // The cable pulled: the program's side hangs up.
+    void Unplug() {
+        if (GetParam() == LinkKind::kPty) {
+            pty->DropLink();
+            pty.reset();
+        } else {
+            Core().DropLink();
+        }
+    }
+
+    // The camera the program has open: a reopened library has a camera of
+    // its own.
+    sim::CameraCore& Core() const { return pty != nullptr ? pty->Core() : *LibraryCore(); }
+    // Faults of the camera, also of the one a reopened library brings.
     void Fault(const char* faults) {
         std::string error;
-        ASSERT_TRUE(core->SetFaults(faults, &error)) << error;
+        ASSERT_TRUE(Core().SetFaults(faults, &error)) << error;
+        setenv("WXLM_SIM_FAULTS", faults, 1);
     }
-    size_t Frames() const { return core->Frames().size(); }
+    size_t Frames() const { return Core().Frames().size(); }
     // Every byte the program put on the line.
     size_t BytesSent() const {
         size_t n = 0;
-        for (const auto& b : core->WireLog()) {
+        for (const auto& b : Core().WireLog()) {
             n += b.fromCamera ? 0 : 1;
         }
         return n;
     }
 
+    static constexpr int kBaud = 38400;
     Recorder seen;
     CCameraSession session;
+    ScratchFolder scratch;
     std::unique_ptr<sim::PtyCamera> pty;
-    sim::CameraCore* core = nullptr;
 };
 
 TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
@@ -148,13 +182,14 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
         EXPECT_TRUE(seen.reports.empty()) << "reported before the operation ended";
     }
     ASSERT_EQ(seen.reports.size(), 1u);
-    EXPECT_EQ(seen.reports[0].text, firstText);
+    // A camera that does not answer: the box says what to do about it.
+    EXPECT_EQ(seen.reports[0].text, firstText + kAdvice);
     EXPECT_TRUE(seen.reports[0].error);
     EXPECT_EQ(seen.begins, seen.ends);
     // The next operation starts afresh and meets the camera again.
-    const size_t before = BytesSent();
+    Core().ClearRecord();
     EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
-    EXPECT_GT(BytesSent(), before);
+    EXPECT_GT(BytesSent(), 0u);
     EXPECT_EQ(seen.reports.size(), 2u);
     EXPECT_FALSE(seen.offThread);
 }
@@ -167,7 +202,7 @@ TEST_P(SessionTest, TheWindowsOwnWordsReplaceTheCodesAndSilentReadsSayNothing) {
         operation.ReportAs("Write protect error.", "WX-LMXXPCL/SCL", false);
     }
     ASSERT_EQ(seen.reports.size(), 1u);
-    EXPECT_EQ(seen.reports[0].text, "Write protect error.");
+    EXPECT_EQ(seen.reports[0].text, "Write protect error." + kAdvice);
     EXPECT_EQ(seen.reports[0].caption, "WX-LMXXPCL/SCL");
     EXPECT_FALSE(seen.reports[0].error);
     EXPECT_EQ(seen.reports[0].detail.rfind("ERROR - ", 0), 0u) << seen.reports[0].detail;
@@ -199,16 +234,23 @@ TEST_P(SessionTest, AStopEndsAReadWhereverItIs) {
     // came may have reached the camera too, whole.
     EXPECT_GE(Frames(), static_cast<size_t>(done));
     EXPECT_LE(Frames(), static_cast<size_t>(done) + 1);
-    for (const sim::ReceivedFrame& f : core->Frames()) {
+    for (const sim::ReceivedFrame& f : Core().Frames()) {
         EXPECT_TRUE(f.checksumGood) << f.message;
     }
     EXPECT_TRUE(seen.reports.empty());
     EXPECT_FALSE(session.HasCameraValues());
     EXPECT_TRUE(session.IsConnected()) << "a stop says nothing of the camera";
+    // What was read is the camera's; the rest is not.
+    int read = 0;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if ((GetSettingRow(i).flags & kReadFlag) != 0) {
+            EXPECT_EQ(session.FromCamera(i), read++ < done) << i;
+        }
+    }
 
     // Asked for before a later step of the same operation: nothing of it
     // reaches the line.
-    core->ClearRecord();
+    Core().ClearRecord();
     seen.onProgress = {};
     {
         const CCameraSession::Operation operation(session);
@@ -301,12 +343,12 @@ TEST_P(SessionTest, AStopEndsAPauseAndTheCleanupStillGoesOut) {
         // it owes the camera does.
         EXPECT_EQ(session.SendSetting(kSetGammaOnOff, 1), CCameraSession::kStopped);
         EXPECT_EQ(session.Pause(1), CCameraSession::kStopped);
-        EXPECT_TRUE(core->Frames().empty());
+        EXPECT_TRUE(Core().Frames().empty());
         const CCameraSession::Cleanup cleanup(session);
         EXPECT_GE(session.SendSetting(kSetFactoryAccess, 0), 0);
     }
     session.SetWaiter(nullptr);
-    EXPECT_EQ(Messages(*core), std::vector<std::string>{"01FF0160000000"});
+    EXPECT_EQ(Messages(Core()), std::vector<std::string>{"01FF0160000000"});
     EXPECT_TRUE(seen.reports.empty());
     EXPECT_TRUE(session.IsConnected());
 }
@@ -350,7 +392,7 @@ TEST_P(SessionTest, CleanupReachesACameraThatIsThereAfterAFailure) {
         const CCameraSession::Cleanup cleanup(session);
         EXPECT_GE(session.SendSetting(kSetFactoryAccess, 0), 0);
     }
-    const auto messages = Messages(*core);
+    const auto messages = Messages(Core());
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "01FF0160000000");
     for (const std::string& m : messages) {
@@ -372,7 +414,7 @@ TEST_P(SessionTest, AGoneCameraIsNotConnectedUntilAnExchangeGoesThrough) {
     {
         const CCameraSession::Operation operation(session);
         EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
-        core->ClearRecord();
+        Core().ClearRecord();
         const CCameraSession::Cleanup cleanup(session);
         EXPECT_LT(session.SendSetting(kSetFactoryAccess, 0), 0);
     }
@@ -392,6 +434,146 @@ TEST_P(SessionTest, ABadAnswerIsAFailureButTheCameraIsStillThere) {
     Fault("bad-checksum=100");
     EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
     EXPECT_TRUE(session.IsConnected());
+}
+
+TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
+    EXPECT_FALSE(session.FromCamera(kSetGammaOnOff)) << "nothing was read yet";
+    EXPECT_FALSE(session.HasCameraValues());
+    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.FromCamera(kSetGammaOnOff));
+    EXPECT_FALSE(session.FromCamera(kSettingCount - 1)) << "a setting no read brings";
+
+    // Values that came from elsewhere, as from a settings file: only those
+    // that differ from the camera's are not the camera's.
+    CCamera& image = session.Camera();
+    const int gamma = image.GetValue(kSetGammaOnOff);
+    const int level = image.GetValue(kSetGammaLevel);
+    image.SetValue(kSetGammaOnOff, 1 - gamma);
+    image.SetValue(kSetGammaLevel, level);
+    EXPECT_FALSE(session.FromCamera(kSetGammaOnOff));
+    EXPECT_TRUE(session.FromCamera(kSetGammaLevel));
+    EXPECT_FALSE(session.HasCameraValues());
+    // Sent, it is the camera's again; put back, too.
+    const int told = seen.connectionChanges;
+    EXPECT_GE(session.SendSetting(kSetGammaOnOff, 1 - gamma), 0);
+    EXPECT_TRUE(session.FromCamera(kSetGammaOnOff));
+    EXPECT_GT(seen.connectionChanges, told) << "the observer follows each setting";
+    image.SetValue(kSetGammaOnOff, gamma);
+    EXPECT_FALSE(session.FromCamera(kSetGammaOnOff));
+    image.SetValue(kSetGammaOnOff, 1 - gamma);
+
+    // A write the camera refused changes neither the image nor what it holds.
+    Fault("bad-ack=100");
+    EXPECT_LT(session.SendSetting(kSetGammaLevel, level + 1), 0);
+    EXPECT_TRUE(session.FromCamera(kSetGammaLevel));
+    EXPECT_TRUE(session.IsConnected());
+
+    // A writing of all settings stopped part-way: what went in is the
+    // camera's, what did not is not where it differs.
+    Fault("");
+    image.SetValue(kSetKnee, 1 - image.GetValue(kSetKnee));                // late in the order
+    image.SetValue(kSetTriggerMode, 1 - image.GetValue(kSetTriggerMode));  // early
+    seen.onProgress = [this](int done) {
+        if (done >= 5) {
+            session.RequestStop();
+        }
+    };
+    EXPECT_EQ(session.SendAll(), CCameraSession::kStopped);
+    seen.onProgress = {};
+    EXPECT_TRUE(session.FromCamera(kSetTriggerMode));
+    EXPECT_FALSE(session.FromCamera(kSetKnee));
+    EXPECT_TRUE(session.FromCamera(kSetGammaLevel));
+
+    // Gone: nothing is the camera's any more, not even after it answers
+    // again, until it is read.
+    Fault("silent");
+    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.FromCamera(kSetTriggerMode));
+    Fault("");
+    EXPECT_GE(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_TRUE(session.FromCamera(kSetShutterSpeed));
+    EXPECT_FALSE(session.FromCamera(kSetTriggerMode));
+    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.HasCameraValues());
+}
+
+TEST_P(SessionTest, TheNextOperationReopensTheLineTheCameraWentAwayFrom) {
+    EXPECT_GT(session.UploadAll(), 0);
+    Unplug();
+    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.IsConnected());
+    ASSERT_EQ(seen.reports.size(), 1u);
+    // A library's short count is told as the code its purge left.
+    const std::string code = GetParam() == LinkKind::kPty ? "Serial communication I/O error."
+                                                          : "Communication port not opened.";
+    EXPECT_EQ(seen.reports[0].text, "ERROR - " + code + kAdvice);
+
+    if (GetParam() == LinkKind::kPty) {
+        // Still away: the reopening fails, and that is the one report.
+        seen.reports.clear();
+        EXPECT_LT(session.UploadAll(), 0);
+        ASSERT_EQ(seen.reports.size(), 1u);
+        EXPECT_EQ(seen.reports[0].text, "ERROR - Can not open communciation port." + kAdvice);
+        EXPECT_FALSE(seen.reports[0].detail.empty()) << "the system's words for it";
+        ASSERT_EQ(seen.ended.size(), 2u);
+        EXPECT_EQ(seen.ended[1].done, 0);
+        EXPECT_FALSE(session.IsConnected());
+        Plug();
+    }
+
+    // Back: the next operation reaches it the same way, at the same speed
+    // (the camera hears no other), and nothing is reported.
+    seen.reports.clear();
+    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(seen.reports.empty()) << seen.reports[0].text;
+    EXPECT_TRUE(session.IsConnected());
+    EXPECT_TRUE(session.HasCameraValues());
+    EXPECT_EQ(Frames(), 76u);
+    if (GetParam() == LinkKind::kPty) {
+        EXPECT_EQ(session.GetPortNumber(), 1);
+        EXPECT_EQ(session.GetBaudRate(), kBaud);
+    }
+}
+
+TEST_P(SessionTest, OneReopeningAnOperationAndNoneForTheWindowsOwnReads) {
+    Fault("silent");
+    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    // The camera is still silent: the operation reopens once, meets the
+    // silence once, and its later calls reach nothing.
+    Core().ClearRecord();
+    {
+        const CCameraSession::Operation operation(session);
+        EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
+        const size_t sent = BytesSent();
+        EXPECT_GT(sent, 0u);
+        EXPECT_LT(session.SendSetting(kSetGammaLevel, 1), 0);
+        EXPECT_EQ(BytesSent(), sent);
+    }
+    // A read of the window's own does not reopen what went away.
+    Fault("");
+    Unplug();
+    if (GetParam() == LinkKind::kPty) {
+        Plug();
+    }
+    {
+        const CCameraSession::Operation operation(session, CCameraSession::Telling::kSilent);
+        std::string reply;
+        EXPECT_LT(session.Transact("00FF8210000000", reply), 0);
+    }
+    EXPECT_FALSE(session.IsConnected());
+    if (GetParam() == LinkKind::kPty) {
+        EXPECT_EQ(Frames(), 0u) << "the camera plugged in again heard nothing";
+    }
+    // A person's action does.
+    EXPECT_GE(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_TRUE(session.IsConnected());
+}
+
+TEST_P(SessionTest, AClosedConnectionIsNotReopened) {
+    session.Close();
+    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_FALSE(session.IsComOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SessionTest, ::testing::Values(LinkKind::kPty, LinkKind::kLibrary),

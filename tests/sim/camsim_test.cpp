@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{{"--faults", "loud"}, "unknown fault 'loud'"},
                       BadOptions{{"--model"}, "needs a value"},
                       BadOptions{{"--model-name", "WX-LM410SCL-S2-XYZ"}, "at most 16 characters"},
+                      BadOptions{{"--serial-number", "123456"}, "7 or 8 characters"},
                       BadOptions{{"--verbose"}, "unknown option '--verbose'"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
@@ -127,7 +128,8 @@ TEST(CamsimTest, HelpDescribesTheOptions) {
     ASSERT_TRUE(camsim.Started());
     EXPECT_EQ(camsim.Wait(), 0);
     const std::string help = camsim.Output();
-    for (const char* option : {"--model", "--model-name", "--baud", "--faults", "--link"}) {
+    for (const char* option :
+         {"--model", "--model-name", "--serial-number", "--baud", "--faults", "--link"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -103,8 +103,21 @@ const char* CliUsage() {
            "  dump FILE            print a settings file's values\n"
            "  diff A.wx B.wx       print the settings whose values differ, with both values\n"
            "  diff FILE --camera   the same between a settings file and the camera\n"
+           "  diff ... --all       compare every setting, not only those write-all sets\n"
+           "                       (also watch --against FILE --all)\n"
            "  detect               find cameras: print where one answered and its model name\n"
            "  watch [--interval SECONDS] [--against FILE] [--exit-on-change]\n"
+           "\n"
+           "write-all and set send nothing, and read-all -o saves nothing, when a value\n"
+           "is outside what its setting takes on the --model: each such setting is named\n"
+           "on a line of its own, with its value and what it takes, and the status is 2.\n"
+           "A settings file is taken only when its size is a settings file's (332 bytes).\n"
+           "\n"
+           "diff and watch --against compare the settings a write of all settings sets\n"
+           "(write-all), so a golden set written to any camera of its model compares\n"
+           "equal with it. --all compares every setting, the camera's own information\n"
+           "(vendor, model name, serial number, version) and adjustment too. Which rule\n"
+           "was used is said on standard error.\n"
            "\n"
            "read-all and dump print INDEX NAME VALUE, diff INDEX NAME FIRST SECOND, one\n"
            "setting a line, separated by tabs. With --json they print a list of objects\n"
@@ -177,6 +190,7 @@ enum OptionCode : int {
     kOptInterval,
     kOptAgainst,
     kOptExitOnChange,
+    kOptAll,
 };
 
 constexpr option kLongOptions[] = {
@@ -195,6 +209,7 @@ constexpr option kLongOptions[] = {
     {"interval", required_argument, nullptr, kOptInterval},
     {"against", required_argument, nullptr, kOptAgainst},
     {"exit-on-change", no_argument, nullptr, kOptExitOnChange},
+    {"all", no_argument, nullptr, kOptAll},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -396,6 +411,9 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         case kOptExitOnChange:
             m_o.exitOnChange = true;
             return true;
+        case kOptAll:
+            m_o.all = true;
+            return true;
         case kOptDeadline:
             if (!ParseSeconds(value, m_o.deadlineMs)) {
                 m_error =
@@ -410,8 +428,8 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
     }
 }
 
-// The value of "set": within the setting's range, or its default for the
-// chosen model, which may lie outside it. The camera takes what it is sent.
+// The value of "set": what the setting takes on the chosen model. The
+// camera takes whatever it is sent, so nothing else goes out.
 bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
     long number = 0;
     if (!ParseSettingValue(text, number)) {
@@ -419,7 +437,7 @@ bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
         return false;
     }
     if (!SettingValueAllowed(o.setting, number, ModelNumbered(o.model))) {
-        error = OutsideRangeText(o.setting, text);
+        error = OutsideRangeText(o.setting, text, ModelNumbered(o.model));
         return false;
     }
     o.value = static_cast<int>(number);
@@ -477,6 +495,11 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
     }
     if (o.camera && o.command != CliOptions::Command::kDiff) {
         error = "--camera goes with diff";
+        return false;
+    }
+    if (o.all && o.command != CliOptions::Command::kDiff &&
+        (o.command != CliOptions::Command::kWatch || o.against.empty())) {
+        error = "--all goes with diff and watch --against";
         return false;
     }
     // Only detect tries more than one way to a camera.

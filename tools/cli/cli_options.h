@@ -40,6 +40,9 @@ struct CliOptions {
     bool trace = false;
     bool json = false;    // --json: read-all, dump and diff print JSON
     bool camera = false;  // --camera: diff compares a file with the camera
+    // --all: diff and watch --against compare every setting, the unit's own
+    // (camera information, adjustment) too, not only those write-all sets.
+    bool all = false;
     // Every connection option in the order given. detect tries each; every
     // other command takes one at most, which the fields above hold.
     std::vector<Link> links;

@@ -146,6 +146,30 @@ bool LoadSettingsFile(const std::string& path, CSettingsFile::Values& values) {
     return true;
 }
 
+// The lines that refuse a set of settings, one a setting, each after what
+// the set is (a file, or a save). True when there were any: then nothing
+// of the set goes anywhere.
+bool RefuseOutside(const CSettingsFile::Values& values, const CliOptions& o,
+                   const std::string& what) {
+    const std::vector<std::string> lines = OutsideSettings(values, ModelNumbered(o.model));
+    for (const std::string& line : lines) {
+        std::fprintf(stderr, "wxlm-cli: %s: %s\n", what.c_str(), line.c_str());
+    }
+    return !lines.empty();
+}
+
+CSettingsFile::Scope ScopeOf(const CliOptions& o) {
+    return o.all ? CSettingsFile::Scope::kAll : CSettingsFile::Scope::kWritten;
+}
+
+// Which settings a comparison looked at, so nobody takes "equal" for more
+// than it says. On standard error: what standard output carries stays the
+// differences alone, for scripts.
+void SayCompared(CSettingsFile::Against against, const CliOptions& o) {
+    std::fprintf(stderr, "wxlm-cli: compares %s%s\n", ComparedText(against, ScopeOf(o)).c_str(),
+                 o.all ? "" : " (--all: every setting)");
+}
+
 int Connect(CCamera& camera, const CliOptions& o) {
     return OpenCameraLink(camera, o.TheLink());
 }
@@ -182,7 +206,8 @@ int Get(CCamera& camera, int setting) {
 }
 
 // Prints every setting, or saves them as a settings file when file is named.
-int ReadAll(CCamera& camera, const std::string& file, bool json) {
+int ReadAll(CCamera& camera, const CliOptions& o) {
+    const std::string& file = o.file;
     if (camera.ReadAll() < 0) {
         return CameraFailure(camera);
     }
@@ -192,12 +217,14 @@ int ReadAll(CCamera& camera, const std::string& file, bool json) {
         for (int i = 0; i < kSettingCount; ++i) {
             values.push_back(camera.GetValue(i));
         }
-        PrintValues(values, json);
+        PrintValues(values, o.json);
         return kExitOk;
     }
-    CSettingsFile::Values values{};
-    for (int i = 0; i < kSettingCount; ++i) {
-        values[static_cast<size_t>(i)] = camera.GetValue(i);
+    const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera);
+    // A file we write must open again: a camera that holds a value its
+    // setting does not take is told, and nothing is saved.
+    if (RefuseOutside(values, o, "cannot save " + file)) {
+        return kExitUsage;
     }
     std::string message;
     if (!SaveSettingsFile(file, values, message)) {
@@ -218,7 +245,7 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const CSettingsFile::Value
         case CliOptions::Command::kSet:
             return Succeeded(camera, camera.WriteSetting(o.setting, o.value));
         case CliOptions::Command::kReadAll:
-            return ReadAll(camera, o.file, o.json);
+            return ReadAll(camera, o);
         case CliOptions::Command::kWriteAll:
             CSettingsFile::LoadWritable(fileValues, camera);
             return Succeeded(camera, camera.WriteAll());
@@ -245,13 +272,12 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
             const int status = CameraFailure(camera);
             return status == kExitDeadline || status == kExitSignal ? status : kExitUsage;
         }
-        for (int i = 0; i < kSettingCount; ++i) {
-            second[static_cast<size_t>(i)] = camera.GetValue(i);
-        }
+        second = CSettingsFile::ValuesOf(camera);
     }
     CSettingsReport report({"first", "second"});
     const auto against = o.camera ? CSettingsFile::Against::kCamera : CSettingsFile::Against::kFile;
-    for (const int i : CSettingsFile::Differences(first, second, against)) {
+    SayCompared(against, o);
+    for (const int i : CSettingsFile::Differences(first, second, against, ScopeOf(o))) {
         report.Add(i, {first[static_cast<size_t>(i)], second[static_cast<size_t>(i)]});
     }
     Print(report, o.json);
@@ -351,9 +377,7 @@ int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string
         problem = CameraFailureText(camera);
         return result;
     }
-    for (int i = 0; i < kSettingCount; ++i) {
-        values[static_cast<size_t>(i)] = camera.GetValue(i);
-    }
+    values = CSettingsFile::ValuesOf(camera);
     return result;
 }
 
@@ -369,7 +393,10 @@ int Watch(const CliOptions& o) {
             return kExitUsage;
         }
     }
-    CSettingsWatch watch(against);
+    if (against) {
+        SayCompared(CSettingsFile::Against::kCamera, o);
+    }
+    CSettingsWatch watch(against, ScopeOf(o));
     bool answering = true;
     for (;;) {
         const platform::Deadline next =
@@ -437,6 +464,11 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     CSettingsFile::Values fileValues{};
     if (o.command == CliOptions::Command::kWriteAll || o.command == CliOptions::Command::kDump) {
         if (!LoadSettingsFile(o.file, fileValues)) {
+            return kExitUsage;
+        }
+        // Checked before the camera is opened: a set with a value its
+        // setting does not take sends nothing at all.
+        if (o.command == CliOptions::Command::kWriteAll && RefuseOutside(fileValues, o, o.file)) {
             return kExitUsage;
         }
         if (o.command == CliOptions::Command::kDump) {

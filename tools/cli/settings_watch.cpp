@@ -5,16 +5,21 @@
 #include "camera/setting_table.h"
 #include "settings_report.h"
 
-CSettingsWatch::CSettingsWatch(std::optional<CSettingsFile::Values> against) : m_against(against) {}
+CSettingsWatch::CSettingsWatch(std::optional<CSettingsFile::Values> against,
+                               CSettingsFile::Scope scope)
+    : m_against(against), m_scope(scope) {}
 
 std::vector<CSettingsWatch::Change> CSettingsWatch::Take(const CSettingsFile::Values& read) {
     std::vector<Change> changes;
     // The first read is compared with the file, if any; later ones with the
-    // read before. Either way on the settings a read brings, as diff does.
+    // read before. Either way on the settings a read brings, as diff does;
+    // against a file on those diff compares with it, so a change of what
+    // the file leaves out is no change from the file either.
     const CSettingsFile::Values* earlier = m_last ? &*m_last : m_against ? &*m_against : nullptr;
+    const CSettingsFile::Scope scope = m_against ? m_scope : CSettingsFile::Scope::kAll;
     if (earlier != nullptr) {
         for (const int i :
-             CSettingsFile::Differences(*earlier, read, CSettingsFile::Against::kCamera)) {
+             CSettingsFile::Differences(*earlier, read, CSettingsFile::Against::kCamera, scope)) {
             const auto at = static_cast<size_t>(i);
             changes.push_back({i, m_against ? (*m_against)[at] : (*earlier)[at], read[at]});
         }

@@ -10,7 +10,8 @@
 // What watch reports from one read of the camera to the next: the settings
 // that changed since the last read, or, compared with a settings file, those
 // that differ from it at the first read and those that changed again since.
-// Only the settings the camera is read for are compared.
+// Only the settings the camera is read for are compared; against a file,
+// only those of the scope (by default, what a write of all settings sets).
 class CSettingsWatch {
 public:
     struct Change {
@@ -21,7 +22,8 @@ public:
         bool operator==(const Change&) const = default;
     };
 
-    explicit CSettingsWatch(std::optional<CSettingsFile::Values> against = std::nullopt);
+    explicit CSettingsWatch(std::optional<CSettingsFile::Values> against = std::nullopt,
+                            CSettingsFile::Scope scope = CSettingsFile::Scope::kWritten);
 
     // Takes one read's values and returns what to report, in index order.
     // The first read without a file only sets the values to compare with.
@@ -39,5 +41,6 @@ public:
 
 private:
     std::optional<CSettingsFile::Values> m_against;
+    CSettingsFile::Scope m_scope;
     std::optional<CSettingsFile::Values> m_last;
 };

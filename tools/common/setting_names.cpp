@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "camera/cam_info.h"
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
+#include "camera/setting_values.h"
 
 namespace {
 
@@ -96,14 +96,19 @@ std::string SettingKey(int index) {
     return SettingsNamed(name).size() > 1 ? name + " #" + std::to_string(index) : name;
 }
 
-bool SettingValueAllowed(int index, long value, const CameraModel& model) {
-    return (value >= CCamInfo::GetMin(index) && value <= CCamInfo::GetMax(index)) ||
-           value == model.DefaultOf(index);
+bool SettingValueAllowed(int index, long long value, const CameraModel& model) {
+    return SettingValues::Of(model, index).Allows(value);
 }
 
-std::string OutsideRangeText(int index, const std::string& value) {
-    return "value " + value + " is outside " + std::to_string(CCamInfo::GetMin(index)) + ".." +
-           std::to_string(CCamInfo::GetMax(index)) + " of setting " + std::to_string(index);
+std::string OutsideRangeText(int index, const std::string& value, const CameraModel& model) {
+    const SettingValues values = SettingValues::Of(model, index);
+    std::string text =
+        "setting " + std::to_string(index) + " (" + GetSettingRow(index).name + "): " + value +
+        (values.choices.empty() ? " is outside " : " is not one of ") + values.Text();
+    if (SettingValues::DependsOnModel(index)) {
+        text += std::string(" on the ") + model.name;
+    }
+    return text;
 }
 
 const CameraModel& ModelNumbered(int number) {

@@ -24,12 +24,13 @@ bool ResolveSetting(const std::string& text, int& index, std::string& error);
 // dictionaries of all settings are keyed with it.
 std::string SettingKey(int index);
 
-// Whether value may be written to setting index: within the setting's range,
-// or its default on model, which may lie outside it. The camera takes what
-// it is sent.
-bool SettingValueAllowed(int index, long value, const CameraModel& model);
-// "value 300 is outside 0..255 of setting 4", with the value as it was given.
-std::string OutsideRangeText(int index, const std::string& value);
+// Whether value may be written to setting index on model: within its range
+// or one of its choices there (camera/setting_values.h).
+bool SettingValueAllowed(int index, long long value, const CameraModel& model);
+// "setting 4 (SHUTTER SPEED): 256 is not one of 0..8, 255", or "setting 6
+// (GAIN LEVEL): 400 is outside 0..336 on the WX-LM730" where the range is
+// the model's own, with the value as it was given.
+std::string OutsideRangeText(int index, const std::string& value, const CameraModel& model);
 
 // The model of a model number 730, 410 or 260; any other number is taken
 // as the WX-LM260, as an unknown model code is.

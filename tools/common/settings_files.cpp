@@ -6,37 +6,49 @@
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
-
-namespace {
-
-// A settings file is a few hundred bytes; the desktop program reads no more
-// than this of one either, and what lies beyond the settings is ignored.
-constexpr size_t kMaxSettingsFileRead = size_t{1} << 20;
-
-}  // namespace
+#include "setting_names.h"
 
 SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
                                      std::string& message) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!platform::ReadRegularFile(path, kMaxSettingsFileRead, bytes, error)) {
-        message = "cannot read " + error;
-        return SettingsFileProblem::kCannotRead;
-    }
-    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(bytes.data(), bytes.size());
+    const CSettingsFile::Decoded decoded = CSettingsFile::Read(path);
     switch (decoded.status) {
         case CSettingsFile::Status::kOk:
             values = decoded.values;
             return SettingsFileProblem::kNone;
+        case CSettingsFile::Status::kCannotRead:
+            message = "cannot read " + decoded.error;
+            return SettingsFileProblem::kCannotRead;
         case CSettingsFile::Status::kHeaderMismatch:
             message = res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path,
                                       res::LoadText(res::IDS_APP_NAME));
             return SettingsFileProblem::kFormat;
-        case CSettingsFile::Status::kTruncated:
+        case CSettingsFile::Status::kWrongSize:
             break;
     }
-    message = path + ": Unexpected file format.";
+    // Bytes after the settings are no part of them: such a file is refused
+    // as a cut-short one is, and nothing of it is taken.
+    message = path + ": not a settings file: " + (decoded.tooLong ? "longer" : "shorter") +
+              " than the " + std::to_string(decoded.expectedSize) + " bytes of one";
     return SettingsFileProblem::kFormat;
+}
+
+std::vector<std::string> OutsideSettings(const CSettingsFile::Values& values,
+                                         const CameraModel& model) {
+    std::vector<std::string> lines;
+    for (const int i : CSettingsFile::Outside(values, model)) {
+        lines.push_back(OutsideRangeText(i, std::to_string(values[static_cast<size_t>(i)]), model));
+    }
+    return lines;
+}
+
+std::string ComparedText(CSettingsFile::Against against, CSettingsFile::Scope scope) {
+    const std::string count = std::to_string(CSettingsFile::ComparedCount(against, scope));
+    if (scope == CSettingsFile::Scope::kWritten) {
+        return "the " + count + " settings a write of all settings sets";
+    }
+    return "all " + count +
+           (against == CSettingsFile::Against::kCamera ? " settings the camera is read for"
+                                                       : " settings of a settings file");
 }
 
 bool CheckSaveTarget(const std::string& path, std::string& message) {

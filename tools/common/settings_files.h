@@ -1,12 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "camera/settings_file.h"
 
-// Settings files as the tools read and write them: read only when they are
-// regular files and never more than their first 1 MiB, saved atomically
-// beside the file they replace (see platform/atomic_file.h).
+struct CameraModel;
+
+// Settings files as the tools read and write them: read as the desktop
+// program reads them (camera/settings_file.h: regular files only, and a
+// file only when its size is a settings file's), saved atomically beside
+// the file they replace (see platform/atomic_file.h).
 enum class SettingsFileProblem {
     kNone,
     kCannotRead,  // the file cannot be read: missing, not a regular file, no permission
@@ -18,12 +22,21 @@ enum class SettingsFileProblem {
 SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
                                      std::string& message);
 
+// One line for each setting a write of all settings would send whose value
+// model does not take (see OutsideRangeText); none when every one passes.
+std::vector<std::string> OutsideSettings(const CSettingsFile::Values& values,
+                                         const CameraModel& model);
+
+// Which settings a comparison looks at, for its reader: "the 46 settings a
+// write of all settings sets", "all 76 settings the camera is read for".
+std::string ComparedText(CSettingsFile::Against against, CSettingsFile::Scope scope);
+
 // Whether a save to path can go ahead: false, with "cannot save ..." in
 // message, when it names a device, a pipe or a folder. Looked at before the
 // camera is read, so nobody waits for a whole read to learn that.
 bool CheckSaveTarget(const std::string& path, std::string& message);
 
 // Saves values as a settings file at path; false with "cannot save ..." in
-// message.
+// message. The values are checked by the caller (OutsideSettings).
 bool SaveSettingsFile(const std::string& path, const CSettingsFile::Values& values,
                       std::string& message);

@@ -1,0 +1,90 @@
+#include "panel/shown_value.h"
+
+#include "camera/camera_model.h"
+#include "camera/setting_table.h"
+#include "panel/form_binding.h"
+#include "panel/value_text.h"
+#include "resources/dialog_template.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+// A caption as it reads: "&&" is one ampersand, a single one only marks
+// the mnemonic.
+std::string Readable(const char* caption) {
+    std::string text;
+    for (const char* c = caption; *c != '\0'; ++c) {
+        if (*c == '&') {
+            if (c[1] != '&') {
+                continue;
+            }
+            ++c;
+        }
+        text += *c;
+    }
+    return text;
+}
+
+std::string CaptionOf(const CameraModel& model, int id) {
+    if (id == res::form::IDC_SHUTTER_1_30 && model.layout.shutterStep1 != nullptr) {
+        return model.layout.shutterStep1;
+    }
+    const res::DialogTemplate* form = res::FindDialog(res::IDD_WXR70_FORM);
+    if (form == nullptr) {
+        return std::string();
+    }
+    for (size_t i = 0; i < form->count; ++i) {
+        if (form->controls[i].id == id) {
+            return Readable(form->controls[i].caption);
+        }
+    }
+    return std::string();
+}
+
+// Blanks around a number text are the form's spacing, not its value.
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string ShownValueText(const CameraModel& model, int setting, int value) {
+    bool hasRadios = false;
+    for (const Binding& b : FormBindings()) {
+        if (b.role == Role::kRadio && b.setting == setting) {
+            hasRadios = true;
+            if (b.value != value) {
+                continue;
+            }
+            std::string caption = CaptionOf(model, b.id);
+            if (caption.empty()) {
+                break;
+            }
+            // The shutter's steps are fractions of a second, as the
+            // variable shutter's text says it.
+            if (setting == kSetShutterSpeed && caption.starts_with("1/")) {
+                caption += " sec";
+            }
+            return caption;
+        }
+    }
+    if (!hasRadios) {
+        for (const Binding& b : FormBindings()) {
+            if ((b.role == Role::kHBar || b.role == Role::kVBar) && b.setting == setting) {
+                switch (b.format) {
+                    case Format::kNumber:
+                        return Trimmed(NumberText(value));
+                    case Format::kDecibel:
+                        return DecibelText(value);
+                    case Format::kExposure:
+                        return ExposureText(value);
+                }
+            }
+        }
+    }
+    return std::to_string(value);
+}
