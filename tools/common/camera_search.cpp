@@ -15,9 +15,9 @@ namespace {
 // The file a place names: the same port named twice, as COM3 and as its
 // device, or through a link, is one place.
 std::string FileOf(const CameraLink& link) {
-    const std::string path = link.kind == CameraLink::Kind::kCom
-                                 ? platform::ComPortMap::DevicePath(link.comPort)
-                                 : link.path;
+    std::string path = link.kind == CameraLink::Kind::kCom
+                           ? platform::ComPortMap::DevicePath(link.comPort)
+                           : link.path;
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) != nullptr) {
         return resolved;
