@@ -6,6 +6,7 @@
 #include "camera/camera.h"
 #include "camera/settings_file.h"
 #include "camera_link.h"
+#include "platform/stop_request.h"
 
 // One camera as a script holds it: the camera object of wxlm-cli over one
 // way to the camera, with an optional time bound on each call. Plain C++, so
@@ -37,6 +38,10 @@ public:
     int Send(const std::string& message);
     int Transact(const std::string& message, std::string& reply);
     void Close();
+
+    // Every wait of every call watches stop (see CComm::SetStopRequest),
+    // which must outlive the camera.
+    void SetStopRequest(const platform::StopRequest* stop) { m_camera.SetStopRequest(stop); }
 
     const CameraModel& Model() const { return m_camera.Model(); }
     const Failure& LastFailure() const { return m_failure; }

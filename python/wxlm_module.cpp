@@ -1,17 +1,22 @@
 // The Python module wxlm: wxlm-cli's core for test and production-line
 // scripts. Every exchange with a camera runs with the interpreter's lock
-// released, so the script's other threads go on while the line waits.
+// released, so the script's other threads go on while the line waits, and
+// Ctrl+C ends a call within a fraction of a second, whatever the line does.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,7 +27,9 @@
 #include "camera/setting_table.h"
 #include "camera_search.h"
 #include "line_users.h"
+#include "platform/stop_request.h"
 #include "script_camera.h"
+#include "session/line_worker.h"
 #include "setting_names.h"
 #include "settings_files.h"
 #include "wxlm_version.h"
@@ -191,6 +198,68 @@ uint32_t DeadlineMs(const std::optional<double>& seconds) {
     return static_cast<uint32_t>(std::max(1.0, std::round(*seconds * 1000)));
 }
 
+// How often a call that waits for the line lets Python handle its signals.
+constexpr std::chrono::milliseconds kSignalCheck{50};
+
+// Runs work on line's thread while this one waits for it without the
+// interpreter's lock. Python runs its signal handlers only on the main
+// thread and only while it holds the lock, so the wait takes the lock every
+// kSignalCheck to let them run: Ctrl+C is not held up until the camera
+// answers. A handler that raises (KeyboardInterrupt) stops the work at once
+// through stop, and its exception goes up as soon as the work has ended,
+// which a stop request makes a matter of milliseconds.
+template <typename Work>
+int RunStoppable(CLineWorker& line, platform::StopRequest& stop, Work&& work) {
+    struct Completion {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        int result = 0;
+        // What the work threw (no memory left), thrown again here.
+        std::exception_ptr thrown;
+    };
+    const auto completion = std::make_shared<Completion>();
+    stop.Clear();
+    line.Post([&work, completion] {
+        int result = 0;
+        std::exception_ptr thrown;
+        try {
+            result = work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(completion->mutex);
+            completion->result = result;
+            completion->thrown = thrown;
+            completion->done = true;
+        }
+        completion->ended.notify_all();
+    });
+    bool raised = false;
+    for (;;) {
+        {
+            const py::gil_scoped_release unlocked;
+            std::unique_lock<std::mutex> lock(completion->mutex);
+            if (completion->ended.wait_for(lock, kSignalCheck,
+                                           [&completion] { return completion->done; })) {
+                break;
+            }
+        }
+        if (!raised && PyErr_CheckSignals() != 0) {
+            raised = true;
+            stop.Request();
+        }
+    }
+    if (raised) {
+        throw py::error_already_set();
+    }
+    if (completion->thrown) {
+        std::rethrow_exception(completion->thrown);
+    }
+    return completion->result;
+}
+
 // A use of the process's ways to cameras (see LineUsers) for as long as it
 // lives.
 class LineUse {
@@ -209,12 +278,16 @@ private:
     bool m_library;
 };
 
-// The Python object: one camera, one call at a time.
+// The Python object: one camera, one call at a time. Its calls run on a
+// thread of its own (RunStoppable), always the same one, as a board's
+// library may expect.
 class Camera {
 public:
     Camera(const CameraLink& link, int modelCode, uint32_t deadlineMs)
-        : m_use(std::make_unique<LineUse>(link.kind == CameraLink::Kind::kLibrary)),
+        : m_line(std::make_unique<CLineWorker>()),
+          m_use(std::make_unique<LineUse>(link.kind == CameraLink::Kind::kLibrary)),
           m_camera(std::make_unique<ScriptCamera>(modelCode, deadlineMs)) {
+        m_camera->SetStopRequest(&m_stop);
         Call([&](ScriptCamera& camera) { return camera.Open(link); });
     }
 
@@ -259,12 +332,22 @@ public:
 
     void Close() {
         const Turn turn(*this);
-        if (m_camera) {
-            const py::gil_scoped_release unlocked;
-            m_camera->Close();
-            m_camera.reset();
-            m_use.reset();
+        if (!m_camera) {
+            return;
         }
+        // Interrupted or not, the closing has run to its end when the wait
+        // returns; the camera is closed either way.
+        struct Forget {
+            Camera& owner;
+            ~Forget() {
+                owner.m_camera.reset();
+                owner.m_use.reset();
+            }
+        } forget{*this};
+        RunStoppable(*m_line, m_stop, [this] {
+            m_camera->Close();
+            return 0;
+        });
     }
 
     bool Closed() const { return !m_camera; }
@@ -302,17 +385,17 @@ private:
         if (!m_camera) {
             throw py::value_error("the camera is closed");
         }
-        int result = 0;
-        {
-            const py::gil_scoped_release unlocked;
-            result = work(*m_camera);
-        }
+        const int result = RunStoppable(*m_line, m_stop, [&] { return work(*m_camera); });
         if (result < 0) {
             RaiseCameraError(m_camera->LastFailure());
         }
     }
 
     std::atomic<bool> m_busy{false};
+    // Declared before the camera, which watches it, and the thread its
+    // calls run on: both go after the camera.
+    platform::StopRequest m_stop;
+    std::unique_ptr<CLineWorker> m_line;
     std::unique_ptr<LineUse> m_use;
     std::unique_ptr<ScriptCamera> m_camera;
 };
@@ -396,15 +479,18 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
                                                            std::end(CCameraDetector::kBauds));
     const LineUse use(!libraries.empty());
     std::vector<CCameraSearch::Result> found;
-    {
-        const py::gil_scoped_release unlocked;
+    platform::StopRequest stop;
+    CLineWorker line;
+    RunStoppable(line, stop, [&] {
         CCamera camera;
+        camera.SetStopRequest(&stop);
         CCameraSearch(links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
             if (result.attempt.outcome == CCameraDetector::Attempt::Outcome::kFound) {
                 found.push_back(result);
             }
         });
-    }
+        return 0;
+    });
     py::list cameras;
     for (const CCameraSearch::Result& result : found) {
         const py::object speed =
@@ -496,8 +582,9 @@ PYBIND11_MODULE(wxlm, m) {
         "Remote control of the WX-LM730, WX-LM410 and WX-LM260 cameras over their serial\n"
         "control channel: the core of wxlm-cli for scripts.\n\n"
         "Every exchange runs with the interpreter's lock released, so other threads go on\n"
-        "while the line waits. A Camera is not shared between threads: a call while\n"
-        "another thread's call on the same Camera runs raises RuntimeError.";
+        "while the line waits, and Ctrl+C ends a call at once with KeyboardInterrupt. A\n"
+        "Camera is not shared between threads: a call while another thread's call on the\n"
+        "same Camera runs raises RuntimeError.";
     m.attr("__version__") = kWxlmVersion;
 
     g_cameraError = PyErr_NewExceptionWithDoc(

@@ -128,3 +128,40 @@ def other_unit(tmp_path):
     yield str(link)
     process.terminate()
     process.wait(10)
+
+
+class StreamPeer:
+    """A port where something chatters that is no camera: it sends one
+    byte over and over, as fast as the terminal takes it, and throws away
+    whatever it is sent."""
+
+    def __init__(self, value=ACK):
+        self.master, slave = os.openpty()
+        tty.setraw(slave)
+        self.path = os.ttyname(slave)
+        self._slave = slave
+        self._stop = False
+        self._threads = [threading.Thread(target=self._send, args=(bytes([value]) * 64,),
+                                          daemon=True),
+                         threading.Thread(target=self._drop, daemon=True)]
+        for thread in self._threads:
+            thread.start()
+
+    def _send(self, chunk):
+        try:
+            while not self._stop:
+                os.write(self.master, chunk)
+        except OSError:
+            pass
+
+    def _drop(self):
+        try:
+            while not self._stop:
+                os.read(self.master, 256)
+        except OSError:
+            pass
+
+    def close(self):
+        self._stop = True
+        os.close(self.master)
+        os.close(self._slave)

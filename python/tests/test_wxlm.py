@@ -1,5 +1,6 @@
 import os
 import re
+import signal
 import stat
 import threading
 import time
@@ -7,7 +8,7 @@ import time
 import pytest
 
 import wxlm
-from conftest import WirePeer
+from conftest import StreamPeer, WirePeer
 
 READ_SETTINGS = 76
 SHARED_KEYS = ["TRIGGER POLARITY #7", "TRIGGER POLARITY #8", "Adjust GAIN #15",
@@ -149,6 +150,63 @@ def test_other_threads_run_while_the_line_waits():
         # through unless the lock was let go while the module waited.
         assert len(slow.frames) == READ_SETTINGS
         assert counted > 10000
+    finally:
+        slow.close()
+
+
+# Unstopped, each call below waits out the protocol's time-outs (4 s for a
+# silent port, a minute for one that streams bytes); Ctrl+C ends it within a
+# fraction of a second. Only a wait that misses the signal breaks this bound.
+INTERRUPTED_WITHIN = 2.0
+
+
+def ctrl_c_after(seconds):
+    """Sends this process SIGINT after a while, as Ctrl+C does; returns a
+    dict that holds the moment it was sent."""
+    sent = {}
+
+    def fire():
+        time.sleep(seconds)
+        sent["at"] = time.monotonic()
+        os.kill(os.getpid(), signal.SIGINT)
+
+    threading.Thread(target=fire, daemon=True).start()
+    return sent
+
+
+@pytest.mark.parametrize("make_peer, call", [
+    (StreamPeer, lambda cam: cam.get(20)),
+    (StreamPeer, lambda cam: cam.read_all()),
+    (lambda: WirePeer(answer=False), lambda cam: cam.set(20, 1)),
+    (lambda: WirePeer(answer=False), lambda cam: cam.transact("01FF8104000000")),
+], ids=["get on a stream", "read_all on a stream", "set on a silent port",
+        "transact on a silent port"])
+def test_ctrl_c_ends_a_call_at_once(make_peer, call):
+    line = make_peer()
+    try:
+        with wxlm.open(port=line.path) as cam:
+            sent = ctrl_c_after(0.5)
+            with pytest.raises(KeyboardInterrupt):
+                call(cam)
+            assert time.monotonic() - sent["at"] < INTERRUPTED_WITHIN
+    finally:
+        line.close()
+
+
+def test_after_ctrl_c_the_next_call_finds_the_line_clean():
+    slow = WirePeer(byte_delay=0.002)
+    try:
+        with wxlm.open(port=slow.path) as cam:
+            cam.set(20, 1)
+            ctrl_c_after(0.3)
+            with pytest.raises(KeyboardInterrupt):
+                cam.read_all()
+            read = len(slow.frames)
+            assert 1 < read < 1 + READ_SETTINGS
+            # The read stopped in the middle of an exchange; the next call
+            # gets its own answer, not a late one of the read.
+            assert cam.get(20) == 1
+            assert slow.frames[-1] == "01FF8123000000"
     finally:
         slow.close()
 

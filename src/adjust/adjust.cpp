@@ -28,7 +28,6 @@
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/win_app.h"
-#include "platform/clock.h"
 #include "resources/dialog_adjust.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
@@ -307,7 +306,9 @@ bool CAdjust::WriteSensitivity(int value) {
 }
 
 void CAdjust::Pause(int ms) {
-    platform::SleepMs(static_cast<uint32_t>(ms));
+    // On the line, as one of the tick's steps: the windows go on painting,
+    // and a stop ends it at once.
+    m_session.Pause(ms);
 }
 
 // ---- Data exchange ----

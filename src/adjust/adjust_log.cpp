@@ -184,7 +184,9 @@ CAdjustLog::Status CAdjustLog::Append(std::string_view line) {
     }
     // A last line without its line end (cut short, or typed by hand) would
     // take the new record into it. A line that ends in LF alone is ended.
-    std::string text;
+    // Built by appending: g++ 12 at -O3 takes an assignment to the empty
+    // string for an overlapping copy (-Wrestrict).
+    std::string_view missingEnd;
     if (info.st_size > 0) {
         char last = 0;
         ssize_t got = -1;
@@ -195,11 +197,12 @@ CAdjustLog::Status CAdjustLog::Append(std::string_view line) {
             return Fail(got < 0 ? errno : EIO);
         }
         if (last == '\r') {
-            text = "\n";
+            missingEnd = "\n";
         } else if (last != '\n') {
-            text = kLineEnd;
+            missingEnd = kLineEnd;
         }
     }
+    std::string text(missingEnd);
     text += line;
     text += kLineEnd;
     const Status status = WriteWhole(text);

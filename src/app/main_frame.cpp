@@ -117,7 +117,7 @@ QString CMainFrame::ComIndicatorText() const {
     // operator chose.
     const bool comPath =
         m_session.IsComOpen() ||
-        (!m_session.IsConnected() && m_session.GetPortNumber() > 0 && !CComm::IsLibraryOpen());
+        (!m_session.IsConnected() && m_session.GetPortNumber() > 0 && !m_session.IsLibraryOpen());
     return NotConnected(comPath ? QStringLiteral("COM%1").arg(m_session.GetPortNumber())
                                 : QStringLiteral(" ?"));
 }

@@ -51,6 +51,10 @@ void CCamera::Progress(int done, int count) const {
     }
 }
 
+int CCamera::TransferFailed() {
+    return StopRequested() ? kStopped : SetError(kErrKeep);
+}
+
 int CCamera::WriteAll() {
     std::array<int32_t, kSettingCount> values{};
     for (int i = 0; i < kSettingCount; ++i) {
@@ -71,7 +75,7 @@ int CCamera::WriteAll(const std::array<int32_t, kSettingCount>& values) {
             return kStopped;
         }
         if (WriteSetting(i, values[static_cast<size_t>(i)]) < 0) {
-            return SetError(kErrKeep);
+            return TransferFailed();
         }
         Progress(++done, count);
     }
@@ -89,7 +93,7 @@ int CCamera::ReadAll() {
             return kStopped;
         }
         if (ReadSetting(i) < 0) {
-            return SetError(kErrKeep);
+            return TransferFailed();
         }
         // A setting without the read flag costs no exchange.
         if ((GetSettingRow(i).flags & kReadFlag) != 0) {

@@ -13,18 +13,14 @@ public:
     static constexpr uint8_t kMemoryEeprom = 0x01;
     static constexpr uint8_t kFixedByte = 0xFF;
 
-    // What WriteAll and ReadAll return when their stop check ended them
-    // between two exchanges. Not an error code: nothing is recorded, and
-    // the settings already moved stay moved.
-    static constexpr int kStopped = -1000;
-
     // How far a whole-image transfer has come: done exchanges of count. It
     // is told (0, count) before the first exchange, (k, count) after the
     // k-th, so (count, count) once a transfer has gone through; a transfer
     // that fails stops telling.
     using ProgressCallback = std::function<void(int done, int count)>;
     // Asked before each exchange of WriteAll and ReadAll; true ends the
-    // transfer there, never in the middle of an exchange.
+    // transfer there. A stop request (SetStopRequest) ends it there too,
+    // and also in the middle of an exchange.
     using StopCheck = std::function<bool()>;
 
     // The image starts at the model's defaults (see CCamInfo).
@@ -33,7 +29,9 @@ public:
     // 1 if the stored value changed, 0 if not, or a negative code.
     int WriteSetting(int index, int value);
     int ReadSetting(int index);
-    // 0, the negative code of the first failure, or kStopped.
+    // 0, the negative code of the first failure, or kStopped (CComm's) when
+    // the stop check or a stop request ended it; the settings already moved
+    // stay moved.
     int WriteAll();
     // The same with values of the caller's in place of the image's: each
     // setting's value goes into the image only once the camera took it, so
@@ -55,7 +53,10 @@ public:
 
 private:
     void Progress(int done, int count) const;
-    bool StopAsked() const { return m_stopCheck && m_stopCheck(); }
+    bool StopAsked() const { return (m_stopCheck && m_stopCheck()) || StopRequested(); }
+    // A failed exchange of a transfer: kStopped when a stop request cut
+    // it short.
+    int TransferFailed();
 
     ProgressCallback m_progress;
     StopCheck m_stopCheck;

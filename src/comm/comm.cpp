@@ -55,9 +55,19 @@ milliseconds PerByte(int ms) {
     return milliseconds(ms > 0 ? ms : 0);
 }
 
-// What a serial library is given to wait: the milliseconds left.
-uint32_t LibraryWait(const platform::Deadline& deadline) {
-    return static_cast<uint32_t>(deadline.Remaining().count());
+// A serial library's read or write blocks inside the library for the time
+// it is given, where no stop request reaches it; so the time is handed over
+// in slices. A slice is short enough that a stop is seen within 0.1 s, and
+// long enough for the bytes asked for at the slowest line speed (9600 baud,
+// 10 bits a byte) with time to spare, so that a library that keeps nothing
+// of a read that times out does not lose a reply that was arriving when a
+// slice ended.
+constexpr milliseconds kSliceSpare{50};
+constexpr microseconds kSlowestByte{10 * 1000000 / 9600};
+
+uint32_t LibrarySlice(const platform::Deadline& deadline, uint32_t bytes) {
+    const milliseconds slice = kSliceSpare + std::chrono::ceil<milliseconds>(kSlowestByte * bytes);
+    return static_cast<uint32_t>(std::min(slice, deadline.Remaining()).count());
 }
 
 }  // namespace
@@ -131,6 +141,11 @@ int CComm::OpenLibrary(const std::string& fileName) {
 }
 
 int CComm::Close() {
+    // The next program to open the port finds it quiet.
+    if (m_unsettled) {
+        Settle();
+    }
+    m_exchanging = false;
     if (m_device.IsOpen()) {
         m_device.Purge(true, true);
         m_device.Close();
@@ -142,6 +157,13 @@ int CComm::Close() {
 int CComm::Purge(uint32_t flags) {
     const bool receive = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
     const bool transmit = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
+    if (receive) {
+        // A message starts here: what the one before left on the line goes.
+        if (m_unsettled) {
+            Settle();
+        }
+        m_exchanging = false;
+    }
     if (!m_device.IsOpen()) {
         // A board's library keeps what the camera sent until someone reads
         // it: a reply nobody waited for (a read command only delivered, a
@@ -159,19 +181,55 @@ int CComm::Purge(uint32_t flags) {
     return 0;
 }
 
-int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
+void CComm::Settle() {
+    m_unsettled = false;
     CClSerialLibrary& library = CClSerialLibrary::Instance();
-    if (library.SerialRef() != nullptr) {
-        const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
-        const platform::Deadline deadline(PerByte(msPerByte), Time());
-        const uint32_t written = library.Write(buffer, count, LibraryWait(deadline));
-        TraceBytes(TraceDirection::kSent, buffer, static_cast<int>(written));
-        if (written < count) {
-            // A library has no line status to tell; what it did not take
-            // is an I/O failure all the same.
-            SetError(kErrIo);
+    const bool onLibrary = !m_device.IsOpen() && library.SerialRef() != nullptr;
+    if (!m_device.IsOpen() && !onLibrary) {
+        return;
+    }
+    // Line time, not a protocol time-out: never scaled.
+    const platform::Deadline most = platform::Deadline::Unscaled(kSettleMost, Time());
+    for (;;) {
+        if (onLibrary) {
+            library.Flush();
+        } else {
+            m_device.Purge(true, false);
         }
-        return static_cast<int>(written);
+        const platform::Deadline quiet =
+            platform::Deadline::Unscaled(kSettleQuiet, Time()).Sooner(most);
+        if (most.Expired() || !HeardBefore(quiet)) {
+            return;
+        }
+    }
+}
+
+bool CComm::HeardBefore(const platform::Deadline& quiet) {
+    if (m_device.IsOpen()) {
+        return m_device.WaitReadable(quiet) == platform::SerialDevice::Wait::kReady;
+    }
+    CClSerialLibrary& library = CClSerialLibrary::Instance();
+    while (!quiet.Expired()) {
+        uint8_t byte = 0;
+        const std::optional<uint32_t> got = library.Read(&byte, 1, LibrarySlice(quiet, 1));
+        if (!got) {
+            return false;
+        }
+        if (*got > 0) {
+            TraceBytes(TraceDirection::kReceived, &byte, 1);
+            return true;
+        }
+        // A library that returns at once with nothing is asked again a
+        // little later, not at full speed.
+        platform::SleepUs(
+            static_cast<uint32_t>(std::min<microseconds>(kQuietPause, quiet.Remaining()).count()));
+    }
+    return false;
+}
+
+int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
+    if (CClSerialLibrary::Instance().SerialRef() != nullptr) {
+        return WriteLibrary(buffer, length, msPerByte);
     }
     if (length <= 0) {
         return SetError(kErrByteCount);
@@ -180,7 +238,15 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         return SetError(kErrPortNotOpen);
     }
     const platform::Deadline deadline(length * PerByte(msPerByte), Time());
-    const int written = m_device.Write(buffer, length, deadline);
+    const int written = m_device.Write(buffer, length, deadline, m_stop);
+    if (written == platform::SerialDevice::kWriteStopped) {
+        CutShort();
+        SetError(kErrTimeout);
+        return 0;
+    }
+    if (written > 0) {
+        m_exchanging = true;
+    }
     if (written < 0) {
         // A failed write reports its line status but still returns a count.
         m_device.Purge(false, true);
@@ -195,6 +261,39 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         SetError(flags != 0 ? MapCommError(flags) : kErrIo);
     }
     return written;
+}
+
+int CComm::WriteLibrary(const uint8_t* buffer, int length, int msPerByte) {
+    CClSerialLibrary& library = CClSerialLibrary::Instance();
+    const uint32_t count = length > 0 ? static_cast<uint32_t>(length) : 0;
+    const platform::Deadline deadline(PerByte(msPerByte), Time());
+    uint32_t written = 0;
+    for (;;) {
+        const uint32_t slice = LibrarySlice(deadline, count - written);
+        const auto called = platform::TimeBase::Clock::now();
+        const uint32_t n = library.Write(buffer + written, count - written, slice);
+        TraceBytes(TraceDirection::kSent, buffer + written, static_cast<int>(n));
+        written += n;
+        m_exchanging = m_exchanging || n > 0;
+        // A library that came back short at once failed; only one that
+        // waited out its slice is given the next one. Before the first
+        // byte a stop ends the wait; after it the frame is finished.
+        const bool waited = platform::TimeBase::Clock::now() - called >= milliseconds(slice) / 2;
+        if (written >= count || !waited || deadline.Expired()) {
+            break;
+        }
+        if (written == 0 && StopRequested()) {
+            CutShort();
+            SetError(kErrTimeout);
+            return 0;
+        }
+    }
+    if (written < count) {
+        // A library has no line status to tell; what it did not take
+        // is an I/O failure all the same.
+        SetError(kErrIo);
+    }
+    return static_cast<int>(written);
 }
 
 int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
@@ -233,9 +332,35 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
         if (n < 0 || hungUp || deadline.Expired()) {
             break;
         }
-        hungUp = m_device.WaitReadable(deadline) == platform::SerialDevice::Wait::kFailed;
+        const platform::SerialDevice::Wait wait = m_device.WaitReadable(deadline, m_stop);
+        if (wait == platform::SerialDevice::Wait::kStopped) {
+            return FailStopped();
+        }
+        hungUp = wait == platform::SerialDevice::Wait::kFailed;
     }
     return FailWithLineStatus();
+}
+
+int CComm::FailStopped() {
+    CutShort();
+    // Half a reply is of no use to anyone.
+    if (m_device.IsOpen()) {
+        m_device.Purge(true, false);
+    }
+    return SetError(kErrTimeout);
+}
+
+void CComm::CutShort() {
+    m_unsettled = m_unsettled || m_exchanging;
+}
+
+int CComm::Pause(int ms) {
+    const std::chrono::milliseconds time(ms > 0 ? ms : 0);
+    if (m_stop == nullptr) {
+        platform::SleepMs(static_cast<uint32_t>(time.count()));
+        return 0;
+    }
+    return m_stop->WaitFor(time) ? kStopped : 0;
 }
 
 int CComm::FailWithLineStatus() {
@@ -250,12 +375,12 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
     uint32_t received = 0;
     microseconds quiet{0};  // paused since the last byte came
-    // The library is given the time that is left; a library that returns
-    // early with fewer bytes is asked again for the rest until the deadline
-    // has passed on our own clock.
+    // The library is given the time that is left, a slice at a time; a
+    // library that returns early with fewer bytes is asked again for the
+    // rest until the deadline has passed on our own clock.
     for (;;) {
-        const std::optional<uint32_t> got =
-            library.Read(buffer + received, wanted - received, LibraryWait(deadline));
+        const std::optional<uint32_t> got = library.Read(buffer + received, wanted - received,
+                                                         LibrarySlice(deadline, wanted - received));
         if (!got) {
             // More than it was asked for: nothing this call says can be
             // used, and the line is not to be trusted for the rest of the
@@ -270,12 +395,20 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
         if (received >= wanted || deadline.Expired()) {
             break;
         }
+        if (StopRequested()) {
+            FailStopped();
+            break;
+        }
         if (n > 0) {
             quiet = microseconds(0);
         }
         const microseconds pause =
             std::min<microseconds>(LibraryPause(wanted - received, quiet), deadline.Remaining());
-        platform::SleepUs(static_cast<uint32_t>(pause.count()));
+        if (m_stop != nullptr) {
+            m_stop->WaitFor(pause);
+        } else {
+            platform::SleepUs(static_cast<uint32_t>(pause.count()));
+        }
         quiet += pause;
     }
     return static_cast<int>(received);

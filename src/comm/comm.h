@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "comm/erreg.h"
 #include "platform/deadline.h"
 #include "platform/serial_device.h"
+#include "platform/stop_request.h"
 
 // Moves bytes between the program and the camera's serial control channel,
 // over a serial port (COM1..COM10, mapped to device files) or over a frame
@@ -21,6 +23,10 @@ public:
     static constexpr uint32_t kPurgeRxClear = 0x0008;
 
     static constexpr int kMaxPort = 10;
+
+    // What a call returns when a stop request, not the camera, ended it
+    // (see SetStopRequest). Not an error code: nothing is recorded for it.
+    static constexpr int kStopped = -1000;
 
     enum class TraceDirection { kSent, kReceived };
     using TraceSink = std::function<void(TraceDirection, const uint8_t*, int)>;
@@ -47,10 +53,18 @@ public:
     int Purge(uint32_t flags);
     // A serial port gets length x msPerByte for the whole transfer, a serial
     // library msPerByte per call, as the boards' libraries take it.
+    //
+    // A stop request ends a write only while none of its bytes has gone
+    // out, so no frame is ever sent in part; it ends a read at once. Either
+    // then fails with the time-out code, and StopRequested() tells why.
     int Write(const uint8_t* buffer, int length, int msPerByte);
     // A wait that spans several reads passes its own deadline as limit; the
     // read then ends by that deadline at the latest.
     int Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit = nullptr);
+    // Waits ms real milliseconds without touching the line, as the camera
+    // needs between some steps: 0, or kStopped when a stop request cut it
+    // short.
+    int Pause(int ms);
     static ErrorCode MapCommError(uint32_t flags);
 
     int GetPortNumber() const { return m_portNumber; }
@@ -67,14 +81,49 @@ public:
     void SetTimeBase(const platform::TimeBase& time) { m_time = &time; }
     const platform::TimeBase& Time() const { return *m_time; }
 
+    // Every wait of this connection watches stop beside its deadline and
+    // ends within a few milliseconds of a request (a Camera Link library's
+    // read within one short slice of its time). Whoever owns the request
+    // clears it before the work it may stop, and keeps it alive as long as
+    // the connection; null for none.
+    void SetStopRequest(const platform::StopRequest* stop) { m_stop = stop; }
+    bool StopRequested() const { return m_stop != nullptr && m_stop->Requested(); }
+
+protected:
+    // A stop ended a message after some of it went out: the camera may
+    // still be answering it. The next message (or closing) settles the
+    // line first: see Settle().
+    void CutShort();
+
 private:
+    // After a message cut short, the camera may still send what it owed
+    // it, an acknowledgement or a reply, and a purge at the start of the
+    // next message would not catch what comes after it; a stray ACK would
+    // then answer the next handshake. So what arrives is discarded until
+    // the line has been quiet for kSettleQuiet (a reply at 9600 baud takes
+    // about 10 ms), for kSettleMost at most: a line that streams bytes
+    // never falls quiet. A stop still ends within 0.1 s.
+    static constexpr std::chrono::milliseconds kSettleQuiet{50};
+    static constexpr std::chrono::milliseconds kSettleMost{100};
+    void Settle();
+    // True when a byte came before quiet ended.
+    bool HeardBefore(const platform::Deadline& quiet);
+
     int OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
                  uint8_t parity);
+    int WriteLibrary(const uint8_t* buffer, int length, int msPerByte);
     int ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline);
     int FailWithLineStatus();
+    // A transfer cut by a stop request: what arrived of it is dropped.
+    int FailStopped();
 
     int32_t m_portNumber = 0;
     int32_t m_baudRate = 0;
     platform::SerialDevice m_device;
     const platform::TimeBase* m_time = &platform::TimeBase::Real();
+    const platform::StopRequest* m_stop = nullptr;
+    // Bytes of the message under way have gone out since its purge.
+    bool m_exchanging = false;
+    // A stop cut a message short; the line is settled before the next.
+    bool m_unsettled = false;
 };

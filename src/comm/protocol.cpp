@@ -36,6 +36,13 @@ void CProtocol::StartBudget() {
 }
 
 bool CProtocol::PastLimit() {
+    // A stop request ends the exchange at its next step as well as inside
+    // any wait; the code recorded is the time-out's, as for the limits.
+    if (StopRequested()) {
+        CutShort();
+        SetError(kErrTimeout);
+        return true;
+    }
     if (m_budget && m_budget->Expired()) {
         SetError(kErrTimeout);
         return true;
@@ -64,6 +71,11 @@ int CProtocol::DeliverMessage(std::string_view message) {
 int CProtocol::Deliver(std::string_view message) {
     if (message.size() > static_cast<size_t>(CWireFormat::kMaxMessage)) {
         return SetError(kErrMessageSize);
+    }
+    // Nothing starts once stopped, not even the purge: after a message cut
+    // short it settles the line, which takes its time.
+    if (PastLimit()) {
+        return SetError(kErrKeep);
     }
     // A stale reply or half a frame from an earlier exchange must not be taken
     // for this one's answer. On the library path there is no queue to purge.
@@ -128,6 +140,8 @@ int CProtocol::CheckReply(std::span<const uint8_t> frame) {
 // discarded for at most 16 s in all. So one wait takes at most 16 s, one
 // send at most 4 x (16 s + 9 s) after its delivery, and Transact ends after
 // at most four sends. While probing, the message's budget bounds the hunt.
+// A stop request ends it at once: the read under way wakes for it, and a
+// stream of stray bytes is never read past it.
 CProtocol::ReplyWait CProtocol::WaitForStx() {
     const platform::Deadline full(std::chrono::milliseconds(kReplyHuntMs), Time());
     const platform::Deadline hunt = m_budget ? full.Sooner(*m_budget) : full;

@@ -82,7 +82,7 @@ private:
     int Deliver(std::string_view message);
 
     // True, with the time-out code recorded, once the overall limit or the
-    // message's budget has passed.
+    // message's budget has passed, or a stop was requested.
     bool PastLimit();
     int WaitAck(int ms);
     // Records the first check the frame fails.

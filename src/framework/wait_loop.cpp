@@ -1,13 +1,18 @@
 #include "framework/wait_loop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -231,11 +236,28 @@ bool InputGate::eventFilter(QObject* watched, QEvent* event) {
 
 }  // namespace
 
-CWaitLoop::CWaitLoop() {
+CWaitLoop::CWaitLoop()
+    : m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      m_wakeNotifier(new QSocketNotifier(m_wakeFd, QSocketNotifier::Read, this)) {
     PutGateInPlace();
+    // A wake that comes between two waits quits nothing and only makes the
+    // next Wait return at once.
+    connect(m_wakeNotifier, &QSocketNotifier::activated, this, [this] {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t taken = read(m_wakeFd, &count, sizeof count);
+        if (m_loop != nullptr) {
+            m_loop->quit();
+        } else {
+            m_pending = true;
+        }
+    });
 }
 
-CWaitLoop::~CWaitLoop() = default;
+CWaitLoop::~CWaitLoop() {
+    // The notifier watches the descriptor: it goes first.
+    delete m_wakeNotifier;
+    close(m_wakeFd);
+}
 
 void CWaitLoop::Wait() {
     if (m_pending) {
@@ -253,19 +275,12 @@ void CWaitLoop::Wait() {
 }
 
 void CWaitLoop::Wake() {
-    // Whatever thread calls, the loop is quit on its own, by a call queued
-    // to this object; one that comes between two waits quits nothing and
-    // only makes the next Wait return at once.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_loop != nullptr) {
-                m_loop->quit();
-            } else {
-                m_pending = true;
-            }
-        },
-        Qt::QueuedConnection);
+    // Whatever thread calls, it touches nothing of Qt's: the descriptor
+    // wakes this thread's loop, which quits the wait on its own. So the
+    // hand-over between the threads is one a race checker sees, and a
+    // waker never holds a Qt object of this thread.
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
 }
 
 void CWaitLoop::Install() {

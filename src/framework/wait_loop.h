@@ -4,6 +4,7 @@
 #include <functional>
 
 class QEventLoop;
+class QSocketNotifier;
 class QWidget;
 
 // The window's thread while an operation on the camera runs on another.
@@ -92,4 +93,7 @@ public:
 private:
     QEventLoop* m_loop = nullptr;
     bool m_pending = false;
+    // An eventfd that Wake writes and this thread's loop watches.
+    int m_wakeFd;
+    QSocketNotifier* m_wakeNotifier;
 };

@@ -14,9 +14,12 @@ std::string OutsideValuesText(unsigned lead, const std::string& name, const Came
     }
     std::string text = res::FormatText(lead, name, model.display) + "\n";
     for (const int i : outside) {
-        text += "\n" + res::FormatText(res::IDS_OUTSIDE_LINE, GetSettingRow(i).name,
-                                       std::to_string(values[static_cast<size_t>(i)]),
-                                       SettingValues::Of(model, i).Text());
+        // Appended, not "\n" + the line: g++ 12 at -O3 takes that for an
+        // overlapping copy (-Wrestrict).
+        text += '\n';
+        text += res::FormatText(res::IDS_OUTSIDE_LINE, GetSettingRow(i).name,
+                                std::to_string(values[static_cast<size_t>(i)]),
+                                SettingValues::Of(model, i).Text());
     }
     return text;
 }

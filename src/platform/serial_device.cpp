@@ -177,7 +177,8 @@ bool SerialDevice::Purge(bool receive, bool transmit) {
     return tcflush(m_fd, which) == 0;
 }
 
-int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadline) {
+int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadline,
+                        const StopRequest* stop) {
     if (m_fd < 0) {
         return -1;
     }
@@ -200,11 +201,21 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
         if (deadline.Expired()) {
             break;
         }
-        pollfd p{m_fd, POLLOUT, 0};
-        const int r = poll(&p, 1, deadline.PollTimeout());
-        if ((r < 0 && errno != EINTR) || (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))) {
+        // Before the first byte a stop may end the wait for room; after
+        // it, the frame is finished whatever is asked.
+        const bool stoppable = written == 0 && stop != nullptr;
+        pollfd p[2] = {{m_fd, POLLOUT, 0}, {stoppable ? stop->Fd() : -1, POLLIN, 0}};
+        const int r = poll(p, 2, deadline.PollTimeout());
+        if (r < 0 && errno != EINTR) {
             m_pendingFlags |= kCeIoe;
             return -1;
+        }
+        if (r > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            m_pendingFlags |= kCeIoe;
+            return -1;
+        }
+        if (r > 0 && (p[1].revents & POLLIN) != 0 && (p[0].revents & POLLOUT) == 0) {
+            return kWriteStopped;
         }
     }
     return written;
@@ -230,12 +241,13 @@ int SerialDevice::ReadAvailable(uint8_t* data, int length) {
     }
 }
 
-SerialDevice::Wait SerialDevice::WaitReadable(const Deadline& deadline) {
+SerialDevice::Wait SerialDevice::WaitReadable(const Deadline& deadline, const StopRequest* stop) {
     if (m_fd < 0) {
         return Wait::kFailed;
     }
-    pollfd p{m_fd, POLLIN, 0};
-    const int r = poll(&p, 1, deadline.PollTimeout());
+    // A negative descriptor is left out by poll().
+    pollfd p[2] = {{m_fd, POLLIN, 0}, {stop != nullptr ? stop->Fd() : -1, POLLIN, 0}};
+    const int r = poll(p, 2, deadline.PollTimeout());
     if (r == 0) {
         return Wait::kTimedOut;
     }
@@ -249,9 +261,12 @@ SerialDevice::Wait SerialDevice::WaitReadable(const Deadline& deadline) {
     // A device that hung up (an adapter unplugged, the far end of a
     // pseudo-terminal closed) reports POLLHUP from now on and reads as
     // empty: waiting on it again would return at once, every time.
-    if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         m_pendingFlags |= kCeIoe;
         return Wait::kFailed;
+    }
+    if ((p[1].revents & POLLIN) != 0) {
+        return Wait::kStopped;
     }
     return Wait::kReady;
 }

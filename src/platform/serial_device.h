@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/deadline.h"
+#include "platform/stop_request.h"
 
 namespace platform {
 
@@ -33,7 +34,12 @@ public:
         kReady,     // bytes are waiting, or the call was interrupted
         kTimedOut,  // the deadline passed
         kFailed,    // the device hung up or failed; kCeIoe is pending
+        kStopped,   // a stop was requested
     };
+
+    // What Write returns when a stop was requested before any byte of it
+    // went out.
+    static constexpr int kWriteStopped = -2;
 
     // Stop bits and parity take the classic device-control-block encodings:
     // stop bits 0 = one, 1 = one and a half, 2 = two; parity 0 = none, 1 = odd,
@@ -71,17 +77,20 @@ public:
 
     // Writes up to length bytes, waiting until the deadline at most. Returns
     // the count written (short when the deadline passed), or -1 when the
-    // device failed or hung up.
-    int Write(const uint8_t* data, int length, const Deadline& deadline);
+    // device failed or hung up. A stop ends only a write that has to wait
+    // before its first byte (kWriteStopped): once a byte is out the rest
+    // follows, so no frame goes out in part.
+    int Write(const uint8_t* data, int length, const Deadline& deadline,
+              const StopRequest* stop = nullptr);
 
     // Takes whatever bytes are waiting, up to length, without waiting. Returns
     // the count (0 when nothing waits) or -1 when the device failed. A line
     // that hung up may also read as 0; WaitReadable tells the two apart.
     int ReadAvailable(uint8_t* data, int length);
 
-    // Waits until bytes are waiting, the device failed or hung up, or the
-    // deadline passed.
-    Wait WaitReadable(const Deadline& deadline);
+    // Waits until bytes are waiting, the device failed or hung up, the
+    // deadline passed or a stop is requested.
+    Wait WaitReadable(const Deadline& deadline, const StopRequest* stop = nullptr);
 
     // Reads and clears the line-error flags gathered since the last call:
     // the driver's error counters where it keeps them, and kCeIoe after a

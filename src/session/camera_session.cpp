@@ -1,6 +1,7 @@
 #include "session/camera_session.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -123,6 +124,7 @@ CCameraSession::CCameraSession(int modelCode)
     : m_camera(std::make_unique<CCamera>(modelCode)),
       m_blockingWaiter(std::make_unique<BlockingWaiter>()),
       m_worker(std::make_unique<CLineWorker>()) {
+    m_camera->SetStopRequest(&m_stop);
     // Only an opening library speaks, on the line's thread; what it says is
     // told on the caller's once the opening is over.
     CComm::SetNoticeSink([this](CComm::NoticeKind kind, const char* text, const char* caption) {
@@ -152,7 +154,7 @@ void CCameraSession::Begin() {
     m_hasOwnReport = false;
     m_reopened = false;
     m_failureGone = false;
-    m_stopAsked.store(false);
+    m_stop.Clear();
     if (m_observer != nullptr) {
         m_observer->OperationBegins();
     }
@@ -182,7 +184,7 @@ void CCameraSession::End() {
         m_observer->ShowReport(report);
     }
     m_depth = 0;
-    m_stopAsked.store(false);
+    m_stop.Clear();
     if (m_observer != nullptr) {
         m_observer->OperationEnds();
     }
@@ -190,7 +192,7 @@ void CCameraSession::End() {
 
 void CCameraSession::RequestStop() {
     if (m_depth > 0) {
-        m_stopAsked.store(true);
+        m_stop.Request();
     }
 }
 
@@ -199,19 +201,45 @@ int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
         return kBusy;
     }
     Waiter& waiter = ActiveWaiter();
-    std::atomic<bool> done{false};
-    int result = 0;
-    m_worker->Post([this, &job, &done, &result, &waiter] {
-        result = job(*m_camera);
-        done.store(true, std::memory_order_release);
+    // The line's thread tells the end and wakes the waiter under one lock,
+    // and the caller takes that lock before it leaves: the waiter, which
+    // may go as soon as this returns, is never woken after that.
+    struct Completion {
+        std::mutex mutex;
+        bool done = false;
+        int result = 0;
+    };
+    const auto completion = std::make_shared<Completion>();
+    m_worker->Post([this, &job, &waiter, completion] {
+        const int result = job(*m_camera);
+        const std::lock_guard<std::mutex> lock(completion->mutex);
+        completion->result = result;
+        completion->done = true;
         waiter.Wake();
     });
     m_waiting = true;
-    while (!done.load(std::memory_order_acquire)) {
+    int result = 0;
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(completion->mutex);
+            if (completion->done) {
+                result = completion->result;
+                break;
+            }
+        }
         waiter.Wait();
         DeliverProgress();
     }
     m_waiting = false;
+    // The line is idle now: what the windows may ask about it is taken
+    // here, never read while the line's thread changes it.
+    m_lineState = LineState{m_camera->IsComOpen(), CComm::IsLibraryOpen(),
+                            m_camera->GetPortNumber(), m_camera->GetBaudRate()};
+    // A wait cut short by the person's stop failed with a code of its
+    // own making; it was a stop.
+    if (result < 0 && m_stop.Requested()) {
+        result = kStopped;
+    }
     DeliverProgress();
     DeliverNotices();
     return result;
@@ -226,11 +254,16 @@ int CCameraSession::Exchange(const std::function<int(CCamera&)>& job) {
         if (m_cleanup == 0 || !m_connected) {
             return m_failure;
         }
+        // The stop that ended the operation does not stop what it owes the
+        // camera; another stop asked for while this runs does.
+        if (m_failure == kStopped) {
+            m_stop.Clear();
+        }
         const int result = RunOnLine(job);
         RecordConnection(result);
         return result;
     }
-    if (m_stopAsked.load()) {
+    if (m_stop.Requested()) {
         m_failure = kStopped;
         return kStopped;
     }
@@ -394,6 +427,7 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
 }
 
 void CCameraSession::Close() {
+    const Operation operation(*this, Telling::kSilent);
     if (RunOnLine([](CCamera& camera) { return camera.Close(); }) != kBusy) {
         // Closed on purpose: nothing to reopen.
         m_link = Link{};
@@ -443,10 +477,8 @@ int CCameraSession::Transfer(unsigned labelId, int count,
             m_progressDone.store(done);
             waiter.Wake();
         });
-        camera.SetStopCheck([this] { return m_stopAsked.load(); });
         const int result = transfer(camera);
         camera.SetProgressCallback({});
-        camera.SetStopCheck({});
         return result;
     });
 }
@@ -479,6 +511,23 @@ int CCameraSession::UploadAll() {
 int CCameraSession::DeliverMessage(std::string_view message) {
     const std::string text(message);
     return Exchange([&text](CCamera& camera) { return camera.DeliverMessage(text); });
+}
+
+int CCameraSession::Pause(int ms) {
+    const Operation operation(*this);
+    if (m_failure != 0) {
+        return m_failure;
+    }
+    if (m_stop.Requested()) {
+        m_failure = kStopped;
+        return kStopped;
+    }
+    // No exchange: it says nothing of the camera, and fails only by a stop.
+    const int result = RunOnLine([ms](CCamera& camera) { return camera.Pause(ms); });
+    if (result == kStopped) {
+        m_failure = kStopped;
+    }
+    return result;
 }
 
 int CCameraSession::Transact(std::string_view message, std::string& reply) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "platform/stop_request.h"
 
 class CLineWorker;
 
@@ -25,7 +26,10 @@ class CLineWorker;
 // keeps the windows painting and answering. The first failure ends the
 // operation: later calls of it return that failure at once, without
 // touching the line, and the operation's end brings one report. A long
-// operation shows its progress and may be stopped between two exchanges.
+// operation shows its progress. Any operation may be stopped at any moment,
+// also in the middle of an exchange: every wait on the line watches the
+// stop request beside its deadline, a frame under way is finished (none is
+// ever sent in part), and the next message starts with a purge of the line.
 //
 // A camera that went away (a hang-up, an I/O error, a time-out, a port that
 // would not open) is reached again by the next operation: it first reopens
@@ -40,7 +44,8 @@ class CCameraSession {
 public:
     // Results beside the camera's own (a count or 0, or the negative code
     // of the failure).
-    // The person stopped the operation before this call reached the line.
+    // The person stopped the operation, before this call reached the line
+    // or while it waited there.
     static constexpr int kStopped = CCamera::kStopped;
     // Refused without touching the line: the call came while the caller's
     // thread was waiting for another one (a window reached from inside
@@ -140,7 +145,9 @@ public:
     // Calls made while one exists still reach the line after their
     // operation failed or was stopped, as long as the camera is there: a
     // protection put back, the camera's own state given back. Their own
-    // failures add nothing to the operation's report.
+    // failures add nothing to the operation's report. A stop asked for
+    // before they start does not stop them; one asked for while they run
+    // does.
     class Cleanup {
     public:
         explicit Cleanup(CCameraSession& session) : m_session(session) { ++m_session.m_cleanup; }
@@ -177,6 +184,8 @@ public:
 
     int ConnectPort(int port, int baud);
     int ConnectLibrary(const std::string& fileName);
+    // An operation of its own (joining the one that runs), so no input
+    // reaches the windows while the line closes.
     void Close();
 
     // What the camera object shows and reports for one setting: the
@@ -193,8 +202,13 @@ public:
     // A raw command message, delivered or answered.
     int DeliverMessage(std::string_view message);
     int Transact(std::string_view message, std::string& reply);
+    // A pause the camera needs between two steps, on the line like an
+    // exchange: 0, kStopped when a stop cut it short, or the operation's
+    // failure (then nothing waits).
+    int Pause(int ms);
 
-    // Asks the running operation to stop at its next exchange boundary.
+    // Asks the running operation to stop now: the wait under way on the
+    // line ends at once and nothing more of the operation goes out.
     void RequestStop();
     bool InOperation() const { return m_depth > 0; }
     // The caller's thread is inside a wait for the line.
@@ -211,15 +225,26 @@ public:
     bool FromCamera(int index) const;
     // Every setting a read of all settings brings is the camera's.
     bool HasCameraValues() const;
-    bool IsComOpen() const { return m_camera->IsComOpen(); }
-    int GetPortNumber() const { return m_camera->GetPortNumber(); }
-    int GetBaudRate() const { return m_camera->GetBaudRate(); }
+    // The line as its thread left it after the last call: the windows may
+    // ask at any time, also while the line's thread works.
+    bool IsComOpen() const { return m_lineState.comOpen; }
+    bool IsLibraryOpen() const { return m_lineState.libraryOpen; }
+    int GetPortNumber() const { return m_lineState.port; }
+    int GetBaudRate() const { return m_lineState.baud; }
 
 private:
     struct Notice {
         CComm::NoticeKind kind;
         std::string text;
         std::string caption;
+    };
+
+    // What the windows may ask of the line (see IsComOpen).
+    struct LineState {
+        bool comOpen = false;
+        bool libraryOpen = false;
+        int port = 0;
+        int baud = 0;
     };
 
     class BlockingWaiter;
@@ -249,6 +274,8 @@ private:
     void Begin();
     void End();
 
+    // First: the camera watches it as long as it lives.
+    platform::StopRequest m_stop;
     std::unique_ptr<CCamera> m_camera;
     std::unique_ptr<BlockingWaiter> m_blockingWaiter;
     Observer* m_observer = nullptr;
@@ -261,7 +288,6 @@ private:
     Report m_ownReport;
     bool m_hasOwnReport = false;
     bool m_silent = false;
-    std::atomic<bool> m_stopAsked{false};
     bool m_waiting = false;
     int m_cleanup = 0;
 
@@ -297,6 +323,7 @@ private:
     // What the observer was told last.
     bool m_toldConnected = false;
     std::bitset<kSettingCount> m_toldFromCamera;
+    LineState m_lineState;
 
     // Last: its thread ends before anything above goes.
     std::unique_ptr<CLineWorker> m_worker;

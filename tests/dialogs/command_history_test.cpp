@@ -6,17 +6,25 @@
 
 namespace {
 
+// "M" and the number, built by appending: g++ 12 at -O3 takes "M" + a
+// temporary string for an overlapping copy (-Wrestrict).
+std::string Message(size_t number) {
+    std::string text("M");
+    text += std::to_string(number);
+    return text;
+}
+
 TEST(CommandHistory, KeepsTheNewestDistinctMessagesUpToItsCapacity) {
     static_assert(CCommandHistory::kCapacity >= 20);
     CCommandHistory h;
     h.Add("");  // nothing to recall
     EXPECT_EQ(h.Size(), 0u);
     for (size_t i = 0; i < CCommandHistory::kCapacity + 5; ++i) {
-        h.Add("M" + std::to_string(i));
-        h.Add("M" + std::to_string(i));  // repeated at once: kept once
+        h.Add(Message(i));
+        h.Add(Message(i));  // repeated at once: kept once
     }
     ASSERT_EQ(h.Size(), CCommandHistory::kCapacity);
-    EXPECT_EQ(h.At(0), "M" + std::to_string(CCommandHistory::kCapacity + 4));
+    EXPECT_EQ(h.At(0), Message(CCommandHistory::kCapacity + 4));
     EXPECT_EQ(h.At(CCommandHistory::kCapacity - 1), "M5");
     // A message repeated later, not at once, is a new entry.
     h.Add("M6");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
@@ -186,6 +187,36 @@ TEST_F(PanelTest, APollThatFailsEndsTheWaitWithOneBox) {
     EXPECT_EQ(app->Session().GetValue(kSetWhiteBalanceMode), 3);
     EXPECT_NE(wait.Comment(), "OK");
     boxes.OnBox({});
+}
+
+// A poll that hunts for its reply on a line that streams bytes would hold
+// the program for seconds; Escape ends it at once. The wait ends with it,
+// without a box, and polls no more.
+TEST_F(PanelTest, EscapeEndsAPollOnALineThatStreamsBytes) {
+    StartWith(kModelLM260, [] {
+        sim::CameraConfig config;
+        config.whiteBalanceBusyReads = 100000;
+        return config;
+    }());
+    Show({{kSetWhiteBalanceMode, 1}});
+    ClickOn(IDC_WB_ADJUST);
+    CAutoMsg& wait = view->AutoMsg();
+    ASSERT_TRUE(wait.isVisible());
+    Fault("noise=1000000");
+    QElapsedTimer asked;
+    // From inside the poll's wait, once it is well into its hunt.
+    QTimer::singleShot(500, [&] {
+        asked.start();
+        QTest::keyClick(&wait, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.isValid() && !wait.isVisible(); }, 10000));
+    // Unstopped, the poll would hunt for seconds more; only a wait that
+    // missed the request breaks this bound.
+    EXPECT_LT(asked.elapsed(), 2000);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join('|').toStdString();
+    Forget();
+    QTest::qWait(500);
+    EXPECT_EQ(Polls(Sent()), 0);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // What the operator meets while the camera is slow, silent or gone: the
-// window keeps answering, takes no input but Stop, a long read stops at an
-// exchange boundary, closing waits for the stop, one box per action, and
-// the window says when the camera is not connected.
+// window keeps answering, takes no input but Stop, a long read stops at
+// once, closing waits for the stop, one box per action, and the window says
+// when the camera is not connected.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -134,6 +135,50 @@ TEST_F(OperationTest, ClosingTheWindowDuringAReadStopsItAndThenCloses) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame()->isVisible(); }, 2000));
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join('|').toStdString();
 }
+
+// On a line that streams bytes a read hunts for each reply for seconds
+// (about a minute at protocol speed). Stop, Escape and closing the window
+// each end it at once, in the middle of its exchange, as stopped: no box,
+// and the status bar says how far it came.
+class StopOnAStreamTest : public OperationTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StopOnAStreamTest, EndsTheReadAtOnce) {
+    const std::string how = GetParam();
+    StartTimed();
+    doc->SetModifiedFlag(false);
+    QElapsedTimer asked;
+    WhileReading(5, [&] {
+        Fault("noise=1000000");
+        // Once the read is well into its hunt for a reply.
+        QTimer::singleShot(300, [&] {
+            asked.start();
+            if (how == "Stop") {
+                QTest::mouseClick(Frame()->StopButton(), Qt::LeftButton);
+            } else if (how == "Escape") {
+                QTest::keyClick(Frame(), Qt::Key_Escape);
+            } else {
+                Frame()->close();
+            }
+        });
+    });
+    app->RouteCommand(ID_READ_FROM_CAMERA_KEY);
+    ASSERT_TRUE(asked.isValid());
+    // Unstopped, the read's hunt would last seconds more; only a wait that
+    // missed the request breaks this bound.
+    EXPECT_LT(asked.elapsed(), 2000);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join('|').toStdString();
+    if (how == "Close") {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame()->isVisible(); }, 2000));
+    } else {
+        app->OnIdle();
+        EXPECT_TRUE(Frame()->MessageText().startsWith("Reading settings stopped at "))
+            << Frame()->MessageText().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopOnAStreamTest, ::testing::Values("Stop", "Escape", "Close"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(OperationTest, AnUnpluggedCameraGivesOneBoxAClickAndSaysNotConnected) {
     StartWith(kModelLM730);

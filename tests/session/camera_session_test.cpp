@@ -1,5 +1,5 @@
 // The camera session without windows: operations end at their first failure
-// with one report, long ones stop between two exchanges, the line's work
+// with one report, a stop ends any of them at once, the line's work
 // runs on its own thread while every callback comes on the caller's, the
 // connection state follows what the line does, a camera that went away is
 // reached again by the next operation, and the session knows which of the
@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,9 +215,10 @@ TEST_P(SessionTest, TheWindowsOwnWordsReplaceTheCodesAndSilentReadsSayNothing) {
     EXPECT_EQ(seen.reports.size(), 1u);
 }
 
-TEST_P(SessionTest, AStopEndsAReadBetweenTwoExchanges) {
-    // Asked for while the transfer runs: the read ends at the next boundary,
-    // what was read stays read, and nothing is reported but how far it got.
+TEST_P(SessionTest, AStopEndsAReadWhereverItIs) {
+    // Asked for while the transfer runs: the read ends at once, also in the
+    // middle of an exchange; what was read stays read, and nothing is
+    // reported but how far it got.
     seen.onProgress = [this](int done) {
         if (done >= 10) {
             session.RequestStop();
@@ -226,10 +230,16 @@ TEST_P(SessionTest, AStopEndsAReadBetweenTwoExchanges) {
     const int done = seen.ended[0].done;
     EXPECT_GE(done, 10);
     EXPECT_LT(done, 76);
-    // Every frame the camera got was a whole read whose answer was taken.
-    EXPECT_EQ(Frames(), static_cast<size_t>(done));
+    // Every read counted was answered; the one under way when the stop
+    // came may have reached the camera too, whole.
+    EXPECT_GE(Frames(), static_cast<size_t>(done));
+    EXPECT_LE(Frames(), static_cast<size_t>(done) + 1);
+    for (const sim::ReceivedFrame& f : Core().Frames()) {
+        EXPECT_TRUE(f.checksumGood) << f.message;
+    }
     EXPECT_TRUE(seen.reports.empty());
     EXPECT_FALSE(session.HasCameraValues());
+    EXPECT_TRUE(session.IsConnected()) << "a stop says nothing of the camera";
     // What was read is the camera's; the rest is not.
     int read = 0;
     for (int i = 0; i < kSettingCount; ++i) {
@@ -256,6 +266,108 @@ TEST_P(SessionTest, AStopEndsAReadBetweenTwoExchanges) {
     session.RequestStop();
     EXPECT_GT(session.UploadAll(), 0);
     EXPECT_TRUE(session.HasCameraValues());
+}
+
+// Unstopped, each of these would wait out the protocol's time-outs (4 s to
+// a minute); stopped, they end within milliseconds. The bound is broken
+// only by a wait that misses the request.
+constexpr std::chrono::milliseconds kWokeUp{2000};
+
+// Waits as the window's thread does, and acts as a person who has waited
+// long enough: once nothing has woken it for a while, it presses Stop.
+class ImpatientWaiter : public CCameraSession::Waiter {
+public:
+    ImpatientWaiter(CCameraSession& session, std::chrono::milliseconds patience)
+        : m_session(session), m_patience(patience) {}
+    void Wait() override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_woken.wait_for(lock, m_patience, [this] { return m_pending; }) && !asked) {
+            asked = std::chrono::steady_clock::now();
+            lock.unlock();
+            m_session.RequestStop();
+            return;
+        }
+        m_pending = false;
+    }
+    void Wake() override {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending = true;
+        }
+        m_woken.notify_one();
+    }
+    std::chrono::milliseconds SinceAsked() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - *asked);
+    }
+
+    std::optional<std::chrono::steady_clock::time_point> asked;
+
+private:
+    CCameraSession& m_session;
+    std::chrono::milliseconds m_patience;
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_pending = false;
+};
+
+TEST_P(SessionTest, AStopEndsAnOperationOnALineThatStreamsBytes) {
+    session.Camera().SetTimeBase(platform::TimeBase::Real());
+    // The camera answers a few settings, then sends nothing but noise.
+    seen.onProgress = [this](int done) {
+        if (done == 3) {
+            Fault("noise=1000000");
+        }
+    };
+    ImpatientWaiter person(session, std::chrono::milliseconds(500));
+    session.SetWaiter(&person);
+    EXPECT_EQ(session.UploadAll(), CCameraSession::kStopped);
+    session.SetWaiter(nullptr);
+    ASSERT_TRUE(person.asked);
+    EXPECT_LT(person.SinceAsked(), kWokeUp);
+    ASSERT_EQ(seen.ended.size(), 1u);
+    EXPECT_EQ(seen.ended[0].outcome, Outcome::kStopped) << "stopped, not failed";
+    EXPECT_GE(seen.ended[0].done, 3);
+    EXPECT_TRUE(seen.reports.empty());
+}
+
+TEST_P(SessionTest, AStopEndsAPauseAndTheCleanupStillGoesOut) {
+    ImpatientWaiter person(session, std::chrono::milliseconds(100));
+    session.SetWaiter(&person);
+    {
+        const CCameraSession::Operation operation(session);
+        EXPECT_EQ(session.Pause(60000), CCameraSession::kStopped);
+        ASSERT_TRUE(person.asked);
+        EXPECT_LT(person.SinceAsked(), kWokeUp);
+        // Nothing of the operation after the stop reaches the line, but what
+        // it owes the camera does.
+        EXPECT_EQ(session.SendSetting(kSetGammaOnOff, 1), CCameraSession::kStopped);
+        EXPECT_EQ(session.Pause(1), CCameraSession::kStopped);
+        EXPECT_TRUE(Core().Frames().empty());
+        const CCameraSession::Cleanup cleanup(session);
+        EXPECT_GE(session.SendSetting(kSetFactoryAccess, 0), 0);
+    }
+    session.SetWaiter(nullptr);
+    EXPECT_EQ(Messages(Core()), std::vector<std::string>{"01FF0160000000"});
+    EXPECT_TRUE(seen.reports.empty());
+    EXPECT_TRUE(session.IsConnected());
+}
+
+// What the windows ask of the link is what the line's thread left after the
+// last call, and closing is an operation, so no input reaches the windows
+// while the line's thread changes it.
+TEST_P(SessionTest, TheLinkAsTheWindowsSeeItAndClosingAsAnOperation) {
+    const bool pty = GetParam() == LinkKind::kPty;
+    EXPECT_EQ(session.IsComOpen(), pty);
+    EXPECT_EQ(session.IsLibraryOpen(), !pty);
+    EXPECT_EQ(session.GetPortNumber(), pty ? 1 : 0);
+    const int begins = seen.begins;
+    session.Close();
+    EXPECT_EQ(seen.begins, begins + 1);
+    EXPECT_EQ(seen.ends, seen.begins);
+    EXPECT_FALSE(session.IsComOpen());
+    EXPECT_FALSE(session.IsLibraryOpen());
+    EXPECT_FALSE(session.IsConnected());
 }
 
 TEST_P(SessionTest, ProgressComesOnTheCallersThreadFromNothingToAll) {

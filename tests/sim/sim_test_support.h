@@ -32,8 +32,11 @@ inline unsigned ChecksumOf(std::string_view bytes) {
 
 // STX, the message, ETX and the two checksum digits, as the program frames it.
 inline std::string Frame(std::string_view message) {
-    std::string frame = std::string(1, STX) + std::string(message) + ETX;
-    return frame + Hex2(ChecksumOf(frame));
+    std::string frame(1, STX);
+    frame += message;
+    frame += ETX;
+    frame += Hex2(ChecksumOf(frame));
+    return frame;
 }
 
 // The reply frame a camera sends for six data characters.

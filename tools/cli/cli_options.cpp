@@ -156,7 +156,11 @@ const char* CliUsage() {
            "     watch --exit-on-change: a setting changed\n"
            "  2  usage or file error, or an output or trace that could not be written;\n"
            "     diff: also a camera failure\n"
-           "  3  stopped at the --deadline\n";
+           "  3  stopped at the --deadline\n"
+           "  130, 143  stopped by Ctrl+C (SIGINT) or SIGTERM: the command ends within\n"
+           "     half a second, by that signal, as the shell then reports (128 + its\n"
+           "     number); the exchange under way is cut short, never a frame being sent.\n"
+           "     watch ends with 0 instead.\n";
 }
 
 CameraLink CliOptions::TheLink() const {

@@ -1,7 +1,6 @@
 // wxlm-cli: the camera's settings from the command line, over the same
 // transport, protocol and settings model as the desktop program.
 #include <signal.h>
-#include <time.h>
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "comm/byte_trace.h"
 #include "platform/deadline.h"
 #include "platform/process_start.h"
+#include "platform/stop_request.h"
 #include "settings_files.h"
 #include "settings_report.h"
 #include "settings_watch.h"
@@ -36,6 +36,45 @@ constexpr int kExitUsage = 2;
 constexpr int kExitDeadline = 3;
 // diff's own: the files or the camera and the file differ.
 constexpr int kExitDiffer = 1;
+// Not a status of its own: the run ends by the signal that stopped it, as
+// the shell then reports it (128 + the signal's number).
+constexpr int kExitSignal = -1;
+
+// SIGINT or SIGTERM, once one has come; 0 before.
+volatile sig_atomic_t g_signal = 0;
+// What every camera of the run watches: a signal asks it, and the wait under
+// way on the line ends at once. Made once the standard descriptors are in
+// place, so its descriptor never takes one of their numbers.
+platform::StopRequest* g_stop = nullptr;
+
+extern "C" void OnStopSignal(int signal) {
+    const int saved = errno;
+    if (g_signal == 0) {
+        g_signal = signal;
+    }
+    if (g_stop != nullptr) {
+        g_stop->Request();
+    }
+    errno = saved;
+}
+
+// Without SA_RESTART, though no wait depends on it: each watches the stop
+// request's descriptor, so a signal that comes between a check and a wait
+// is not lost.
+void InstallStopSignals() {
+    static platform::StopRequest stop;
+    g_stop = &stop;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// A camera object of the run: it stops when a signal comes.
+void WatchSignals(CCamera& camera) {
+    camera.SetStopRequest(g_stop);
+}
 
 // Set once from --deadline.
 uint32_t g_deadlineMs = 0;
@@ -73,6 +112,10 @@ void FlushOut() {
 }
 
 int CameraFailure(const CCamera& camera) {
+    // The failure is the signal's making; the camera is not to blame.
+    if (g_signal != 0) {
+        return kExitSignal;
+    }
     if (camera.StoppedAtLimit()) {
         std::fprintf(stderr, "wxlm-cli: %s\n", DeadlineStopText(g_deadlineMs).c_str());
         return kExitDeadline;
@@ -221,12 +264,13 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
     }
     if (o.camera) {
         CCamera camera(ModelCode(o));
+        WatchSignals(camera);
         if (o.deadlineMs != 0) {
             camera.SetOverallLimit(deadline);
         }
         if (Connect(camera, o) < 0 || camera.ReadAll() < 0) {
             const int status = CameraFailure(camera);
-            return status == kExitDeadline ? status : kExitUsage;
+            return status == kExitDeadline || status == kExitSignal ? status : kExitUsage;
         }
         second = CSettingsFile::ValuesOf(camera);
     }
@@ -290,6 +334,7 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
                                        : std::vector<int>(std::begin(CCameraDetector::kBauds),
                                                           std::end(CCameraDetector::kBauds));
     CCamera camera(ModelCode(o));
+    WatchSignals(camera);
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
@@ -310,38 +355,9 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     return kExitOk;
 }
 
-// The signals that end a watch. They stay blocked while it runs and are
-// taken with sigtimedwait, so one that comes during a read is never lost:
-// the read stops at its next exchange and the wait after it ends at once.
-sigset_t WatchSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
-
-bool WatchSignalPending() {
-    sigset_t pending;
-    sigpending(&pending);
-    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
-}
-
 // Waits ms real milliseconds, or until SIGINT or SIGTERM; true on a signal.
 bool WaitForWatchSignal(uint32_t ms) {
-    const sigset_t set = WatchSignals();
-    const platform::Deadline until = platform::Deadline::Unscaled(std::chrono::milliseconds(ms));
-    for (;;) {
-        const auto left = static_cast<uint32_t>(until.Remaining().count());
-        const timespec timeout{static_cast<time_t>(left / 1000),
-                               static_cast<long>(left % 1000) * 1000000L};
-        if (sigtimedwait(&set, nullptr, &timeout) >= 0) {
-            return true;
-        }
-        if (errno != EINTR || until.Expired()) {
-            return false;
-        }
-    }
+    return g_stop->WaitFor(std::chrono::milliseconds(ms)) || g_signal != 0;
 }
 
 // One read of every setting with the port held only for it, so that other
@@ -349,13 +365,13 @@ bool WaitForWatchSignal(uint32_t ms) {
 // CCamera::kStopped when a signal came.
 int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string& problem) {
     CCamera camera(ModelCode(o));
-    camera.SetStopCheck(WatchSignalPending);
+    WatchSignals(camera);
     int result = Connect(camera, o);
     if (result >= 0) {
         result = camera.ReadAll();
     }
-    if (result == CCamera::kStopped) {
-        return result;
+    if (result == CCamera::kStopped || g_signal != 0) {
+        return CCamera::kStopped;
     }
     if (result < 0) {
         problem = CameraFailureText(camera);
@@ -380,8 +396,6 @@ int Watch(const CliOptions& o) {
     if (against) {
         SayCompared(CSettingsFile::Against::kCamera, o);
     }
-    const sigset_t signals = WatchSignals();
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
     CSettingsWatch watch(against, ScopeOf(o));
     bool answering = true;
     for (;;) {
@@ -390,7 +404,7 @@ int Watch(const CliOptions& o) {
         CSettingsFile::Values values{};
         std::string problem;
         const int result = ReadForWatch(o, values, problem);
-        if (result == CCamera::kStopped || WatchSignalPending()) {
+        if (result == CCamera::kStopped || g_signal != 0) {
             return kExitOk;
         }
         if (result < 0) {
@@ -464,6 +478,7 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     }
 
     CCamera camera(ModelCode(o));
+    WatchSignals(camera);
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
@@ -499,6 +514,23 @@ int Finish(int status, const CliOptions& o, const CByteTrace& trace) {
     const bool result =
         status == kExitOk || (status == kExitDiffer && o.command == CliOptions::Command::kDiff);
     return result && (g_outputError != 0 || trace.Failed()) ? kExitUsage : status;
+}
+
+// A command that SIGINT or SIGTERM stopped ends by that signal once what it
+// wrote is flushed and its port closed, so the shell, or a script's loop,
+// knows it was interrupted rather than finished. watch ends with 0 instead.
+[[noreturn]] void EndBySignal(int signal) {
+    std::fprintf(stderr, "wxlm-cli: stopped by %s before the command finished\n",
+                 signal == SIGINT ? "SIGINT" : "SIGTERM");
+    std::fflush(stderr);
+    ::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    // Only a signal the process may not take ends here.
+    std::_Exit(128 + signal);
 }
 
 }  // namespace
@@ -537,8 +569,13 @@ int main(int argc, char** argv) {
     const platform::Deadline deadline =
         platform::Deadline::Unscaled(std::chrono::milliseconds(options.deadlineMs));
     g_deadlineMs = options.deadlineMs;
+    InstallStopSignals();
     InstallSinks(options.trace, trace);
     const int status = Run(options, deadline);
     trace.Stop();
+    if (g_signal != 0 && options.command != CliOptions::Command::kWatch) {
+        Finish(kExitOk, options, trace);
+        EndBySignal(g_signal);
+    }
     return Finish(status, options, trace);
 }

@@ -19,7 +19,8 @@ std::string CSettingsReport::Lines() const {
     for (const Row& row : m_rows) {
         out += std::to_string(row.index) + "\t" + GetSettingRow(row.index).name;
         for (int32_t value : row.values) {
-            out += "\t" + std::to_string(value);
+            out += '\t';
+            out += std::to_string(value);
         }
         out += "\n";
     }

@@ -51,6 +51,6 @@ std::string CSettingsWatch::Now() {
     }
     // "+0100" as "+01:00", as RFC 3339 and most readers of times take it.
     std::string stamp = text;
-    stamp.insert(stamp.size() - 2, ":");
+    stamp.insert(stamp.end() - 2, ':');
     return stamp;
 }

@@ -15,9 +15,9 @@ namespace {
 // The file a place names: the same port named twice, as COM3 and as its
 // device, or through a link, is one place.
 std::string FileOf(const CameraLink& link) {
-    const std::string path = link.kind == CameraLink::Kind::kCom
-                                 ? platform::ComPortMap::DevicePath(link.comPort)
-                                 : link.path;
+    std::string path = link.kind == CameraLink::Kind::kCom
+                           ? platform::ComPortMap::DevicePath(link.comPort)
+                           : link.path;
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) != nullptr) {
         return resolved;
@@ -72,7 +72,7 @@ bool CCameraSearch::Run(CCamera& camera, const Found& found) const {
             result.where = port.path;
             result.attempt = detector.TryDevice(port.path);
         }
-        if (camera.StoppedAtLimit()) {
+        if (camera.StoppedAtLimit() || camera.StopRequested()) {
             return false;
         }
         found(result);
@@ -80,7 +80,7 @@ bool CCameraSearch::Run(CCamera& camera, const Found& found) const {
     for (const CameraLink& link : m_links) {
         if (link.kind == CameraLink::Kind::kLibrary) {
             Result result{"library", link.path, detector.TryLibrary(link.path)};
-            if (camera.StoppedAtLimit()) {
+            if (camera.StoppedAtLimit() || camera.StopRequested()) {
                 return false;
             }
             found(result);

@@ -26,7 +26,8 @@ public:
     CCameraSearch(std::vector<CameraLink> links, std::vector<int> bauds);
 
     // Tries each place and tells found about it as soon as it is done. False
-    // when the camera's overall limit ended the search (StoppedAtLimit()).
+    // when the camera's overall limit (StoppedAtLimit()) or its stop request
+    // (StopRequested()) ended the search.
     bool Run(CCamera& camera, const Found& found) const;
 
 private:

@@ -82,7 +82,8 @@ bool ResolveSetting(const std::string& text, int& index, std::string& error) {
     if (matches.size() > 1) {
         error = "\"" + text + "\" names more than one setting; use an index:";
         for (int m : matches) {
-            error += " " + std::to_string(m);
+            error += ' ';
+            error += std::to_string(m);
         }
         return false;
     }
