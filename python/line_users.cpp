@@ -1,8 +1,24 @@
 #include "line_users.h"
 
+#include <pthread.h>
+
 LineUsers& LineUsers::Instance() {
-    static LineUsers users;
-    return users;
+    static LineUsers* users = [] {
+        auto* made = new LineUsers;
+        // A fork copies the counts and the lock as they stand: the lock is
+        // held across it, so no other thread's half-done change is copied,
+        // and the child starts with no user, as the cameras it inherited
+        // are closed in it.
+        pthread_atfork([] { Instance().m_mutex.lock(); }, [] { Instance().m_mutex.unlock(); },
+                       [] {
+                           LineUsers& users = Instance();
+                           users.m_ports = 0;
+                           users.m_library = false;
+                           users.m_mutex.unlock();
+                       });
+        return made;
+    }();
+    return *users;
 }
 
 bool LineUsers::Enter(bool library, std::string& refusal) {

@@ -38,6 +38,8 @@ public:
     int Send(const std::string& message);
     int Transact(const std::string& message, std::string& reply);
     void Close();
+    // Lets go of the line without touching it (see CComm::Abandon).
+    void Abandon() { m_camera.Abandon(); }
 
     // Every wait of every call watches stop (see CComm::SetStopRequest),
     // which must outlive the camera.

@@ -2,6 +2,8 @@
 // scripts. Every exchange with a camera runs with the interpreter's lock
 // released, so the script's other threads go on while the line waits, and
 // Ctrl+C ends a call within a fraction of a second, whatever the line does.
+#include <unistd.h>
+
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -331,6 +333,10 @@ public:
     }
 
     void Close() {
+        // Before the turn: the thread that held it went with the fork.
+        if (LetGoIfInherited()) {
+            return;
+        }
         const Turn turn(*this);
         if (!m_camera) {
             return;
@@ -350,9 +356,43 @@ public:
         });
     }
 
-    bool Closed() const { return !m_camera; }
+    bool Closed() {
+        LetGoIfInherited();
+        return !m_camera;
+    }
 
 private:
+    // In a process forked from the one that opened it the camera is
+    // closed: its line, and the thread its calls run on, are the other
+    // process's. A call that was under way there at the fork never ends
+    // here, so nothing here waits for it or for the thread. True when the
+    // camera was let go of now or before.
+    bool LetGoIfInherited() {
+        if (getpid() == m_opener) {
+            return false;
+        }
+        if (m_camera) {
+            // Not a byte on the line, not a call to the board's library.
+            m_camera->Abandon();
+            m_camera.reset();
+            // The thread is not there to be joined, and this process's
+            // count of the ways to cameras started afresh at the fork.
+            static_cast<void>(m_line.release());
+            static_cast<void>(m_use.release());
+        }
+        m_busy = false;
+        return true;
+    }
+
+    void RefuseInherited() {
+        if (LetGoIfInherited()) {
+            throw py::value_error(
+                "the camera is closed in this process: it was opened by process " +
+                std::to_string(m_opener) +
+                ", whose line it is; open it again here if that one has closed it");
+        }
+    }
+
     // One call at a time: a second thread's call is refused rather than
     // mixed into the first one's exchanges on the line.
     class Turn {
@@ -372,7 +412,8 @@ private:
         Camera& m_owner;
     };
 
-    const CameraModel& ModelOf() const {
+    const CameraModel& ModelOf() {
+        RefuseInherited();
         if (!m_camera) {
             throw py::value_error("the camera is closed");
         }
@@ -381,6 +422,7 @@ private:
 
     template <typename Work>
     void Call(Work work) {
+        RefuseInherited();
         const Turn turn(*this);
         if (!m_camera) {
             throw py::value_error("the camera is closed");
@@ -392,6 +434,7 @@ private:
     }
 
     std::atomic<bool> m_busy{false};
+    const pid_t m_opener = getpid();
     // Declared before the camera, which watches it, and the thread its
     // calls run on: both go after the camera.
     platform::StopRequest m_stop;

@@ -378,3 +378,62 @@ def test_a_library_camera_has_the_process_to_itself(peer):
         with pytest.raises(RuntimeError, match="close the other cameras first"):
             wxlm.open(library=library)
     assert wxlm.detect(library=library) == [("library", library, None, "WX-LM730PCL")]
+
+
+def test_a_camera_inherited_by_a_forked_process_is_closed_there():
+    # The fork comes while another thread of the parent is inside a call:
+    # the child finds the camera closed, says why, and close() works; the
+    # parent's call goes on undisturbed, its line untouched by the child.
+    peer = WirePeer(byte_delay=0.001)
+    try:
+        cam = wxlm.open(port=peer.path)
+        inside = threading.Event()
+        result = {}
+
+        def read():
+            inside.set()
+            result["settings"] = cam.read_all()
+
+        reader = threading.Thread(target=read)
+        reader.start()
+        inside.wait()
+        while len(peer.frames) < 3:
+            time.sleep(0.005)
+        pid = os.fork()
+        if pid == 0:
+            code = 0
+            try:
+                if not cam.closed:
+                    code = 1
+                try:
+                    cam.get("GAMMA ON/OFF")
+                    code = 2
+                except ValueError as e:
+                    if "opened by process %d" % os.getppid() not in str(e):
+                        code = 3
+                cam.close()
+                cam.close()
+            except BaseException:
+                code = 4
+            os._exit(code)
+        # A child that hangs on the camera would hang the suite: a bound
+        # that only a hang reaches.
+        status = None
+        for _ in range(1000):
+            done, status = os.waitpid(pid, os.WNOHANG)
+            if done == pid:
+                break
+            time.sleep(0.01)
+        else:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            pytest.fail("the forked process hung on the inherited camera")
+        assert os.waitstatus_to_exitcode(status) == 0
+        reader.join()
+        assert len(result["settings"]) == READ_SETTINGS
+        assert not cam.closed
+        cam.set("GAMMA ON/OFF", 1)
+        assert cam.get("GAMMA ON/OFF") == 1
+        cam.close()
+    finally:
+        peer.close()

@@ -50,6 +50,9 @@ public:
     uint32_t Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
     // clSerialClose on the held reference, then forgets it.
     void CloseRef();
+    // Forgets the held reference without a call to the library: in a
+    // process that inherited it, where it is the other process's board.
+    void ForgetRef() { m_serialRef = nullptr; }
     // Discards what the board received and nobody read yet, with the
     // library's clFlushPort; nothing where the library has none.
     void Flush();

@@ -154,6 +154,13 @@ int CComm::Close() {
     return 0;
 }
 
+void CComm::Abandon() {
+    m_unsettled = false;
+    m_exchanging = false;
+    m_device.Abandon();
+    CClSerialLibrary::Instance().ForgetRef();
+}
+
 int CComm::Purge(uint32_t flags) {
     const bool receive = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
     const bool transmit = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;

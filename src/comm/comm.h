@@ -50,6 +50,10 @@ public:
                    uint8_t parity);
     int OpenLibrary(const std::string& fileName);
     int Close();
+    // Lets go of the line without a byte on it or a call to the board's
+    // library, for a process that inherited the connection from the one
+    // that opened it (a fork): the line is still that one's.
+    void Abandon();
     int Purge(uint32_t flags);
     // A serial port gets length x msPerByte for the whole transfer, a serial
     // library msPerByte per call, as the boards' libraries take it.

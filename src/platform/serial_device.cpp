@@ -86,6 +86,15 @@ void SerialDevice::Close() {
     m_haveCounters = false;
 }
 
+void SerialDevice::Abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_pendingFlags = 0;
+    m_haveCounters = false;
+}
+
 bool SerialDevice::Configure(const LineSettings& s) {
     if (m_fd < 0) {
         return false;

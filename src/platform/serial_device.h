@@ -66,6 +66,11 @@ public:
     bool Open(const std::string& path);
     const std::string& OpenError() const { return m_openError; }
     void Close();
+    // Lets go of the device without a word to it or its driver: for a
+    // process that inherited it from the one that opened it (a fork),
+    // whose line it still is. The lock and the exclusive-use flag belong to
+    // the open device both processes share, so they stay that one's.
+    void Abandon();
     bool IsOpen() const { return m_fd >= 0; }
 
     // Applies the line settings in raw mode with DTR and RTS held on and no

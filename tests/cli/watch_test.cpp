@@ -1,5 +1,6 @@
 // wxlm-cli watch as a monitor runs it: a process that stays, against the
 // simulated camera, stopped by a signal or by the first change.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,7 @@ protected:
     }
 
     pid_t m_pid = -1;
+    int m_status = 0;
 };
 
 constexpr size_t kReadAll = 76;
@@ -117,6 +119,31 @@ TEST_F(Watch, NothingChangedKeepsWatchingUntilInterrupted) {
     ASSERT_TRUE(WaitFor([&] { return cam.Core().Frames().size() >= 2 * kReadAll; }));
     EXPECT_EQ(Stop(SIGTERM), 0);
     EXPECT_EQ(Out(), "");
+}
+
+// A reader that went away is noticed between two reads, also while nothing
+// changes and so nothing is written: the watch ends with 2, as when a
+// change cannot be written.
+TEST_F(Watch, AReaderThatWentAwayEndsTheWatchWithinAnInterval) {
+    sim::PtyCamera cam(sim::CameraConfig{});
+    ASSERT_EQ(Run({"--port", cam.SlavePath(), "read-all", "-o", File("same.wx")}).status, 0);
+    int fds[2];
+    // Neither end may leak into the watch, or it would read its own output.
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    m_pid = clitest::StartCli(
+        {"--port", cam.SlavePath(), "watch", "--interval", "0.1", "--against", File("same.wx")},
+        {"", fds[1]}, {File("watch.err")});
+    ASSERT_GT(m_pid, 0);
+    close(fds[1]);
+    ASSERT_TRUE(WaitFor([&] { return cam.Core().Frames().size() >= kReadAll; }));
+    close(fds[0]);
+    // The bound is generous: only a watch that never looks would reach it.
+    const bool ended = WaitFor([&] { return waitpid(m_pid, &m_status, WNOHANG) == m_pid; });
+    ASSERT_TRUE(ended) << "still watching for a reader that went away";
+    m_pid = -1;
+    ASSERT_TRUE(WIFEXITED(m_status));
+    EXPECT_EQ(WEXITSTATUS(m_status), 2);
+    EXPECT_NE(Err().find("cannot write standard output: Broken pipe"), std::string::npos) << Err();
 }
 
 // A signal during a read stops it at the next exchange, with 0.

@@ -1,6 +1,8 @@
 // wxlm-cli: the camera's settings from the command line, over the same
 // transport, protocol and settings model as the desktop program.
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -355,9 +357,38 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     return kExitOk;
 }
 
-// Waits ms real milliseconds, or until SIGINT or SIGTERM; true on a signal.
-bool WaitForWatchSignal(uint32_t ms) {
-    return g_stop->WaitFor(std::chrono::milliseconds(ms)) || g_signal != 0;
+// How the wait between two reads of a watch ended.
+enum class WatchWait { kTimeUp, kSignal, kOutputGone };
+
+// Whether standard output's reader went away: a pipe whose far end closed
+// (the reader ended, `| head -c 1`) or a socket hung up. A watch that
+// prints only changes would otherwise never write again to learn it.
+bool OutputGone(short revents) {
+    return (revents & (POLLERR | POLLHUP)) != 0;
+}
+
+// Waits ms real milliseconds, or until SIGINT or SIGTERM, or until nobody
+// reads standard output any more.
+WatchWait WaitBetweenReads(uint32_t ms) {
+    const platform::Deadline until = platform::Deadline::Unscaled(std::chrono::milliseconds(ms));
+    for (;;) {
+        if (g_signal != 0 || g_stop->Requested()) {
+            return WatchWait::kSignal;
+        }
+        // Nothing asked of standard output: poll tells its error and
+        // hang-up states all the same, and a file or a terminal has none.
+        pollfd fds[2] = {{g_stop->Fd(), POLLIN, 0}, {STDOUT_FILENO, 0, 0}};
+        const int ready = poll(fds, 2, until.PollTimeout());
+        if (ready > 0 && OutputGone(fds[1].revents)) {
+            return WatchWait::kOutputGone;
+        }
+        if (ready == 0 && until.Expired()) {
+            return WatchWait::kTimeUp;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return g_stop->WaitFor(until.Remaining()) ? WatchWait::kSignal : WatchWait::kTimeUp;
+        }
+    }
 }
 
 // One read of every setting with the port held only for it, so that other
@@ -434,8 +465,17 @@ int Watch(const CliOptions& o) {
                 return kExitDiffer;
             }
         }
-        if (WaitForWatchSignal(static_cast<uint32_t>(next.Remaining().count()))) {
-            return kExitOk;
+        switch (WaitBetweenReads(static_cast<uint32_t>(next.Remaining().count()))) {
+            case WatchWait::kSignal:
+                return kExitOk;
+            case WatchWait::kOutputGone:
+                // As if a change could not be written: there is nobody
+                // left to tell one to.
+                errno = EPIPE;
+                NoteOutputError();
+                return kExitUsage;
+            case WatchWait::kTimeUp:
+                break;
         }
     }
 }
