@@ -183,6 +183,8 @@ private:
     CGoldenMarks* m_marks = nullptr;
     CUnreadMarks* m_unread = nullptr;
     CDifferences* m_differences = nullptr;
-    // The status-bar pane whose click opens the list.
-    QPointer<QLabel> m_pane;
+    // The status-bar pane whose click opens the list. Held as a QObject: it is
+    // only compared, and events still reach the filter while the label is
+    // being destroyed, when it is no longer a QLabel.
+    QPointer<QObject> m_pane;
 };
