@@ -25,11 +25,10 @@ std::string ComPortMap::DevicePath(int port) {
     }
     // The desktop program installs its own lookup of the preferences it
     // holds; the tools read the same preferences from their file.
-    std::string stored =
-        Lookup() ? Lookup()(port)
-                 : PreferenceFile::ReadValue(PreferenceFile::UserPath(), "Ports",
-                                             "COM" + std::to_string(port))
-                       .value_or(std::string());
+    std::string stored = Lookup() ? Lookup()(port)
+                                  : PreferenceFile::ReadValue(PreferenceFile::UserPath(), "Ports",
+                                                              "COM" + std::to_string(port))
+                                        .value_or(std::string());
     if (!stored.empty()) {
         return stored;
     }
