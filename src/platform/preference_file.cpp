@@ -9,7 +9,7 @@ namespace {
 
 // A preference file is a few hundred bytes; what lies beyond this is not
 // looked at.
-constexpr std::streamsize kMaxFileBytes = 64 * 1024;
+constexpr std::streamsize kMaxFileBytes = std::streamsize{64} * 1024;
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r");

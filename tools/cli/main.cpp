@@ -203,7 +203,10 @@ bool RefuseOutside(const CSettingsFile::Values& values, const CliOptions& o,
                    const std::string& what) {
     const std::vector<std::string> lines = OutsideSettings(values, ModelNumbered(o.model));
     for (const std::string& line : lines) {
-        Complain(what + ": " + line);
+        std::string text = what;
+        text += ": ";
+        text += line;
+        Complain(text);
     }
     return !lines.empty();
 }
