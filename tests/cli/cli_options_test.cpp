@@ -36,7 +36,8 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"--", "get", "4"}, "unknown option --"},
         {{"-x", "get", "4"}, "unknown option -x"},
         {{"--com", "1", "--port", "/dev/x", "get", "4"},
-         "choose one of --port, --com and --library"},
+         "several cameras go with read-all -o FOLDER, write-all, diff --camera and detect; "
+         "choose one of --port, --com and --library for the others"},
         {{"--com", "1", "--port"}, "--port needs a value"},
         {{"read-all", "-o"}, "-o needs a value"},
         {{"--baud", "4800", "read-all"}, "--baud takes 9600, 19200 or 38400, not \"4800\""},
@@ -76,8 +77,12 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"--camera", "dump", "a.wx"}, "--camera goes with diff"},
         {{"--all", "write-all", "a.wx"}, "--all goes with diff and watch --against"},
         {{"watch", "--all"}, "--all goes with diff and watch --against"},
-        {{"diff", "a.wx", "--camera", "--com", "1", "--com", "2"},
-         "choose one of --port, --com and --library"},
+        {{"diff", "a.wx", "b.wx", "--com", "1", "--com", "2"},
+         "several cameras go with read-all -o FOLDER, write-all, diff --camera and detect; "
+         "choose one of --port, --com and --library for the others"},
+        {{"--com", "1", "--com", "2", "read-all", "-o", "-"},
+         "several cameras go with read-all -o FOLDER, write-all, diff --camera and detect; "
+         "choose one of --port, --com and --library for the others"},
         {{"detect", "extra"}, "detect takes 0 arguments"},
         {{"watch", "extra"}, "watch takes 0 arguments"},
         {{"--interval", "5", "read-all"},

@@ -84,6 +84,7 @@ enum Paragraph {
     kAboutMessage,
     kAboutStreams,
     kAboutJson,
+    kAboutMany,
     kParagraphs,
 };
 
@@ -147,6 +148,15 @@ constexpr const char* kParagraphText[kParagraphs] = {
     "\"port\", \"device\", \"baud\" (null when the server or board sets it),\n"
     "\"model\"}, watch {\"format\", \"time\", \"index\", \"name\", \"before\" (\"file\" with\n"
     "--against) and \"value\"}.\n",
+    // kAboutMany
+    "Several cameras: with --port and --com given more than once, read-all -o\n"
+    "FOLDER, write-all FILE and diff FILE --camera work on every camera at once,\n"
+    "each on its own line (its own thread), with --deadline and --wait-lock for\n"
+    "each. read-all saves FOLDER/NAME.wx, NAME being COMn or the device's name.\n"
+    "Once all are done it prints PORT RESULT DETAIL a camera, in the order named,\n"
+    "RESULT being ok, equal, differs, failed or stopped (with --json one object\n"
+    "a camera: \"format\", \"port\", \"status\", \"result\", \"detail\", and \"file\"\n"
+    "or \"settings\"); the exit status is the worst of the cameras'.\n",
 };
 
 struct CommandHelp {
@@ -172,12 +182,12 @@ const CommandHelp kCommandHelp[] = {
     {"set", "  set SETTING VALUE    write one setting\n", {kAboutSetting, kAboutChecks}, ""},
     {"read-all",
      "  read-all [-o FILE]   read every setting; print them or save a settings file\n",
-     {kAboutPrinted, kAboutChecks, kAboutStreams, kAboutJson},
+     {kAboutPrinted, kAboutChecks, kAboutStreams, kAboutJson, kAboutMany},
      "  -o FILE              save a settings file (- for standard output)\n"
      "  --json               print JSON (without -o)\n"},
     {"write-all",
      "  write-all FILE       load a settings file and write its settings\n",
-     {kAboutChecks, kAboutStreams},
+     {kAboutChecks, kAboutStreams, kAboutMany},
      ""},
     {"dump",
      "  dump FILE            print a settings file's values\n",
@@ -188,7 +198,7 @@ const CommandHelp kCommandHelp[] = {
      "  diff FILE --camera   the same between a settings file and the camera\n"
      "  diff ... --all       compare every setting, not only those write-all sets\n"
      "                       (also watch --against FILE --all)\n",
-     {kAboutCompare, kAboutPrinted, kAboutStreams, kAboutJson},
+     {kAboutCompare, kAboutPrinted, kAboutStreams, kAboutJson, kAboutMany},
      "  --camera             compare FILE with the camera\n"
      "  --all                compare every setting\n"
      "  --json               print JSON\n"},
@@ -709,10 +719,30 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
         error = "--all goes with diff and watch --against";
         return false;
     }
-    // Only detect tries more than one way to a camera.
+    // Several cameras: detect tries each way; read-all -o FOLDER, write-all
+    // and diff --camera work on every camera named at once.
     if (o.links.size() > 1 && o.command != CliOptions::Command::kDetect) {
-        error = "choose one of --port, --com and --library";
-        return false;
+        const bool many = (o.command == CliOptions::Command::kReadAll && !output.empty() &&
+                           !IsStandardStream(output)) ||
+                          o.command == CliOptions::Command::kWriteAll ||
+                          (o.command == CliOptions::Command::kDiff && o.camera);
+        if (!many) {
+            error =
+                "several cameras go with read-all -o FOLDER, write-all, diff --camera and detect; "
+                "choose one of --port, --com and --library for the others";
+            return false;
+        }
+        // A board's library serves the program one camera, from one thread.
+        for (const CliOptions::Link& link : o.links) {
+            if (link.kind == CliOptions::Connection::kLibrary) {
+                error = "--library goes alone: a board's library serves one camera";
+                return false;
+            }
+        }
+        if (o.trace) {
+            error = "--trace goes with one camera";
+            return false;
+        }
     }
     switch (o.command) {
         case CliOptions::Command::kSend:

@@ -2,6 +2,7 @@
 // transport, protocol and settings model as the desktop program.
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "camera/camera.h"
@@ -226,11 +229,12 @@ void SayCompared(CSettingsFile::Against against, const CliOptions& o) {
 // Opens the camera's port. With --wait-lock a port another program holds
 // is tried again every 0.1 s until it is free, the time is up, the
 // --deadline (when one is given) passes, or a signal comes.
-int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& deadline) {
+int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& deadline,
+            const CameraLink& link) {
     using std::chrono::milliseconds;
     const platform::Deadline waitUntil = platform::Deadline::Unscaled(milliseconds(o.waitLockMs));
     for (;;) {
-        const int result = OpenCameraLink(camera, o.TheLink());
+        const int result = OpenCameraLink(camera, link);
         if (result >= 0 || o.waitLockMs == 0 || !camera.PortHeldByOther() || waitUntil.Expired() ||
             (o.deadlineMs != 0 && deadline.Expired())) {
             return result;
@@ -243,6 +247,10 @@ int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& dead
             return result;
         }
     }
+}
+
+int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& deadline) {
+    return Connect(camera, o, deadline, o.TheLink());
 }
 
 void InstallSinks(bool trace, CByteTrace& byteTrace) {
@@ -566,8 +574,216 @@ int Watch(const CliOptions& o) {
     }
 }
 
+// ---- Several cameras at once ----
+
+// What one camera of several came to: one line of the run's output.
+struct CameraResult {
+    std::string label;
+    int status = kExitOk;
+    std::string outcome = "ok";  // ok, equal, differs, failed, stopped
+    std::string detail;          // one line
+    std::string file;            // read-all: where its settings were saved
+    CSettingsFile::Values camera{};
+    std::vector<int> differing;  // diff --camera
+};
+
+void Fail(CameraResult& result, const CCamera& camera, const CliOptions& o) {
+    if (g_signal != 0) {
+        result.status = kExitSignal;
+        result.outcome = "stopped";
+        result.detail = "stopped by a signal";
+    } else if (camera.StoppedAtLimit()) {
+        result.status = kExitDeadline;
+        result.outcome = "stopped";
+        result.detail = DeadlineStopText(g_deadlineMs);
+    } else {
+        // diff tells trouble from a difference, as with one camera.
+        result.status = o.command == CliOptions::Command::kDiff ? kExitUsage : kExitCamera;
+        result.outcome = "failed";
+        result.detail = CameraFailureText(camera);
+        std::replace(result.detail.begin(), result.detail.end(), '\n', ' ');
+    }
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* between) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : between) + part;
+    }
+    return text;
+}
+
+// One camera's whole command, on a thread of its own: each camera has its
+// own line, and the slowest camera sets the pace of the run, not the sum.
+CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
+                      const CSettingsFile::Values& fileValues, const std::string& savePath,
+                      const platform::Deadline& deadline) {
+    CameraResult result;
+    result.label = LabelOf(link);
+    CCamera camera(ModelCode(o));
+    WatchSignals(camera);
+    if (o.deadlineMs != 0) {
+        camera.SetOverallLimit(deadline);
+    }
+    int code = Connect(camera, o, deadline, link);
+    if (code >= 0 && o.command == CliOptions::Command::kWriteAll) {
+        CSettingsFile::LoadWritable(fileValues, camera);
+        code = camera.WriteAll();
+    } else if (code >= 0) {
+        code = camera.ReadAll();
+    }
+    if (code < 0) {
+        Fail(result, camera, o);
+        return result;
+    }
+    switch (o.command) {
+        case CliOptions::Command::kReadAll: {
+            const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera);
+            const std::vector<std::string> outside =
+                OutsideSettings(values, ModelNumbered(o.model));
+            std::string message;
+            if (!outside.empty()) {
+                message = "cannot save " + savePath + ": " + Joined(outside, "; ");
+            } else if (SaveSettingsFile(savePath, values, message)) {
+                result.file = savePath;
+                result.detail = "saved " + savePath;
+                return result;
+            }
+            result.status = kExitUsage;
+            result.outcome = "failed";
+            result.detail = message;
+            return result;
+        }
+        case CliOptions::Command::kDiff: {
+            result.camera = CSettingsFile::ValuesOf(camera);
+            result.differing = CSettingsFile::Differences(
+                fileValues, result.camera, CSettingsFile::Against::kCamera, ScopeOf(o));
+            std::vector<std::string> parts;
+            for (const int i : result.differing) {
+                parts.push_back(std::to_string(i) + " " + GetSettingRow(i).name + " " +
+                                std::to_string(fileValues[static_cast<size_t>(i)]) + " " +
+                                std::to_string(result.camera[static_cast<size_t>(i)]));
+            }
+            result.status = parts.empty() ? kExitOk : kExitDiffer;
+            result.outcome = parts.empty() ? "equal" : "differs";
+            result.detail = parts.empty() ? "equal" : Joined(parts, "; ");
+            return result;
+        }
+        default:
+            result.detail = "written";
+            return result;
+    }
+}
+
+std::string JsonOf(const CameraResult& r, const CSettingsFile::Values& fileValues) {
+    std::string json = CSettingsReport::JsonStart() +
+                       ", \"port\": " + CSettingsReport::JsonString(r.label) +
+                       ", \"status\": " + std::to_string(r.status == kExitSignal ? 130 : r.status) +
+                       ", \"result\": " + CSettingsReport::JsonString(r.outcome) +
+                       ", \"detail\": " + CSettingsReport::JsonString(r.detail);
+    if (!r.file.empty()) {
+        json += ", \"file\": " + CSettingsReport::JsonString(r.file);
+    }
+    if (r.outcome == "equal" || r.outcome == "differs") {
+        CSettingsReport report({"first", "second"});
+        for (const int i : r.differing) {
+            report.Add(i, {fileValues[static_cast<size_t>(i)], r.camera[static_cast<size_t>(i)]});
+        }
+        // One camera, one line: the list's rows without their line breaks
+        // (a name's own would be escaped).
+        std::string list = report.JsonList();
+        list.erase(std::remove(list.begin(), list.end(), '\n'), list.end());
+        json += ", \"settings\": " + list;
+    }
+    return json + "}\n";
+}
+
+// Where read-all -o FOLDER saves each camera's settings: FOLDER/COM3.wx,
+// FOLDER/ttyUSB0.wx; a name two ports share gets the place in the line's
+// order after it.
+std::vector<std::string> SavePaths(const CliOptions& o, std::string& error) {
+    struct stat info {};
+    if (stat(o.file.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = "read-all -o " + o.file + ": with several cameras -o names a folder that exists";
+        return {};
+    }
+    std::vector<std::string> paths;
+    std::set<std::string> taken;
+    for (size_t i = 0; i < o.links.size(); ++i) {
+        const std::string label = LabelOf(o.links[i]);
+        std::string name = label.substr(label.find_last_of('/') + 1);
+        if (!taken.insert(name).second) {
+            name += "-" + std::to_string(i + 1);
+            taken.insert(name);
+        }
+        paths.push_back(o.file + "/" + name + ".wx");
+        if (!CheckSaveTarget(paths.back(), error)) {
+            return {};
+        }
+    }
+    return paths;
+}
+
+// read-all -o FOLDER, write-all FILE or diff FILE --camera on every camera
+// named, all at once: one line (or JSON object) a camera in the order they
+// were named, and the worst status of them.
+int RunMany(const CliOptions& o, const platform::Deadline& deadline) {
+    std::set<std::string> places;
+    for (const CameraLink& link : o.links) {
+        if (!places.insert(PlaceOf(link)).second) {
+            Complain(LabelOf(link) + ": this camera is named twice");
+            return kExitUsage;
+        }
+    }
+    CSettingsFile::Values fileValues{};
+    if (o.command != CliOptions::Command::kReadAll) {
+        if (!LoadSettingsFile(o.file, fileValues) ||
+            (o.command == CliOptions::Command::kWriteAll && RefuseOutside(fileValues, o, o.file))) {
+            return kExitUsage;
+        }
+    }
+    std::vector<std::string> savePaths(o.links.size());
+    if (o.command == CliOptions::Command::kReadAll) {
+        std::string error;
+        savePaths = SavePaths(o, error);
+        if (savePaths.empty()) {
+            Complain(error);
+            return kExitUsage;
+        }
+    }
+    if (o.command == CliOptions::Command::kDiff) {
+        SayCompared(CSettingsFile::Against::kCamera, o);
+    }
+    std::vector<CameraResult> results(o.links.size());
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(o.links.size());
+        for (size_t i = 0; i < o.links.size(); ++i) {
+            threads.emplace_back([&, i] {
+                CameraLink link = o.links[i];
+                link.baud = o.baud;
+                results[i] = RunOnOne(o, link, fileValues, savePaths[i], deadline);
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    int worst = kExitOk;
+    for (const CameraResult& r : results) {
+        Out(o.json ? JsonOf(r, fileValues) : r.label + "\t" + r.outcome + "\t" + r.detail + "\n");
+        if (r.status != kExitSignal) {
+            worst = std::max(worst, r.status);
+        }
+    }
+    return worst;
+}
+
 // Runs the command.
 int Run(const CliOptions& o, const platform::Deadline& deadline) {
+    if (o.links.size() > 1 && o.command != CliOptions::Command::kDetect) {
+        return RunMany(o, deadline);
+    }
     if (o.command == CliOptions::Command::kDiff) {
         return Diff(o, deadline);
     }

@@ -32,12 +32,15 @@ std::string CSettingsReport::JsonStart() {
 }
 
 std::string CSettingsReport::Json(const std::string& extraMembers) const {
-    std::string out =
-        JsonStart() + (extraMembers.empty() ? "" : ", " + extraMembers) + ", \"settings\": [";
+    return JsonStart() + (extraMembers.empty() ? "" : ", " + extraMembers) +
+           ", \"settings\": " + JsonList() + "}\n";
+}
+
+std::string CSettingsReport::JsonList() const {
     if (m_rows.empty()) {
-        return out + "]}\n";
+        return "[]";
     }
-    out += "\n";
+    std::string out = "[\n";
     for (size_t r = 0; r < m_rows.size(); ++r) {
         const Row& row = m_rows[r];
         out += "  {\"index\": " + std::to_string(row.index) +
@@ -47,7 +50,7 @@ std::string CSettingsReport::Json(const std::string& extraMembers) const {
         }
         out += r + 1 < m_rows.size() ? "},\n" : "}\n";
     }
-    return out + "]}\n";
+    return out + "]";
 }
 
 std::string CSettingsReport::JsonString(std::string_view text) {

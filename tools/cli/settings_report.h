@@ -25,6 +25,8 @@ public:
     // "value": 200}]}, a row a line; extra members (such as "\"compared\":
     // \"all\"") go after "format".
     std::string Json(const std::string& extraMembers = {}) const;
+    // The list alone, "[]" or "[\n  {...}\n]", for an object of another's.
+    std::string JsonList() const;
 
     // The version of the layout of every JSON object the tool prints; a
     // layout that changes what is there gets another.

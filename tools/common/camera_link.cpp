@@ -1,8 +1,26 @@
 #include "camera_link.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "camera/camera.h"
+#include "platform/com_port_map.h"
+
+std::string PlaceOf(const CameraLink& link) {
+    std::string path = link.kind == CameraLink::Kind::kCom
+                           ? platform::ComPortMap::DevicePath(link.comPort)
+                           : link.path;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) != nullptr) {
+        return resolved;
+    }
+    return path;
+}
+
+std::string LabelOf(const CameraLink& link) {
+    return link.kind == CameraLink::Kind::kCom ? "COM" + std::to_string(link.comPort) : link.path;
+}
 
 int OpenCameraLink(CCamera& camera, const CameraLink& link) {
     switch (link.kind) {

@@ -16,6 +16,14 @@ struct CameraLink {
     int baud = 9600;   // not used by a library, whose board sets the speed
 };
 
+// The file a link names, so that the same port named twice, as COM3 and as
+// its device, or through a symbolic link, is seen to be one place.
+std::string PlaceOf(const CameraLink& link);
+
+// How a tool names the link to a person: "COM3", or the device's or the
+// library's path as given.
+std::string LabelOf(const CameraLink& link);
+
 // Opens camera over link: 0, or the negative code recorded in the camera's
 // error register.
 int OpenCameraLink(CCamera& camera, const CameraLink& link);

@@ -12,19 +12,6 @@
 
 namespace {
 
-// The file a place names: the same port named twice, as COM3 and as its
-// device, or through a link, is one place.
-std::string FileOf(const CameraLink& link) {
-    std::string path = link.kind == CameraLink::Kind::kCom
-                           ? platform::ComPortMap::DevicePath(link.comPort)
-                           : link.path;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) != nullptr) {
-        return resolved;
-    }
-    return path;
-}
-
 // Each place once, where it was first named: a second probe of a port
 // would list its camera twice, and a library is loaded once anyway.
 std::vector<CameraLink> OncePerPlace(std::vector<CameraLink> links) {
@@ -32,7 +19,7 @@ std::vector<CameraLink> OncePerPlace(std::vector<CameraLink> links) {
     std::vector<CameraLink> once;
     for (CameraLink& link : links) {
         const bool library = link.kind == CameraLink::Kind::kLibrary;
-        if (seen.emplace(library, FileOf(link)).second) {
+        if (seen.emplace(library, PlaceOf(link)).second) {
             once.push_back(std::move(link));
         }
     }
@@ -64,7 +51,7 @@ bool CCameraSearch::Run(CCamera& camera, const Found& found) const {
     for (const CameraLink& port : ports) {
         Result result;
         if (port.kind == CameraLink::Kind::kCom) {
-            result.label = "COM" + std::to_string(port.comPort);
+            result.label = LabelOf(port);
             result.where = platform::ComPortMap::DevicePath(port.comPort);
             result.attempt = detector.TryPort(port.comPort);
         } else {
