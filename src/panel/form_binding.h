@@ -30,6 +30,7 @@ enum class Range {
 // How a bar's value reads in its text.
 enum class Format {
     kNumber,    // " %d "
+    kLines,     // " %d ", a count of sensor lines
     kDecibel,   // the gain level in dB
     kExposure,  // the variable shutter's exposure time
 };
@@ -65,7 +66,9 @@ struct Binding {
     int text;   // a bar's value text, 0 for none
     int label;  // the static whose caption names a bar and its text, 0 for none
     // Words that name the control ahead of its label's caption, or the
-    // whole name when it has no label with an identifier.
+    // whole name when it has no label with an identifier: a radio's is
+    // its setting as the form's captions call it, which the camera's own
+    // register names ("AGC ON/OFF" for the ALC) are not.
     const char* context;
     Gate gate;
 };

@@ -3,7 +3,7 @@
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "panel/form_binding.h"
-#include "panel/value_text.h"
+#include "panel/typed_value.h"
 #include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
 
@@ -75,14 +75,7 @@ std::string ShownValueText(const CameraModel& model, int setting, int value) {
     if (!hasRadios) {
         for (const Binding& b : FormBindings()) {
             if ((b.role == Role::kHBar || b.role == Role::kVBar) && b.setting == setting) {
-                switch (b.format) {
-                    case Format::kNumber:
-                        return Trimmed(NumberText(value));
-                    case Format::kDecibel:
-                        return DecibelText(value);
-                    case Format::kExposure:
-                        return ExposureText(value);
-                }
+                return Trimmed(BarText(b.format, value));
             }
         }
     }

@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr double kDecibelsPerStep = 0.0358;
-constexpr int kStepsPerDecade = 256;
+constexpr int kStepsPerDecade = kExposureStepsPerDecade;
 constexpr int kTenthOfSecond = 4 * kStepsPerDecade;
 constexpr int kOneSecond = 5 * kStepsPerDecade;
 constexpr double kMicroseconds = 1000000.0;
@@ -28,11 +27,14 @@ std::string DecibelText(int value) {
     return Format("%2.4f dB", value * kDecibelsPerStep);
 }
 
-std::string ExposureText(int value) {
+double ExposureMicroseconds(int value) {
     const int decade = value / kStepsPerDecade;
     const int step = value % kStepsPerDecade;
-    const double micros =
-        (1.0 + 9.0 * step / kStepsPerDecade) * std::pow(10.0, static_cast<double>(decade + 1));
+    return (1.0 + 9.0 * step / kStepsPerDecade) * std::pow(10.0, static_cast<double>(decade + 1));
+}
+
+std::string ExposureText(int value) {
+    const double micros = ExposureMicroseconds(value);
     if (value < kTenthOfSecond) {
         return Format("1/%.2f sec", kMicroseconds / micros);
     }

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
@@ -27,10 +27,13 @@
 #include "panel/differences.h"
 #include "panel/enabling_rules.h"
 #include "panel/golden_marks.h"
+#include "panel/group_frames.h"
 #include "panel/outside_values.h"
 #include "panel/shown_value.h"
+#include "panel/typed_value.h"
 #include "panel/unread_marks.h"
 #include "panel/value_text.h"
+#include "resources/dialog_template.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
@@ -55,6 +58,9 @@ bool IsWriteProtected(const Binding& b) {
     return b.gate == Gate::kNever;
 }
 
+// Room for any value with its unit, and for some mistyping.
+constexpr int kEntryLength = 40;
+
 bool IsThumbCode(ScrollCode code) {
     return code == ScrollCode::kThumbPosition || code == ScrollCode::kThumbTrack;
 }
@@ -63,6 +69,9 @@ bool IsThumbCode(ScrollCode code) {
 
 CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
     : CFormView(res::IDD_WXR70_FORM, parent), m_session(session), m_autoMsg(session) {
+    if (const res::DialogTemplate* form = res::FindDialog(res::IDD_WXR70_FORM)) {
+        NestInGroupBoxes(Controls(), *form);
+    }
     NameControls();
     for (const Binding& b : FormBindings()) {
         if (b.role == Role::kRadio) {
@@ -211,19 +220,7 @@ void CWXR70View::ShowBar(const Binding& bar, int value) {
     // The bar keeps its thumb inside its range; the text tells the value
     // as it is.
     Controls().SetScrollPos(bar.id, value);
-    std::string text;
-    switch (bar.format) {
-        case Format::kNumber:
-            text = NumberText(value);
-            break;
-        case Format::kDecibel:
-            text = DecibelText(value);
-            break;
-        case Format::kExposure:
-            text = ExposureText(value);
-            break;
-    }
-    Controls().SetText(bar.text, QString::fromStdString(text));
+    Controls().SetText(bar.text, QString::fromStdString(BarText(bar.format, value)));
     Describe(bar);
     UpdateControlStates(bar.id);
 }
@@ -282,7 +279,10 @@ void CWXR70View::Describe(const Binding& b) {
     const QString notRead = NotReadNote(b);
     switch (b.role) {
         case Role::kRadio:
-            Controls().SetAccessibleDescription(b.id, Joined({notRead, DiffersNote(b.setting)}));
+            // Named by its own setting, not by the group's tip: every "OFF"
+            // of the form must say which setting it turns off.
+            Controls().SetAccessibleDescription(
+                b.id, Joined({SettingName(b), notRead, DiffersNote(b.setting)}));
             break;
         case Role::kHBar:
         case Role::kVBar:
@@ -548,32 +548,39 @@ void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
     }
 }
 
+// A value as the form shows it: a radio's caption, or a bar's value text
+// in its unit.
 QString CWXR70View::ValueText(const CChangeHistory::Change& change, int value) const {
-    const Binding* control = FindBinding(change.control);
-    if (control != nullptr && control->role == Role::kRadio) {
-        for (const Binding& radio : FormBindings()) {
-            if (radio.role == Role::kRadio && radio.setting == change.setting &&
-                radio.value == value) {
-                QString caption = Controls().Text(radio.id);
-                return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-            }
-        }
-    }
-    return QString::number(value);
+    return QString::fromStdString(ShownValueText(m_session.Model(), change.setting, value));
 }
 
 QString CWXR70View::ChangeText(const CChangeHistory::Change& change) const {
-    const Binding* control = FindBinding(change.control);
-    QString name;
-    if (control == nullptr || control->role == Role::kRadio) {
-        std::string setting;
-        CCamInfo::GetSettingName(change.setting, setting);
-        name = QString::fromStdString(setting);
-    } else {
-        name = Controls().AccessibleName(change.control);
-    }
     return QStringLiteral("%1 %2 \u2192 %3")
-        .arg(name, ValueText(change, change.before), ValueText(change, change.after));
+        .arg(FormName(change), ValueText(change, change.before), ValueText(change, change.after));
+}
+
+// The setting of a change as the form names it; one it shows no control
+// of by the camera's name.
+QString CWXR70View::FormName(const CChangeHistory::Change& change) const {
+    const Binding* control = FindBinding(change.control);
+    if (control == nullptr) {
+        for (const Binding& b : FormBindings()) {
+            if (b.setting == change.setting &&
+                (b.role == Role::kRadio || b.role == Role::kHBar || b.role == Role::kVBar)) {
+                control = &b;
+                break;
+            }
+        }
+    }
+    if (control != nullptr && control->role == Role::kRadio) {
+        return QString::fromUtf8(control->context);
+    }
+    if (control != nullptr) {
+        return Controls().AccessibleName(control->id);
+    }
+    std::string setting;
+    CCamInfo::GetSettingName(change.setting, setting);
+    return QString::fromStdString(setting);
 }
 
 QString CWXR70View::UndoText() const {
@@ -618,29 +625,27 @@ void CWXR70View::ShowEditMenu() {
     }
 }
 
-// Each bar and radio says which setting it sets and what it takes.
+// Each bar and radio says which setting it sets and what it takes, in the
+// words and units the form shows.
 QString CWXR70View::TipOf(const Binding& b) {
     if (b.role == Role::kHBar || b.role == Role::kVBar) {
-        return QStringLiteral(
-                   "%1: %2 to %3. Double-click the value or press "
-                   "Enter to type one.")
-            .arg(SettingName(b))
-            .arg(Controls().ScrollMin(b.id))
-            .arg(Controls().ScrollMax(b.id));
+        return QString::fromStdString(
+            res::FormatText(res::IDS_BAR_TIP, SettingName(b).toStdString(), RangeOf(b)));
     }
     if (b.role == Role::kRadio) {
-        std::string setting;
-        CCamInfo::GetSettingName(b.setting, setting);
         QStringList choices;
         for (const Binding& r : FormBindings()) {
             if (r.role == Role::kRadio && r.setting == b.setting) {
                 choices << Controls().Text(r.id).replace(QStringLiteral("&&"), QStringLiteral("&"));
             }
         }
-        return QStringLiteral("%1: %2").arg(QString::fromStdString(setting),
-                                            choices.join(QStringLiteral(", ")));
+        return QStringLiteral("%1: %2").arg(SettingName(b), choices.join(QStringLiteral(", ")));
     }
     return QString();
+}
+
+std::string CWXR70View::RangeOf(const Binding& bar) const {
+    return RangeText(bar.format, Controls().ScrollMin(bar.id), Controls().ScrollMax(bar.id));
 }
 
 void CWXR70View::SetTips() {
@@ -982,18 +987,28 @@ bool CWXR70View::BeginEntry(int barId) {
     m_entry = new QLineEdit(Form());
     m_entryBar = barId;
     m_entry->setAccessibleName(SettingName(*bar));
-    m_entry->setAccessibleDescription(QStringLiteral("%1 to %2")
-                                          .arg(Controls().ScrollMin(barId))
-                                          .arg(Controls().ScrollMax(barId)));
-    m_entry->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\s*-?\\d{0,6}\\s*")), m_entry));
-    m_entry->setText(QString::number(Controls().ScrollPos(barId)));
+    m_entry->setAccessibleDescription(QString::fromStdString(RangeOf(*bar)));
+    m_entry->setMaxLength(kEntryLength);
+    // The value as its text shows it, unit and all: what is typed over it
+    // is read in the same unit.
+    const QString shown = Controls().Text(bar->text).trimmed();
+    m_entry->setText(shown);
     m_entry->selectAll();
-    // Over the value text, wide enough for the largest number.
-    QRect place = text->geometry();
-    place.setWidth(
-        qMax(place.width(), m_entry->fontMetrics().horizontalAdvance(QStringLiteral("88888")) + 8));
+    // Over the value text, wide enough for the longest it shows: the ends
+    // of the range, or what it holds now (a value outside the range).
+    QRect place(text->mapTo(Form(), QPoint(0, 0)), text->size());
+    const QFontMetrics metrics = m_entry->fontMetrics();
+    int wide = metrics.horizontalAdvance(shown);
+    for (const int end : {Controls().ScrollMin(barId), Controls().ScrollMax(barId)}) {
+        wide = qMax(wide, metrics.horizontalAdvance(
+                              QString::fromStdString(BarText(bar->format, end)).trimmed()));
+    }
+    place.setWidth(qMax(place.width(), wide + 2 * metrics.averageCharWidth()));
     place.setHeight(qMax(place.height(), m_entry->sizeHint().height()));
+    // Kept on the form where the text stands near its right edge.
+    if (place.right() >= Form()->width()) {
+        place.moveRight(Form()->width() - 1);
+    }
     m_entry->setGeometry(place);
     m_entry->installEventFilter(this);
     m_entry->show();
@@ -1010,8 +1025,7 @@ void CWXR70View::EndEntry(bool write) {
     const int barId = m_entryBar;
     m_entry = nullptr;
     m_entryBar = 0;
-    bool ok = false;
-    const int typed = entry->text().trimmed().toInt(&ok);
+    const std::string typed = entry->text().toStdString();
     entry->removeEventFilter(this);
     entry->hide();
     entry->deleteLater();
@@ -1019,10 +1033,21 @@ void CWXR70View::EndEntry(bool write) {
         bar->setFocus();
     }
     const Binding* bar = FindBinding(barId);
-    if (!write || !ok || bar == nullptr || !Controls().IsEnabled(barId)) {
+    if (!write || bar == nullptr || !Controls().IsEnabled(barId)) {
         return;
     }
-    MoveBar(*bar, std::clamp(typed, Controls().ScrollMin(barId), Controls().ScrollMax(barId)));
+    const std::optional<int> position =
+        TypedPosition(bar->format, typed, Controls().ScrollMin(barId), Controls().ScrollMax(barId));
+    if (!position) {
+        // One box, after the edit is gone: its focus leaving for the box
+        // ends nothing more.
+        AppMessageBox(
+            QString::fromStdString(res::FormatText(res::IDS_ENTRY_REFUSED, typed,
+                                                   SettingName(*bar).toStdString(), RangeOf(*bar))),
+            MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    MoveBar(*bar, *position);
     m_history.Seal();
 }
 

@@ -83,13 +83,15 @@ public:
     const CChangeHistory& History() const { return m_history; }
 
     // Typing a bar's value: an edit over its value text, opened by a
-    // double-click on the text or Enter on the bar. Enter in it writes the
-    // number once, kept inside the bar's range; Escape or leaving it
-    // writes nothing. Null while none is open.
+    // double-click on the text or Enter on the bar, holding the value as
+    // the text shows it. Enter in it writes the step nearest to what was
+    // typed in the text's unit, kept inside the bar's range, once; a text
+    // that is no such value writes nothing and says so in one box. Escape
+    // or leaving it writes nothing. Null while none is open.
     bool BeginEntry(int barId);
     QLineEdit* Entry() const { return m_entry; }
-    // What Undo and Redo would do, as the Edit menu says it:
-    // "GAINLEVEL 12 → 13"; empty for nothing.
+    // What Undo and Redo would do, as the Edit menu says it, in the form's
+    // words and units: "GAINLEVEL 0.4296 dB → 0.4654 dB"; empty for nothing.
     QString UndoText() const;
     QString RedoText() const;
 
@@ -142,6 +144,9 @@ private:
     void WriteAs(const CChangeHistory::Change& change, int value);
     QString ChangeText(const CChangeHistory::Change& change) const;
     QString ValueText(const CChangeHistory::Change& change, int value) const;
+    QString FormName(const CChangeHistory::Change& change) const;
+    // What a bar takes, in the unit of its value text.
+    std::string RangeOf(const Binding& bar) const;
     void Remember(const Binding& control, int before, int after, bool merge);
     void ShowEditMenu();
     void SetTips();

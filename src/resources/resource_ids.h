@@ -100,6 +100,9 @@ enum StringId : unsigned {
     IDS_OUTSIDE_SAVE = 63071,
     IDS_OUTSIDE_SEND = 63072,
     IDS_OUTSIDE_LINE = 63073,  // "%1: %2 (it takes %3)"
+    // A bar's value typed in the unit its text shows.
+    IDS_BAR_TIP = 63080,        // "%1": the bar's name, "%2": its range in that unit
+    IDS_ENTRY_REFUSED = 63081,  // "%1": what was typed, "%2": the bar, "%3": its range
 };
 
 // Resources of the main frame share the document template's identifier.

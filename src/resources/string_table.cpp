@@ -139,6 +139,10 @@ constexpr Entry kStrings[] = {
     {IDS_OUTSIDE_SEND,
      "Nothing was sent to the camera: these settings of %1 hold values the %2 does not take."},
     {IDS_OUTSIDE_LINE, "%1: %2 (it takes %3)"},
+    {IDS_BAR_TIP, "%1: %2. Double-click the value or press Enter to type one."},
+    {IDS_ENTRY_REFUSED,
+     "\"%1\" is not a value of %2, so nothing was sent.\n%2 takes %3: type a number as the "
+     "value beside the bar reads."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

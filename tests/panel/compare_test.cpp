@@ -92,15 +92,15 @@ TEST_F(CompareTest, MarksWhatDiffersAndFollowsEveryChange) {
     EXPECT_TRUE(Description(IDC_GAIN_BAR).endsWith(", camera 0.4296 dB, golden.wx 4.5824 dB"))
         << Description(IDC_GAIN_BAR).toStdString();
     // Whichever radio of the group a screen reader is at, it hears both.
-    EXPECT_EQ(Description(IDC_TRIGGER_VD_CONT), "camera VD CONT, golden.wx 1TRIG");
-    EXPECT_EQ(Description(IDC_TRIGGER_1TRIG), "camera VD CONT, golden.wx 1TRIG");
+    EXPECT_EQ(Description(IDC_TRIGGER_VD_CONT), "TRIGGER MODE, camera VD CONT, golden.wx 1TRIG");
+    EXPECT_EQ(Description(IDC_TRIGGER_1TRIG), "TRIGGER MODE, camera VD CONT, golden.wx 1TRIG");
     EXPECT_FALSE(Tip(IDC_GAMMA_ON).contains("golden"));
 
     // The operator makes the form like the file, one change at a time.
     ClickOn(IDC_TRIGGER_1TRIG);
     EXPECT_EQ(view->Differing(), std::vector<int>{6});
     EXPECT_EQ(Pane(), "1 setting differs from golden.wx");
-    EXPECT_EQ(Description(IDC_TRIGGER_1TRIG), "");
+    EXPECT_EQ(Description(IDC_TRIGGER_1TRIG), "TRIGGER MODE");
     // A read that brings other values moves the marks and the notes too.
     Show({{kSetGainLevel, 13}});
     EXPECT_TRUE(Tip(IDC_GAIN_BAR).endsWith("\ncamera 0.4654 dB, golden.wx 4.5824 dB"))

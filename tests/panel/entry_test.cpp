@@ -69,6 +69,84 @@ TEST_F(EntryTest, ATypedValueIsOneWriteKeptInsideTheBarsRange) {
     EXPECT_EQ(view->UndoText(), QString("WIDTH 2050 → 1"));
 }
 
+// The entry reads what is typed in the unit the value text shows and sends
+// the step whose text is nearest; the bytes are those of that step.
+TEST_F(EntryTest, ATypedValueIsReadInTheUnitItsTextShows) {
+    StartShown(kModelLM730);
+    struct Case {
+        int text;  // the value text double-clicked
+        const char* typed;
+        Messages_ sent;
+        const char* shown;  // the value text afterwards
+    };
+    const Case cases[] = {
+        {IDC_GAIN_TEXT, "5", {"01FF010C008C00"}, "5.0120 dB"},
+        {IDC_GAIN_TEXT, "0.0358 dB", {"01FF010C000100"}, "0.0358 dB"},
+        {IDC_GAIN_TEXT, "12.0288dB", {"01FF010C015000"}, "12.0288 dB"},
+        {IDC_GAIN_TEXT, "18", {"01FF010C015000"}, "12.0288 dB"},  // the WX-LM730's end
+        {IDC_VARIABLE_TEXT, "1/30", {"01FF0111034200"}, "1/30.12 sec"},
+        {IDC_VARIABLE_TEXT, "2 sec", {"01FF0111051C00"}, "1.98 sec"},
+        {IDC_START_TEXT, "100 lines", {"01FF011F006400"}, " 100 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Show({{kSetAgc, 0},
+              {kSetGainLevel, 0},
+              {kSetTriggerMode, 0},
+              {kSetShutterSpeed, 255},
+              {kSetProgramableShutter, 512},
+              {kSetPartialScan, 1},
+              {kSetPartialStart, 1},
+              {kSetPartialWidth, 1000}});
+        const QString before = Text(c.text);
+        Forget();
+        QTest::mouseDClick(view->GetDlgItem(c.text), Qt::LeftButton);
+        ASSERT_NE(view->Entry(), nullptr);
+        // It opens on the value as the text shows it.
+        EXPECT_EQ(view->Entry()->text(), before.trimmed());
+        Type(c.typed, Qt::Key_Return);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(Text(c.text), QString(c.shown));
+    }
+    EXPECT_EQ(view->UndoText(), QString("START 1 → 100"));
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+
+    // Taken back and made again, the gain reads in dB too.
+    Show({{kSetGainLevel, 0}});
+    QTest::mouseDClick(view->GetDlgItem(IDC_GAIN_TEXT), Qt::LeftButton);
+    Type("5", Qt::Key_Return);
+    EXPECT_EQ(view->UndoText(), QString("GAINLEVEL 0.0000 dB → 5.0120 dB"));
+    view->Undo();
+    EXPECT_EQ(view->RedoText(), QString("GAINLEVEL 0.0000 dB → 5.0120 dB"));
+}
+
+// Text that is no value in the bar's unit sends nothing and says so once,
+// whatever focus does after the box.
+TEST_F(EntryTest, TextThatIsNoValueSendsNothingAndSaysSoOnce) {
+    StartShown(kModelLM730);
+    Show({{kSetAgc, 0}, {kSetGainLevel, 12}});
+    for (const char* typed : {"abc", "5 sec", ""}) {
+        SCOPED_TRACE(typed);
+        boxes.Clear();
+        Forget();
+        QTest::mouseDClick(view->GetDlgItem(IDC_GAIN_TEXT), Qt::LeftButton);
+        ASSERT_NE(view->Entry(), nullptr);
+        view->Entry()->clear();
+        Type(typed, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Text(IDC_GAIN_TEXT), QString("0.4296 dB"));
+        EXPECT_EQ(app->Session().GetValue(kSetGainLevel), 12);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  QString("\"%1\" is not a value of GAINLEVEL, so nothing was sent.\nGAINLEVEL "
+                          "takes 0.0000 to 12.0288 dB, steps of 0.0358 dB: type a number as the "
+                          "value beside the bar reads.")
+                      .arg(typed));
+    }
+    EXPECT_FALSE(view->History().CanUndo());
+}
+
 TEST_F(EntryTest, EnterOnAFocusedBarOpensItsEntryButNotOnADisabledOne) {
     StartShown(kModelLM260);
     Show({{kSetAgc, 0}, {kSetGainLevel, 12}, {kSetGammaOnOff, 0}});
@@ -76,8 +154,8 @@ TEST_F(EntryTest, EnterOnAFocusedBarOpensItsEntryButNotOnADisabledOne) {
     gain->setFocus();
     QTest::keyClick(gain, Qt::Key_Return);
     ASSERT_NE(view->Entry(), nullptr);
-    EXPECT_EQ(view->Entry()->text(), QString("12"));
-    Type("503", Qt::Key_Return);
+    EXPECT_EQ(view->Entry()->text(), QString("0.4296 dB"));
+    Type("18 dB", Qt::Key_Return);
     EXPECT_EQ(Sent(), Messages_{"01FF010C01F700"});
     EXPECT_EQ(Text(IDC_GAIN_TEXT), QString("18.0074 dB"));
     EXPECT_TRUE(gain->hasFocus());
@@ -91,11 +169,15 @@ TEST_F(EntryTest, EnterOnAFocusedBarOpensItsEntryButNotOnADisabledOne) {
 TEST_F(EntryTest, TipsNameTheSettingAndWhatItTakes) {
     StartShown(kModelLM730);
     const std::pair<int, const char*> cases[] = {
-        {IDC_GAIN_BAR, "GAINLEVEL: 0 to 336"},
-        {IDC_VARIABLE_TEXT, "Variable Value: 0 to 1536"},
-        {IDC_START_BAR, "START: 1 to 2050"},
+        {IDC_GAIN_BAR,
+         "GAINLEVEL: 0.0000 to 12.0288 dB, steps of 0.0358 dB. Double-click the value or press "
+         "Enter to type one."},
+        {IDC_VARIABLE_TEXT, "Variable Value: 1/100000.00 to 10.00 sec, 256 even steps a decade."},
+        {IDC_START_BAR, "START: 1 to 2050 lines."},
+        {IDC_RGAIN_BAR, "R-GAIN: 0 to 255."},
         {IDC_TRIGGER_1TRIG, "TRIGGER MODE: OFF, FIXED, 1TRIG, VD CONT"},
-        {IDC_ALC_OFF, "AGC ON/OFF: OFF, AGC, AES, AGC&AES"},
+        // The form's name of the setting, not the camera's register name.
+        {IDC_ALC_OFF, "ALC: OFF, AGC, AES, AGC&AES"},
     };
     for (const auto& [id, tip] : cases) {
         EXPECT_TRUE(view->GetDlgItem(id)->toolTip().startsWith(tip))

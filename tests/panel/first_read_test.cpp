@@ -138,8 +138,8 @@ TEST_F(FirstReadTest, TheWindowShowsTheFirstReadWithProgressAndStopKeepsWhatWasR
     EXPECT_TRUE(view->IsMarkedNotRead(IDC_GAMMA_BAR));
     EXPECT_TRUE(view->IsMarkedNotRead(IDC_GAMMA_TEXT));
     EXPECT_EQ(Controls().Item(IDC_KNEE_ON)->accessibleDescription(),
-              QString("Not read from the camera"));
-    EXPECT_EQ(Controls().Item(IDC_TRIGGER_OFF)->accessibleDescription(), QString());
+              QString("KNEE, Not read from the camera"));
+    EXPECT_EQ(Controls().Item(IDC_TRIGGER_OFF)->accessibleDescription(), QString("TRIGGER MODE"));
 
     // Ctrl+R reads the rest; nothing is marked any more.
     app->RouteCommand(ID_READ_FROM_CAMERA_KEY);

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <map>
 
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel/form_binding.h"
 #include "panel_fixture.h"
+#include "resources/dialog_template.h"
 #include "session/camera_session.h"
 
 namespace {
@@ -391,6 +393,95 @@ TEST_F(PanelTest, ValueTextsReadAsTheirValuesAndBarsAfterTheirLabels) {
     settings.removeDuplicates();
     EXPECT_EQ(names.size(), bars);
     EXPECT_EQ(settings.size(), bars);
+}
+
+// A screen reader hears each control inside the group box that frames
+// it ("GAMMA, ON, radio button"), boxes inside boxes included, and each
+// radio names its own setting in the form's words.
+TEST_F(PanelTest, ControlsReadInsideTheGroupsThatFrameThem) {
+    StartWith(kModelLM730);
+    auto parentOf = [this](int id) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view->GetDlgItem(id));
+        return iface != nullptr ? iface->parent() : nullptr;
+    };
+    const std::pair<int, const char*> framed[] = {
+        {IDC_TRIGGER_OFF, "MODE"},
+        {IDC_POLARITY_NEGA, "POLARITY"},
+        {IDC_SOURCE_CC1, "SOURCE"},
+        {IDC_SYNC_VD, "SYNC"},
+        {IDC_SYNC_LVAL, "SYNC"},
+        {IDC_DATABIT_36, "DATA BIT"},
+        {IDC_SHUTTER_VARIABLE, "SHUTTER SPEED"},
+        {IDC_VARIABLE_BAR, "SHUTTER SPEED"},
+        {IDC_GAMMA_ON, "GAMMA"},
+        {IDC_GAMMA_TEXT, "GAMMA"},
+        {IDC_SHARPNESS_OFF, "SHARPNESS"},
+        {IDC_KNEE_ON, "KNEE"},
+        {IDC_ALC_AGC_AES, "ALC"},
+        {IDC_VIDEO_BAR, "ALC"},
+        {IDC_WB_MANUAL, "WHITE BALANCE"},
+        {IDC_WB_ADJUST, "WHITE BALANCE"},
+        {IDC_PAINT_OFF, "PAINT BLACK"},
+        {IDC_MASKING_ON, "MASKING"},
+        {IDC_SAT_R_BAR, "SATURATION"},
+        {IDC_HUE_YE_TEXT, "HUE"},
+        {IDC_PARTIAL_ON, "PARTIAL SCAN"},
+        {IDC_VT_TOTAL, "V TIMING"},
+        {IDC_PIN12_VD, "12pinOUT"},
+    };
+    for (const auto& [id, caption] : framed) {
+        SCOPED_TRACE(caption);
+        QAccessibleInterface* group = parentOf(id);
+        ASSERT_NE(group, nullptr) << id;
+        EXPECT_EQ(group->role(), QAccessible::Grouping) << id;
+        EXPECT_EQ(group->text(QAccessible::Name), QString(caption)) << id;
+        // The group lists it among its children, as a reader walks down.
+        EXPECT_GE(group->indexOfChild(QAccessible::queryAccessibleInterface(view->GetDlgItem(id))),
+                  0)
+            << id;
+    }
+    // Boxes inside boxes, and what no box frames.
+    EXPECT_EQ(parentOf(IDC_TRIGGER_OFF)->parent()->text(QAccessible::Name), QString("TRIGGER"));
+    EXPECT_EQ(parentOf(IDC_SAT_R_BAR)->parent()->text(QAccessible::Name), QString("MASKING"));
+    EXPECT_NE(parentOf(IDC_GAIN_BAR)->role(), QAccessible::Grouping);
+
+    // Every radio is in a named group, and names its setting as the form
+    // calls it; no two settings share a name.
+    std::map<QString, int> settingOf;
+    for (const Binding& b : FormBindings()) {
+        QString words;
+        if (b.role == Role::kRadio) {
+            QAccessibleInterface* group = parentOf(b.id);
+            ASSERT_NE(group, nullptr) << b.id;
+            EXPECT_EQ(group->role(), QAccessible::Grouping) << b.id;
+            EXPECT_FALSE(group->text(QAccessible::Name).isEmpty()) << b.id;
+            words = Controls().AccessibleDescription(b.id);
+        } else if (b.role == Role::kHBar || b.role == Role::kVBar) {
+            words = Controls().AccessibleName(b.id);
+        } else {
+            continue;
+        }
+        const auto [it, added] = settingOf.emplace(words, b.setting);
+        EXPECT_EQ(it->second, b.setting) << words.toStdString();
+    }
+    for (int id : {IDC_ALC_OFF, IDC_ALC_AGC, IDC_ALC_AES, IDC_ALC_AGC_AES}) {
+        EXPECT_EQ(Controls().AccessibleDescription(id), QString("ALC")) << id;
+    }
+    EXPECT_EQ(Controls().AccessibleDescription(IDC_PIN12_OFF), QString("12pinOUT"));
+    EXPECT_EQ(Controls().AccessibleDescription(IDC_SYNC_HD), QString("SYNC HD/LVAL"));
+
+    // Nothing moved: every control stands where its template puts it on
+    // the form.
+    const res::DialogTemplate* tmpl = res::FindDialog(res::IDD_WXR70_FORM);
+    ASSERT_NE(tmpl, nullptr);
+    ASSERT_EQ(Controls().Controls().size(), tmpl->count);
+    for (size_t i = 0; i < tmpl->count; ++i) {
+        const res::ControlTemplate& c = tmpl->controls[i];
+        QWidget* w = Controls().Controls()[i].widget;
+        EXPECT_EQ(QRect(w->mapTo(view->Form(), QPoint(0, 0)), w->size()),
+                  CControlSet::ToPixels(view->Form()->font(), c.x, c.y, c.cx, c.cy))
+            << i << " " << (c.caption != nullptr ? c.caption : "");
+    }
 }
 
 }  // namespace

@@ -203,7 +203,8 @@ TEST_F(OperationTest, AnUnpluggedCameraGivesOneBoxAClickAndSaysNotConnected) {
         EXPECT_TRUE(view->IsMarkedNotRead(id)) << id;
     }
     EXPECT_EQ(value->accessibleDescription(), QString("BRIGHTNESS, Not read from the camera"));
-    EXPECT_EQ(Controls().AccessibleDescription(IDC_GAMMA_ON), QString("Not read from the camera"));
+    EXPECT_EQ(Controls().AccessibleDescription(IDC_GAMMA_ON),
+              QString("GAMMA, Not read from the camera"));
     // For the eye: the window that says so.
     Frame()->resize(850, 700);
     QDir().mkpath(PANEL_SCREEN_DIR);

@@ -82,12 +82,12 @@ TEST_F(UndoTest, ChangesComeBackInTurnAndANewChangeDropsTheRedo) {
     ASSERT_TRUE(Enabled(IDC_GAIN_BAR));
     gain->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     ClickOn(IDC_GAMMA_ON);
-    EXPECT_EQ(view->UndoText(), QString("GAMMA ON/OFF OFF → ON"));
+    EXPECT_EQ(view->UndoText(), QString("GAMMA OFF → ON"));
 
     Forget();
     view->Undo();
     EXPECT_EQ(Sent(), Messages_{"01FF0123000000"});
-    EXPECT_EQ(view->UndoText(), QString("GAINLEVEL 12 → 13"));
+    EXPECT_EQ(view->UndoText(), QString("GAINLEVEL 0.4296 dB → 0.4654 dB"));
     Forget();
     view->Undo();
     EXPECT_EQ(Sent(), Messages_{"01FF010C000C00"});
@@ -95,11 +95,11 @@ TEST_F(UndoTest, ChangesComeBackInTurnAndANewChangeDropsTheRedo) {
     EXPECT_EQ(Text(IDC_GAIN_TEXT), QString("0.4296 dB"));
 
     view->Redo();
-    EXPECT_EQ(view->RedoText(), QString("GAMMA ON/OFF OFF → ON"));
+    EXPECT_EQ(view->RedoText(), QString("GAMMA OFF → ON"));
     // A change of the operator's own drops what could still be redone.
     ClickOn(IDC_SHARPNESS_ON);
     EXPECT_FALSE(view->History().CanRedo());
-    EXPECT_EQ(view->UndoText(), QString("SHARPNESS ON/OFF OFF → ON"));
+    EXPECT_EQ(view->UndoText(), QString("SHARPNESS OFF → ON"));
 }
 
 TEST_F(UndoTest, ADragIsOneChangeAndAValueAlreadyHeldIsNone) {
