@@ -89,7 +89,7 @@ constexpr Entry kStrings[] = {
     {IDS_WRITING_REGISTERS, "Writing registers"},
     {IDS_RESETTING, "Resetting the camera"},
     {IDS_ASK_RESET,
-     "READ && RESET sets every picture setting of the camera back to its factory value.\n"
+     "READ & RESET sets every picture setting of the camera back to its factory value.\n"
      "Reset the camera now?"},
     {IDS_PROGRESS, "%1 %2"},
     {IDS_STOPPED_AT, "%1 stopped at %2"},
@@ -129,7 +129,10 @@ constexpr Entry kStrings[] = {
     {IDS_LOG_FAILED, "%1 cannot be written: %2"},
     {IDS_LOG_NOTHING_SENT, "The serial number was not sent to the camera."},
     {IDS_LOG_LOST, "The camera holds the serial number %1, which has no line in the log."},
-    {IDS_LOG_WRITTEN, "Serial number %1 logged in %2"},
+    {IDS_LOG_UNREADABLE, "%1 cannot be read: %2"},
+    {IDS_ASK_LOGGED_AGAIN,
+     "Serial number %1 is already logged in %2 (%3).\n"
+     "Write it to this camera as well, and log it again?"},
     {IDS_TRACE_REFUSED, "The trace cannot be written to %1"},
     {IDS_TRACE_FAILED, "The trace could not be written to %1. It ends where writing failed."},
     {IDS_OUTSIDE_OPEN,
@@ -139,6 +142,24 @@ constexpr Entry kStrings[] = {
     {IDS_OUTSIDE_SEND,
      "Nothing was sent to the camera: these settings of %1 hold values the %2 does not take."},
     {IDS_OUTSIDE_LINE, "%1: %2 (it takes %3)"},
+    {IDS_RESET_DONE, "READ & RESET done: the picture settings are at their factory values."},
+    {IDS_RESET_FAILED_READING, "READ & RESET failed while reading the camera: nothing was reset."},
+    {IDS_RESET_STOPPED_READING,
+     "READ & RESET stopped while reading the camera: nothing was reset."},
+    {IDS_RESET_FAILED_AT, "READ & RESET failed: %1 of %2 settings were reset."},
+    {IDS_RESET_STOPPED_AT, "READ & RESET stopped: %1 of %2 settings were reset."},
+    {IDS_WRITE_DONE, "WRITE done: serial number %1 written and logged in %2"},
+    {IDS_WRITE_DONE_GAPS,
+     "WRITE done: serial number %1 written and logged in %2, with the values the camera did "
+     "not give left empty"},
+    {IDS_WRITE_REFUSED, "WRITE failed: the camera refused the factory access; nothing written."},
+    {IDS_WRITE_BAD_NUMBER,
+     "WRITE: nothing written, the serial number is not of the form asked for."},
+    {IDS_WRITE_FAILED, "WRITE failed before serial number %1 was written whole; nothing logged."},
+    {IDS_WRITE_STOPPED, "WRITE stopped before serial number %1 was written whole; nothing logged."},
+    {IDS_WRITE_NO_LOG, "WRITE: nothing written, no line can be added to %1"},
+    {IDS_WRITE_NOT_LOGGED, "WRITE: serial number %1 written, but no line could be added to %2"},
+    {IDS_WRITE_ALREADY_LOGGED, "WRITE: nothing written, serial number %1 is already logged in %2"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
