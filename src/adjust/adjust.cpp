@@ -1,7 +1,11 @@
 #include "adjust/adjust.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QString>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -109,6 +113,7 @@ constexpr NameRow kValueTexts[] = {
     {IDC_MODEL_NAME, "MODEL NAME"},
     {IDC_SERIAL_NUMBER, "SERIAL NUMBER"},
     {IDC_VERSION, "VERSION"},
+    {IDC_ADJUST_STATUS, "How READ & RESET or WRITE ended"},
 };
 
 // The three settings a scroll bar sends through the document.
@@ -142,6 +147,12 @@ std::string Format(const char* format, const Args&... args) {
     std::snprintf(text.data(), text.size(), format, args.c_str()...);
     text.resize(static_cast<size_t>(size));
     return text;
+}
+
+// Where a log named relative to the current folder is, before it exists.
+std::string AbsolutePath(const std::string& fileName) {
+    const QString name = QFile::decodeName(fileName.c_str());
+    return QFile::encodeName(QDir::cleanPath(QFileInfo(name).absoluteFilePath())).toStdString();
 }
 
 QString Spaced(int value) {
@@ -208,6 +219,13 @@ void CAdjust::AddChart() {
     layout->addWidget(m_chart);
     const QRect size = CControlSet::ToPixels(font(), 0, 0, kWidthWithChart, res::kAdjustDialog.cy);
     setFixedSize(size.width(), size.height());
+    // The status line runs under the chart as well.
+    if (QWidget* line = Controls().Item(IDC_ADJUST_STATUS)) {
+        const QRect right = group->geometry();
+        QRect r = line->geometry();
+        r.setRight(right.right());
+        line->setGeometry(r);
+    }
 }
 
 CAdjust::~CAdjust() {
@@ -691,41 +709,57 @@ void CAdjust::ShowCameraInfo() {
 }
 
 void CAdjust::ReadAndReset() {
-    // Every picture setting the operator made goes: only on a yes.
+    // Every picture setting the operator made goes: only on a yes, which
+    // is not the default.
     if (MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_ASK_RESET)),
-                   CWinApp::AppName(), MB_YESNO | MB_ICONQUESTION) != res::IDYES) {
+                   CWinApp::AppName(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != res::IDYES) {
         return;
     }
     const int reads = kSetFactoryAccess - CCameraInformation::kVendorFirst;
     // The writes depend on the model name read; their count is the same
     // for every name of the model.
     const int writes = static_cast<int>(CFactoryReset::Writes("", m_session.Model()).size());
-    CCameraSession::Operation operation(m_session, res::LoadText(res::IDS_RESETTING),
-                                        reads + writes);
-    RestoreCamera();
-    int done = 0;
-    for (int i = CCameraInformation::kVendorFirst; i < kSetFactoryAccess; ++i) {
-        if (ReadSetting(i) < 0) {
-            return;
+    bool readWhole = true;
+    int reset = 0;
+    std::string end;
+    {
+        CCameraSession::Operation operation(m_session, res::LoadText(res::IDS_RESETTING),
+                                            reads + writes);
+        RestoreCamera();
+        for (int i = CCameraInformation::kVendorFirst; i < kSetFactoryAccess && readWhole; ++i) {
+            readWhole = ReadSetting(i) >= 0;
+            if (readWhole) {
+                operation.Progress(i - CCameraInformation::kVendorFirst + 1);
+            }
         }
-        operation.Progress(++done);
-    }
-    const std::string model =
-        CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
-    for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, m_session.Model())) {
-        if (WriteSetting(w.setting, w.value) < 0) {
-            break;
+        if (readWhole) {
+            const std::string model =
+                CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
+            for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, m_session.Model())) {
+                if (WriteSetting(w.setting, w.value) < 0) {
+                    break;
+                }
+                operation.Progress(reads + ++reset);
+            }
         }
-        operation.Progress(++done);
+        // The form shows the picture settings the camera now has, also
+        // those written before a failure.
+        if (m_document != nullptr && reset > 0) {
+            m_document->UpdateAllViews(nullptr);
+        }
+        if (!operation.Failed()) {
+            ShowCameraInfo();
+            end = res::LoadText(res::IDS_RESET_DONE);
+        } else if (!readWhole) {
+            end = res::LoadText(operation.Stopped() ? res::IDS_RESET_STOPPED_READING
+                                                    : res::IDS_RESET_FAILED_READING);
+        } else {
+            end = res::FormatText(
+                operation.Stopped() ? res::IDS_RESET_STOPPED_AT : res::IDS_RESET_FAILED_AT,
+                std::to_string(reset), std::to_string(writes));
+        }
     }
-    // The form shows the picture settings the camera now has, also those
-    // written before a failure.
-    if (m_document != nullptr && done > reads) {
-        m_document->UpdateAllViews(nullptr);
-    }
-    if (!operation.Failed()) {
-        ShowCameraInfo();
-    }
+    ShowOutcome(end);
 }
 
 void CAdjust::keyPressEvent(QKeyEvent* event) {
@@ -757,36 +791,81 @@ void CAdjust::WriteSerial() {
     const CameraModel& model = m_session.Model();
     CAdjustLog log(model.logFile);
     if (!OpenLog(log, model)) {
+        ShowOutcome(res::FormatText(res::IDS_WRITE_NO_LOG, AbsolutePath(model.logFile)));
         return;
     }
-    CCameraSession::Operation operation(m_session);
+    UpdateData(true);
+    if (!AskIfLogged(log)) {
+        return;
+    }
+    std::string end;
+    {
+        CCameraSession::Operation operation(m_session);
+        end = SendSerial(operation, log);
+    }
+    ShowOutcome(end);
+}
+
+bool CAdjust::AskIfLogged(CAdjustLog& log) {
+    // Only a number WRITE would send can be in the log twice; the others
+    // are refused below with their own box.
+    if (CSerialNumber::Validate(m_serialText, m_eightDigit != 0) != CSerialNumber::Check::kOk) {
+        return true;
+    }
+    std::optional<std::string> loggedAt;
+    if (log.FindSerial(m_serialText, loggedAt) != CAdjustLog::Status::kOk) {
+        LogBox(res::FormatText(res::IDS_LOG_UNREADABLE, m_session.Model().logFile, log.ErrorText()),
+               res::LoadText(res::IDS_LOG_NOTHING_SENT), MB_ICONERROR);
+        ShowOutcome(res::FormatText(res::IDS_WRITE_NO_LOG, log.Path()));
+        return false;
+    }
+    if (!loggedAt) {
+        return true;
+    }
+    // Two cameras with one number, or one camera logged twice: the
+    // engineer decides, and nothing goes without a yes.
+    const std::string question =
+        res::FormatText(res::IDS_ASK_LOGGED_AGAIN, m_serialText, log.Path(), *loggedAt);
+    if (MessageBox(this, QString::fromStdString(question),
+                   QString::fromStdString(res::LoadText(res::IDS_LOG_CAPTION)),
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == res::IDYES) {
+        return true;
+    }
+    ShowOutcome(res::FormatText(res::IDS_WRITE_ALREADY_LOGGED, m_serialText, log.Path()));
+    return false;
+}
+
+std::string CAdjust::SendSerial(CCameraSession::Operation& operation, CAdjustLog& log) {
     if (WriteSetting(kSetFactoryAccess, kFactoryAccessCode) < 0) {
+        if (operation.Stopped()) {
+            return res::FormatText(res::IDS_WRITE_STOPPED, m_serialText);
+        }
         operation.ReportAs(res::LoadText(res::IDS_SERIAL_REFUSED),
                            res::LoadText(res::IDS_FACTORY_CAPTION), false);
-        return;
+        return res::LoadText(res::IDS_WRITE_REFUSED);
     }
     UpdateData(true);
     const bool eight = m_eightDigit != 0;
     switch (CSerialNumber::Validate(m_serialText, eight)) {
         case CSerialNumber::Check::kOk:
             break;
-        case CSerialNumber::Check::kBadLength: {
+        case CSerialNumber::Check::kBadLength:
             Tell(res::FormatText(res::IDS_SERIAL_BAD_LENGTH,
                                  std::to_string(CSerialNumber::Length(eight))),
                  MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
+            return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
         case CSerialNumber::Check::kBadCharacter:
             Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
     for (int i = 0; i < 4; ++i) {
         if (WriteSetting(CCameraInformation::kSerialFirst + i, settings[i]) < 0) {
-            return;
+            return res::FormatText(
+                operation.Stopped() ? res::IDS_WRITE_STOPPED : res::IDS_WRITE_FAILED, m_serialText);
         }
     }
-    AppendAdjustLog(log, settings);
+    return AppendAdjustLog(log, settings);
 }
 
 void CAdjust::LogBox(const std::string& text, const std::string& detail, unsigned icon) {
@@ -822,7 +901,7 @@ bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
     return false;
 }
 
-void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& written) {
+std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& written) {
     // What the camera holds now, not what was typed. A read that failed
     // ends the operation with its box; the record is still made, for the
     // camera has its number, but a value not read stays empty rather than
@@ -861,21 +940,34 @@ void CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& wr
                            QString::fromStdString(CCameraInformation::ToUtf8(record.serial)));
     }
 
+    const std::string serialText = CCameraInformation::ToUtf8(record.serial);
     const std::string fileName = m_session.Model().logFile;
     if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
         LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
-               res::FormatText(res::IDS_LOG_LOST, CCameraInformation::ToUtf8(record.serial)),
-               MB_ICONERROR);
-        return;
+               res::FormatText(res::IDS_LOG_LOST, serialText), MB_ICONERROR);
+        return res::FormatText(res::IDS_WRITE_NOT_LOGGED, serialText, log.Path());
     }
-    ShowOutcome(res::FormatText(res::IDS_LOG_WRITTEN, CCameraInformation::ToUtf8(record.serial),
-                                log.Path()));
+    return res::FormatText(operation.Failed() ? res::IDS_WRITE_DONE_GAPS : res::IDS_WRITE_DONE,
+                           serialText, log.Path());
 }
 
 void CAdjust::ShowOutcome(const std::string& text) {
+    // In the window the engineer works in, and in the main window's status
+    // bar, which keeps it once this window is closed. A long path is cut in
+    // its middle to fit the line; the whole text stays its name and tip.
     m_outcome = QString::fromStdString(text);
     CWinApp* app = CWinApp::Instance();
     if (CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr) {
         frame->ShowOutcome(m_outcome);
     }
+    auto* line = qobject_cast<QLabel*>(Controls().Item(IDC_ADJUST_STATUS));
+    if (line == nullptr) {
+        return;
+    }
+    // The frame's indent of half an x on either side.
+    const int room = line->contentsRect().width() - 2 * line->margin() -
+                     line->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    line->setText(line->fontMetrics().elidedText(m_outcome, Qt::ElideMiddle, room));
+    line->setToolTip(m_outcome);
+    line->setAccessibleName(m_outcome);
 }

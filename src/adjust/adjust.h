@@ -15,8 +15,8 @@
 #include "adjust/serial_number.h"
 #include "camera/adjust_model.h"
 #include "framework/dialog.h"
+#include "session/camera_session.h"
 
-class CCameraSession;
 struct CameraModel;
 class CDocument;
 class CLevelChart;
@@ -63,7 +63,8 @@ public:
     const CLevelHistory& History() const { return m_history; }
     CLevelChart* Chart() const { return m_chart; }
     bool EightDigit() const { return m_eightDigit != 0; }
-    // The last outcome the window put in the status bar.
+    // What the last READ && RESET or WRITE came to, whole, as the window's
+    // status line says it.
     const QString& Outcome() const { return m_outcome; }
 
 protected:
@@ -119,15 +120,21 @@ private:
     void OnDigits();
     void StepSerial(int delta);
     void WriteSerial();
-    // Opens and locks the family's log, with its header when it is new;
+    // False when the engineer would rather not write a number the open log
+    // already holds, or when the log cannot be looked through.
+    bool AskIfLogged(CAdjustLog& log);
+    // The camera's part of WRITE; what it came to.
+    std::string SendSerial(
+        CCameraSession::Operation& operation,
+        CAdjustLog& log);  // Opens and locks the family's log, with its header when it is new;
     // false, with the box that says why, when the log cannot take a line.
     bool OpenLog(CAdjustLog& log, const CameraModel& model);
     // The line for the serial number just written, read back from the
-    // camera, into the open log.
-    void AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& written);
+    // camera, into the open log; what WRITE came to.
+    std::string AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Settings& written);
     void LogBox(const std::string& text, const std::string& detail, unsigned icon);
-    // What an action came to, in the main window's status bar until the
-    // next action.
+    // What READ && RESET or WRITE came to, in the window's status line
+    // until the next one ends, and in the main window's status bar.
     void ShowOutcome(const std::string& text);
 
     // A box of this window with the program's title.

@@ -66,6 +66,25 @@ std::string CAdjustLog::Field(const std::string& bytes) {
     return quote ? "\"" + text + "\"" : text;
 }
 
+std::vector<std::string> CAdjustLog::SplitLine(std::string_view line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 std::string CAdjustLog::DisplayName(const std::string& fileName) {
     const size_t slash = fileName.rfind('\\');
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -154,6 +173,49 @@ CAdjustLog::Status CAdjustLog::Open() {
         m_reserved = true;
     } else if (errno != EOPNOTSUPP && errno != ENOSYS) {
         return Fail(errno);
+    }
+    return Status::kOk;
+}
+
+CAdjustLog::Status CAdjustLog::FindSerial(std::string_view serial,
+                                          std::optional<std::string>& loggedAt) {
+    constexpr size_t kSerialField = 2;
+    loggedAt.reset();
+    if (m_fd < 0) {
+        return Fail(EBADF);
+    }
+    std::string text;
+    char block[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t got = pread(m_fd, block, sizeof block, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Fail(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(block, static_cast<size_t>(got));
+        offset += got;
+    }
+    // The first line is the header, whatever it holds.
+    size_t start = text.find('\n');
+    while (start != std::string::npos && ++start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::vector<std::string> fields = SplitLine(line);
+        if (fields.size() > kSerialField && fields[kSerialField] == serial) {
+            loggedAt = fields[0];
+        }
+        start = end;
     }
     return Status::kOk;
 }

@@ -49,6 +49,9 @@ public:
     // apostrophe; a field with a comma or a double quote is quoted, its
     // quotes doubled. Any other text is written as it is.
     static std::string Field(const std::string& bytes);
+    // The fields of one line as a spreadsheet reads them: quoted fields
+    // lose their quotes, doubled quotes inside them become one.
+    static std::vector<std::string> SplitLine(std::string_view line);
     // The part of a file name after its last backslash, as the log's
     // messages name it; the whole name when it has none.
     static std::string DisplayName(const std::string& fileName);
@@ -65,6 +68,11 @@ public:
     // Opens the file, creating it when missing and keeping what it holds,
     // and takes it for ourselves without waiting.
     Status Open();
+    // Looks through the open file's lines after its header for one whose
+    // serial-number field is serial, as a spreadsheet reads the fields. The
+    // last such line's date and time go to loggedAt; it is empty when no
+    // line holds serial.
+    Status FindSerial(std::string_view serial, std::optional<std::string>& loggedAt);
     // Writes header and CR LF into a file that is still empty.
     Status WriteHeaderIfEmpty(std::string_view header);
     // Appends line and CR LF, on a line of its own: a file whose last line

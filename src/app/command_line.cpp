@@ -10,6 +10,18 @@
 namespace {
 
 const QString kTrace = QStringLiteral("--trace");
+const QString kPalette = QStringLiteral("--palette");
+
+// The switches that take the next argument as their value, whatever it is.
+bool TakesValue(const QString& argument) {
+    return argument == kTrace || argument == kPalette;
+}
+
+QString PaletteError(const QString& value) {
+    const QString choice =
+        QStringLiteral("--palette takes %1: --palette NAME").arg(CAppearance::NameList());
+    return value.isEmpty() ? choice : QStringLiteral("\"%1\" is no palette. %2").arg(value, choice);
+}
 
 // Exit statuses of --help and --version.
 constexpr int kAnswered = 0;
@@ -20,8 +32,8 @@ constexpr int kCannotAnswer = 1;
 CommandLine::Request CommandLine::FindRequest(const QStringList& arguments) {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == kTrace) {
-            ++i;  // the trace's file, whatever its name
+        if (TakesValue(argument)) {
+            ++i;  // the switch's value, whatever it is
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             return Request::kHelp;
         } else if (argument == QLatin1String("--version")) {
@@ -33,7 +45,7 @@ CommandLine::Request CommandLine::FindRequest(const QStringList& arguments) {
 
 QString CommandLine::HelpText() {
     return QStringLiteral(
-        "Usage: wxlm-remote [--trace FILE] [FILE]\n"
+        "Usage: wxlm-remote [--trace FILE] [--palette NAME] [FILE]\n"
         "  or:  wxlm-remote --help | --version\n"
         "\n"
         "Remote control of the WX-LM730, WX-LM410 and WX-LM260 colour cameras over\n"
@@ -45,6 +57,8 @@ QString CommandLine::HelpText() {
         "Options:\n"
         "  --trace FILE   append every byte sent to and received from the camera to\n"
         "                 FILE, one line per transfer, as wxlm-cli --trace shows them\n"
+        "  --palette NAME the windows' colours: system (the desktop's own), light,\n"
+        "                 dark or contrast (white on black); kept for the next start\n"
         "  --help         print this text, and exit\n"
         "  --version      print the version, and exit\n"
         "\n"
@@ -96,6 +110,18 @@ CommandLine CommandLine::Parse(const QStringList& arguments) {
             line.traceFile = argument.mid(kTrace.size() + 1);
             if (line.traceFile.isEmpty()) {
                 line.error = QStringLiteral("--trace needs a file name: --trace FILE");
+                return line;
+            }
+        } else if (argument == kPalette || argument.startsWith(kPalette + QLatin1Char('='))) {
+            const bool joined = argument != kPalette;
+            if (!joined && i + 1 >= arguments.size()) {
+                line.error = PaletteError(QString());
+                return line;
+            }
+            const QString value = joined ? argument.mid(kPalette.size() + 1) : arguments[++i];
+            line.palette = CAppearance::FromName(value);
+            if (!line.palette) {
+                line.error = PaletteError(value);
                 return line;
             }
         } else if (!argument.startsWith(QLatin1Char('-')) && line.file.isEmpty()) {

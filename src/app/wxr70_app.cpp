@@ -16,6 +16,7 @@
 #include "camera/camera_model.h"
 #include "comm/byte_trace.h"
 #include "dialogs/select.h"
+#include "framework/appearance.h"
 #include "framework/message_box.h"
 #include "framework/preferences.h"
 #include "framework/wait_loop.h"
@@ -119,6 +120,15 @@ bool CWXR70App::InitInstance() {
     }
     SetRegistryKey(kOrganization, kProfileName);
     LoadStdProfileSettings(res::kRecentFileCount);
+    // The colours come before the first window; a palette chosen on the
+    // command line is the one for the starts after this one too.
+    CAppearance::Palette palette = CAppearance::Stored(Prefs());
+    if (commandLine.palette) {
+        palette = *commandLine.palette;
+        CAppearance::Store(Prefs(), palette);
+        Prefs().Flush();
+    }
+    CAppearance::Apply(palette);
     InstallPortLookup();
 
     CCameraSession* session = m_session.get();

@@ -39,6 +39,18 @@ QMessageBox::StandardButtons ButtonsOf(unsigned type) {
     }
 }
 
+// The button Enter presses: the first, or the second one asked for.
+QMessageBox::StandardButton DefaultOf(unsigned type) {
+    const bool second = (type & MB_DEFAULT_MASK) == MB_DEFBUTTON2;
+    switch (type & MB_BUTTON_MASK) {
+        case MB_YESNOCANCEL:
+        case MB_YESNO:
+            return second ? QMessageBox::No : QMessageBox::Yes;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
 QMessageBox::Icon IconOf(unsigned type) {
     switch (type & MB_ICON_MASK) {
         case MB_ICONERROR:
@@ -66,7 +78,11 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
         return g_recorder->Record(box);
     }
     QMessageBox box(IconOf(type), caption, text, ButtonsOf(type), owner);
-    box.setDefaultButton(ButtonsOf(type) & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(DefaultOf(type));
+    // Escape answers No where there is no Cancel.
+    if ((type & MB_BUTTON_MASK) == MB_YESNO) {
+        box.setEscapeButton(QMessageBox::No);
+    }
     if (!detail.isEmpty()) {
         box.setDetailedText(detail);
     }
@@ -79,6 +95,15 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     // Closed by the close box or Escape: the cancel identity where there is
     // one, else the only button.
     return (type & MB_BUTTON_MASK) == MB_OK ? res::IDOK : res::IDCANCEL;
+}
+
+int CMessageBoxRecorder::Box::DefaultButton() const {
+    for (const ButtonRow& row : kButtons) {
+        if (row.button == DefaultOf(type)) {
+            return row.result;
+        }
+    }
+    return res::IDOK;
 }
 
 int AppMessageBox(const QString& text, unsigned type, const QString& detail) {

@@ -8,8 +8,9 @@
 class QWidget;
 
 // Every message box of the program goes through MessageBox. The type is the
-// classic combination of a button set and an icon; the result is the
-// dialog identity of the button pressed (res::IDOK, res::IDYES ...).
+// classic combination of a button set, an icon and the default button; the
+// result is the dialog identity of the button pressed (res::IDOK,
+// res::IDYES ...).
 enum MessageBoxType : unsigned {
     MB_OK = 0x00,
     MB_YESNOCANCEL = 0x03,
@@ -19,6 +20,11 @@ enum MessageBoxType : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,
     MB_ICON_MASK = 0xF0,
+    // The second button is the default: Enter presses it. A question whose
+    // Yes does what cannot be undone takes No as its default, and Escape
+    // answers No as well.
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFAULT_MASK = 0xF00,
 };
 
 // detail, when not empty, is kept behind the box's "Show Details..." button,
@@ -43,6 +49,8 @@ public:
         bool owned = false;  // shown with an owner window
         unsigned Buttons() const { return type & MB_BUTTON_MASK; }
         unsigned Icon() const { return type & MB_ICON_MASK; }
+        // The identity of the button Enter presses.
+        int DefaultButton() const;
     };
 
     CMessageBoxRecorder();

@@ -7,8 +7,9 @@ using namespace adjust;
 
 // clang-format off
 // The adjustment items on the left, the automatic adjustment on the right,
-// the camera's information and its serial number below. Value fields sit
-// to the right of their bars and sliders.
+// the camera's information and its serial number below, and under all of
+// them the line that says how READ && RESET and WRITE ended. Value fields
+// sit to the right of their bars and sliders.
 constexpr ControlTemplate kAdjustControls[kAdjustControlCount] = {
     {C::kGroupBox, IDC_STATIC, "ADJUST ITEM", 7, 4, 198, 212, 0},
     {C::kStatic, IDC_STATIC, "SUB-V", 14, 19, 30, 8, 0},
@@ -82,6 +83,7 @@ constexpr ControlTemplate kAdjustControls[kAdjustControlCount] = {
     {C::kRadio, IDC_SEVEN_DIGIT, "7 digit", 326, 232, 46, 10, kGroup | kTabStop},
     {C::kRadio, IDC_EIGHT_DIGIT, "8 digit", 326, 245, 46, 10, 0},
     {C::kPushButton, IDC_WRITE_SERIAL, "WRITE", 248, 251, 50, 14, kGroup | kTabStop},
+    {C::kStatic, IDC_ADJUST_STATUS, "", 7, 297, 402, 12, kSunken},
     {C::kDefPushButton, IDOK, "CLOSE", 359, 278, 50, 14, kTabStop},
 };
 // clang-format on

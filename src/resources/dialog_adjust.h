@@ -8,12 +8,12 @@
 namespace res {
 
 // Template 131, the factory adjustment window, in a Japanese face.
-inline constexpr size_t kAdjustControlCount = 70;
+inline constexpr size_t kAdjustControlCount = 71;
 extern const ControlTemplate kAdjustControls[kAdjustControlCount];
 inline constexpr DialogTemplate kAdjustDialog = {IDD_ADJUST,
                                                  "ADJUST",
                                                  416,
-                                                 298,
+                                                 313,
                                                  "ＭＳ Ｐゴシック",
                                                  9,
                                                  kModalFrame | kCaption | kSysMenu,

@@ -54,7 +54,7 @@ enum StringId : unsigned {
     IDS_READING_REGISTERS = 63002,  // "Reading registers"
     IDS_WRITING_REGISTERS = 63003,  // "Writing registers"
     IDS_RESETTING = 63004,          // "Resetting the camera"
-    IDS_ASK_RESET = 63005,          // READ && RESET asks before it resets
+    IDS_ASK_RESET = 63005,          // READ && RESET asks before it resets; No is the default
     IDS_PROGRESS = 63010,           // "%1 %2": a label and "12/76"
     IDS_STOPPED_AT = 63011,         // "%1 stopped at %2"
     IDS_FAILED_AT = 63012,          // "%1 failed at %2"
@@ -91,7 +91,8 @@ enum StringId : unsigned {
     IDS_LOG_FAILED = 63053,        // "%1": the log's name, "%2": the system's reason
     IDS_LOG_NOTHING_SENT = 63054,  // the detail of a log refused before the write
     IDS_LOG_LOST = 63055,          // "%1": the number the camera holds without a line
-    IDS_LOG_WRITTEN = 63056,       // "%1": the number, "%2": the log's path
+    IDS_LOG_UNREADABLE = 63057,    // "%1": the log's name, "%2": the system's reason
+    IDS_ASK_LOGGED_AGAIN = 63058,  // "%1": the number, "%2": the log's path, "%3": its line's time
     // The byte trace of --trace.
     IDS_TRACE_REFUSED = 63060,  // "%1": why the file cannot be the trace
     IDS_TRACE_FAILED = 63061,   // "%1": why writing it failed later
@@ -100,9 +101,25 @@ enum StringId : unsigned {
     IDS_OUTSIDE_SAVE = 63071,
     IDS_OUTSIDE_SEND = 63072,
     IDS_OUTSIDE_LINE = 63073,  // "%1: %2 (it takes %3)"
+    // What READ && RESET and WRITE came to, in the adjustment window's own
+    // status line.
+    IDS_RESET_DONE = 63080,
+    IDS_RESET_FAILED_READING = 63081,
+    IDS_RESET_STOPPED_READING = 63082,
+    IDS_RESET_FAILED_AT = 63083,   // "%1" of "%2" settings were reset
+    IDS_RESET_STOPPED_AT = 63084,  // the same
+    IDS_WRITE_DONE = 63085,        // "%1": the number, "%2": the log's path
+    IDS_WRITE_DONE_GAPS = 63086,   // the same, some values not read
+    IDS_WRITE_REFUSED = 63087,
+    IDS_WRITE_BAD_NUMBER = 63088,
+    IDS_WRITE_FAILED = 63089,          // "%1": the number
+    IDS_WRITE_STOPPED = 63090,         // "%1": the number
+    IDS_WRITE_NO_LOG = 63091,          // "%1": the log's path
+    IDS_WRITE_NOT_LOGGED = 63092,      // "%1": the number, "%2": the log's path
+    IDS_WRITE_ALREADY_LOGGED = 63093,  // "%1": the number, "%2": the log's path
     // A bar's value typed in the unit its text shows.
-    IDS_BAR_TIP = 63080,        // "%1": the bar's name, "%2": its range in that unit
-    IDS_ENTRY_REFUSED = 63081,  // "%1": what was typed, "%2": the bar, "%3": its range
+    IDS_BAR_TIP = 63094,        // "%1": the bar's name, "%2": its range in that unit
+    IDS_ENTRY_REFUSED = 63095,  // "%1": what was typed, "%2": the bar, "%3": its range
 };
 
 // Resources of the main frame share the document template's identifier.
@@ -452,6 +469,7 @@ enum ControlId : int {
     IDC_SEVEN_DIGIT = 1213,
     IDC_EIGHT_DIGIT = 1214,
     IDC_DETECT_STATUS = 1215,  // what level detection is doing
+    IDC_ADJUST_STATUS = 1216,  // what the last READ && RESET or WRITE came to
 };
 }  // namespace adjust
 

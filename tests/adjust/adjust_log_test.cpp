@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -204,6 +205,33 @@ TEST_F(LogFileTest, ANewRecordStartsOnALineOfItsOwn) {
         Put(c.before);
         ASSERT_EQ(Append("new,"), Status::kOk);
         EXPECT_EQ(Contents(), c.after) << c.before;
+    }
+}
+
+// A serial number counts as logged only in the serial-number column, read
+// as a spreadsheet reads it; the latest line's time is the one told.
+TEST_F(LogFileTest, ALoggedSerialNumberIsFoundInItsOwnColumn) {
+    Put("HEAD,x,7654321,\r\n"
+        "2026.12. 7 9:5,WX-LM410PCL,1234567,512,\r\n"
+        "2026.12. 8 10:15,7654321,1111111,512,\r\n"
+        "2026.12. 9 8:0,\"WX,LM\",\"2222222\",512,\r\n"
+        "2026.12.10 7:30,WX-LM410PCL,1234567,513,\n"
+        "2026.12.11 6:45,WX-LM410PCL,12345678,");
+    struct Case {
+        const char* serial;
+        std::optional<std::string> loggedAt;
+    };
+    const Case cases[] = {
+        {"1234567", "2026.12.10 7:30"},  {"2222222", "2026.12. 9 8:0"},
+        {"12345678", "2026.12.11 6:45"}, {"7654321", std::nullopt},
+        {"123456", std::nullopt},
+    };
+    CAdjustLog log(m_path);
+    ASSERT_EQ(log.Open(), Status::kOk);
+    for (const Case& c : cases) {
+        std::optional<std::string> loggedAt = "stale";
+        ASSERT_EQ(log.FindSerial(c.serial, loggedAt), Status::kOk);
+        EXPECT_EQ(loggedAt, c.loggedAt) << c.serial;
     }
 }
 

@@ -1,14 +1,18 @@
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <cstdio>
 #include <string>
 
 #include "adjust_fixture.h"
+#include "framework/appearance.h"
 #include "glyph_check.h"
+#include "indicator_contrast.h"
 #include "palettes.h"
 #include "resources/resource_ids.h"
 
@@ -97,6 +101,40 @@ TEST_F(AdjustPictureTest, EveryModelsWindowIsLaidOutClearly) {
             QDir(ADJUST_SCREEN_DIR).filePath(QString("adjust-%1-dark.png").arg(model))));
         StopCamera();
     }
+}
+
+// The window in the program's three palettes after a READ && RESET and a
+// WRITE: every radio circle, check box, scroll bar and slider stands out by
+// 3:1, and the status line says how WRITE ended. The pictures are kept as
+// build/screens/adjust-730-<palette>.png.
+TEST_F(AdjustPictureTest, TheIndicatorsShowInEveryPalette) {
+    for (const char* name : {"light", "dark", "contrast"}) {
+        SCOPED_TRACE(name);
+        CAppearance::Apply(*CAppearance::FromName(name));
+        StartCamera(730);
+        OpenWindow();
+        window->Controls().Button(IDC_READ_RESET)->click();
+        window->Controls().Button(IDC_SEVEN_DIGIT)->click();
+        window->Controls().SetText(IDC_SERIAL_EDIT, "7654321");
+        window->Controls().Button(IDC_WRITE_SERIAL)->click();
+        boxes.Clear();
+        EXPECT_TRUE(window->Outcome().startsWith("WRITE done")) << window->Outcome().toStdString();
+        const QImage picture = window->grab().toImage();
+        QDir().mkpath(ADJUST_SCREEN_DIR);
+        EXPECT_TRUE(
+            picture.save(QDir(ADJUST_SCREEN_DIR).filePath(QString("adjust-730-%1.png").arg(name))));
+        const std::vector<indicator::Finding> found = indicator::Measure(window.get(), picture);
+        // Seven bars, five sliders, two check boxes, two radios.
+        EXPECT_EQ(found.size(), 7u * 2 + 5u * 2 + 2u + 2u);
+        for (const indicator::Finding& f : found) {
+            EXPECT_TRUE(f.Seen()) << f.what.toStdString() << ": " << f.seen << " of " << f.needed
+                                  << " pixels at 3:1, best " << f.best;
+        }
+        StopCamera();
+        std::remove("WX-LM730_AdjustData.csv");
+    }
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ TEST_F(AdjustProgramTest, TheEngineerBuildOpensItFromTheMenuAndEndsBesideIt) {
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
 }
 
-// After WRITE the main window's status bar says where the line went, and
-// keeps saying it over the idle "Ready" until the next action.
+// After WRITE the adjustment window's status line says where the line
+// went, and so does the main window's status bar, over the idle "Ready"
+// until the next action.
 TEST_F(AdjustProgramTest, WriteTellsTheMainWindowWhereTheLineWent) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -95,7 +96,9 @@ TEST_F(AdjustProgramTest, WriteTellsTheMainWindowWhereTheLineWent) {
     const QString log =
         QFileInfo(QDir(folder.path()).filePath("WX-LM730_AdjustData.csv")).canonicalFilePath();
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(app->MainFrame()->MessageText(), "Serial number 12345678 logged in " + log);
+    const QString done = "WRITE done: serial number 12345678 written and logged in " + log;
+    EXPECT_EQ(app->MainFrame()->MessageText(), done);
+    EXPECT_EQ(window->Controls().Text(res::adjust::IDC_ADJUST_STATUS), done);
     EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
     app.reset();
     ASSERT_TRUE(QDir::setCurrent(here));

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -85,14 +88,17 @@ TEST_F(SerialTest, ReadAndResetPutsThePictureBackAndShowsTheInformation) {
     EXPECT_EQ(Text(IDC_SERIAL_NUMBER), "********");
     EXPECT_EQ(Text(IDC_VERSION), "******");
 
-    // Every picture setting goes: the operator is asked first, and no
-    // sends nothing.
+    // Every picture setting goes: the operator is asked first, No is what
+    // Enter and Escape answer, and no sends nothing.
     boxes.QueueAnswer(res::IDNO);
     Press(IDC_READ_RESET);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].Buttons(), MB_YESNO);
-    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("READ && RESET sets every picture setting"));
+    EXPECT_EQ(boxes.Boxes()[0].DefaultButton(), res::IDNO);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("READ & RESET sets every picture setting"))
+        << boxes.Boxes()[0].text.toStdString();
     EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(window->Outcome(), "");
     EXPECT_EQ(Text(IDC_MODEL_NAME), "*****************");
     boxes.Clear();
 
@@ -161,6 +167,40 @@ TEST_F(SerialTest, AFailingReadStopsTheResetBeforeAnyWrite) {
     // The question, then the one report.
     EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(Text(IDC_MODEL_NAME), "*****************");
+}
+
+// The window itself says how READ & RESET ended, under its buttons: the
+// main window's status bar lies behind it.
+TEST_F(SerialTest, TheStatusLineSaysHowReadAndResetEnded) {
+    struct Case {
+        const char* faults;
+        bool stop;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"", false, "READ & RESET done: the picture settings are at their factory values."},
+        {"drop-after=18", false,
+         "READ & RESET failed while reading the camera: nothing was reset."},
+        // The restore's 13 writes, the 22 reads and five of the 46 writes.
+        {"drop-after=40", false, "READ & RESET failed: 5 of 46 settings were reset."},
+        {"silent", true, "READ & RESET stopped while reading the camera: nothing was reset."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        StartCamera(260);
+        OpenWindow();
+        std::string error;
+        ASSERT_TRUE(Core().SetFaults(c.faults, &error)) << error;
+        if (c.stop) {
+            // The person's Stop, as soon as the reset waits for the camera.
+            QTimer::singleShot(0, window.get(), [this] { session->RequestStop(); });
+        }
+        Press(IDC_READ_RESET);
+        EXPECT_EQ(window->Outcome(), c.outcome);
+        EXPECT_EQ(Text(IDC_ADJUST_STATUS), c.outcome);
+        EXPECT_EQ(window->Controls().AccessibleName(IDC_ADJUST_STATUS), c.outcome);
+        StopCamera();
+    }
 }
 
 TEST_F(SerialTest, AnEighthDigitChoosesEightCharacters) {
@@ -257,6 +297,96 @@ TEST_F(SerialTest, ARefusedFactoryAccessWritesNothing) {
     EXPECT_EQ(boxes.Boxes()[0].caption, "WX-LMXXPCL/SCL");
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith("ERROR - "));
     EXPECT_EQ(LogFile(kModelLM730), "");
+    EXPECT_EQ(window->Outcome(),
+              "WRITE failed: the camera refused the factory access; nothing written.");
+}
+
+// A number the camera took only in part gets no line, and the window says
+// so; a Stop before the camera had it says that it was stopped.
+TEST_F(SerialTest, AWriteThatEndsEarlyLogsNothingAndSaysWhy) {
+    struct Case {
+        const char* faults;
+        bool stop;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        // The factory access and the first two characters.
+        {"drop-after=2", false,
+         "WRITE failed before serial number 7654321 was written whole; nothing logged."},
+        {"silent", true,
+         "WRITE stopped before serial number 7654321 was written whole; nothing logged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        StartCamera(410);
+        OpenWindow();
+        boxes.Clear();
+        std::string error;
+        ASSERT_TRUE(Core().SetFaults(c.faults, &error)) << error;
+        if (c.stop) {
+            QTimer::singleShot(0, window.get(), [this] { session->RequestStop(); });
+        }
+        Write(false, "7654321");
+        EXPECT_EQ(window->Outcome(), c.outcome);
+        EXPECT_EQ(LogFile(kModelLM410), "");
+        // The failure's one report; a Stop is no failure to report.
+        EXPECT_EQ(boxes.Boxes().size(), c.stop ? 0u : 1u) << testing::PrintToString(BoxTexts());
+        StopCamera();
+    }
+}
+
+// A serial number the family's log already holds is written again only on
+// a yes, which is not the default; on a no nothing reaches the camera.
+TEST_F(SerialTest, ANumberAlreadyLoggedIsWrittenAgainOnlyOnAYes) {
+    StartCamera(410);
+    OpenWindow();
+    Write(false, "7654321");
+    ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+    const std::string once = LogFile(kModelLM410);
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(CameraModel::Of(kModelLM410).logFile, real), nullptr);
+    const QRegularExpression logged(R"(\r\n(\d{4}\.[ \d]\d\.[ \d]\d \d+:\d+),[^,]*,7654321,)");
+    const QRegularExpressionMatch first = logged.match(QString::fromLatin1(once));
+    ASSERT_TRUE(first.hasMatch()) << once;
+
+    // Another number, also in the other form, is no question.
+    Write(true, "76543210");
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+    const std::string twice = LogFile(kModelLM410);
+
+    struct Case {
+        int answer;
+        bool written;
+    };
+    for (const Case c : {Case{res::IDNO, false}, Case{res::IDYES, true}}) {
+        SCOPED_TRACE(c.answer);
+        boxes.Clear();
+        boxes.QueueAnswer(c.answer);
+        Write(false, "7654321");
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const CMessageBoxRecorder::Box& box = boxes.Boxes()[0];
+        EXPECT_EQ(box.Buttons(), MB_YESNO);
+        EXPECT_EQ(box.DefaultButton(), res::IDNO);
+        EXPECT_EQ(box.text, QString("Serial number 7654321 is already logged in %1 (%2).\n"
+                                    "Write it to this camera as well, and log it again?")
+                                .arg(real, first.captured(1)));
+        const std::vector<std::string> sent = Sent();
+        if (c.written) {
+            EXPECT_FALSE(sent.empty());
+            EXPECT_EQ(LogFile(kModelLM410).substr(0, twice.size()), twice);
+            EXPECT_EQ(QString::fromLatin1(LogFile(kModelLM410)).count(",7654321,"), 2);
+            EXPECT_EQ(
+                window->Outcome(),
+                QString("WRITE done: serial number 7654321 written and logged in %1").arg(real));
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(LogFile(kModelLM410), twice);
+            EXPECT_EQ(window->Outcome(),
+                      QString("WRITE: nothing written, serial number 7654321 is already logged "
+                              "in %1")
+                          .arg(real));
+        }
+    }
 }
 
 TEST_F(SerialTest, ALogAnotherProcessHoldsIsNamedAndLeftAlone) {
@@ -335,6 +465,9 @@ TEST_F(SerialTest, ALogThatCannotTakeALineKeepsTheNumberOutOfTheCamera) {
         EXPECT_EQ(boxes.Boxes()[0].text.toStdString(), c.text);
         EXPECT_EQ(boxes.Boxes()[0].caption, "Serial Number");
         EXPECT_EQ(boxes.Boxes()[0].detail, "The serial number was not sent to the camera.");
+        EXPECT_EQ(window->Outcome().toStdString(),
+                  "WRITE: nothing written, no line can be added to " +
+                      QDir::currentPath().toStdString() + "/WX-LM410_260_AdjustData.csv");
         EXPECT_EQ(std::system(("rm -rf '" + fileName + "' '" + lockFile + "'").c_str()), 0);
     }
 }
@@ -374,6 +507,8 @@ TEST_F(SerialTest, ALogOnAFileSystemThatTakesNoWritesSaysSo) {
             std::string("./WX-LM410_260_AdjustData.csv cannot be written: ") +
                 (kind == Disk::kReadOnly ? "Read-only file system" : "No space left on device"));
         EXPECT_EQ(after, kind == Disk::kFullWithLog ? log : "");
+        EXPECT_TRUE(window->Outcome().startsWith("WRITE: nothing written, no line can be added"))
+            << window->Outcome().toStdString();
         StopCamera();
     }
 }
@@ -446,8 +581,9 @@ TEST_F(SerialTest, EnterInTheNumberFieldWritesIt) {
     EXPECT_EQ(Stored(0x10, 4), std::string("7654321\0", 8));
 }
 
-// After WRITE the window shows the number the camera now holds and the
-// status bar where its line went.
+// After WRITE the window shows the number the camera now holds and, in its
+// own status line, where its line went; a long path is cut in the middle
+// to fit, and its name and tip keep it whole.
 TEST_F(SerialTest, WriteShowsTheNumberReadBackAndWhereTheLineWent) {
     StartCamera(410);
     OpenWindow();
@@ -456,7 +592,27 @@ TEST_F(SerialTest, WriteShowsTheNumberReadBackAndWhereTheLineWent) {
     EXPECT_EQ(Text(IDC_SERIAL_NUMBER), "7654321");
     char real[PATH_MAX];
     ASSERT_NE(realpath(CameraModel::Of(kModelLM410).logFile, real), nullptr);
-    EXPECT_EQ(window->Outcome(), QString("Serial number 7654321 logged in %1").arg(real));
+    const QString done =
+        QString("WRITE done: serial number 7654321 written and logged in %1").arg(real);
+    EXPECT_EQ(window->Outcome(), done);
+
+    const QString deep = folder.filePath(QString("d").repeated(200));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_EQ(chdir(deep.toLocal8Bit().constData()), 0);
+    Write(false, "7654322");
+    ASSERT_TRUE(boxes.Boxes().empty()) << BoxTexts().front();
+    ASSERT_NE(realpath(CameraModel::Of(kModelLM410).logFile, real), nullptr);
+    const QString far =
+        QString("WRITE done: serial number 7654322 written and logged in %1").arg(real);
+    EXPECT_EQ(window->Outcome(), far);
+    auto* line = qobject_cast<QLabel*>(window->Controls().Item(IDC_ADJUST_STATUS));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().startsWith("WRITE done: serial number 7654322"))
+        << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith("WX-LM410_260_AdjustData.csv"));
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    EXPECT_EQ(line->toolTip(), far);
+    EXPECT_EQ(line->accessibleName(), far);
 }
 
 TEST_F(SerialTest, TheLM730LogsBothSensitivities) {
