@@ -28,6 +28,7 @@
 #include "camera/cam_info.h"
 #include "camera/setting_table.h"
 #include "camera_search.h"
+#include "comm/erreg.h"
 #include "line_users.h"
 #include "platform/stop_request.h"
 #include "script_camera.h"
@@ -40,15 +41,89 @@ namespace py = pybind11;
 
 namespace {
 
-// The module's exception classes, made once when it is imported and kept
-// for the life of the process.
+// The module's exception classes and its enum of error codes, made once
+// when it is imported and kept for the life of the process.
 PyObject* g_cameraError = nullptr;
+PyObject* g_portError = nullptr;
 PyObject* g_deadlineExceeded = nullptr;
+PyObject* g_errorCode = nullptr;
+
+// The Python names of the error register's codes, indexed by the code.
+struct CodeName {
+    ErrorCode code;
+    const char* name;
+};
+
+constexpr CodeName kCodeNames[] = {
+    {kErrNone, "NONE"},
+    {kErrSoftware, "SOFTWARE"},
+    {kErrPortNumber, "PORT_NUMBER"},
+    {kErrPortNotOpen, "PORT_NOT_OPEN"},
+    {kErrCannotOpen, "CANNOT_OPEN"},
+    {kErrTimeout, "TIMEOUT"},
+    {kErrByteCount, "BYTE_COUNT"},
+    {kErrOverlap, "OVERLAP"},
+    {kErrPurge, "PURGE"},
+    {kErrBreak, "BREAK"},
+    {kErrFrame, "FRAMING"},
+    {kErrIo, "IO"},
+    {kErrMode, "MODE"},
+    {kErrOverrun, "OVERRUN"},
+    {kErrRxOver, "RX_OVERFLOW"},
+    {kErrParity, "PARITY"},
+    {kErrTxFull, "TX_FULL"},
+    {kErrNotSelected, "NOT_SELECTED"},
+    {kErrDeviceTimeout, "DEVICE_TIMEOUT"},
+    {kErrOutOfPaper, "OUT_OF_PAPER"},
+    {kErrUnexpected, "UNEXPECTED_CHARACTER"},
+    {kErrReplySize, "REPLY_SIZE"},
+    {kErrNoStx, "NO_STX"},
+    {kErrNoEtx, "NO_ETX"},
+    {kErrNotHex, "NOT_HEX"},
+    {kErrChecksum, "CHECKSUM"},
+    {kErrMessageSize, "MESSAGE_SIZE"},
+    {kErrReplyTooLong, "REPLY_TOO_LONG"},
+};
+static_assert(std::size(kCodeNames) == kErrorCodeCount, "every code has a name");
+
+constexpr bool NamesFollowTheCodes() {
+    for (int i = 0; i < kErrorCodeCount; ++i) {
+        if (kCodeNames[i].code != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NamesFollowTheCodes(), "the names are indexed by the code");
+
+// The codes that say the port (or the library) could not be had at all:
+// the script's OSError, as any file that will not open is.
+bool PortCode(int code) {
+    return code == kErrCannotOpen || code == kErrPortNumber;
+}
+
+// code as a member of wxlm.ErrorCode; a number that is none stays a number.
+py::object CodeObject(int code) {
+    if (code < 0 || code >= kErrorCodeCount) {
+        return py::int_(code);
+    }
+    return py::reinterpret_borrow<py::object>(g_errorCode)(code);
+}
 
 [[noreturn]] void RaiseCameraError(const ScriptCamera::Failure& failure) {
-    PyObject* type = failure.deadline ? g_deadlineExceeded : g_cameraError;
-    py::object error = py::reinterpret_borrow<py::object>(type)(failure.text);
-    error.attr("code") = failure.code;
+    PyObject* type = g_cameraError;
+    if (failure.deadline) {
+        type = g_deadlineExceeded;
+    } else if (PortCode(failure.code)) {
+        type = g_portError;
+    }
+    // The message as the program words it, and the system's reason after
+    // it: a log line or a test report shows both.
+    const std::string text =
+        failure.detail.empty() ? failure.text : failure.text + ": " + failure.detail;
+    py::object error = py::reinterpret_borrow<py::object>(type)(text);
+    error.attr("code") = CodeObject(failure.code);
+    error.attr("message") = failure.text;
     error.attr("detail") =
         failure.detail.empty() ? py::object(py::none()) : py::str(failure.detail);
     PyErr_SetObject(type, error.ptr());
@@ -89,6 +164,34 @@ std::string PathText(const std::string& path) {
     return path;
 }
 
+std::string TypeName(const py::handle& object) {
+    return py::str(py::type::of(object).attr("__name__"));
+}
+
+// A file name as a script gives it: a str, bytes or os.PathLike (a
+// pathlib.Path), in the bytes the system takes, as open() does.
+std::string FilePath(const py::handle& given, const char* what) {
+    const bool pathLike = py::isinstance<py::str>(given) || py::isinstance<py::bytes>(given) ||
+                          py::hasattr(given, "__fspath__");
+    if (!pathLike) {
+        throw py::type_error(std::string(what) + " takes a file name (str or os.PathLike), not " +
+                             TypeName(given));
+    }
+    const py::bytes encoded = py::module_::import("os").attr("fsencode")(given);
+    return PathText(std::string(encoded));
+}
+
+// The (key, value) pairs of a mapping of settings: a dict, or any
+// collections.abc.Mapping, a read-only types.MappingProxyType included.
+py::list MappingItems(const py::handle& settings, const char* what) {
+    const py::object mapping = py::module_::import("collections.abc").attr("Mapping");
+    if (!py::isinstance(settings, mapping)) {
+        throw py::type_error(std::string(what) + " takes a mapping of settings, not " +
+                             TypeName(settings));
+    }
+    return py::list(settings.attr("items")());
+}
+
 // A setting as a script names it: an index, a name or a key of read_all.
 int SettingIndex(const py::handle& setting) {
     if (py::isinstance<py::str>(setting)) {
@@ -107,8 +210,7 @@ int SettingIndex(const py::handle& setting) {
         }
         return static_cast<int>(index);
     }
-    throw py::type_error("a setting is an index or a name, not " +
-                         std::string(py::str(py::type::of(setting).attr("__name__"))));
+    throw py::type_error("a setting is an index or a name, not " + TypeName(setting));
 }
 
 int32_t SettingValue(const py::handle& value, int index) {
@@ -126,9 +228,12 @@ int32_t SettingValue(const py::handle& value, int index) {
 using GivenSettings = std::array<std::optional<int32_t>, kSettingCount>;
 
 // The settings of a dictionary by index, each given once at most.
-GivenSettings Given(const py::dict& settings) {
+GivenSettings Given(const py::handle& settings, const char* what) {
     GivenSettings given;
-    for (const auto& [key, value] : settings) {
+    for (const py::handle item : MappingItems(settings, what)) {
+        const py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
+        const py::handle key = pair[0];
+        const py::handle value = pair[1];
         const int index = SettingIndex(key);
         if (given[static_cast<size_t>(index)]) {
             throw py::value_error("setting " + std::to_string(index) + " (" + SettingKey(index) +
@@ -153,8 +258,9 @@ void Require(const GivenSettings& given, uint8_t required, const std::string& wh
 
 // Reads a dictionary of settings into values; every setting with one of
 // the flags in required must be in it.
-void TakeSettings(const py::dict& settings, uint8_t required, CSettingsFile::Values& values) {
-    const GivenSettings given = Given(settings);
+void TakeSettings(const py::handle& settings, const char* what, uint8_t required,
+                  CSettingsFile::Values& values) {
+    const GivenSettings given = Given(settings, what);
     Require(given, required, "the settings");
     for (int i = 0; i < kSettingCount; ++i) {
         if (const auto& value = given[static_cast<size_t>(i)]) {
@@ -315,9 +421,9 @@ public:
         Call([&](ScriptCamera& camera) { return camera.Set(index, number); });
     }
 
-    void WriteAll(const py::dict& settings) {
+    void WriteAll(const py::object& settings) {
         CSettingsFile::Values values{};
-        TakeSettings(settings, kWriteFlag, values);
+        TakeSettings(settings, "write_all()", kWriteFlag, values);
         RefuseOutside(values, ModelOf(), "nothing was sent");
         Call([&](ScriptCamera& camera) { return camera.WriteAll(values); });
     }
@@ -443,10 +549,10 @@ private:
     std::unique_ptr<ScriptCamera> m_camera;
 };
 
-std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::optional<int>& com,
-                             const std::optional<std::string>& library, int baud, int model,
+std::unique_ptr<Camera> Open(const py::object& port, const std::optional<int>& com,
+                             const py::object& library, int baud, int model,
                              const std::optional<double>& deadline) {
-    const int named = (port ? 1 : 0) + (com ? 1 : 0) + (library ? 1 : 0);
+    const int named = (port.is_none() ? 0 : 1) + (com ? 1 : 0) + (library.is_none() ? 0 : 1);
     if (named != 1) {
         throw py::value_error("name one of port, com and library");
     }
@@ -455,12 +561,12 @@ std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::
     }
     CameraLink link;
     link.baud = baud;
-    if (port) {
+    if (!port.is_none()) {
         link.kind = CameraLink::Kind::kDevice;
-        link.path = PathText(*port);
-    } else if (library) {
+        link.path = FilePath(port, "port");
+    } else if (!library.is_none()) {
         link.kind = CameraLink::Kind::kLibrary;
-        link.path = PathText(*library);
+        link.path = FilePath(library, "library");
     } else {
         if (*com < 1 || *com > CComm::kMaxPort) {
             throw py::value_error("com takes a port number from 1 to 10, not " +
@@ -476,38 +582,42 @@ std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::
     return std::make_unique<Camera>(link, KnownModel(model).code, DeadlineMs(deadline));
 }
 
-// One name or a list of them, as detect takes its places.
-template <typename T>
-std::vector<T> OneOrMore(const py::object& given, const char* what) {
+// One value or a list (or tuple) of them, as detect takes its places.
+std::vector<py::handle> OneOrMore(const py::object& given) {
     if (given.is_none()) {
         return {};
     }
     if (py::isinstance<py::list>(given) || py::isinstance<py::tuple>(given)) {
-        return given.cast<std::vector<T>>();
+        std::vector<py::handle> items;
+        for (const py::handle item : given) {
+            items.push_back(item);
+        }
+        return items;
     }
-    try {
-        return {given.cast<T>()};
-    } catch (const py::cast_error&) {
-        throw py::type_error(std::string(what) + " takes one value or a list of them");
-    }
+    return {given};
 }
 
 py::list Detect(const py::object& port, const py::object& com, const py::object& library,
                 const std::optional<int>& baud) {
     std::vector<CameraLink> links;
-    for (const int number : OneOrMore<int>(com, "com")) {
+    for (const py::handle item : OneOrMore(com)) {
+        if (!py::isinstance<py::int_>(item) || py::isinstance<py::bool_>(item)) {
+            throw py::type_error("com takes a port number or a list of them, not " +
+                                 TypeName(item));
+        }
+        const long long number = WholeNumber(item);
         if (number < 1 || number > CComm::kMaxPort) {
             throw py::value_error("com takes a port number from 1 to 10, not " +
-                                  std::to_string(number));
+                                  std::string(py::str(item)));
         }
-        links.push_back({CameraLink::Kind::kCom, number, "", 0});
+        links.push_back({CameraLink::Kind::kCom, static_cast<int>(number), "", 0});
     }
-    for (const std::string& path : OneOrMore<std::string>(port, "port")) {
-        links.push_back({CameraLink::Kind::kDevice, 0, PathText(path), 0});
+    for (const py::handle item : OneOrMore(port)) {
+        links.push_back({CameraLink::Kind::kDevice, 0, FilePath(item, "port"), 0});
     }
-    const std::vector<std::string> libraries = OneOrMore<std::string>(library, "library");
-    for (const std::string& path : libraries) {
-        links.push_back({CameraLink::Kind::kLibrary, 0, PathText(path), 0});
+    const std::vector<py::handle> libraries = OneOrMore(library);
+    for (const py::handle item : libraries) {
+        links.push_back({CameraLink::Kind::kLibrary, 0, FilePath(item, "library"), 0});
     }
     for (const CameraLink& link : links) {
         if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
@@ -543,8 +653,8 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
     return cameras;
 }
 
-py::dict Load(const std::string& path) {
-    const std::string file = PathText(path);
+py::dict Load(const py::object& path) {
+    const std::string file = FilePath(path, "load()");
     CSettingsFile::Values values{};
     std::string message;
     SettingsFileProblem problem = SettingsFileProblem::kNone;
@@ -571,9 +681,9 @@ struct Comparison {
 
 // By default the settings a write of all settings sets, which both must
 // hold; with all, every setting both hold.
-Comparison Diff(const py::dict& first, const py::dict& second, bool all) {
-    const GivenSettings a = Given(first);
-    const GivenSettings b = Given(second);
+Comparison Diff(const py::object& first, const py::object& second, bool all) {
+    const GivenSettings a = Given(first, "diff()");
+    const GivenSettings b = Given(second, "diff()");
     Require(a, kWriteFlag, "the first settings");
     Require(b, kWriteFlag, "the second settings");
     Comparison comparison;
@@ -595,8 +705,8 @@ Comparison Diff(const py::dict& first, const py::dict& second, bool all) {
     return comparison;
 }
 
-void Save(const std::string& path, const py::dict& settings, int model) {
-    const std::string file = PathText(path);
+void Save(const py::object& path, const py::object& settings, int model) {
+    const std::string file = FilePath(path, "save()");
     CSettingsFile::Values values{};
     const CameraModel& chosen = KnownModel(model);
     // A setting the camera is not read for keeps the model's default, as a
@@ -604,7 +714,7 @@ void Save(const std::string& path, const py::dict& settings, int model) {
     for (int i = 0; i < kSettingCount; ++i) {
         values[static_cast<size_t>(i)] = chosen.DefaultOf(i);
     }
-    TakeSettings(settings, kReadFlag, values);
+    TakeSettings(settings, "save()", kReadFlag, values);
     // What is saved must open again and go to a camera.
     RefuseOutside(values, chosen, "nothing was saved");
     std::string message;
@@ -630,16 +740,57 @@ PYBIND11_MODULE(wxlm, m) {
         "same Camera runs raises RuntimeError.";
     m.attr("__version__") = kWxlmVersion;
 
+    // A value of the wrong type is the script's TypeError, wherever a
+    // conversion finds it, never a RuntimeError.
+    py::register_local_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) {
+                std::rethrow_exception(thrown);
+            }
+        } catch (const py::cast_error& error) {
+            PyErr_SetString(PyExc_TypeError, error.what());
+        }
+    });
+
+    {
+        py::list members;
+        for (const CodeName& row : kCodeNames) {
+            members.append(py::make_tuple(row.name, static_cast<int>(row.code)));
+        }
+        py::object codes = py::module_::import("enum").attr("IntEnum")("ErrorCode", members,
+                                                                       py::arg("module") = "wxlm");
+        codes.attr("__doc__") =
+            "The program's error codes, as CameraError.code carries them (an int all the same).";
+        g_errorCode = codes.release().ptr();
+        m.attr("ErrorCode") = py::handle(g_errorCode);
+    }
+
     g_cameraError = PyErr_NewExceptionWithDoc(
         "wxlm.CameraError",
-        "The camera failed: code is the program's error code, str() its \"ERROR - ...\" text,\n"
-        "detail why where the system said (or None).",
+        "The camera failed: code is the program's error code (a wxlm.ErrorCode), message\n"
+        "its \"ERROR - ...\" text, detail why where the system said (or None); str() is\n"
+        "the message with the detail after it.",
         PyExc_Exception, nullptr);
-    g_deadlineExceeded = PyErr_NewExceptionWithDoc(
-        "wxlm.DeadlineExceeded",
-        "A call did not finish within the deadline given to open(); code is the time-out's.",
-        g_cameraError, nullptr);
+    {
+        // A port that cannot be had is an OSError, as any file that will
+        // not open; a call stopped at its deadline is a TimeoutError.
+        const py::tuple portBases =
+            py::make_tuple(py::handle(g_cameraError), py::handle(PyExc_OSError));
+        g_portError = PyErr_NewExceptionWithDoc(
+            "wxlm.PortError",
+            "The port or the library could not be opened: missing, held by another program,\n"
+            "refused (the reason is in detail and str()). A CameraError and an OSError.",
+            portBases.ptr(), nullptr);
+        const py::tuple deadlineBases =
+            py::make_tuple(py::handle(g_cameraError), py::handle(PyExc_TimeoutError));
+        g_deadlineExceeded = PyErr_NewExceptionWithDoc(
+            "wxlm.DeadlineExceeded",
+            "A call did not finish within its time (timeout= of the call, or deadline= of\n"
+            "open()); code is the time-out's. A CameraError and a TimeoutError.",
+            deadlineBases.ptr(), nullptr);
+    }
     m.attr("CameraError") = py::handle(g_cameraError);
+    m.attr("PortError") = py::handle(g_portError);
     m.attr("DeadlineExceeded") = py::handle(g_deadlineExceeded);
 
     py::class_<Camera>(m, "Camera",
