@@ -33,6 +33,7 @@
 #include "platform/stop_request.h"
 #include "script_camera.h"
 #include "session/line_worker.h"
+#include "setting_info.h"
 #include "setting_names.h"
 #include "settings_files.h"
 #include "wxlm_version.h"
@@ -728,6 +729,41 @@ void Save(const py::object& path, const py::object& settings, int model) {
     }
 }
 
+py::object TextOrNone(const std::string& text) {
+    return text.empty() ? py::object(py::none()) : py::object(py::str(text));
+}
+
+// One dict a setting, as wxlm-cli --list-settings --json prints them.
+py::list Settings(int model) {
+    py::list settings;
+    for (const SettingInfo& info : SettingInfo::AllOf(KnownModel(model))) {
+        py::dict record;
+        record["index"] = info.index;
+        record["key"] = info.key;
+        record["name"] = info.name;
+        record["readable"] = info.readable;
+        record["writable"] = info.writable;
+        record["minimum"] = info.minimum;
+        record["maximum"] = info.maximum;
+        record["default"] = info.defaultValue;
+        if (info.choices.empty()) {
+            record["choices"] = py::none();
+        } else {
+            py::list choices;
+            for (const SettingInfo::Choice& choice : info.choices) {
+                py::dict entry;
+                entry["value"] = choice.value;
+                entry["text"] = TextOrNone(choice.text);
+                choices.append(entry);
+            }
+            record["choices"] = choices;
+        }
+        record["unit"] = TextOrNone(info.unit);
+        settings.append(record);
+    }
+    return settings;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(wxlm, m) {
@@ -824,6 +860,13 @@ PYBIND11_MODULE(wxlm, m) {
           py::arg("com") = py::none(), py::arg("library") = py::none(),
           py::arg("baud") = py::none(),
           "Finds cameras without writing to any: [(port, device, baud, model), ...].");
+    m.def("settings", &Settings, py::arg("model") = 730,
+          "What every setting is and takes on a model, from the tables every check of a\n"
+          "value uses: a list, by index, of dicts with index, key (as read_all() keys it),\n"
+          "name, readable (read_all() reads it), writable (write_all() sends it and files\n"
+          "carry it), minimum, maximum, default (the model's), choices (None for any value\n"
+          "from minimum to maximum, else a list of {\"value\", \"text\"}, text the control\n"
+          "panel's caption or None) and unit (None or what one step is).");
     m.def("load", &Load, py::arg("path"),
           "Reads a settings file: a dict of every setting's name -> value.");
     py::class_<Comparison>(m, "Comparison",

@@ -76,7 +76,7 @@ static_assert(CComm::kMaxPort == 10, "CliUsage and the --com error say 1 to 10")
 
 const char* CliUsage() {
     return "Usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
-           "  or:  wxlm-cli --help | --version | --list-settings\n"
+           "  or:  wxlm-cli --help | --version | --list-settings [--json] [--model M]\n"
            "\n"
            "connection (default --com 1):\n"
            "  --port DEVICE        serial device, for example /dev/ttyUSB0\n"
@@ -89,7 +89,12 @@ const char* CliUsage() {
            "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
            "                       or 2.5) have passed since the start; exit status 3\n"
            "  --json               read-all, dump, diff and watch print JSON, not lines\n"
-           "  --list-settings      print the index and name of every setting, and exit\n"
+           "  --list-settings      print the index and name of every setting, and exit;\n"
+           "                       with --json, what each takes on the --model: a list of\n"
+           "                       objects with \"index\", \"key\", \"name\", \"readable\",\n"
+           "                       \"writable\" (write-all sends it), \"minimum\", \"maximum\",\n"
+           "                       \"default\", \"choices\" (null, or [{\"value\", \"text\"}])\n"
+           "                       and \"unit\"\n"
            "  --help               print this text, and exit\n"
            "  --version            print the version, and exit\n"
            "\n"
@@ -255,6 +260,9 @@ public:
     bool IntervalGiven() const { return m_intervalGiven; }
 
 private:
+    // After --list-settings only --json and --model are looked at, from
+    // storage[from] on; the rest of the line is not its business.
+    bool TakeListOptions(const std::vector<std::string>& storage, size_t from);
     // missing: the option's value is missing.
     bool Apply(int code, const std::string& element, const char* value, bool missing);
     // Stores one of three numbers given as text in out.
@@ -310,10 +318,30 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
         if (!Apply(missing ? optopt : code, element, optarg, missing)) {
             return false;
         }
+        if (m_o.command == CliOptions::Command::kListSettings) {
+            return TakeListOptions(storage, static_cast<size_t>(optind));
+        }
         if (AnswersAlone(m_o.command)) {
             return true;
         }
     }
+}
+
+bool OptionParser::TakeListOptions(const std::vector<std::string>& storage, size_t from) {
+    for (size_t i = from; i < storage.size(); ++i) {
+        if (storage[i] == "--json") {
+            m_o.json = true;
+        } else if (storage[i] == "--model") {
+            if (i + 1 == storage.size()) {
+                m_error = "--model needs a value";
+                return false;
+            }
+            if (!TakeChoice("--model", storage[++i].c_str(), {"730", "410", "260"}, m_o.model)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool OptionParser::TakeChoice(const char* name, const char* value,
