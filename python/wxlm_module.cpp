@@ -28,8 +28,10 @@
 #include "camera/cam_info.h"
 #include "camera/setting_table.h"
 #include "camera_search.h"
+#include "comm/byte_trace.h"
 #include "comm/erreg.h"
 #include "line_users.h"
+#include "platform/clock.h"
 #include "platform/stop_request.h"
 #include "script_camera.h"
 #include "session/line_worker.h"
@@ -297,14 +299,48 @@ void RefuseOutside(const CSettingsFile::Values& values, const CameraModel& model
     throw py::value_error(text);
 }
 
-uint32_t DeadlineMs(const std::optional<double>& seconds) {
+// what: "deadline", "timeout".
+uint32_t DeadlineMs(const std::optional<double>& seconds, const char* what = "deadline") {
     if (!seconds) {
         return 0;
     }
     if (!std::isfinite(*seconds) || *seconds <= 0 || *seconds > 1000000) {
-        throw py::value_error("deadline takes seconds above 0 and up to 1000000");
+        throw py::value_error(std::string(what) + " takes seconds above 0 and up to 1000000");
     }
     return static_cast<uint32_t>(std::max(1.0, std::round(*seconds * 1000)));
+}
+
+// The logger "wxlm", taken when the module is imported: loggers live as
+// long as the process.
+PyObject* g_logger = nullptr;
+constexpr int kDebugLevel = 10;  // logging.DEBUG
+
+// A trace of the bytes of a connection to the logger "wxlm", or none when
+// it would not take a DEBUG record: a script that does not ask pays nothing
+// on the line. The lines read as wxlm-cli --trace writes them, with the
+// milliseconds since startMs; port goes into each record as its attribute
+// "port". Called on the line's thread, which takes the interpreter's lock
+// for each line while the calling thread waits without it.
+CComm::TraceSink TraceIfLogged(uint32_t startMs, const std::string& port) {
+    if (!py::handle(g_logger).attr("isEnabledFor")(kDebugLevel).cast<bool>()) {
+        return {};
+    }
+    return [startMs, port](CComm::TraceDirection direction, const uint8_t* data, int count) {
+        std::string line =
+            CByteTrace::FormatLine(platform::TickCount() - startMs, direction, data, count);
+        line.pop_back();  // a record is a line of its own
+        const py::gil_scoped_acquire locked;
+        try {
+            py::dict extra;
+            extra["port"] = py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
+                port.data(), static_cast<Py_ssize_t>(port.size())));
+            py::handle(g_logger).attr("debug")("%s", line, py::arg("extra") = extra);
+        } catch (py::error_already_set& error) {
+            // A handler that fails is the logging's business, never the
+            // camera's: the exchange goes on.
+            error.discard_as_unraisable("wxlm's trace to the logger \"wxlm\"");
+        }
+    };
 }
 
 // How often a call that waits for the line lets Python handle its signals.
@@ -392,50 +428,71 @@ private:
 // library may expect.
 class Camera {
 public:
-    Camera(const CameraLink& link, int modelCode, uint32_t deadlineMs)
-        : m_line(std::make_unique<CLineWorker>()),
+    Camera(const CameraLink& link, const CameraModel& model, uint32_t deadlineMs)
+        : m_port(link.kind == CameraLink::Kind::kCom ? "COM" + std::to_string(link.comPort)
+                                                     : link.path),
+          m_baud(link.kind == CameraLink::Kind::kLibrary ? 0 : link.baud),
+          m_model(model.number),
+          m_line(std::make_unique<CLineWorker>()),
           m_use(std::make_unique<LineUse>(link.kind == CameraLink::Kind::kLibrary)),
-          m_camera(std::make_unique<ScriptCamera>(modelCode, deadlineMs)) {
+          m_camera(std::make_unique<ScriptCamera>(model.code, deadlineMs)) {
         m_camera->SetStopRequest(&m_stop);
-        Call([&](ScriptCamera& camera) { return camera.Open(link); });
+        Call([&](ScriptCamera& camera) { return camera.Open(link); }, 0);
     }
 
-    py::dict ReadAll() {
+    // The device, "COM3", or the library's file, as the system names it.
+    py::str Port() const {
+        return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
+            m_port.data(), static_cast<Py_ssize_t>(m_port.size())));
+    }
+    // None for a library, which has no speed of its own.
+    py::object Baud() const { return m_baud == 0 ? py::object(py::none()) : py::int_(m_baud); }
+    int Model() const { return m_model; }
+
+    std::string Repr() {
+        const std::string baud = m_baud == 0 ? "None" : std::to_string(m_baud);
+        return "<wxlm.Camera port=" + std::string(py::repr(Port())) + " baud=" + baud +
+               " model=" + std::to_string(m_model) + (Closed() ? " closed>" : ">");
+    }
+
+    py::dict ReadAll(const std::optional<double>& timeout) {
         CSettingsFile::Values values{};
-        Call([&](ScriptCamera& camera) { return camera.ReadAll(values); });
+        Call([&](ScriptCamera& camera) { return camera.ReadAll(values); }, TimeoutMs(timeout));
         return SettingsDict(values, kReadFlag);
     }
 
-    int32_t Get(const py::handle& setting) {
+    int32_t Get(const py::handle& setting, const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
         int32_t value = 0;
-        Call([&](ScriptCamera& camera) { return camera.Get(index, value); });
+        Call([&](ScriptCamera& camera) { return camera.Get(index, value); }, TimeoutMs(timeout));
         return value;
     }
 
-    void Set(const py::handle& setting, const py::handle& value) {
+    void Set(const py::handle& setting, const py::handle& value,
+             const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
         const int32_t number = SettingValue(value, index);
         if (!SettingValueAllowed(index, number, ModelOf())) {
             throw py::value_error(OutsideRangeText(index, std::to_string(number), ModelOf()));
         }
-        Call([&](ScriptCamera& camera) { return camera.Set(index, number); });
+        Call([&](ScriptCamera& camera) { return camera.Set(index, number); }, TimeoutMs(timeout));
     }
 
-    void WriteAll(const py::object& settings) {
+    void WriteAll(const py::object& settings, const std::optional<double>& timeout) {
         CSettingsFile::Values values{};
         TakeSettings(settings, "write_all()", kWriteFlag, values);
         RefuseOutside(values, ModelOf(), "nothing was sent");
-        Call([&](ScriptCamera& camera) { return camera.WriteAll(values); });
+        Call([&](ScriptCamera& camera) { return camera.WriteAll(values); }, TimeoutMs(timeout));
     }
 
-    void Send(const std::string& message) {
-        Call([&](ScriptCamera& camera) { return camera.Send(message); });
+    void Send(const std::string& message, const std::optional<double>& timeout) {
+        Call([&](ScriptCamera& camera) { return camera.Send(message); }, TimeoutMs(timeout));
     }
 
-    std::string Transact(const std::string& message) {
+    std::string Transact(const std::string& message, const std::optional<double>& timeout) {
         std::string reply;
-        Call([&](ScriptCamera& camera) { return camera.Transact(message, reply); });
+        Call([&](ScriptCamera& camera) { return camera.Transact(message, reply); },
+             TimeoutMs(timeout));
         return reply;
     }
 
@@ -527,14 +584,31 @@ private:
         return m_camera->Model();
     }
 
+    static uint32_t TimeoutMs(const std::optional<double>& seconds) {
+        return DeadlineMs(seconds, "timeout");
+    }
+
+    // Runs work on the line's thread, bounded by timeoutMs, or by the
+    // deadline of open() when 0.
     template <typename Work>
-    void Call(Work work) {
+    void Call(Work work, uint32_t timeoutMs) {
         RefuseInherited();
         const Turn turn(*this);
         if (!m_camera) {
             throw py::value_error("the camera is closed");
         }
-        const int result = RunStoppable(*m_line, m_stop, [&] { return work(*m_camera); });
+        const CComm::TraceSink trace = TraceIfLogged(m_openedMs, m_port);
+        const int result = RunStoppable(*m_line, m_stop, [&] {
+            // The trace is this call's: whether the logger takes DEBUG
+            // records is asked again at the next.
+            struct Traced {
+                ScriptCamera& camera;
+                ~Traced() { camera.SetTrace(nullptr); }
+            } traced{*m_camera};
+            m_camera->SetTrace(trace);
+            m_camera->LimitNextCall(timeoutMs);
+            return work(*m_camera);
+        });
         if (result < 0) {
             RaiseCameraError(m_camera->LastFailure());
         }
@@ -542,6 +616,11 @@ private:
 
     std::atomic<bool> m_busy{false};
     const pid_t m_opener = getpid();
+    const std::string m_port;
+    const int m_baud;  // 0 for a library
+    const int m_model;
+    // Where the trace's times count from, as wxlm-cli's count from its start.
+    const uint32_t m_openedMs = platform::TickCount();
     // Declared before the camera, which watches it, and the thread its
     // calls run on: both go after the camera.
     platform::StopRequest m_stop;
@@ -580,7 +659,7 @@ std::unique_ptr<Camera> Open(const py::object& port, const std::optional<int>& c
     if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
         throw py::value_error("port and library need a file name, not an empty text");
     }
-    return std::make_unique<Camera>(link, KnownModel(model).code, DeadlineMs(deadline));
+    return std::make_unique<Camera>(link, KnownModel(model), DeadlineMs(deadline));
 }
 
 // One value or a list (or tuple) of them, as detect takes its places.
@@ -635,9 +714,11 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
     std::vector<CCameraSearch::Result> found;
     platform::StopRequest stop;
     CLineWorker line;
+    const CComm::TraceSink trace = TraceIfLogged(platform::TickCount(), "");
     RunStoppable(line, stop, [&] {
         CCamera camera;
         camera.SetStopRequest(&stop);
+        camera.SetOwnTraceSink(trace);
         CCameraSearch(links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
             if (result.attempt.outcome == CCameraDetector::Attempt::Outcome::kFound) {
                 found.push_back(result);
@@ -801,6 +882,8 @@ PYBIND11_MODULE(wxlm, m) {
         m.attr("ErrorCode") = py::handle(g_errorCode);
     }
 
+    g_logger = py::module_::import("logging").attr("getLogger")("wxlm").release().ptr();
+
     g_cameraError = PyErr_NewExceptionWithDoc(
         "wxlm.CameraError",
         "The camera failed: code is the program's error code (a wxlm.ErrorCode), message\n"
@@ -831,23 +914,33 @@ PYBIND11_MODULE(wxlm, m) {
 
     py::class_<Camera>(m, "Camera",
                        "A camera opened with wxlm.open(); a context manager that closes it.")
-        .def("read_all", &Camera::ReadAll,
+        .def("read_all", &Camera::ReadAll, py::kw_only(), py::arg("timeout") = py::none(),
              "Reads the settings the camera is read for: a dict of setting name -> value.\n"
              "A name that several settings share is keyed \"NAME #index\".")
-        .def("get", &Camera::Get, py::arg("setting"),
+        .def("get", &Camera::Get, py::arg("setting"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Reads one setting, by index or name, and returns its value.")
-        .def("set", &Camera::Set, py::arg("setting"), py::arg("value"),
+        .def("set", &Camera::Set, py::arg("setting"), py::arg("value"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Writes one setting, by index or name. A value the setting does not take on the\n"
              "camera's model raises ValueError and is not sent.")
-        .def("write_all", &Camera::WriteAll, py::arg("settings"),
+        .def("write_all", &Camera::WriteAll, py::arg("settings"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Writes every setting a settings file carries, from a dict such as load() gives.\n"
              "Any value its setting does not take raises ValueError naming each, and nothing\n"
              "is sent.")
-        .def("send", &Camera::Send, py::arg("message"), "Delivers a command message.")
-        .def("transact", &Camera::Transact, py::arg("message"),
+        .def("send", &Camera::Send, py::arg("message"), py::kw_only(),
+             py::arg("timeout") = py::none(), "Delivers a command message.")
+        .def("transact", &Camera::Transact, py::arg("message"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Delivers a command message and returns the six reply characters.")
         .def("close", &Camera::Close, "Closes the port or library; later calls raise ValueError.")
         .def_property_readonly("closed", &Camera::Closed)
+        .def_property_readonly("port", &Camera::Port,
+                               "The device, \"COMn\" or the library's file it was opened on.")
+        .def_property_readonly("baud", &Camera::Baud, "The line's speed; None for a library.")
+        .def_property_readonly("model", &Camera::Model, "730, 410 or 260.")
+        .def("__repr__", &Camera::Repr)
         .def("__enter__", [](py::object self) { return self; })
         .def("__exit__", [](Camera& camera, const py::args&) { camera.Close(); });
 
@@ -855,7 +948,10 @@ PYBIND11_MODULE(wxlm, m) {
           py::arg("library") = py::none(), py::arg("baud") = 9600, py::arg("model") = 730,
           py::arg("deadline") = py::none(),
           "Opens a camera on a serial device (port=), COM1..COM10 (com=) or a Camera Link\n"
-          "serial library (library=). deadline= bounds each later call in seconds.");
+          "serial library (library=), each a str or an os.PathLike. deadline= bounds each\n"
+          "later call in seconds; a call's own timeout= takes its place for that call.\n"
+          "With the logger \"wxlm\" enabled for DEBUG, every byte of every call is logged\n"
+          "to it as wxlm-cli --trace writes it, the port in the record's attribute port.");
     m.def("detect", &Detect, py::kw_only(), py::arg("port") = py::none(),
           py::arg("com") = py::none(), py::arg("library") = py::none(),
           py::arg("baud") = py::none(),
