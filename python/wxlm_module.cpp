@@ -461,14 +461,14 @@ public:
         return SettingsDict(values, kReadFlag);
     }
 
-    int32_t Get(const py::handle& setting, const std::optional<double>& timeout) {
+    int32_t Get(const py::object& setting, const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
         int32_t value = 0;
         Call([&](ScriptCamera& camera) { return camera.Get(index, value); }, TimeoutMs(timeout));
         return value;
     }
 
-    void Set(const py::handle& setting, const py::handle& value,
+    void Set(const py::object& setting, const py::object& value,
              const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
         const int32_t number = SettingValue(value, index);
