@@ -186,13 +186,20 @@ std::string FilePath(const py::handle& given, const char* what) {
 
 // The (key, value) pairs of a mapping of settings: a dict, or any
 // collections.abc.Mapping, a read-only types.MappingProxyType included.
-py::list MappingItems(const py::handle& settings, const char* what) {
+// Each value is looked up by its key, as the protocol of a mapping has it,
+// whatever its items() would give.
+std::vector<std::pair<py::object, py::object>> MappingItems(const py::handle& settings,
+                                                            const char* what) {
     const py::object mapping = py::module_::import("collections.abc").attr("Mapping");
     if (!py::isinstance(settings, mapping)) {
         throw py::type_error(std::string(what) + " takes a mapping of settings, not " +
                              TypeName(settings));
     }
-    return py::list(settings.attr("items")());
+    std::vector<std::pair<py::object, py::object>> items;
+    for (const py::handle key : py::list(py::reinterpret_borrow<py::object>(settings))) {
+        items.emplace_back(py::reinterpret_borrow<py::object>(key), settings[key]);
+    }
+    return items;
 }
 
 // A setting as a script names it: an index, a name or a key of read_all.
@@ -233,10 +240,7 @@ using GivenSettings = std::array<std::optional<int32_t>, kSettingCount>;
 // The settings of a dictionary by index, each given once at most.
 GivenSettings Given(const py::handle& settings, const char* what) {
     GivenSettings given;
-    for (const py::handle item : MappingItems(settings, what)) {
-        const py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
-        const py::handle key = pair[0];
-        const py::handle value = pair[1];
+    for (const auto& [key, value] : MappingItems(settings, what)) {
         const int index = SettingIndex(key);
         if (given[static_cast<size_t>(index)]) {
             throw py::value_error("setting " + std::to_string(index) + " (" + SettingKey(index) +
