@@ -6,6 +6,7 @@ import logging
 import os
 import pathlib
 import re
+import subprocess
 import sys
 import threading
 import types
@@ -122,3 +123,18 @@ def test_files_take_paths_and_write_all_any_mapping(camsim, tmp_path):
         assert not wxlm.diff(frozen, cam.read_all())
         wxlm.save(path, frozen)
     assert wxlm.load(path)["GAMMA LEVEL"] == 99
+
+
+def test_the_log_reads_as_the_command_lines_trace(camsim, caplog):
+    def shape(line):
+        return re.sub(r"^ *\d+ ms", "ms", line)
+
+    run = subprocess.run([os.environ["WXLM_CLI"], "--trace", "--port", camsim,
+                          "set", "GAMMA LEVEL", "77"], capture_output=True, text=True, timeout=30)
+    assert run.returncode == 0, run.stderr
+    traced = [shape(line) for line in run.stderr.splitlines() if TRACE_LINE.match(line)]
+    with wxlm.open(port=camsim) as cam:
+        with caplog.at_level(logging.DEBUG, logger="wxlm"):
+            cam.set("GAMMA LEVEL", 77)
+    logged = [shape(r.getMessage()) for r in caplog.records if r.name == "wxlm"]
+    assert traced and logged == traced
