@@ -88,7 +88,9 @@ def cli(*args):
 def test_the_command_line_lists_the_same(args, model):
     run = cli(*args)
     assert run.returncode == 0, run.stderr
-    assert json.loads(run.stdout) == wxlm.settings(model)
+    printed = json.loads(run.stdout)
+    assert printed["format"] == 1
+    assert printed["settings"] == wxlm.settings(model)
 
 
 def test_the_command_line_refuses_a_model_that_is_none():

@@ -22,6 +22,7 @@
 #include "framework/window_placement.h"
 #include "panel/wxr70_view.h"
 #include "platform/com_port_map.h"
+#include "platform/preference_file.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
@@ -30,8 +31,9 @@ namespace {
 
 // Preferences live in <config>/Corvala/WX-LM730_410_260PCL-SCL.ini: the
 // application name without its blank and slash.
-const QString kOrganization = QStringLiteral("Corvala");
-const QString kProfileName = QStringLiteral("WX-LM730_410_260PCL-SCL");
+// The tools read the same file (see platform/preference_file.h).
+const QString kOrganization = QString::fromLatin1(platform::PreferenceFile::kOrganization);
+const QString kProfileName = QString::fromLatin1(platform::PreferenceFile::kProfile);
 const QString kSettings = QStringLiteral("Settings");
 const QString kComPort = QStringLiteral("COM Port");
 const QString kPorts = QStringLiteral("Ports");

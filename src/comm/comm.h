@@ -75,6 +75,8 @@ public:
     int GetPortNumber() const { return m_portNumber; }
     int GetBaudRate() const { return m_baudRate; }
     bool IsComOpen() const { return m_device.IsOpen(); }
+    // The last open of a device failed because another program holds it.
+    bool PortHeldByOther() const { return m_device.OpenRefusedAsBusy(); }
     static bool IsLibraryOpen();
 
     static void SetTraceSink(TraceSink sink);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/preference_file.h"
+
 namespace platform {
 
 namespace {
@@ -21,11 +23,14 @@ std::string ComPortMap::DevicePath(int port) {
     if (const char* env = std::getenv(var.c_str()); env != nullptr && *env != '\0') {
         return env;
     }
-    if (Lookup()) {
-        std::string stored = Lookup()(port);
-        if (!stored.empty()) {
-            return stored;
-        }
+    // The desktop program installs its own lookup of the preferences it
+    // holds; the tools read the same preferences from their file.
+    std::string stored = Lookup() ? Lookup()(port)
+                                  : PreferenceFile::ReadValue(PreferenceFile::UserPath(), "Ports",
+                                                              "COM" + std::to_string(port))
+                                        .value_or(std::string());
+    if (!stored.empty()) {
+        return stored;
     }
     return "/dev/ttyS" + std::to_string(port - 1);
 }

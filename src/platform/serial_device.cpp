@@ -42,13 +42,17 @@ SerialDevice::~SerialDevice() {
 }
 
 bool SerialDevice::Refuse(const std::string& path, int error, bool notTerminal, bool locked) {
-    m_openError = DeviceDiagnosis::AfterFailedOpen(path, error, notTerminal, locked).Sentence();
+    const DeviceDiagnosis diagnosis =
+        DeviceDiagnosis::AfterFailedOpen(path, error, notTerminal, locked);
+    m_openError = diagnosis.Sentence();
+    m_openBusy = diagnosis.GetState() == DeviceDiagnosis::State::kBusy;
     return false;
 }
 
 bool SerialDevice::Open(const std::string& path) {
     Close();
     m_openError.clear();
+    m_openBusy = false;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return Refuse(path, errno, false, false);

@@ -65,6 +65,9 @@ public:
     // use by another program).
     bool Open(const std::string& path);
     const std::string& OpenError() const { return m_openError; }
+    // Whether the last open failed only because another program holds the
+    // device, so that waiting for it may help.
+    bool OpenRefusedAsBusy() const { return m_openBusy; }
     void Close();
     // Lets go of the device without a word to it or its driver: for a
     // process that inherited it from the one that opened it (a fork),
@@ -113,6 +116,7 @@ private:
 
     int m_fd = -1;
     std::string m_openError;
+    bool m_openBusy = false;
     uint32_t m_pendingFlags = 0;
     bool m_haveCounters = false;
     Counters m_counters;

@@ -58,10 +58,12 @@ struct Stream {
     int fd = -1;
 };
 
-// Starts wxlm-cli with the arguments after its name. SIGPIPE is the
-// program's default, whatever this process does with it. Returns the
-// process, or -1 when it could not be started.
-inline pid_t StartCli(std::vector<std::string> args, const Stream& out, const Stream& err) {
+// Starts wxlm-cli with the arguments after its name, its standard input
+// from the file at in when one is named. SIGPIPE is the program's default,
+// whatever this process does with it. Returns the process, or -1 when it
+// could not be started.
+inline pid_t StartCli(std::vector<std::string> args, const Stream& out, const Stream& err,
+                      const std::string& in = {}) {
     args.insert(args.begin(), WXLM_CLI_PATH);
     std::vector<char*> argv;
     for (auto& a : args) {
@@ -70,6 +72,9 @@ inline pid_t StartCli(std::vector<std::string> args, const Stream& out, const St
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!in.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    }
     const std::pair<const Stream*, int> streams[] = {{&out, 1}, {&err, 2}};
     for (const auto& [stream, to] : streams) {
         if (!stream->path.empty()) {
@@ -101,13 +106,15 @@ class Cli : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_scratch.Ok()); }
 
-    // Runs wxlm-cli; its standard output goes to stdoutPath when one is named.
-    Result Run(std::vector<std::string> args, const std::string& stdoutPath = "") {
+    // Runs wxlm-cli; its standard output goes to stdoutPath when one is
+    // named, and its standard input comes from stdinPath.
+    Result Run(std::vector<std::string> args, const std::string& stdoutPath = "",
+               const std::string& stdinPath = "") {
         const std::string out = stdoutPath.empty() ? m_dir + "/stdout" : stdoutPath;
         const std::string err = m_dir + "/stderr";
         Result r;
         const double start = Now();
-        const pid_t pid = StartCli(std::move(args), {out}, {err});
+        const pid_t pid = StartCli(std::move(args), {out}, {err}, stdinPath);
         if (pid > 0) {
             int status = 0;
             rusage usage{};

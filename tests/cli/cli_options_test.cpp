@@ -16,8 +16,22 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         const char* error;
     };
     const Case cases[] = {
-        {{"--port=/dev/x", "get", "4"}, "unknown option --port=/dev/x"},
         {{"--po", "/dev/x", "get", "4"}, "unknown option --po"},
+        {{"--po=/dev/x", "get", "4"}, "unknown option --po=/dev/x"},
+        {{"--json=yes", "get", "4"}, "--json takes no value"},
+        {{"--port=", "get", "4"}, "--port needs a file name, not an empty text"},
+        {{"--baud=4800", "read-all"}, "--baud takes 9600, 19200 or 38400, not \"4800\""},
+        {{"--wait-lock", "0", "get", "4"},
+         "--wait-lock takes seconds above 0 and up to 1000000, not \"0\""},
+        {{"transact", "zz"},
+         "\"zz\" is not a command message: it takes hexadecimal digits (0-9, A-F), not \"z\""},
+        {{"send", "01FF 0104"},
+         "\"01FF 0104\" is not a command message: it takes hexadecimal digits (0-9, A-F), not \" "
+         "\""},
+        {{"send", ""}, "\"\" is not a command message: it takes hexadecimal digits (0-9, A-F)"},
+        {{"diff", "-", "-"}, "diff takes standard input (-) for one of its files only"},
+        {{"frobnicate", "--help"}, "unknown command \"frobnicate\""},
+        {{"help", "frobnicate"}, "unknown command \"frobnicate\""},
         {{"-o/tmp/a.wx", "read-all"}, "unknown option -o/tmp/a.wx"},
         {{"--", "get", "4"}, "unknown option --"},
         {{"-x", "get", "4"}, "unknown option -x"},
@@ -53,9 +67,12 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
          "--deadline takes seconds above 0 and up to 1000000, not \"1000001\""},
         {{"diff", "a.wx"}, "diff takes 2 arguments, or 1 with --camera"},
         {{"diff", "a.wx", "b.wx", "--camera"}, "diff takes 1 argument with --camera"},
-        {{"--json", "get", "4"}, "--json goes with read-all (without -o), dump, diff and watch"},
+        {{"--json", "set", "4", "1"},
+         "--json goes with the commands that print data: read-all (without -o), dump, diff, "
+         "watch, get, transact and detect"},
         {{"read-all", "-o", "a.wx", "--json"},
-         "--json goes with read-all (without -o), dump, diff and watch"},
+         "--json goes with the commands that print data: read-all (without -o), dump, diff, "
+         "watch, get, transact and detect"},
         {{"--camera", "dump", "a.wx"}, "--camera goes with diff"},
         {{"--all", "write-all", "a.wx"}, "--all goes with diff and watch --against"},
         {{"watch", "--all"}, "--all goes with diff and watch --against"},
@@ -86,6 +103,54 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         std::string error;
         EXPECT_FALSE(ParseCommandLine(c.args, options, error)) << c.error;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// A long option's value may follow it after "="; "-" stands for standard
+// input or output where a file is taken; a command's --help asks for its
+// own page.
+TEST(CliOptions, ValuesAfterEqualsStreamsAndCommandHelp) {
+    CliOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--port=/dev/ttyUSB0", "--baud=19200", "--wait-lock=2.5",
+                                  "--deadline=30", "read-all", "-o", "-"},
+                                 o, error))
+        << error;
+    EXPECT_EQ(o.device, "/dev/ttyUSB0");
+    EXPECT_EQ(o.baud, 19200);
+    EXPECT_EQ(o.waitLockMs, 2500u);
+    EXPECT_EQ(o.deadlineMs, 30000u);
+    EXPECT_TRUE(IsStandardStream(o.file));
+
+    CliOptions diff;
+    ASSERT_TRUE(ParseCommandLine({"diff", "-", "--camera", "--json"}, diff, error)) << error;
+    EXPECT_EQ(diff.file, "-");
+
+    CliOptions message;
+    ASSERT_TRUE(ParseCommandLine({"transact", "01ff8104000000"}, message, error)) << error;
+    EXPECT_EQ(message.message, "01FF8104000000");
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"read-all", "--help"},
+                                                 {"--port", "/dev/x", "read-all", "-h"},
+                                                 {"help", "read-all"}}) {
+        CliOptions help;
+        ASSERT_TRUE(ParseCommandLine(args, help, error)) << error;
+        EXPECT_EQ(help.command, CliOptions::Command::kHelp);
+        EXPECT_EQ(help.helpTopic, "read-all");
+    }
+    const std::string page = CommandUsage("read-all");
+    EXPECT_EQ(page.rfind("Usage: wxlm-cli [connection] [--trace] read-all [-o FILE]\n", 0), 0u)
+        << page;
+    EXPECT_NE(page.find("\"format\": 1"), std::string::npos);
+    EXPECT_EQ(page.find("detect only reads"), std::string::npos) << "only its own paragraphs";
+    EXPECT_NE(
+        CommandUsage("diff").find("  or:  wxlm-cli [connection] [--trace] diff FILE --camera"),
+        std::string::npos);
+    // Every command has a page, and the whole one names them all.
+    for (const char* name : {"send", "transact", "get", "set", "read-all", "write-all", "dump",
+                             "diff", "detect", "watch"}) {
+        EXPECT_FALSE(CommandUsage(name).empty()) << name;
+        EXPECT_NE(CliUsage().find(std::string("\n  ") + name + " "), std::string::npos) << name;
     }
 }
 

@@ -166,6 +166,7 @@ TEST_F(Cli, ASetWithValuesOutsideItsSettingsGoesNowhere) {
     EXPECT_EQ(access(File("day.wx").c_str(), F_OK), -1) << "nothing saved";
 }
 
+// Every line says whose it is, the reason the system gave included.
 TEST_F(Cli, CameraFailuresPrintTheErrorTextAndWhyOnTheNextLine) {
     sim::CameraConfig config;
     config.faults = "garbage";
@@ -178,14 +179,15 @@ TEST_F(Cli, CameraFailuresPrintTheErrorTextAndWhyOnTheNextLine) {
     const Case cases[] = {
         // A failure the code says all about has no second line.
         {{"--port", cam.SlavePath(), "get", "4"},
-         "ERROR - Unexpected character received from camera unit.\n"},
+         "wxlm-cli: ERROR - Unexpected character received from camera unit.\n"},
         {{"--port", File("no-such-tty"), "get", "4"},
-         "ERROR - Can not open communciation port.\n" + File("no-such-tty") + " does not exist.\n"},
+         "wxlm-cli: ERROR - Can not open communciation port.\nwxlm-cli: " + File("no-such-tty") +
+             " does not exist.\n"},
         {{"--port", File("settings.wx"), "get", "4"},
-         "ERROR - Can not open communciation port.\n" + File("settings.wx") +
+         "wxlm-cli: ERROR - Can not open communciation port.\nwxlm-cli: " + File("settings.wx") +
              " is not a serial device.\n"},
         {{"--library", File("libnone.so"), "get", "4"},
-         "ERROR - Can not open communciation port.\n" + File("libnone.so") +
+         "wxlm-cli: ERROR - Can not open communciation port.\nwxlm-cli: " + File("libnone.so") +
              ": cannot open shared object file: No such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -206,8 +208,8 @@ TEST_F(Cli, APortHeldByAnotherProgramIsNotSharedAndTheHolderIsNamed) {
     std::ifstream comm("/proc/self/comm");
     std::string self;
     std::getline(comm, self);
-    EXPECT_EQ(r.err, "ERROR - Can not open communciation port.\n" + cam.SlavePath() +
-                         " is in use by another program (" + self + ", process " +
+    EXPECT_EQ(r.err, "wxlm-cli: ERROR - Can not open communciation port.\nwxlm-cli: " +
+                         cam.SlavePath() + " is in use by another program (" + self + ", process " +
                          std::to_string(getpid()) + ").\n");
     EXPECT_TRUE(cam.Core().WireLog().empty());
 }
@@ -225,7 +227,7 @@ TEST_F(Cli, AHangUpFailsAtOnceWithoutSpinning) {
         sim::PtyCamera cam(config);
         const Result r = Run({"--port", cam.SlavePath(), "read-all"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "ERROR - Serial communication I/O error.\n");
+        EXPECT_EQ(r.err, "wxlm-cli: ERROR - Serial communication I/O error.\n");
         EXPECT_LT(r.cpuSeconds, 0.25 * r.wallSeconds)
             << r.cpuSeconds << " s of CPU in " << r.wallSeconds << " s";
     }

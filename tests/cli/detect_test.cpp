@@ -69,7 +69,7 @@ TEST_F(Cli, DetectFindsACameraAtItsOwnSpeedAndOnlyReads) {
                          "): no camera answered at 9600, 19200 or 38400 baud\n"
                          "wxlm-cli: COM8 (" +
                          File("not-a-tty") + "): ERROR - Can not open communciation port.\n" +
-                         File("not-a-tty") + " is not a serial device.\n");
+                         "wxlm-cli: " + File("not-a-tty") + " is not a serial device.\n");
 
     // The camera heard only the reads of the eight settings of its model
     // name, at its own speed; nothing was written to it.
@@ -127,13 +127,13 @@ TEST_F(Cli, DetectTriesOnlyWhatIsNamed) {
          0,
          std::string("library\t") + WXLM_SIM_LIBRARY + "\t-\tWX-LM410PCL\n",
          "wxlm-cli: library (" + File("libnone.so") +
-             "): ERROR - Can not open communciation port.\n" + File("libnone.so") +
+             "): ERROR - Can not open communciation port.\nwxlm-cli: " + File("libnone.so") +
              ": cannot open shared object file: No such file or directory\n"},
         {{"--com", "2", "detect"},
          1,
          "",
          "wxlm-cli: COM2 (" + m_dir + "/absent2): ERROR - Can not open communciation port.\n" +
-             m_dir + "/absent2 does not exist.\nwxlm-cli: no camera found\n"},
+             "wxlm-cli: " + m_dir + "/absent2 does not exist.\nwxlm-cli: no camera found\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);

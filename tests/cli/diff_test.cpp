@@ -92,7 +92,8 @@ TEST_F(Diff, ListsWhatDiffersWithAnExitStatusForScripts) {
         {{"--port", File("no-tty"), "diff", File("camera.wx"), "--camera"},
          2,
          "",
-         "ERROR - Can not open communciation port.\n" + File("no-tty") + " does not exist.\n"},
+         "wxlm-cli: ERROR - Can not open communciation port.\nwxlm-cli: " + File("no-tty") +
+             " does not exist.\n"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

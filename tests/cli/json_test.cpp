@@ -1,6 +1,7 @@
-// The JSON of read-all, dump and diff, read back with a real JSON reader:
-// what a production-line script gets is well formed, has the documented
-// members, and says what the lines say.
+// The JSON of every command that prints data, read back with a real JSON
+// reader: what a production-line script gets is well formed, carries the
+// layout's "format", has the documented members, and says what the lines
+// say.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -21,12 +22,14 @@ using clitest::Result;
 
 namespace {
 
-QJsonArray Parse(const std::string& text) {
+// One object of the first layout.
+QJsonObject Parse(const std::string& text) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    EXPECT_TRUE(doc.isArray()) << text;
-    return doc.array();
+    EXPECT_TRUE(doc.isObject()) << text;
+    EXPECT_EQ(doc.object()["format"].toInt(), 1) << text;
+    return doc.object();
 }
 
 // The lines' fields, a row of numbers without the name.
@@ -104,15 +107,64 @@ TEST_F(Cli, JsonSaysWhatTheLinesSay) {
         const Result json = Run(withJson);
         EXPECT_EQ(lines.status, c.status) << lines.err;
         EXPECT_EQ(json.status, c.status) << json.err;
-        const QJsonArray array = Parse(json.out);
+        const QJsonObject object = Parse(json.out);
+        const QJsonArray array = object["settings"].toArray();
         if (c.rows >= 0) {
             EXPECT_EQ(array.size(), c.rows);
         } else {
             EXPECT_GT(array.size(), 1);
         }
         ExpectSameAsLines(array, lines.out, c.values);
+        if (c.args[0] == "diff" || c.args[2] == "diff") {
+            EXPECT_EQ(object["compared"].toString(), "written");
+        }
     }
-    EXPECT_EQ(Run({"diff", File("a.wx"), File("a.wx"), "--json"}).out, "[]\n");
+    EXPECT_EQ(Run({"diff", File("a.wx"), File("a.wx"), "--json"}).out,
+              "{\"format\": 1, \"compared\": \"written\", \"settings\": []}\n");
+    EXPECT_EQ(Parse(Run({"diff", File("a.wx"), File("a.wx"), "--json", "--all"}).out)["compared"],
+              "all");
+}
+
+// The commands that print one thing print one object of it.
+TEST_F(Cli, JsonOfOneValueAndOfAReply) {
+    sim::PtyCamera camera(sim::CameraConfig{});
+    const std::string port = camera.SlavePath();
+    ASSERT_EQ(Run({"--port", port, "set", "BLACK LEVEL", "77"}).status, 0);
+    const QJsonObject value = Parse(Run({"--port", port, "get", "BLACK LEVEL", "--json"}).out);
+    EXPECT_EQ(value["index"].toInt(), 14);
+    EXPECT_EQ(value["name"].toString(), "BLACK LEVEL");
+    EXPECT_EQ(value["value"].toInt(), 77);
+
+    const Result lines = Run({"--port", port, "transact", "00FF821A000000"});
+    const QJsonObject reply =
+        Parse(Run({"--port", port, "transact", "00ff821a000000", "--json"}).out);
+    EXPECT_EQ(reply["message"].toString(), "00FF821A000000") << "sent in upper case";
+    EXPECT_EQ(reply["reply"].toString().toStdString() + "\n", lines.out);
+}
+
+// detect prints one object a camera as it finds it, a line each.
+TEST_F(Cli, JsonOfDetectIsAnObjectACamera) {
+    sim::PtyCamera first(sim::CameraConfig{});
+    sim::CameraConfig config;
+    config.model = 260;
+    config.baud = 19200;
+    config.speedMustMatch = true;
+    sim::PtyCamera second(config);
+    const Result r =
+        Run({"--port", first.SlavePath(), "--port", second.SlavePath(), "detect", "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string line;
+    std::vector<QJsonObject> found;
+    while (std::getline(in, line)) {
+        found.push_back(Parse(line));
+    }
+    ASSERT_EQ(found.size(), 2u) << r.out;
+    EXPECT_EQ(found[0]["device"].toString().toStdString(), first.SlavePath());
+    EXPECT_EQ(found[0]["baud"].toInt(), 9600);
+    EXPECT_EQ(found[1]["device"].toString().toStdString(), second.SlavePath());
+    EXPECT_EQ(found[1]["baud"].toInt(), 19200);
+    EXPECT_FALSE(found[1]["model"].toString().isEmpty());
 }
 
 }  // namespace

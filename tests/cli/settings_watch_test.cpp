@@ -80,10 +80,12 @@ TEST(SettingsWatch, LinesAndJsonNameTheSettingAndWhatItIsComparedWith) {
     const Change change{8, 0, 1};
     EXPECT_EQ(CSettingsWatch().Line("T", change), "T\t8\tTRIGGER POLARITY\t0\t1\n");
     EXPECT_EQ(CSettingsWatch().JsonLine("T", change),
-              "{\"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", \"before\": 0, "
+              "{\"format\": 1, \"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", "
+              "\"before\": 0, "
               "\"value\": 1}\n");
     EXPECT_EQ(CSettingsWatch(CSettingsFile::Values{}).JsonLine("T", change),
-              "{\"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", \"file\": 0, "
+              "{\"format\": 1, \"time\": \"T\", \"index\": 8, \"name\": \"TRIGGER POLARITY\", "
+              "\"file\": 0, "
               "\"value\": 1}\n");
     EXPECT_TRUE(std::regex_match(CSettingsWatch::Now(),
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))

@@ -107,7 +107,7 @@ TEST_F(Watch, AgainstAFileTheFirstDifferenceEndsWithOne) {
            "--exit-on-change"});
     EXPECT_EQ(Exit(), 1);
     const std::regex line(
-        R"(\{"time": "[^"]+", "index": 21, "name": "GAMMA LEVEL", "file": 128, "value": 77\}\n)");
+        R"(\{"format": 1, "time": "[^"]+", "index": 21, "name": "GAMMA LEVEL", "file": 128, "value": 77\}\n)");
     EXPECT_TRUE(std::regex_match(Out(), line)) << Out();
 }
 
@@ -174,8 +174,8 @@ TEST_F(Watch, ACameraThatStopsAnsweringIsReportedOnceAndWatchedAgain) {
     EXPECT_TRUE(std::regex_match(Out(), kChangeLine)) << Out();
     const std::string err = Err();
     EXPECT_EQ(Count(err, "wxlm-cli: the camera was not read:\n"), 1u) << err;
-    EXPECT_EQ(Count(err, "ERROR - Communication time out detected.\nCheck the connection.\n"), 1u)
-        << err;
+    EXPECT_EQ(Count(err, "wxlm-cli: ERROR - Communication time out detected.\n"), 1u) << err;
+    EXPECT_EQ(Count(err, "wxlm-cli: Check the connection.\n"), 1u) << err;
     EXPECT_EQ(Count(err, "wxlm-cli: the camera answers again\n"), 1u) << err;
 }
 

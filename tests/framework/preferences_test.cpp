@@ -6,6 +6,7 @@
 
 #include "framework/preferences.h"
 #include "framework/recent_file_list.h"
+#include "platform/preference_file.h"
 
 namespace {
 
@@ -30,6 +31,49 @@ TEST(Preferences, UserScopeFileLivesUnderTheConfigFolder) {
     CPreferences prefs("Org", "Name");
     EXPECT_TRUE(prefs.FilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
     EXPECT_TRUE(prefs.FilePath().endsWith("Org/Name.ini"));
+}
+
+// The command-line tool and the Python module read the port a COM number
+// stands for from the file the desktop program writes, without Qt: every
+// path QSettings may write must read back the same.
+TEST(Preferences, TheToolsReadTheStoredPortsAsWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prefs.ini");
+    const QString paths[] = {
+        "/dev/ttyUSB0",
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
+        "/tmp/a folder/with, a comma; and = \"quotes\"",
+        " /dev/leading blank ",
+        "@odd",
+        "/dev/ttyé",
+    };
+    {
+        CPreferences prefs(path);
+        prefs.WriteInt("Settings", "COM Port", 3);
+        int port = 1;
+        for (const QString& p : paths) {
+            prefs.WriteString("Ports", QString("COM%1").arg(port++), p);
+        }
+        prefs.WriteString("Other", "COM9", "/dev/not-a-port");
+    }
+    int port = 1;
+    for (const QString& p : paths) {
+        const std::string key = "COM" + std::to_string(port++);
+        EXPECT_EQ(platform::PreferenceFile::ReadValue(path.toStdString(), "Ports", key),
+                  p.toStdString())
+            << key;
+    }
+    EXPECT_EQ(platform::PreferenceFile::ReadValue(path.toStdString(), "Ports", "COM9"),
+              std::nullopt);
+    EXPECT_EQ(platform::PreferenceFile::ReadValue(dir.filePath("none.ini").toStdString(), "Ports",
+                                                  "COM1"),
+              std::nullopt);
+}
+
+TEST(Preferences, TheToolsLookWhereTheProgramKeepsThem) {
+    const CPreferences prefs(platform::PreferenceFile::kOrganization,
+                             platform::PreferenceFile::kProfile);
+    EXPECT_EQ(prefs.FilePath().toStdString(), platform::PreferenceFile::UserPath());
 }
 
 TEST(RecentFileList, KeepsTheNewestFourWithoutDuplicatesAndPersists) {

@@ -32,7 +32,8 @@ expect() {
     shift
     COMP_WORDS=("$@")
     COMP_CWORD=$(($# - 1))
-    COMP_LINE="$*"
+    # The line as typed: LINE when the words were not parted by blanks.
+    COMP_LINE=${LINE:-$*}
     COMP_POINT=${#COMP_LINE}
     COMPREPLY=()
     _wxlm_cli wxlm-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
@@ -78,6 +79,31 @@ expect "day.wx|folder|golden.WX" wxlm-cli read-all -o ""
 expect "day.wx|folder|golden.WX" wxlm-cli --port /dev/ttyS0 diff day.wx ""
 expect "folder|libcam.so" wxlm-cli --library ""
 expect "" wxlm-cli write-all day.wx ""
+
+# A port: only serial devices of the machine, never the folder's files.
+expect_ports() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _wxlm_cli wxlm-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    local offer wanted
+    wanted=$(compgen -G '/dev/ttyS*'; compgen -G '/dev/ttyUSB*'; compgen -G '/dev/ttyACM*'
+        compgen -G '/dev/serial/by-id/*')
+    wanted=$(printf '%s\n' "$wanted" | grep -F -- "${COMP_WORDS[COMP_CWORD]}" | LC_ALL=C sort | paste -sd'|')
+    offer=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd'|')
+    if [ "$offer" != "$wanted" ]; then
+        echo "FAIL: [$*] offers [$offer], expected the serial ports [$wanted]"
+        failures=$((failures + 1))
+    fi
+}
+expect_ports wxlm-cli --port ""
+expect_ports wxlm-cli --port /dev/ttyS
+expect_ports wxlm-cli detect --port /dev/
+# The value after "=" is completed as the option's.
+LINE="wxlm-cli --baud=" expect "19200|38400|9600" wxlm-cli --baud = ""
+LINE="wxlm-cli --model=4" expect "410" wxlm-cli --model = 4
 
 # watch, its options and the settings file it compares with.
 expect "watch|write-all" wxlm-cli w

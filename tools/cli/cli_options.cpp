@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "camera/cam_info.h"
@@ -54,13 +55,13 @@ struct CommandName {
 
 constexpr CommandName kCommands[] = {
     {"send", CliOptions::Command::kSend, 1, false},
-    {"transact", CliOptions::Command::kTransact, 1, false},
-    {"get", CliOptions::Command::kGet, 1, false},
+    {"transact", CliOptions::Command::kTransact, 1, true},
+    {"get", CliOptions::Command::kGet, 1, true},
     {"set", CliOptions::Command::kSet, 2, false},
     {"read-all", CliOptions::Command::kReadAll, 0, true},
     {"write-all", CliOptions::Command::kWriteAll, 1, false},
     {"dump", CliOptions::Command::kDump, 1, true},
-    {"detect", CliOptions::Command::kDetect, 0, false},
+    {"detect", CliOptions::Command::kDetect, 0, true},
     // Two files, or one with --camera.
     {"diff", CliOptions::Command::kDiff, 2, true},
     {"watch", CliOptions::Command::kWatch, 0, true},
@@ -69,103 +70,243 @@ constexpr CommandName kCommands[] = {
 
 }  // namespace
 
+namespace {
+
+// The paragraphs of the help that tell more of one command or more; each
+// command's own page shows those it names.
+enum Paragraph {
+    kAboutChecks,
+    kAboutCompare,
+    kAboutPrinted,
+    kAboutDetect,
+    kAboutWatch,
+    kAboutSetting,
+    kAboutMessage,
+    kAboutStreams,
+    kAboutJson,
+    kParagraphs,
+};
+
+constexpr const char* kParagraphText[kParagraphs] = {
+    // kAboutChecks
+    "write-all and set send nothing, and read-all -o saves nothing, when a value\n"
+    "is outside what its setting takes on the --model: each such setting is named\n"
+    "on a line of its own, with its value and what it takes, and the status is 2.\n"
+    "A settings file is taken only when its size is a settings file's (332 bytes).\n",
+    // kAboutCompare
+    "diff and watch --against compare the settings a write of all settings sets\n"
+    "(write-all), so a golden set written to any camera of its model compares\n"
+    "equal with it. --all compares every setting, the camera's own information\n"
+    "(vendor, model name, serial number, version) and adjustment too. Which rule\n"
+    "was used is said on standard error.\n",
+    // kAboutPrinted
+    "read-all and dump print INDEX NAME VALUE, diff INDEX NAME FIRST SECOND, one\n"
+    "setting a line, separated by tabs.\n",
+    // kAboutDetect
+    "detect only reads: at 9600, 19200 and 38400 baud (or the --baud given) it asks\n"
+    "each port for the camera's model name, and prints PORT DEVICE BAUD MODEL of\n"
+    "each camera that answered. It tries the ports named with --com and --port, or\n"
+    "else every COM1..COM10 whose device exists, and each --library (all three may\n"
+    "be given more than once). It asks once at each speed and waits 0.25 s for the\n"
+    "camera's acknowledgement, where other commands wait 1 s and try 4 times, and\n"
+    "gives each question 0.3 s in all, so a port costs about a second at most,\n"
+    "whether nothing answers or it sends bytes that are no answer.\n",
+    // kAboutWatch
+    "watch reads the camera every SECONDS (default 5; decimal, such as 0.5) and\n"
+    "prints TIME INDEX NAME BEFORE NOW for each setting that changed since the\n"
+    "last read, TIME as 2026-12-13T09:41:05+01:00. With --against FILE\n"
+    "the first read prints every setting that differs from the settings file,\n"
+    "later reads each setting that changed again, with the file's value as BEFORE.\n"
+    "The port is held only while it reads, so other programs\n"
+    "can use the camera in between. A camera that stops answering is reported\n"
+    "once on standard error, and read again until it answers. The first change\n"
+    "ends the watch with status 1 when --exit-on-change is given; Ctrl+C (SIGINT)\n"
+    "or SIGTERM ends it with status 0.\n",
+    // kAboutSetting
+    "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
+    "A name that several settings share takes its index after it, as in\n"
+    "\"PIXEL GAIN #50\" (--list-settings shows each name with its index).\n"
+    "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n",
+    // kAboutMessage
+    "MESSAGE is the command message's characters: hexadecimal digits 0-9 and A-F\n"
+    "(lower-case letters go out in upper case, as the desktop program's manual\n"
+    "command window sends them), 22 at most. A message with anything else is\n"
+    "refused before the port is opened, and nothing is sent.\n",
+    // kAboutStreams
+    "A FILE of \"-\" is standard input (write-all, dump, diff, watch --against)\n"
+    "or standard output (read-all -o -, which writes the settings file itself,\n"
+    "never to a terminal). diff takes standard input for one of its files only.\n",
+    // kAboutJson
+    "With --json a command prints one JSON object with \"format\": 1 (the\n"
+    "version of this layout; a later layout that changes what is here gets\n"
+    "another number): read-all and dump {\"format\", \"settings\": [{\"index\",\n"
+    "\"name\", \"value\"}]}; diff the same with \"first\" and \"second\" and \"compared\"\n"
+    "(\"written\" or \"all\"); get {\"format\", \"index\", \"name\", \"value\"}; transact\n"
+    "{\"format\", \"message\", \"reply\"}; --list-settings {\"format\", \"settings\"}.\n"
+    "detect and watch print one such object a line as they go: detect {\"format\",\n"
+    "\"port\", \"device\", \"baud\" (null when the server or board sets it),\n"
+    "\"model\"}, watch {\"format\", \"time\", \"index\", \"name\", \"before\" (\"file\" with\n"
+    "--against) and \"value\"}.\n",
+};
+
+struct CommandHelp {
+    const char* name;
+    // The command's lines in the list of commands: its use, two blanks or
+    // more, and what it does.
+    const char* lines;
+    std::initializer_list<Paragraph> paragraphs;
+    // The options that go with it, as they read on its own page.
+    const char* options;
+};
+
+const CommandHelp kCommandHelp[] = {
+    {"send", "  send MESSAGE         deliver a command message\n", {kAboutMessage}, ""},
+    {"transact",
+     "  transact MESSAGE     deliver it and print the six reply characters\n",
+     {kAboutMessage, kAboutJson},
+     "  --json               print JSON\n"},
+    {"get",
+     "  get SETTING          read one setting and print its value\n",
+     {kAboutSetting, kAboutJson},
+     "  --json               print JSON\n"},
+    {"set", "  set SETTING VALUE    write one setting\n", {kAboutSetting, kAboutChecks}, ""},
+    {"read-all",
+     "  read-all [-o FILE]   read every setting; print them or save a settings file\n",
+     {kAboutPrinted, kAboutChecks, kAboutStreams, kAboutJson},
+     "  -o FILE              save a settings file (- for standard output)\n"
+     "  --json               print JSON (without -o)\n"},
+    {"write-all",
+     "  write-all FILE       load a settings file and write its settings\n",
+     {kAboutChecks, kAboutStreams},
+     ""},
+    {"dump",
+     "  dump FILE            print a settings file's values\n",
+     {kAboutPrinted, kAboutStreams, kAboutJson},
+     "  --json               print JSON\n"},
+    {"diff",
+     "  diff A.wx B.wx       print the settings whose values differ, with both values\n"
+     "  diff FILE --camera   the same between a settings file and the camera\n"
+     "  diff ... --all       compare every setting, not only those write-all sets\n"
+     "                       (also watch --against FILE --all)\n",
+     {kAboutCompare, kAboutPrinted, kAboutStreams, kAboutJson},
+     "  --camera             compare FILE with the camera\n"
+     "  --all                compare every setting\n"
+     "  --json               print JSON\n"},
+    {"detect",
+     "  detect               find cameras: print where one answered and its model name\n",
+     {kAboutDetect, kAboutJson},
+     "  --json               print JSON, one object a camera\n"},
+    {"watch",
+     "  watch [--interval SECONDS] [--against FILE] [--exit-on-change]\n",
+     {kAboutWatch, kAboutCompare, kAboutJson},
+     "  --interval SECONDS   time from one read to the next (default 5)\n"
+     "  --against FILE       compare with a settings file (- for standard input)\n"
+     "  --all                with --against: compare every setting\n"
+     "  --exit-on-change     end at the first change, with status 1\n"
+     "  --json               print JSON, one object a change\n"},
+};
+
+constexpr const char* kUsageHead =
+    "Usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
+    "  or:  wxlm-cli COMMAND --help\n"
+    "  or:  wxlm-cli --help | --version | --list-settings [--json] [--model M]\n";
+
+constexpr const char* kConnection =
+    "connection (default --com 1):\n"
+    "  --port DEVICE        serial device, for example /dev/ttyUSB0\n"
+    "  --com N              COMn, 1 to 10 (WXLM_COMn, then the stored preference,\n"
+    "                       then /dev/ttyS{n-1})\n"
+    "  --library FILE       Camera Link serial library\n"
+    "  --baud 9600|19200|38400   (default 9600; not used with --library)\n"
+    "  --model 730|410|260  camera model (default 730)\n"
+    "  --wait-lock SECONDS  wait up to SECONDS (decimal) for a port another program\n"
+    "                       holds, instead of failing at once\n"
+    "  --trace              every byte sent and received, with times, on standard error\n"
+    "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
+    "                       or 2.5) have passed since the start; exit status 3\n"
+    "  --json               print JSON (every command that prints data)\n"
+    "  --list-settings      print the index and name of every setting, and exit; with\n"
+    "                       --json what each takes on the --model: \"settings\" lists\n"
+    "                       objects with \"index\", \"key\", \"name\", \"readable\",\n"
+    "                       \"writable\" (write-all sends it), \"minimum\", \"maximum\",\n"
+    "                       \"default\", \"choices\" (null, or [{\"value\", \"text\"}])\n"
+    "                       and \"unit\"\n"
+    "  --help               print this text, and exit\n"
+    "  --version            print the version, and exit\n"
+    "An option's value may also follow it after \"=\": --port=/dev/ttyUSB0.\n";
+
+constexpr const char* kExitStatus =
+    "Exit status:\n"
+    "  0  success; detect: a camera answered; diff: no setting differs;\n"
+    "     watch: stopped by SIGINT or SIGTERM\n"
+    "  1  camera failure; detect: no camera answered; diff: settings differ;\n"
+    "     watch --exit-on-change: a setting changed\n"
+    "  2  usage or file error, or an output or trace that could not be written;\n"
+    "     diff: also a camera failure\n"
+    "  3  stopped at the --deadline\n"
+    "  130, 143  stopped by Ctrl+C (SIGINT) or SIGTERM: the command ends within\n"
+    "     half a second, by that signal, as the shell then reports (128 + its\n"
+    "     number); the exchange under way is cut short, never a frame being sent.\n"
+    "     watch ends with 0 instead.\n"
+    "Every line the tool writes on standard error starts with \"wxlm-cli:\"\n"
+    "(watch's with the time before it).\n";
+
+}  // namespace
+
 // The usage text tells how long detect waits on a port.
 static_assert(CProtocol::kProbeEnqAckMs == 250, "CliUsage says 0.25 s");
 static_assert(CProtocol::kProbeBudgetMs == 300, "CliUsage says 0.3 s");
 static_assert(CComm::kMaxPort == 10, "CliUsage and the --com error say 1 to 10");
 
-const char* CliUsage() {
-    return "Usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
-           "  or:  wxlm-cli --help | --version | --list-settings [--json] [--model M]\n"
-           "\n"
-           "connection (default --com 1):\n"
-           "  --port DEVICE        serial device, for example /dev/ttyUSB0\n"
-           "  --com N              COMn, 1 to 10 (WXLM_COMn, then the stored preference,\n"
-           "                       then /dev/ttyS{n-1})\n"
-           "  --library FILE       Camera Link serial library\n"
-           "  --baud 9600|19200|38400   (default 9600; not used with --library)\n"
-           "  --model 730|410|260  camera model (default 730)\n"
-           "  --trace              every byte sent and received, with times, on standard error\n"
-           "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
-           "                       or 2.5) have passed since the start; exit status 3\n"
-           "  --json               read-all, dump, diff and watch print JSON, not lines\n"
-           "  --list-settings      print the index and name of every setting, and exit;\n"
-           "                       with --json, what each takes on the --model: a list of\n"
-           "                       objects with \"index\", \"key\", \"name\", \"readable\",\n"
-           "                       \"writable\" (write-all sends it), \"minimum\", \"maximum\",\n"
-           "                       \"default\", \"choices\" (null, or [{\"value\", \"text\"}])\n"
-           "                       and \"unit\"\n"
-           "  --help               print this text, and exit\n"
-           "  --version            print the version, and exit\n"
-           "\n"
-           "commands:\n"
-           "  send MESSAGE         deliver a command message\n"
-           "  transact MESSAGE     deliver it and print the six reply characters\n"
-           "  get SETTING          read one setting and print its value\n"
-           "  set SETTING VALUE    write one setting\n"
-           "  read-all [-o FILE]   read every setting; print them or save a settings file\n"
-           "  write-all FILE       load a settings file and write its settings\n"
-           "  dump FILE            print a settings file's values\n"
-           "  diff A.wx B.wx       print the settings whose values differ, with both values\n"
-           "  diff FILE --camera   the same between a settings file and the camera\n"
-           "  diff ... --all       compare every setting, not only those write-all sets\n"
-           "                       (also watch --against FILE --all)\n"
-           "  detect               find cameras: print where one answered and its model name\n"
-           "  watch [--interval SECONDS] [--against FILE] [--exit-on-change]\n"
-           "\n"
-           "write-all and set send nothing, and read-all -o saves nothing, when a value\n"
-           "is outside what its setting takes on the --model: each such setting is named\n"
-           "on a line of its own, with its value and what it takes, and the status is 2.\n"
-           "A settings file is taken only when its size is a settings file's (332 bytes).\n"
-           "\n"
-           "diff and watch --against compare the settings a write of all settings sets\n"
-           "(write-all), so a golden set written to any camera of its model compares\n"
-           "equal with it. --all compares every setting, the camera's own information\n"
-           "(vendor, model name, serial number, version) and adjustment too. Which rule\n"
-           "was used is said on standard error.\n"
-           "\n"
-           "read-all and dump print INDEX NAME VALUE, diff INDEX NAME FIRST SECOND, one\n"
-           "setting a line, separated by tabs. With --json they print a list of objects\n"
-           "with \"index\", \"name\" and \"value\" (diff: \"first\" and \"second\").\n"
-           "\n"
-           "detect only reads: at 9600, 19200 and 38400 baud (or the --baud given) it asks\n"
-           "each port for the camera's model name, and prints PORT DEVICE BAUD MODEL of\n"
-           "each camera that answered. It tries the ports named with --com and --port, or\n"
-           "else every COM1..COM10 whose device exists, and each --library (all three may\n"
-           "be given more than once). It asks once at each speed and waits 0.25 s for the\n"
-           "camera's acknowledgement, where other commands wait 1 s and try 4 times, and\n"
-           "gives each question 0.3 s in all, so a port costs about a second at most,\n"
-           "whether nothing answers or it sends bytes that are no answer.\n"
-           "\n"
-           "watch reads the camera every SECONDS (default 5; decimal, such as 0.5) and\n"
-           "prints TIME INDEX NAME BEFORE NOW for each setting that changed since the\n"
-           "last read, TIME as 2026-12-13T09:41:05+01:00; with --json one object a line\n"
-           "with \"time\", \"index\", \"name\", \"before\" and \"value\". With --against FILE\n"
-           "the first read prints every setting that differs from the settings file,\n"
-           "later reads each setting that changed again, with the file's value as BEFORE\n"
-           "(\"file\" in JSON). The port is held only while it reads, so other programs\n"
-           "can use the camera in between. A camera that stops answering is reported\n"
-           "once on standard error, and read again until it answers. The first change\n"
-           "ends the watch with status 1 when --exit-on-change is given; Ctrl+C (SIGINT)\n"
-           "or SIGTERM ends it with status 0.\n"
-           "\n"
-           "SETTING is an index 0..76 or a unique setting name (case does not matter).\n"
-           "A name that several settings share takes its index after it, as in\n"
-           "\"PIXEL GAIN #50\" (--list-settings shows each name with its index).\n"
-           "Numbers are decimal; VALUE may also be hexadecimal with 0x (0x5A3C).\n"
-           "\n"
-           "Exit status:\n"
-           "  0  success; detect: a camera answered; diff: no setting differs;\n"
-           "     watch: stopped by SIGINT or SIGTERM\n"
-           "  1  camera failure; detect: no camera answered; diff: settings differ;\n"
-           "     watch --exit-on-change: a setting changed\n"
-           "  2  usage or file error, or an output or trace that could not be written;\n"
-           "     diff: also a camera failure\n"
-           "  3  stopped at the --deadline\n"
-           "  130, 143  stopped by Ctrl+C (SIGINT) or SIGTERM: the command ends within\n"
-           "     half a second, by that signal, as the shell then reports (128 + its\n"
-           "     number); the exchange under way is cut short, never a frame being sent.\n"
-           "     watch ends with 0 instead.\n";
+std::string CliUsage() {
+    std::string text = std::string(kUsageHead) + "\n" + kConnection + "\ncommands:\n";
+    for (const CommandHelp& command : kCommandHelp) {
+        text += command.lines;
+    }
+    // Each paragraph once, in the order the commands first name them.
+    bool shown[kParagraphs] = {};
+    for (const CommandHelp& command : kCommandHelp) {
+        for (const Paragraph paragraph : command.paragraphs) {
+            if (!shown[paragraph]) {
+                shown[paragraph] = true;
+                text += std::string("\n") + kParagraphText[paragraph];
+            }
+        }
+    }
+    return text + "\n" + kExitStatus;
+}
+
+std::string CommandUsage(const std::string& name) {
+    for (const CommandHelp& command : kCommandHelp) {
+        if (name != command.name) {
+            continue;
+        }
+        std::string text = "Usage: wxlm-cli [connection] [--trace] ";
+        // The use alone, from each of the command's lines.
+        std::string_view lines = command.lines;
+        std::string uses;
+        while (!lines.empty()) {
+            const size_t end = lines.find('\n');
+            std::string_view line = lines.substr(0, end);
+            lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+            line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+            const size_t gap = line.find("  ");
+            if (line.empty() || !std::isalpha(static_cast<unsigned char>(line[0]))) {
+                continue;
+            }
+            uses += (uses.empty() ? "" : "  or:  wxlm-cli [connection] [--trace] ") +
+                    std::string(line.substr(0, gap)) + "\n";
+        }
+        text += uses + "\n" + command.lines;
+        if (*command.options != '\0') {
+            text += std::string("\noptions:\n") + command.options;
+        }
+        for (const Paragraph paragraph : command.paragraphs) {
+            text += std::string("\n") + kParagraphText[paragraph];
+        }
+        return text + "\nThe connection options and the exit status: wxlm-cli --help\n";
+    }
+    return {};
 }
 
 CameraLink CliOptions::TheLink() const {
@@ -196,6 +337,7 @@ enum OptionCode : int {
     kOptAgainst,
     kOptExitOnChange,
     kOptAll,
+    kOptWaitLock,
 };
 
 constexpr option kLongOptions[] = {
@@ -215,6 +357,7 @@ constexpr option kLongOptions[] = {
     {"against", required_argument, nullptr, kOptAgainst},
     {"exit-on-change", no_argument, nullptr, kOptExitOnChange},
     {"all", no_argument, nullptr, kOptAll},
+    {"wait-lock", required_argument, nullptr, kOptWaitLock},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -223,19 +366,32 @@ constexpr option kLongOptions[] = {
 // instead of a message of getopt's own.
 constexpr char kShortOptions[] = "-:ho:";
 
-// The tool takes options only as its usage spells them. getopt_long would
-// also take "--port=DEVICE", abbreviations such as "--po" and "-oFILE";
-// those are refused as unknown options, so scripts keep one spelling.
-bool IsOptionAsSpelled(std::string_view element) {
+// The tool takes options as its usage spells them, and a long option's value
+// after "=" as well ("--port=/dev/ttyUSB0"). getopt_long would also take
+// abbreviations such as "--po" and "-oFILE"; those are refused as unknown
+// options, so that a later option never changes what a script meant.
+enum class Spelling { kUnknown, kAsSpelled, kValueNotTaken };
+
+Spelling SpellingOf(std::string_view element) {
     if (element == "-h" || element == "-o") {
-        return true;
+        return Spelling::kAsSpelled;
     }
+    if (!element.starts_with("--")) {
+        return Spelling::kUnknown;
+    }
+    const std::string_view rest = element.substr(2);
+    const size_t equals = rest.find('=');
+    const std::string_view name = rest.substr(0, equals);
     for (const option& o : kLongOptions) {
-        if (o.name != nullptr && element.starts_with("--") && element.substr(2) == o.name) {
-            return true;
+        if (o.name == nullptr || name != o.name) {
+            continue;
         }
+        if (equals != std::string_view::npos && o.has_arg == no_argument) {
+            return Spelling::kValueNotTaken;
+        }
+        return Spelling::kAsSpelled;
     }
-    return false;
+    return Spelling::kUnknown;
 }
 
 // --help, --version and --list-settings are answered whatever else the line
@@ -303,9 +459,15 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
                     optind = at + 1;
                     continue;
                 }
-                if (!IsOptionAsSpelled(element)) {
-                    m_error = "unknown option " + element;
-                    return false;
+                switch (SpellingOf(element)) {
+                    case Spelling::kAsSpelled:
+                        break;
+                    case Spelling::kValueNotTaken:
+                        m_error = element.substr(0, element.find('=')) + " takes no value";
+                        return false;
+                    case Spelling::kUnknown:
+                        m_error = "unknown option " + element;
+                        return false;
                 }
             }
         }
@@ -313,7 +475,10 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
         if (code == -1) {
             return true;
         }
-        const std::string& element = storage[static_cast<size_t>(at)];
+        // The option as named, without a value given after "=".
+        const std::string& given = storage[static_cast<size_t>(at)];
+        const std::string element =
+            given.starts_with("--") ? given.substr(0, given.find('=')) : given;
         const bool missing = code == ':';
         if (!Apply(missing ? optopt : code, element, optarg, missing)) {
             return false;
@@ -329,16 +494,25 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
 
 bool OptionParser::TakeListOptions(const std::vector<std::string>& storage, size_t from) {
     for (size_t i = from; i < storage.size(); ++i) {
-        if (storage[i] == "--json") {
+        const std::string& element = storage[i];
+        if (element == "--json") {
             m_o.json = true;
-        } else if (storage[i] == "--model") {
+            continue;
+        }
+        std::string model;
+        if (element == "--model") {
             if (i + 1 == storage.size()) {
                 m_error = "--model needs a value";
                 return false;
             }
-            if (!TakeChoice("--model", storage[++i].c_str(), {"730", "410", "260"}, m_o.model)) {
-                return false;
-            }
+            model = storage[++i];
+        } else if (element.starts_with("--model=")) {
+            model = element.substr(8);
+        } else {
+            continue;
+        }
+        if (!TakeChoice("--model", model.c_str(), {"730", "410", "260"}, m_o.model)) {
+            return false;
         }
     }
     return true;
@@ -377,6 +551,10 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
             return true;
         case 'h':
             m_o.command = CliOptions::Command::kHelp;
+            // "read-all --help": the page of the command named before it.
+            if (!m_operands.empty()) {
+                m_o.helpTopic = m_operands.front();
+            }
             return true;
         case kOptVersion:
             m_o.command = CliOptions::Command::kVersion;
@@ -442,6 +620,14 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         case kOptAll:
             m_o.all = true;
             return true;
+        case kOptWaitLock:
+            if (!ParseSeconds(value, m_o.waitLockMs)) {
+                m_error =
+                    std::string("--wait-lock takes seconds above 0 and up to 1000000, not \"") +
+                    value + "\"";
+                return false;
+            }
+            return true;
         case kOptDeadline:
             if (!ParseSeconds(value, m_o.deadlineMs)) {
                 m_error =
@@ -472,12 +658,40 @@ bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
     return true;
 }
 
+// The message of send and transact: what the desktop program's manual
+// command window sends, hexadecimal digits in upper case. Anything else is
+// refused before a byte goes out, where the camera would refuse it only
+// after every attempt of the protocol.
+bool TakeMessage(const std::string& text, CliOptions& o, std::string& error) {
+    const auto bad = std::find_if_not(text.begin(), text.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    if (text.empty() || bad != text.end()) {
+        error = "\"" + text + "\" is not a command message: it takes hexadecimal digits (0-9, A-F)";
+        if (bad != text.end()) {
+            error += ", not \"" + std::string(1, *bad) + "\"";
+        }
+        return false;
+    }
+    o.message = text;
+    std::transform(o.message.begin(), o.message.end(), o.message.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
+    return true;
+}
+
 // The command and its operands.
 bool TakeCommand(const std::vector<std::string>& operands, const std::string& output,
                  bool intervalGiven, CliOptions& o, std::string& error) {
     if (operands.empty()) {
         error = "no command given";
         return false;
+    }
+    // "help read-all": the page of that command.
+    if (operands[0] == "help" && operands.size() == 2) {
+        o.command = CliOptions::Command::kHelp;
+        o.helpTopic = operands[1];
+        return true;
     }
     const CommandName* command = nullptr;
     for (const CommandName& c : kCommands) {
@@ -507,7 +721,9 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
         return false;
     }
     if (o.json && (!command->json || !output.empty())) {
-        error = "--json goes with read-all (without -o), dump, diff and watch";
+        error =
+            "--json goes with the commands that print data: read-all (without -o), dump, diff, "
+            "watch, get, transact and detect";
         return false;
     }
     const bool watch = o.command == CliOptions::Command::kWatch;
@@ -538,8 +754,7 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
     switch (o.command) {
         case CliOptions::Command::kSend:
         case CliOptions::Command::kTransact:
-            o.message = operands[1];
-            return true;
+            return TakeMessage(operands[1], o, error);
         case CliOptions::Command::kGet:
             return ResolveSetting(operands[1], o.setting, error);
         case CliOptions::Command::kSet:
@@ -557,6 +772,11 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
             if (!o.camera) {
                 o.file2 = operands[2];
             }
+            // Standard input is read once.
+            if (IsStandardStream(o.file) && IsStandardStream(o.file2)) {
+                error = "diff takes standard input (-) for one of its files only";
+                return false;
+            }
             return true;
         default:
             return true;
@@ -567,11 +787,15 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
 
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error) {
     OptionParser parser(o, error);
-    if (!parser.Parse(args)) {
+    if (!parser.Parse(args) ||
+        (!AnswersAlone(o.command) &&
+         !TakeCommand(parser.Operands(), parser.Output(), parser.IntervalGiven(), o, error))) {
         return false;
     }
-    if (AnswersAlone(o.command)) {
-        return true;
+    if (o.command == CliOptions::Command::kHelp && !o.helpTopic.empty() &&
+        CommandUsage(o.helpTopic).empty()) {
+        error = "unknown command \"" + o.helpTopic + "\"";
+        return false;
     }
-    return TakeCommand(parser.Operands(), parser.Output(), parser.IntervalGiven(), o, error);
+    return true;
 }

@@ -38,7 +38,7 @@ struct CliOptions {
     bool baudGiven = false;  // --baud was given
     int model = 730;
     bool trace = false;
-    bool json = false;    // --json: read-all, dump and diff print JSON
+    bool json = false;    // --json: every command that prints data prints JSON
     bool camera = false;  // --camera: diff compares a file with the camera
     // --all: diff and watch --against compare every setting, the unit's own
     // (camera information, adjustment) too, not only those write-all sets.
@@ -49,13 +49,19 @@ struct CliOptions {
     // --deadline: milliseconds after the start within which the command
     // must be done; 0 for none.
     uint32_t deadlineMs = 0;
+    // --wait-lock: milliseconds to wait for a port another program holds; 0
+    // to give up at once.
+    uint32_t waitLockMs = 0;
+    // --help after a command (or help COMMAND): the command whose page is
+    // asked for; empty for the whole page.
+    std::string helpTopic;
 
     Command command = Command::kNone;
     std::string message;  // send, transact
     int setting = -1;     // get, set
     int value = 0;        // set
-    std::string file;     // read-all -o, write-all, dump, diff's first
-    std::string file2;    // diff's second, unless --camera
+    std::string file;   // read-all -o, write-all, dump, diff's first; "-" standard output or input
+    std::string file2;  // diff's second, unless --camera
 
     // watch: milliseconds from the start of one read to the next, the
     // settings file to compare with (--against), and whether the first
@@ -73,4 +79,12 @@ struct CliOptions {
 bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
                       std::string& error);
 
-const char* CliUsage();
+// The whole help page.
+std::string CliUsage();
+// The page of one command, "read-all" say; empty when there is no such one.
+std::string CommandUsage(const std::string& command);
+
+// "-" in place of a file: standard input or output.
+inline bool IsStandardStream(const std::string& file) {
+    return file == "-";
+}

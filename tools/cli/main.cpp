@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -100,9 +101,26 @@ void NoteOutputError() {
 
 void Out(const std::string& text) {
     errno = 0;
-    if (std::fputs(text.c_str(), stdout) == EOF) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
         NoteOutputError();
     }
+}
+
+// Every line on standard error starts with the tool's name (after before,
+// watch's time), so a log that gathers many programs' lines says whose
+// each one is; a reason the system gave on a line of its own too.
+void Complain(const std::string& text, const std::string& before = {}) {
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        out += before + "wxlm-cli: " + text.substr(start, end - start) + "\n";
+        if (end == std::string::npos || end + 1 == text.size()) {
+            break;
+        }
+        start = end + 1;
+    }
+    std::fputs(out.c_str(), stderr);
 }
 
 // What was printed must have reached standard output: a script that reads
@@ -120,10 +138,10 @@ int CameraFailure(const CCamera& camera) {
         return kExitSignal;
     }
     if (camera.StoppedAtLimit()) {
-        std::fprintf(stderr, "wxlm-cli: %s\n", DeadlineStopText(g_deadlineMs).c_str());
+        Complain(DeadlineStopText(g_deadlineMs));
         return kExitDeadline;
     }
-    std::fprintf(stderr, "%s\n", CameraFailureText(camera).c_str());
+    Complain(CameraFailureText(camera));
     return kExitCamera;
 }
 
@@ -139,11 +157,41 @@ void PrintValues(const std::vector<int>& values, bool json) {
     Print(report, json);
 }
 
-// Reads and checks a settings file before any camera is touched.
+// Standard input as a settings file: read as a file is, never more than
+// one could be, so a stream of other bytes is refused without being taken
+// in whole.
+CSettingsFile::Decoded ReadStandardInput() {
+    std::vector<uint8_t> bytes(CSettingsFile::kReadLimit + 1);
+    size_t size = 0;
+    while (size < bytes.size()) {
+        const ssize_t n = ::read(STDIN_FILENO, bytes.data() + size, bytes.size() - size);
+        if (n < 0 && errno == EINTR && g_signal == 0) {
+            continue;
+        }
+        if (n < 0) {
+            CSettingsFile::Decoded decoded;
+            decoded.status = CSettingsFile::Status::kCannotRead;
+            decoded.error = std::string("standard input: ") + std::strerror(errno);
+            return decoded;
+        }
+        if (n == 0) {
+            break;
+        }
+        size += static_cast<size_t>(n);
+    }
+    return CSettingsFile::Decode(bytes.data(), size);
+}
+
+// Reads and checks a settings file before any camera is touched; "-" is
+// standard input.
 bool LoadSettingsFile(const std::string& path, CSettingsFile::Values& values) {
     std::string message;
-    if (::LoadSettingsFile(path, values, message) != SettingsFileProblem::kNone) {
-        std::fprintf(stderr, "wxlm-cli: %s\n", message.c_str());
+    const SettingsFileProblem problem =
+        IsStandardStream(path)
+            ? TakeSettingsFile("standard input", ReadStandardInput(), values, message)
+            : ::LoadSettingsFile(path, values, message);
+    if (problem != SettingsFileProblem::kNone) {
+        Complain(message);
         return false;
     }
     return true;
@@ -156,7 +204,10 @@ bool RefuseOutside(const CSettingsFile::Values& values, const CliOptions& o,
                    const std::string& what) {
     const std::vector<std::string> lines = OutsideSettings(values, ModelNumbered(o.model));
     for (const std::string& line : lines) {
-        std::fprintf(stderr, "wxlm-cli: %s: %s\n", what.c_str(), line.c_str());
+        std::string text = what;
+        text += ": ";
+        text += line;
+        Complain(text);
     }
     return !lines.empty();
 }
@@ -169,17 +220,35 @@ CSettingsFile::Scope ScopeOf(const CliOptions& o) {
 // than it says. On standard error: what standard output carries stays the
 // differences alone, for scripts.
 void SayCompared(CSettingsFile::Against against, const CliOptions& o) {
-    std::fprintf(stderr, "wxlm-cli: compares %s%s\n", ComparedText(against, ScopeOf(o)).c_str(),
-                 o.all ? "" : " (--all: every setting)");
+    Complain("compares " + ComparedText(against, ScopeOf(o)) +
+             (o.all ? "" : " (--all: every setting)"));
 }
 
-int Connect(CCamera& camera, const CliOptions& o) {
-    return OpenCameraLink(camera, o.TheLink());
+// Opens the camera's port. With --wait-lock a port another program holds
+// is tried again every 0.1 s until it is free, the time is up, the
+// --deadline (when one is given) passes, or a signal comes.
+int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& deadline) {
+    using std::chrono::milliseconds;
+    const platform::Deadline waitUntil = platform::Deadline::Unscaled(milliseconds(o.waitLockMs));
+    for (;;) {
+        const int result = OpenCameraLink(camera, o.TheLink());
+        if (result >= 0 || o.waitLockMs == 0 || !camera.PortHeldByOther() || waitUntil.Expired() ||
+            (o.deadlineMs != 0 && deadline.Expired())) {
+            return result;
+        }
+        milliseconds pause = std::min(milliseconds(100), waitUntil.Remaining());
+        if (o.deadlineMs != 0) {
+            pause = std::min(pause, deadline.Remaining());
+        }
+        if (g_stop->WaitFor(pause) || g_signal != 0) {
+            return result;
+        }
+    }
 }
 
 void InstallSinks(bool trace, CByteTrace& byteTrace) {
     CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
-        std::fprintf(stderr, "wxlm-cli: %s: %s\n", caption, text);
+        Complain(std::string(caption) + ": " + text);
     });
     if (trace) {
         byteTrace.UseStream(stderr, "standard error");
@@ -191,20 +260,27 @@ int Succeeded(const CCamera& camera, int result) {
     return result < 0 ? CameraFailure(camera) : kExitOk;
 }
 
-int Transact(CCamera& camera, const std::string& message) {
+int Transact(CCamera& camera, const std::string& message, bool json) {
     std::string reply;
     if (camera.Transact(message, reply) < 0) {
         return CameraFailure(camera);
     }
-    Out(reply + "\n");
+    Out(json ? CSettingsReport::JsonStart() +
+                   ", \"message\": " + CSettingsReport::JsonString(message) +
+                   ", \"reply\": " + CSettingsReport::JsonString(reply) + "}\n"
+             : reply + "\n");
     return kExitOk;
 }
 
-int Get(CCamera& camera, int setting) {
+int Get(CCamera& camera, int setting, bool json) {
     if (camera.ReadSetting(setting) < 0) {
         return CameraFailure(camera);
     }
-    Out(std::to_string(camera.GetValue(setting)) + "\n");
+    const std::string value = std::to_string(camera.GetValue(setting));
+    Out(json ? CSettingsReport::JsonStart() + ", \"index\": " + std::to_string(setting) +
+                   ", \"name\": " + CSettingsReport::JsonString(GetSettingRow(setting).name) +
+                   ", \"value\": " + value + "}\n"
+             : value + "\n");
     return kExitOk;
 }
 
@@ -229,9 +305,14 @@ int ReadAll(CCamera& camera, const CliOptions& o) {
     if (RefuseOutside(values, o, "cannot save " + file)) {
         return kExitUsage;
     }
+    if (IsStandardStream(file)) {
+        const std::vector<uint8_t> bytes = CSettingsFile::Encode(values);
+        Out(std::string(bytes.begin(), bytes.end()));
+        return kExitOk;
+    }
     std::string message;
     if (!SaveSettingsFile(file, values, message)) {
-        std::fprintf(stderr, "wxlm-cli: %s\n", message.c_str());
+        Complain(message);
         return kExitUsage;
     }
     return kExitOk;
@@ -242,9 +323,9 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const CSettingsFile::Value
         case CliOptions::Command::kSend:
             return Succeeded(camera, camera.DeliverMessage(o.message));
         case CliOptions::Command::kTransact:
-            return Transact(camera, o.message);
+            return Transact(camera, o.message, o.json);
         case CliOptions::Command::kGet:
-            return Get(camera, o.setting);
+            return Get(camera, o.setting, o.json);
         case CliOptions::Command::kSet:
             return Succeeded(camera, camera.WriteSetting(o.setting, o.value));
         case CliOptions::Command::kReadAll:
@@ -271,7 +352,7 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
         if (o.deadlineMs != 0) {
             camera.SetOverallLimit(deadline);
         }
-        if (Connect(camera, o) < 0 || camera.ReadAll() < 0) {
+        if (Connect(camera, o, deadline) < 0 || camera.ReadAll() < 0) {
             const int status = CameraFailure(camera);
             return status == kExitDeadline || status == kExitSignal ? status : kExitUsage;
         }
@@ -283,7 +364,8 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
     for (const int i : CSettingsFile::Differences(first, second, against, ScopeOf(o))) {
         report.Add(i, {first[static_cast<size_t>(i)], second[static_cast<size_t>(i)]});
     }
-    Print(report, o.json);
+    Out(o.json ? report.Json(std::string("\"compared\": ") + (o.all ? "\"all\"" : "\"written\""))
+               : report.Lines());
     return report.Empty() ? kExitOk : kExitDiffer;
 }
 
@@ -299,7 +381,7 @@ std::string BaudList(const std::vector<int>& bauds) {
 }
 
 // One attempt's line: found cameras on standard output, the rest as notes.
-bool Report(const CCameraSearch::Result& result, const std::string& silence) {
+bool Report(const CCameraSearch::Result& result, const std::string& silence, bool json) {
     using Outcome = CCameraDetector::Attempt::Outcome;
     const CCameraDetector::Attempt& attempt = result.attempt;
     const std::string& label = result.label;
@@ -307,23 +389,29 @@ bool Report(const CCameraSearch::Result& result, const std::string& silence) {
     const std::string place = label == where ? label : label + " (" + where + ")";
     switch (attempt.outcome) {
         case Outcome::kFound:
-            Out(label + "\t" + where + "\t" +
-                (attempt.baud > 0 ? std::to_string(attempt.baud) : std::string("-")) + "\t" +
-                attempt.model + "\n");
+            if (json) {
+                Out(CSettingsReport::JsonStart() +
+                    ", \"port\": " + CSettingsReport::JsonString(label) +
+                    ", \"device\": " + CSettingsReport::JsonString(where) + ", \"baud\": " +
+                    (attempt.baud > 0 ? std::to_string(attempt.baud) : std::string("null")) +
+                    ", \"model\": " + CSettingsReport::JsonString(attempt.model) + "}\n");
+            } else {
+                Out(label + "\t" + where + "\t" +
+                    (attempt.baud > 0 ? std::to_string(attempt.baud) : std::string("-")) + "\t" +
+                    attempt.model + "\n");
+            }
             // A script may act on each camera as it is found.
             FlushOut();
             if (!attempt.problem.empty()) {
-                std::fprintf(stderr,
-                             "wxlm-cli: %s: a camera answered, but its model name could "
-                             "not be read:\n%s\n",
-                             place.c_str(), attempt.problem.c_str());
+                Complain(place + ": a camera answered, but its model name could not be read:\n" +
+                         attempt.problem);
             }
             return true;
         case Outcome::kSilent:
-            std::fprintf(stderr, "wxlm-cli: %s: %s\n", place.c_str(), silence.c_str());
+            Complain(place + ": " + silence);
             return false;
         case Outcome::kCannotOpen:
-            std::fprintf(stderr, "wxlm-cli: %s: %s\n", place.c_str(), attempt.problem.c_str());
+            Complain(place + ": " + attempt.problem);
             return false;
     }
     return false;
@@ -346,13 +434,13 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     const bool finished =
         CCameraSearch(o.links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
             const bool library = result.label == "library";
-            found |= Report(result, library ? "no camera answered" : silentPort);
+            found |= Report(result, library ? "no camera answered" : silentPort, o.json);
         });
     if (!finished) {
         return CameraFailure(camera);
     }
     if (!found) {
-        std::fprintf(stderr, "wxlm-cli: no camera found\n");
+        Complain("no camera found");
         return kExitCamera;
     }
     return kExitOk;
@@ -398,7 +486,7 @@ WatchWait WaitBetweenReads(uint32_t ms) {
 int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string& problem) {
     CCamera camera(ModelCode(o));
     WatchSignals(camera);
-    int result = Connect(camera, o);
+    int result = Connect(camera, o, platform::Deadline::Unscaled(std::chrono::milliseconds(0)));
     if (result >= 0) {
         result = camera.ReadAll();
     }
@@ -441,14 +529,12 @@ int Watch(const CliOptions& o) {
         }
         if (result < 0) {
             if (answering) {
-                std::fprintf(stderr, "%s wxlm-cli: the camera was not read:\n%s\n",
-                             CSettingsWatch::Now().c_str(), problem.c_str());
+                Complain("the camera was not read:\n" + problem, CSettingsWatch::Now() + " ");
                 answering = false;
             }
         } else {
             if (!answering) {
-                std::fprintf(stderr, "%s wxlm-cli: the camera answers again\n",
-                             CSettingsWatch::Now().c_str());
+                Complain("the camera answers again", CSettingsWatch::Now() + " ");
                 answering = true;
             }
             const std::string time = CSettingsWatch::Now();
@@ -495,10 +581,18 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     // Files are read and checked, and a save's target looked at, before any
     // camera is touched: nobody waits for a whole read of the camera to
     // learn that the file named cannot be written.
-    if (o.command == CliOptions::Command::kReadAll && !o.file.empty()) {
+    if (o.command == CliOptions::Command::kReadAll && IsStandardStream(o.file) &&
+        isatty(STDOUT_FILENO) != 0) {
+        Complain(
+            "read-all -o -: standard output is a terminal, and a settings file is no text "
+            "(send it to a file or a pipe)");
+        return kExitUsage;
+    }
+    if (o.command == CliOptions::Command::kReadAll && !o.file.empty() &&
+        !IsStandardStream(o.file)) {
         std::string message;
         if (!CheckSaveTarget(o.file, message)) {
-            std::fprintf(stderr, "wxlm-cli: %s\n", message.c_str());
+            Complain(message);
             return kExitUsage;
         }
     }
@@ -523,7 +617,7 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
     }
-    if (Connect(camera, o) < 0) {
+    if (Connect(camera, o, deadline) < 0) {
         return CameraFailure(camera);
     }
     return RunOnCamera(camera, o, fileValues);
@@ -546,11 +640,10 @@ void PrintSettingNames() {
 int Finish(int status, const CliOptions& o, const CByteTrace& trace) {
     FlushOut();
     if (g_outputError != 0) {
-        std::fprintf(stderr, "wxlm-cli: cannot write standard output: %s\n",
-                     std::strerror(g_outputError));
+        Complain(std::string("cannot write standard output: ") + std::strerror(g_outputError));
     }
     if (trace.Failed()) {
-        std::fprintf(stderr, "wxlm-cli: cannot write the trace to %s\n", trace.Failure().c_str());
+        Complain("cannot write the trace to " + trace.Failure());
     }
     const bool result =
         status == kExitOk || (status == kExitDiffer && o.command == CliOptions::Command::kDiff);
@@ -561,8 +654,8 @@ int Finish(int status, const CliOptions& o, const CByteTrace& trace) {
 // wrote is flushed and its port closed, so the shell, or a script's loop,
 // knows it was interrupted rather than finished. watch ends with 0 instead.
 [[noreturn]] void EndBySignal(int signal) {
-    std::fprintf(stderr, "wxlm-cli: stopped by %s before the command finished\n",
-                 signal == SIGINT ? "SIGINT" : "SIGTERM");
+    Complain(std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+             " before the command finished");
     std::fflush(stderr);
     ::signal(signal, SIG_DFL);
     sigset_t set;
@@ -588,13 +681,13 @@ int main(int argc, char** argv) {
     CliOptions options;
     std::string error;
     if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "wxlm-cli: %s\nTry 'wxlm-cli --help'.\n", error.c_str());
+        Complain(error + "\nTry 'wxlm-cli --help'.");
         return kExitUsage;
     }
     CByteTrace trace;  // outlives every camera: closing is traced too
     switch (options.command) {
         case CliOptions::Command::kHelp:
-            Out(CliUsage());
+            Out(options.helpTopic.empty() ? CliUsage() : CommandUsage(options.helpTopic));
             return Finish(kExitOk, options, trace);
         case CliOptions::Command::kVersion:
             Out(std::string("wxlm-cli ") + kWxlmVersion + "\n" + kWxlmNotice);

@@ -28,7 +28,7 @@ const char* Bool(bool value) {
 }  // namespace
 
 std::string SettingListJson(const std::vector<SettingInfo>& settings) {
-    std::string json = "[\n";
+    std::string json = CSettingsReport::JsonStart() + ", \"settings\": [\n";
     for (size_t i = 0; i < settings.size(); ++i) {
         const SettingInfo& s = settings[i];
         json += "  {\"index\": " + std::to_string(s.index) +
@@ -41,5 +41,5 @@ std::string SettingListJson(const std::vector<SettingInfo>& settings) {
                 ", \"choices\": " + Choices(s.choices) + ", \"unit\": " + TextOrNull(s.unit) + "}";
         json += i + 1 < settings.size() ? ",\n" : "\n";
     }
-    return json + "]\n";
+    return json + "]}\n";
 }

@@ -27,11 +27,17 @@ std::string CSettingsReport::Lines() const {
     return out;
 }
 
-std::string CSettingsReport::Json() const {
+std::string CSettingsReport::JsonStart() {
+    return "{\"format\": " + std::to_string(kJsonFormat);
+}
+
+std::string CSettingsReport::Json(const std::string& extraMembers) const {
+    std::string out =
+        JsonStart() + (extraMembers.empty() ? "" : ", " + extraMembers) + ", \"settings\": [";
     if (m_rows.empty()) {
-        return "[]\n";
+        return out + "]}\n";
     }
-    std::string out = "[\n";
+    out += "\n";
     for (size_t r = 0; r < m_rows.size(); ++r) {
         const Row& row = m_rows[r];
         out += "  {\"index\": " + std::to_string(row.index) +
@@ -41,7 +47,7 @@ std::string CSettingsReport::Json() const {
         }
         out += r + 1 < m_rows.size() ? "},\n" : "}\n";
     }
-    return out + "]\n";
+    return out + "]}\n";
 }
 
 std::string CSettingsReport::JsonString(std::string_view text) {

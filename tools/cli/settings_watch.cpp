@@ -34,7 +34,7 @@ std::string CSettingsWatch::Line(const std::string& time, const Change& change) 
 }
 
 std::string CSettingsWatch::JsonLine(const std::string& time, const Change& change) const {
-    return "{\"time\": " + CSettingsReport::JsonString(time) +
+    return CSettingsReport::JsonStart() + ", \"time\": " + CSettingsReport::JsonString(time) +
            ", \"index\": " + std::to_string(change.index) +
            ", \"name\": " + CSettingsReport::JsonString(GetSettingRow(change.index).name) + ", \"" +
            (m_against ? "file" : "before") + "\": " + std::to_string(change.before) +

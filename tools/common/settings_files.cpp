@@ -10,7 +10,11 @@
 
 SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
                                      std::string& message) {
-    const CSettingsFile::Decoded decoded = CSettingsFile::Read(path);
+    return TakeSettingsFile(path, CSettingsFile::Read(path), values, message);
+}
+
+SettingsFileProblem TakeSettingsFile(const std::string& path, const CSettingsFile::Decoded& decoded,
+                                     CSettingsFile::Values& values, std::string& message) {
     switch (decoded.status) {
         case CSettingsFile::Status::kOk:
             values = decoded.values;
