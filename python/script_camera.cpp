@@ -1,6 +1,7 @@
 #include "script_camera.h"
 
 #include <chrono>
+#include <optional>
 
 #include "platform/deadline.h"
 
@@ -9,9 +10,12 @@ ScriptCamera::ScriptCamera(int modelCode, uint32_t deadlineMs)
 
 void ScriptCamera::Begin() {
     m_failure = Failure();
-    if (m_deadlineMs != 0) {
-        m_camera.SetOverallLimit(
-            platform::Deadline::Unscaled(std::chrono::milliseconds(m_deadlineMs)));
+    m_callMs = m_nextMs != 0 ? m_nextMs : m_deadlineMs;
+    m_nextMs = 0;
+    if (m_callMs != 0) {
+        m_camera.SetOverallLimit(platform::Deadline::Unscaled(std::chrono::milliseconds(m_callMs)));
+    } else {
+        m_camera.SetOverallLimit(std::nullopt);
     }
 }
 
@@ -22,7 +26,7 @@ int ScriptCamera::Finish(int result) {
     m_failure.code = m_camera.GetError();
     m_failure.deadline = m_camera.StoppedAtLimit();
     if (m_failure.deadline) {
-        m_failure.text = DeadlineStopText(m_deadlineMs);
+        m_failure.text = DeadlineStopText(m_callMs);
     } else {
         m_camera.GetErrorMessage(m_failure.text);
         m_failure.detail = m_camera.GetErrorDetail();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "camera/camera.h"
 #include "camera/settings_file.h"
@@ -38,6 +39,13 @@ public:
     int Send(const std::string& message);
     int Transact(const std::string& message, std::string& reply);
     void Close();
+    // The next call alone is bounded by ms instead of the camera's own
+    // bound; 0 keeps that.
+    void LimitNextCall(uint32_t ms) { m_nextMs = ms; }
+    // Every byte of the calls from now on, until it is set empty (see
+    // CComm::SetOwnTraceSink).
+    void SetTrace(CComm::TraceSink sink) { m_camera.SetOwnTraceSink(std::move(sink)); }
+
     // Lets go of the line without touching it (see CComm::Abandon).
     void Abandon() { m_camera.Abandon(); }
 
@@ -56,5 +64,7 @@ private:
 
     CCamera m_camera;
     uint32_t m_deadlineMs;
+    uint32_t m_nextMs = 0;
+    uint32_t m_callMs = 0;  // the bound of the call under way, 0 for none
     Failure m_failure;
 };

@@ -28,10 +28,14 @@
 #include "camera/cam_info.h"
 #include "camera/setting_table.h"
 #include "camera_search.h"
+#include "comm/byte_trace.h"
+#include "comm/erreg.h"
 #include "line_users.h"
+#include "platform/clock.h"
 #include "platform/stop_request.h"
 #include "script_camera.h"
 #include "session/line_worker.h"
+#include "setting_info.h"
 #include "setting_names.h"
 #include "settings_files.h"
 #include "wxlm_version.h"
@@ -40,15 +44,89 @@ namespace py = pybind11;
 
 namespace {
 
-// The module's exception classes, made once when it is imported and kept
-// for the life of the process.
+// The module's exception classes and its enum of error codes, made once
+// when it is imported and kept for the life of the process.
 PyObject* g_cameraError = nullptr;
+PyObject* g_portError = nullptr;
 PyObject* g_deadlineExceeded = nullptr;
+PyObject* g_errorCode = nullptr;
+
+// The Python names of the error register's codes, indexed by the code.
+struct CodeName {
+    ErrorCode code;
+    const char* name;
+};
+
+constexpr CodeName kCodeNames[] = {
+    {kErrNone, "NONE"},
+    {kErrSoftware, "SOFTWARE"},
+    {kErrPortNumber, "PORT_NUMBER"},
+    {kErrPortNotOpen, "PORT_NOT_OPEN"},
+    {kErrCannotOpen, "CANNOT_OPEN"},
+    {kErrTimeout, "TIMEOUT"},
+    {kErrByteCount, "BYTE_COUNT"},
+    {kErrOverlap, "OVERLAP"},
+    {kErrPurge, "PURGE"},
+    {kErrBreak, "BREAK"},
+    {kErrFrame, "FRAMING"},
+    {kErrIo, "IO"},
+    {kErrMode, "MODE"},
+    {kErrOverrun, "OVERRUN"},
+    {kErrRxOver, "RX_OVERFLOW"},
+    {kErrParity, "PARITY"},
+    {kErrTxFull, "TX_FULL"},
+    {kErrNotSelected, "NOT_SELECTED"},
+    {kErrDeviceTimeout, "DEVICE_TIMEOUT"},
+    {kErrOutOfPaper, "OUT_OF_PAPER"},
+    {kErrUnexpected, "UNEXPECTED_CHARACTER"},
+    {kErrReplySize, "REPLY_SIZE"},
+    {kErrNoStx, "NO_STX"},
+    {kErrNoEtx, "NO_ETX"},
+    {kErrNotHex, "NOT_HEX"},
+    {kErrChecksum, "CHECKSUM"},
+    {kErrMessageSize, "MESSAGE_SIZE"},
+    {kErrReplyTooLong, "REPLY_TOO_LONG"},
+};
+static_assert(std::size(kCodeNames) == kErrorCodeCount, "every code has a name");
+
+constexpr bool NamesFollowTheCodes() {
+    for (int i = 0; i < kErrorCodeCount; ++i) {
+        if (kCodeNames[i].code != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NamesFollowTheCodes(), "the names are indexed by the code");
+
+// The codes that say the port (or the library) could not be had at all:
+// the script's OSError, as any file that will not open is.
+bool PortCode(int code) {
+    return code == kErrCannotOpen || code == kErrPortNumber;
+}
+
+// code as a member of wxlm.ErrorCode; a number that is none stays a number.
+py::object CodeObject(int code) {
+    if (code < 0 || code >= kErrorCodeCount) {
+        return py::int_(code);
+    }
+    return py::reinterpret_borrow<py::object>(g_errorCode)(code);
+}
 
 [[noreturn]] void RaiseCameraError(const ScriptCamera::Failure& failure) {
-    PyObject* type = failure.deadline ? g_deadlineExceeded : g_cameraError;
-    py::object error = py::reinterpret_borrow<py::object>(type)(failure.text);
-    error.attr("code") = failure.code;
+    PyObject* type = g_cameraError;
+    if (failure.deadline) {
+        type = g_deadlineExceeded;
+    } else if (PortCode(failure.code)) {
+        type = g_portError;
+    }
+    // The message as the program words it, and the system's reason after
+    // it: a log line or a test report shows both.
+    const std::string text =
+        failure.detail.empty() ? failure.text : failure.text + ": " + failure.detail;
+    py::object error = py::reinterpret_borrow<py::object>(type)(text);
+    error.attr("code") = CodeObject(failure.code);
+    error.attr("message") = failure.text;
     error.attr("detail") =
         failure.detail.empty() ? py::object(py::none()) : py::str(failure.detail);
     PyErr_SetObject(type, error.ptr());
@@ -89,6 +167,41 @@ std::string PathText(const std::string& path) {
     return path;
 }
 
+std::string TypeName(const py::handle& object) {
+    return py::str(py::type::of(object).attr("__name__"));
+}
+
+// A file name as a script gives it: a str, bytes or os.PathLike (a
+// pathlib.Path), in the bytes the system takes, as open() does.
+std::string FilePath(const py::handle& given, const char* what) {
+    const bool pathLike = py::isinstance<py::str>(given) || py::isinstance<py::bytes>(given) ||
+                          py::hasattr(given, "__fspath__");
+    if (!pathLike) {
+        throw py::type_error(std::string(what) + " takes a file name (str or os.PathLike), not " +
+                             TypeName(given));
+    }
+    const py::bytes encoded = py::module_::import("os").attr("fsencode")(given);
+    return PathText(std::string(encoded));
+}
+
+// The (key, value) pairs of a mapping of settings: a dict, or any
+// collections.abc.Mapping, a read-only types.MappingProxyType included.
+// Each value is looked up by its key, as the protocol of a mapping has it,
+// whatever its items() would give.
+std::vector<std::pair<py::object, py::object>> MappingItems(const py::handle& settings,
+                                                            const char* what) {
+    const py::object mapping = py::module_::import("collections.abc").attr("Mapping");
+    if (!py::isinstance(settings, mapping)) {
+        throw py::type_error(std::string(what) + " takes a mapping of settings, not " +
+                             TypeName(settings));
+    }
+    std::vector<std::pair<py::object, py::object>> items;
+    for (const py::handle key : py::list(py::reinterpret_borrow<py::object>(settings))) {
+        items.emplace_back(py::reinterpret_borrow<py::object>(key), settings[key]);
+    }
+    return items;
+}
+
 // A setting as a script names it: an index, a name or a key of read_all.
 int SettingIndex(const py::handle& setting) {
     if (py::isinstance<py::str>(setting)) {
@@ -107,8 +220,7 @@ int SettingIndex(const py::handle& setting) {
         }
         return static_cast<int>(index);
     }
-    throw py::type_error("a setting is an index or a name, not " +
-                         std::string(py::str(py::type::of(setting).attr("__name__"))));
+    throw py::type_error("a setting is an index or a name, not " + TypeName(setting));
 }
 
 int32_t SettingValue(const py::handle& value, int index) {
@@ -126,9 +238,9 @@ int32_t SettingValue(const py::handle& value, int index) {
 using GivenSettings = std::array<std::optional<int32_t>, kSettingCount>;
 
 // The settings of a dictionary by index, each given once at most.
-GivenSettings Given(const py::dict& settings) {
+GivenSettings Given(const py::handle& settings, const char* what) {
     GivenSettings given;
-    for (const auto& [key, value] : settings) {
+    for (const auto& [key, value] : MappingItems(settings, what)) {
         const int index = SettingIndex(key);
         if (given[static_cast<size_t>(index)]) {
             throw py::value_error("setting " + std::to_string(index) + " (" + SettingKey(index) +
@@ -153,8 +265,9 @@ void Require(const GivenSettings& given, uint8_t required, const std::string& wh
 
 // Reads a dictionary of settings into values; every setting with one of
 // the flags in required must be in it.
-void TakeSettings(const py::dict& settings, uint8_t required, CSettingsFile::Values& values) {
-    const GivenSettings given = Given(settings);
+void TakeSettings(const py::handle& settings, const char* what, uint8_t required,
+                  CSettingsFile::Values& values) {
+    const GivenSettings given = Given(settings, what);
     Require(given, required, "the settings");
     for (int i = 0; i < kSettingCount; ++i) {
         if (const auto& value = given[static_cast<size_t>(i)]) {
@@ -190,14 +303,48 @@ void RefuseOutside(const CSettingsFile::Values& values, const CameraModel& model
     throw py::value_error(text);
 }
 
-uint32_t DeadlineMs(const std::optional<double>& seconds) {
+// what: "deadline", "timeout".
+uint32_t DeadlineMs(const std::optional<double>& seconds, const char* what = "deadline") {
     if (!seconds) {
         return 0;
     }
     if (!std::isfinite(*seconds) || *seconds <= 0 || *seconds > 1000000) {
-        throw py::value_error("deadline takes seconds above 0 and up to 1000000");
+        throw py::value_error(std::string(what) + " takes seconds above 0 and up to 1000000");
     }
     return static_cast<uint32_t>(std::max(1.0, std::round(*seconds * 1000)));
+}
+
+// The logger "wxlm", taken when the module is imported: loggers live as
+// long as the process.
+PyObject* g_logger = nullptr;
+constexpr int kDebugLevel = 10;  // logging.DEBUG
+
+// A trace of the bytes of a connection to the logger "wxlm", or none when
+// it would not take a DEBUG record: a script that does not ask pays nothing
+// on the line. The lines read as wxlm-cli --trace writes them, with the
+// milliseconds since startMs; port goes into each record as its attribute
+// "port". Called on the line's thread, which takes the interpreter's lock
+// for each line while the calling thread waits without it.
+CComm::TraceSink TraceIfLogged(uint32_t startMs, const std::string& port) {
+    if (!py::handle(g_logger).attr("isEnabledFor")(kDebugLevel).cast<bool>()) {
+        return {};
+    }
+    return [startMs, port](CComm::TraceDirection direction, const uint8_t* data, int count) {
+        std::string line =
+            CByteTrace::FormatLine(platform::TickCount() - startMs, direction, data, count);
+        line.pop_back();  // a record is a line of its own
+        const py::gil_scoped_acquire locked;
+        try {
+            py::dict extra;
+            extra["port"] = py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
+                port.data(), static_cast<Py_ssize_t>(port.size())));
+            py::handle(g_logger).attr("debug")("%s", line, py::arg("extra") = extra);
+        } catch (py::error_already_set& error) {
+            // A handler that fails is the logging's business, never the
+            // camera's: the exchange goes on.
+            error.discard_as_unraisable("wxlm's trace to the logger \"wxlm\"");
+        }
+    };
 }
 
 // How often a call that waits for the line lets Python handle its signals.
@@ -285,50 +432,71 @@ private:
 // library may expect.
 class Camera {
 public:
-    Camera(const CameraLink& link, int modelCode, uint32_t deadlineMs)
-        : m_line(std::make_unique<CLineWorker>()),
+    Camera(const CameraLink& link, const CameraModel& model, uint32_t deadlineMs)
+        : m_port(link.kind == CameraLink::Kind::kCom ? "COM" + std::to_string(link.comPort)
+                                                     : link.path),
+          m_baud(link.kind == CameraLink::Kind::kLibrary ? 0 : link.baud),
+          m_model(model.number),
+          m_line(std::make_unique<CLineWorker>()),
           m_use(std::make_unique<LineUse>(link.kind == CameraLink::Kind::kLibrary)),
-          m_camera(std::make_unique<ScriptCamera>(modelCode, deadlineMs)) {
+          m_camera(std::make_unique<ScriptCamera>(model.code, deadlineMs)) {
         m_camera->SetStopRequest(&m_stop);
-        Call([&](ScriptCamera& camera) { return camera.Open(link); });
+        Call([&](ScriptCamera& camera) { return camera.Open(link); }, 0);
     }
 
-    py::dict ReadAll() {
+    // The device, "COM3", or the library's file, as the system names it.
+    py::str Port() const {
+        return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(
+            m_port.data(), static_cast<Py_ssize_t>(m_port.size())));
+    }
+    // None for a library, which has no speed of its own.
+    py::object Baud() const { return m_baud == 0 ? py::object(py::none()) : py::int_(m_baud); }
+    int Model() const { return m_model; }
+
+    std::string Repr() {
+        const std::string baud = m_baud == 0 ? "None" : std::to_string(m_baud);
+        return "<wxlm.Camera port=" + std::string(py::repr(Port())) + " baud=" + baud +
+               " model=" + std::to_string(m_model) + (Closed() ? " closed>" : ">");
+    }
+
+    py::dict ReadAll(const std::optional<double>& timeout) {
         CSettingsFile::Values values{};
-        Call([&](ScriptCamera& camera) { return camera.ReadAll(values); });
+        Call([&](ScriptCamera& camera) { return camera.ReadAll(values); }, TimeoutMs(timeout));
         return SettingsDict(values, kReadFlag);
     }
 
-    int32_t Get(const py::handle& setting) {
+    int32_t Get(const py::object& setting, const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
         int32_t value = 0;
-        Call([&](ScriptCamera& camera) { return camera.Get(index, value); });
+        Call([&](ScriptCamera& camera) { return camera.Get(index, value); }, TimeoutMs(timeout));
         return value;
     }
 
-    void Set(const py::handle& setting, const py::handle& value) {
+    void Set(const py::object& setting, const py::object& value,
+             const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
         const int32_t number = SettingValue(value, index);
         if (!SettingValueAllowed(index, number, ModelOf())) {
             throw py::value_error(OutsideRangeText(index, std::to_string(number), ModelOf()));
         }
-        Call([&](ScriptCamera& camera) { return camera.Set(index, number); });
+        Call([&](ScriptCamera& camera) { return camera.Set(index, number); }, TimeoutMs(timeout));
     }
 
-    void WriteAll(const py::dict& settings) {
+    void WriteAll(const py::object& settings, const std::optional<double>& timeout) {
         CSettingsFile::Values values{};
-        TakeSettings(settings, kWriteFlag, values);
+        TakeSettings(settings, "write_all()", kWriteFlag, values);
         RefuseOutside(values, ModelOf(), "nothing was sent");
-        Call([&](ScriptCamera& camera) { return camera.WriteAll(values); });
+        Call([&](ScriptCamera& camera) { return camera.WriteAll(values); }, TimeoutMs(timeout));
     }
 
-    void Send(const std::string& message) {
-        Call([&](ScriptCamera& camera) { return camera.Send(message); });
+    void Send(const std::string& message, const std::optional<double>& timeout) {
+        Call([&](ScriptCamera& camera) { return camera.Send(message); }, TimeoutMs(timeout));
     }
 
-    std::string Transact(const std::string& message) {
+    std::string Transact(const std::string& message, const std::optional<double>& timeout) {
         std::string reply;
-        Call([&](ScriptCamera& camera) { return camera.Transact(message, reply); });
+        Call([&](ScriptCamera& camera) { return camera.Transact(message, reply); },
+             TimeoutMs(timeout));
         return reply;
     }
 
@@ -420,14 +588,31 @@ private:
         return m_camera->Model();
     }
 
+    static uint32_t TimeoutMs(const std::optional<double>& seconds) {
+        return DeadlineMs(seconds, "timeout");
+    }
+
+    // Runs work on the line's thread, bounded by timeoutMs, or by the
+    // deadline of open() when 0.
     template <typename Work>
-    void Call(Work work) {
+    void Call(Work work, uint32_t timeoutMs) {
         RefuseInherited();
         const Turn turn(*this);
         if (!m_camera) {
             throw py::value_error("the camera is closed");
         }
-        const int result = RunStoppable(*m_line, m_stop, [&] { return work(*m_camera); });
+        const CComm::TraceSink trace = TraceIfLogged(m_openedMs, m_port);
+        const int result = RunStoppable(*m_line, m_stop, [&] {
+            // The trace is this call's: whether the logger takes DEBUG
+            // records is asked again at the next.
+            struct Traced {
+                ScriptCamera& camera;
+                ~Traced() { camera.SetTrace(nullptr); }
+            } traced{*m_camera};
+            m_camera->SetTrace(trace);
+            m_camera->LimitNextCall(timeoutMs);
+            return work(*m_camera);
+        });
         if (result < 0) {
             RaiseCameraError(m_camera->LastFailure());
         }
@@ -435,6 +620,11 @@ private:
 
     std::atomic<bool> m_busy{false};
     const pid_t m_opener = getpid();
+    const std::string m_port;
+    const int m_baud;  // 0 for a library
+    const int m_model;
+    // Where the trace's times count from, as wxlm-cli's count from its start.
+    const uint32_t m_openedMs = platform::TickCount();
     // Declared before the camera, which watches it, and the thread its
     // calls run on: both go after the camera.
     platform::StopRequest m_stop;
@@ -443,10 +633,10 @@ private:
     std::unique_ptr<ScriptCamera> m_camera;
 };
 
-std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::optional<int>& com,
-                             const std::optional<std::string>& library, int baud, int model,
+std::unique_ptr<Camera> Open(const py::object& port, const std::optional<int>& com,
+                             const py::object& library, int baud, int model,
                              const std::optional<double>& deadline) {
-    const int named = (port ? 1 : 0) + (com ? 1 : 0) + (library ? 1 : 0);
+    const int named = (port.is_none() ? 0 : 1) + (com ? 1 : 0) + (library.is_none() ? 0 : 1);
     if (named != 1) {
         throw py::value_error("name one of port, com and library");
     }
@@ -455,12 +645,12 @@ std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::
     }
     CameraLink link;
     link.baud = baud;
-    if (port) {
+    if (!port.is_none()) {
         link.kind = CameraLink::Kind::kDevice;
-        link.path = PathText(*port);
-    } else if (library) {
+        link.path = FilePath(port, "port");
+    } else if (!library.is_none()) {
         link.kind = CameraLink::Kind::kLibrary;
-        link.path = PathText(*library);
+        link.path = FilePath(library, "library");
     } else {
         if (*com < 1 || *com > CComm::kMaxPort) {
             throw py::value_error("com takes a port number from 1 to 10, not " +
@@ -473,41 +663,45 @@ std::unique_ptr<Camera> Open(const std::optional<std::string>& port, const std::
     if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
         throw py::value_error("port and library need a file name, not an empty text");
     }
-    return std::make_unique<Camera>(link, KnownModel(model).code, DeadlineMs(deadline));
+    return std::make_unique<Camera>(link, KnownModel(model), DeadlineMs(deadline));
 }
 
-// One name or a list of them, as detect takes its places.
-template <typename T>
-std::vector<T> OneOrMore(const py::object& given, const char* what) {
+// One value or a list (or tuple) of them, as detect takes its places.
+std::vector<py::handle> OneOrMore(const py::object& given) {
     if (given.is_none()) {
         return {};
     }
     if (py::isinstance<py::list>(given) || py::isinstance<py::tuple>(given)) {
-        return given.cast<std::vector<T>>();
+        std::vector<py::handle> items;
+        for (const py::handle item : given) {
+            items.push_back(item);
+        }
+        return items;
     }
-    try {
-        return {given.cast<T>()};
-    } catch (const py::cast_error&) {
-        throw py::type_error(std::string(what) + " takes one value or a list of them");
-    }
+    return {given};
 }
 
 py::list Detect(const py::object& port, const py::object& com, const py::object& library,
                 const std::optional<int>& baud) {
     std::vector<CameraLink> links;
-    for (const int number : OneOrMore<int>(com, "com")) {
+    for (const py::handle item : OneOrMore(com)) {
+        if (!py::isinstance<py::int_>(item) || py::isinstance<py::bool_>(item)) {
+            throw py::type_error("com takes a port number or a list of them, not " +
+                                 TypeName(item));
+        }
+        const long long number = WholeNumber(item);
         if (number < 1 || number > CComm::kMaxPort) {
             throw py::value_error("com takes a port number from 1 to 10, not " +
-                                  std::to_string(number));
+                                  std::string(py::str(item)));
         }
-        links.push_back({CameraLink::Kind::kCom, number, "", 0});
+        links.push_back({CameraLink::Kind::kCom, static_cast<int>(number), "", 0});
     }
-    for (const std::string& path : OneOrMore<std::string>(port, "port")) {
-        links.push_back({CameraLink::Kind::kDevice, 0, PathText(path), 0});
+    for (const py::handle item : OneOrMore(port)) {
+        links.push_back({CameraLink::Kind::kDevice, 0, FilePath(item, "port"), 0});
     }
-    const std::vector<std::string> libraries = OneOrMore<std::string>(library, "library");
-    for (const std::string& path : libraries) {
-        links.push_back({CameraLink::Kind::kLibrary, 0, PathText(path), 0});
+    const std::vector<py::handle> libraries = OneOrMore(library);
+    for (const py::handle item : libraries) {
+        links.push_back({CameraLink::Kind::kLibrary, 0, FilePath(item, "library"), 0});
     }
     for (const CameraLink& link : links) {
         if (link.kind != CameraLink::Kind::kCom && link.path.empty()) {
@@ -524,9 +718,11 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
     std::vector<CCameraSearch::Result> found;
     platform::StopRequest stop;
     CLineWorker line;
+    const CComm::TraceSink trace = TraceIfLogged(platform::TickCount(), "");
     RunStoppable(line, stop, [&] {
         CCamera camera;
         camera.SetStopRequest(&stop);
+        camera.SetOwnTraceSink(trace);
         CCameraSearch(links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
             if (result.attempt.outcome == CCameraDetector::Attempt::Outcome::kFound) {
                 found.push_back(result);
@@ -543,8 +739,8 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
     return cameras;
 }
 
-py::dict Load(const std::string& path) {
-    const std::string file = PathText(path);
+py::dict Load(const py::object& path) {
+    const std::string file = FilePath(path, "load()");
     CSettingsFile::Values values{};
     std::string message;
     SettingsFileProblem problem = SettingsFileProblem::kNone;
@@ -571,9 +767,9 @@ struct Comparison {
 
 // By default the settings a write of all settings sets, which both must
 // hold; with all, every setting both hold.
-Comparison Diff(const py::dict& first, const py::dict& second, bool all) {
-    const GivenSettings a = Given(first);
-    const GivenSettings b = Given(second);
+Comparison Diff(const py::object& first, const py::object& second, bool all) {
+    const GivenSettings a = Given(first, "diff()");
+    const GivenSettings b = Given(second, "diff()");
     Require(a, kWriteFlag, "the first settings");
     Require(b, kWriteFlag, "the second settings");
     Comparison comparison;
@@ -595,8 +791,8 @@ Comparison Diff(const py::dict& first, const py::dict& second, bool all) {
     return comparison;
 }
 
-void Save(const std::string& path, const py::dict& settings, int model) {
-    const std::string file = PathText(path);
+void Save(const py::object& path, const py::object& settings, int model) {
+    const std::string file = FilePath(path, "save()");
     CSettingsFile::Values values{};
     const CameraModel& chosen = KnownModel(model);
     // A setting the camera is not read for keeps the model's default, as a
@@ -604,7 +800,7 @@ void Save(const std::string& path, const py::dict& settings, int model) {
     for (int i = 0; i < kSettingCount; ++i) {
         values[static_cast<size_t>(i)] = chosen.DefaultOf(i);
     }
-    TakeSettings(settings, kReadFlag, values);
+    TakeSettings(settings, "save()", kReadFlag, values);
     // What is saved must open again and go to a camera.
     RefuseOutside(values, chosen, "nothing was saved");
     std::string message;
@@ -616,6 +812,41 @@ void Save(const std::string& path, const py::dict& settings, int model) {
     if (!saved) {
         RaiseOsError(message);
     }
+}
+
+py::object TextOrNone(const std::string& text) {
+    return text.empty() ? py::object(py::none()) : py::object(py::str(text));
+}
+
+// One dict a setting, as wxlm-cli --list-settings --json prints them.
+py::list Settings(int model) {
+    py::list settings;
+    for (const SettingInfo& info : SettingInfo::AllOf(KnownModel(model))) {
+        py::dict record;
+        record["index"] = info.index;
+        record["key"] = info.key;
+        record["name"] = info.name;
+        record["readable"] = info.readable;
+        record["writable"] = info.writable;
+        record["minimum"] = info.minimum;
+        record["maximum"] = info.maximum;
+        record["default"] = info.defaultValue;
+        if (info.choices.empty()) {
+            record["choices"] = py::none();
+        } else {
+            py::list choices;
+            for (const SettingInfo::Choice& choice : info.choices) {
+                py::dict entry;
+                entry["value"] = choice.value;
+                entry["text"] = TextOrNone(choice.text);
+                choices.append(entry);
+            }
+            record["choices"] = choices;
+        }
+        record["unit"] = TextOrNone(info.unit);
+        settings.append(record);
+    }
+    return settings;
 }
 
 }  // namespace
@@ -630,37 +861,90 @@ PYBIND11_MODULE(wxlm, m) {
         "same Camera runs raises RuntimeError.";
     m.attr("__version__") = kWxlmVersion;
 
+    // A value of the wrong type is the script's TypeError, wherever a
+    // conversion finds it, never a RuntimeError.
+    py::register_local_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) {
+                std::rethrow_exception(thrown);
+            }
+        } catch (const py::cast_error& error) {
+            PyErr_SetString(PyExc_TypeError, error.what());
+        }
+    });
+
+    {
+        py::list members;
+        for (const CodeName& row : kCodeNames) {
+            members.append(py::make_tuple(row.name, static_cast<int>(row.code)));
+        }
+        py::object codes = py::module_::import("enum").attr("IntEnum")("ErrorCode", members,
+                                                                       py::arg("module") = "wxlm");
+        codes.attr("__doc__") =
+            "The program's error codes, as CameraError.code carries them (an int all the same).";
+        g_errorCode = codes.release().ptr();
+        m.attr("ErrorCode") = py::handle(g_errorCode);
+    }
+
+    g_logger = py::module_::import("logging").attr("getLogger")("wxlm").release().ptr();
+
     g_cameraError = PyErr_NewExceptionWithDoc(
         "wxlm.CameraError",
-        "The camera failed: code is the program's error code, str() its \"ERROR - ...\" text,\n"
-        "detail why where the system said (or None).",
+        "The camera failed: code is the program's error code (a wxlm.ErrorCode), message\n"
+        "its \"ERROR - ...\" text, detail why where the system said (or None); str() is\n"
+        "the message with the detail after it.",
         PyExc_Exception, nullptr);
-    g_deadlineExceeded = PyErr_NewExceptionWithDoc(
-        "wxlm.DeadlineExceeded",
-        "A call did not finish within the deadline given to open(); code is the time-out's.",
-        g_cameraError, nullptr);
+    {
+        // A port that cannot be had is an OSError, as any file that will
+        // not open; a call stopped at its deadline is a TimeoutError.
+        const py::tuple portBases =
+            py::make_tuple(py::handle(g_cameraError), py::handle(PyExc_OSError));
+        g_portError = PyErr_NewExceptionWithDoc(
+            "wxlm.PortError",
+            "The port or the library could not be opened: missing, held by another program,\n"
+            "refused (the reason is in detail and str()). A CameraError and an OSError.",
+            portBases.ptr(), nullptr);
+        const py::tuple deadlineBases =
+            py::make_tuple(py::handle(g_cameraError), py::handle(PyExc_TimeoutError));
+        g_deadlineExceeded = PyErr_NewExceptionWithDoc(
+            "wxlm.DeadlineExceeded",
+            "A call did not finish within its time (timeout= of the call, or deadline= of\n"
+            "open()); code is the time-out's. A CameraError and a TimeoutError.",
+            deadlineBases.ptr(), nullptr);
+    }
     m.attr("CameraError") = py::handle(g_cameraError);
+    m.attr("PortError") = py::handle(g_portError);
     m.attr("DeadlineExceeded") = py::handle(g_deadlineExceeded);
 
     py::class_<Camera>(m, "Camera",
                        "A camera opened with wxlm.open(); a context manager that closes it.")
-        .def("read_all", &Camera::ReadAll,
+        .def("read_all", &Camera::ReadAll, py::kw_only(), py::arg("timeout") = py::none(),
              "Reads the settings the camera is read for: a dict of setting name -> value.\n"
              "A name that several settings share is keyed \"NAME #index\".")
-        .def("get", &Camera::Get, py::arg("setting"),
+        .def("get", &Camera::Get, py::arg("setting"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Reads one setting, by index or name, and returns its value.")
-        .def("set", &Camera::Set, py::arg("setting"), py::arg("value"),
+        .def("set", &Camera::Set, py::arg("setting"), py::arg("value"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Writes one setting, by index or name. A value the setting does not take on the\n"
              "camera's model raises ValueError and is not sent.")
-        .def("write_all", &Camera::WriteAll, py::arg("settings"),
+        .def("write_all", &Camera::WriteAll, py::arg("settings"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Writes every setting a settings file carries, from a dict such as load() gives.\n"
              "Any value its setting does not take raises ValueError naming each, and nothing\n"
              "is sent.")
-        .def("send", &Camera::Send, py::arg("message"), "Delivers a command message.")
-        .def("transact", &Camera::Transact, py::arg("message"),
+        .def("send", &Camera::Send, py::arg("message"), py::kw_only(),
+             py::arg("timeout") = py::none(), "Delivers a command message.")
+        .def("transact", &Camera::Transact, py::arg("message"), py::kw_only(),
+             py::arg("timeout") = py::none(),
              "Delivers a command message and returns the six reply characters.")
         .def("close", &Camera::Close, "Closes the port or library; later calls raise ValueError.")
         .def_property_readonly("closed", &Camera::Closed)
+        .def_property_readonly("port", &Camera::Port,
+                               "The device, \"COMn\" or the library's file it was opened on.")
+        .def_property_readonly("baud", &Camera::Baud, "The line's speed; None for a library.")
+        .def_property_readonly("model", &Camera::Model, "730, 410 or 260.")
+        .def("__repr__", &Camera::Repr)
         .def("__enter__", [](py::object self) { return self; })
         .def("__exit__", [](Camera& camera, const py::args&) { camera.Close(); });
 
@@ -668,11 +952,21 @@ PYBIND11_MODULE(wxlm, m) {
           py::arg("library") = py::none(), py::arg("baud") = 9600, py::arg("model") = 730,
           py::arg("deadline") = py::none(),
           "Opens a camera on a serial device (port=), COM1..COM10 (com=) or a Camera Link\n"
-          "serial library (library=). deadline= bounds each later call in seconds.");
+          "serial library (library=), each a str or an os.PathLike. deadline= bounds each\n"
+          "later call in seconds; a call's own timeout= takes its place for that call.\n"
+          "With the logger \"wxlm\" enabled for DEBUG, every byte of every call is logged\n"
+          "to it as wxlm-cli --trace writes it, the port in the record's attribute port.");
     m.def("detect", &Detect, py::kw_only(), py::arg("port") = py::none(),
           py::arg("com") = py::none(), py::arg("library") = py::none(),
           py::arg("baud") = py::none(),
           "Finds cameras without writing to any: [(port, device, baud, model), ...].");
+    m.def("settings", &Settings, py::arg("model") = 730,
+          "What every setting is and takes on a model, from the tables every check of a\n"
+          "value uses: a list, by index, of dicts with index, key (as read_all() keys it),\n"
+          "name, readable (read_all() reads it), writable (write_all() sends it and files\n"
+          "carry it), minimum, maximum, default (the model's), choices (None for any value\n"
+          "from minimum to maximum, else a list of {\"value\", \"text\"}, text the control\n"
+          "panel's caption or None) and unit (None or what one step is).");
     m.def("load", &Load, py::arg("path"),
           "Reads a settings file: a dict of every setting's name -> value.");
     py::class_<Comparison>(m, "Comparison",

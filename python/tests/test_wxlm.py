@@ -83,8 +83,9 @@ def test_a_missing_device_raises_the_open_code_and_says_why(tmp_path):
     with pytest.raises(wxlm.CameraError) as caught:
         wxlm.open(port=str(tmp_path / "nothing"))
     assert caught.value.code == 4
-    assert str(caught.value) == "ERROR - Can not open communciation port."
+    assert caught.value.message == "ERROR - Can not open communciation port."
     assert "nothing" in caught.value.detail
+    assert str(caught.value) == caught.value.message + ": " + caught.value.detail
 
 
 def test_a_port_where_nothing_answers_raises_the_time_out():

@@ -84,6 +84,13 @@ void CComm::SetNoticeSink(NoticeSink sink) {
     Notice() = std::move(sink);
 }
 
+void CComm::Traced(TraceDirection direction, const uint8_t* data, int count) const {
+    TraceBytes(direction, data, count);
+    if (count > 0 && m_ownTrace) {
+        m_ownTrace(direction, data, count);
+    }
+}
+
 bool CComm::IsLibraryOpen() {
     return CClSerialLibrary::Instance().SerialRef() != nullptr;
 }
@@ -223,7 +230,7 @@ bool CComm::HeardBefore(const platform::Deadline& quiet) {
             return false;
         }
         if (*got > 0) {
-            TraceBytes(TraceDirection::kReceived, &byte, 1);
+            Traced(TraceDirection::kReceived, &byte, 1);
             return true;
         }
         // A library that returns at once with nothing is asked again a
@@ -260,7 +267,7 @@ int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
         SetError(MapCommError(m_device.TakeErrorFlags()));
         return 0;
     }
-    TraceBytes(TraceDirection::kSent, buffer, written);
+    Traced(TraceDirection::kSent, buffer, written);
     if (written < length) {
         // The line did not take the bytes in time. The caller sees a short
         // count; the code says why, so a failure never passes on as 0.
@@ -279,7 +286,7 @@ int CComm::WriteLibrary(const uint8_t* buffer, int length, int msPerByte) {
         const uint32_t slice = LibrarySlice(deadline, count - written);
         const auto called = platform::TimeBase::Clock::now();
         const uint32_t n = library.Write(buffer + written, count - written, slice);
-        TraceBytes(TraceDirection::kSent, buffer + written, static_cast<int>(n));
+        Traced(TraceDirection::kSent, buffer + written, static_cast<int>(n));
         written += n;
         m_exchanging = m_exchanging || n > 0;
         // A library that came back short at once failed; only one that
@@ -326,7 +333,7 @@ int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Dead
     for (;;) {
         const int n = m_device.ReadAvailable(buffer + received, length - received);
         if (n > 0) {
-            TraceBytes(TraceDirection::kReceived, buffer + received, n);
+            Traced(TraceDirection::kReceived, buffer + received, n);
             received += n;
             if (received == length) {
                 return length;
@@ -397,7 +404,7 @@ int CComm::ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& de
             break;
         }
         const uint32_t n = *got;
-        TraceBytes(TraceDirection::kReceived, buffer + received, static_cast<int>(n));
+        Traced(TraceDirection::kReceived, buffer + received, static_cast<int>(n));
         received += n;
         if (received >= wanted || deadline.Expired()) {
             break;

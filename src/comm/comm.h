@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "comm/erreg.h"
 #include "platform/deadline.h"
@@ -79,6 +80,10 @@ public:
     static bool IsLibraryOpen();
 
     static void SetTraceSink(TraceSink sink);
+    // This connection's own trace, beside the process's: a program that
+    // holds several connections tells their bytes apart. It is called on
+    // the thread the transfer runs on; empty for none.
+    void SetOwnTraceSink(TraceSink sink) { m_ownTrace = std::move(sink); }
     static void SetNoticeSink(NoticeSink sink);
 
     // Where this connection's waits read the time and how long its
@@ -120,6 +125,8 @@ private:
     int WriteLibrary(const uint8_t* buffer, int length, int msPerByte);
     int ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline);
     int FailWithLineStatus();
+    // Hands bytes moved to the process's trace and to this connection's.
+    void Traced(TraceDirection direction, const uint8_t* data, int count) const;
     // A transfer cut by a stop request: what arrived of it is dropped.
     int FailStopped();
 
@@ -128,6 +135,7 @@ private:
     platform::SerialDevice m_device;
     const platform::TimeBase* m_time = &platform::TimeBase::Real();
     const platform::StopRequest* m_stop = nullptr;
+    TraceSink m_ownTrace;
     // Bytes of the message under way have gone out since its purge.
     bool m_exchanging = false;
     // A stop cut a message short; the line is settled before the next.

@@ -306,6 +306,39 @@ TEST(CliOptions, HelpVersionAndTheSettingListEndTheScan) {
     EXPECT_EQ(error, "unknown option --versions");
 }
 
+// The setting list takes --json and --model before or after it, and nothing
+// else of the line; a model that is none is refused there too.
+TEST(CliOptions, TheSettingListTakesJsonAndAModel) {
+    using Command = CliOptions::Command;
+    struct Case {
+        std::vector<std::string> args;
+        bool json;
+        int model;
+    };
+    const Case cases[] = {
+        {{"--list-settings"}, false, 730},
+        {{"--list-settings", "--json"}, true, 730},
+        {{"--json", "--model", "260", "--list-settings"}, true, 260},
+        {{"--list-settings", "--model", "410", "--json", "get", "4"}, true, 410},
+    };
+    for (const Case& c : cases) {
+        CliOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << error;
+        EXPECT_EQ(options.command, Command::kListSettings);
+        EXPECT_EQ(options.json, c.json) << c.args.back();
+        EXPECT_EQ(options.model, c.model) << c.args.back();
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--list-settings", "--model", "999"},
+          std::vector<std::string>{"--list-settings", "--model"}}) {
+        CliOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, options, error));
+        EXPECT_TRUE(error.starts_with("--model ")) << error;
+    }
+}
+
 // The model chosen decides what a setting takes where models differ; it is
 // the options' own, no model of the process.
 TEST(CliOptions, ValuesAreCheckedForTheModelChosen) {

@@ -57,7 +57,11 @@ sort >"$work/expected" <<'LIST'
 LIST
 # The Python module, named for the Python it was built for.
 for module in "$build"/python/wxlm.*.so; do
-    [ -f "$module" ] && echo "./usr/lib/python3/dist-packages/$(basename "$module")" >>"$work/expected"
+    [ -f "$module" ] || continue
+    echo "./usr/lib/python3/dist-packages/$(basename "$module")" >>"$work/expected"
+    # Its types, as a stub-only package type checkers find by its name.
+    echo "./usr/lib/python3/dist-packages/wxlm-stubs/__init__.pyi" >>"$work/expected"
+    echo "./usr/lib/python3/dist-packages/wxlm-stubs/py.typed" >>"$work/expected"
 done
 sort -o "$work/expected" "$work/expected"
 if ! diff -u "$work/expected" "$work/files"; then

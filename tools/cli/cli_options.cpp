@@ -219,7 +219,7 @@ const CommandHelp kCommandHelp[] = {
 constexpr const char* kUsageHead =
     "Usage: wxlm-cli [connection] [--trace] COMMAND [ARGS]\n"
     "  or:  wxlm-cli COMMAND --help\n"
-    "  or:  wxlm-cli --help | --version | --list-settings [--json]\n";
+    "  or:  wxlm-cli --help | --version | --list-settings [--json] [--model M]\n";
 
 constexpr const char* kConnection =
     "connection (default --com 1):\n"
@@ -235,7 +235,12 @@ constexpr const char* kConnection =
     "  --deadline SECONDS   stop at the next exchange once SECONDS (decimal, such as 30\n"
     "                       or 2.5) have passed since the start; exit status 3\n"
     "  --json               print JSON (every command that prints data)\n"
-    "  --list-settings      print the index and name of every setting, and exit\n"
+    "  --list-settings      print the index and name of every setting, and exit; with\n"
+    "                       --json what each takes on the --model: \"settings\" lists\n"
+    "                       objects with \"index\", \"key\", \"name\", \"readable\",\n"
+    "                       \"writable\" (write-all sends it), \"minimum\", \"maximum\",\n"
+    "                       \"default\", \"choices\" (null, or [{\"value\", \"text\"}])\n"
+    "                       and \"unit\"\n"
     "  --help               print this text, and exit\n"
     "  --version            print the version, and exit\n"
     "An option's value may also follow it after \"=\": --port=/dev/ttyUSB0.\n";
@@ -421,6 +426,9 @@ public:
     bool IntervalGiven() const { return m_intervalGiven; }
 
 private:
+    // After --list-settings only --json and --model are looked at, from
+    // storage[from] on; the rest of the line is not its business.
+    bool TakeListOptions(const std::vector<std::string>& storage, size_t from);
     // missing: the option's value is missing.
     bool Apply(int code, const std::string& element, const char* value, bool missing);
     // Stores one of three numbers given as text in out.
@@ -485,10 +493,39 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
         if (!Apply(missing ? optopt : code, element, optarg, missing)) {
             return false;
         }
+        if (m_o.command == CliOptions::Command::kListSettings) {
+            return TakeListOptions(storage, static_cast<size_t>(optind));
+        }
         if (AnswersAlone(m_o.command)) {
             return true;
         }
     }
+}
+
+bool OptionParser::TakeListOptions(const std::vector<std::string>& storage, size_t from) {
+    for (size_t i = from; i < storage.size(); ++i) {
+        const std::string& element = storage[i];
+        if (element == "--json") {
+            m_o.json = true;
+            continue;
+        }
+        std::string model;
+        if (element == "--model") {
+            if (i + 1 == storage.size()) {
+                m_error = "--model needs a value";
+                return false;
+            }
+            model = storage[++i];
+        } else if (element.starts_with("--model=")) {
+            model = element.substr(8);
+        } else {
+            continue;
+        }
+        if (!TakeChoice("--model", model.c_str(), {"730", "410", "260"}, m_o.model)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool OptionParser::TakeChoice(const char* name, const char* value,

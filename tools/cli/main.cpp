@@ -29,6 +29,7 @@
 #include "platform/deadline.h"
 #include "platform/process_start.h"
 #include "platform/stop_request.h"
+#include "setting_list.h"
 #include "settings_files.h"
 #include "settings_report.h"
 #include "settings_watch.h"
@@ -908,7 +909,11 @@ int main(int argc, char** argv) {
             Out(std::string("wxlm-cli ") + kWxlmVersion + "\n" + kWxlmNotice);
             return Finish(kExitOk, options, trace);
         case CliOptions::Command::kListSettings:
-            PrintSettingNames();
+            if (options.json) {
+                Out(SettingListJson(SettingInfo::AllOf(ModelNumbered(options.model))));
+            } else {
+                PrintSettingNames();
+            }
             return Finish(kExitOk, options, trace);
         default:
             break;
