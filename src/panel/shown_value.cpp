@@ -9,36 +9,11 @@
 
 namespace {
 
-// A caption as it reads: "&&" is one ampersand, a single one only marks
-// the mnemonic.
-std::string Readable(const char* caption) {
-    std::string text;
-    for (const char* c = caption; *c != '\0'; ++c) {
-        if (*c == '&') {
-            if (c[1] != '&') {
-                continue;
-            }
-            ++c;
-        }
-        text += *c;
-    }
-    return text;
-}
-
 std::string CaptionOf(const CameraModel& model, int id) {
     if (id == res::form::IDC_SHUTTER_1_30 && model.layout.shutterStep1 != nullptr) {
         return model.layout.shutterStep1;
     }
-    const res::DialogTemplate* form = res::FindDialog(res::IDD_WXR70_FORM);
-    if (form == nullptr) {
-        return std::string();
-    }
-    for (size_t i = 0; i < form->count; ++i) {
-        if (form->controls[i].id == id) {
-            return Readable(form->controls[i].caption);
-        }
-    }
-    return std::string();
+    return res::ShownCaption(res::IDD_WXR70_FORM, id);
 }
 
 // Blanks around a number text are the form's spacing, not its value.

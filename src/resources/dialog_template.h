@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Dialog templates as data: sizes and positions in dialog units, which the
 // framework converts to pixels with the dialog font's metrics.
@@ -69,5 +70,10 @@ struct DialogTemplate {
 
 // Null when the template does not exist.
 const DialogTemplate* FindDialog(unsigned id);
+
+// The caption of control in dialog as the operator reads it ("&&" is an
+// ampersand, a single "&" only marks the key that goes with it); empty
+// when there is no such control.
+std::string ShownCaption(unsigned dialog, int control);
 
 }  // namespace res

@@ -84,4 +84,28 @@ const DialogTemplate* FindDialog(unsigned id) {
     return nullptr;
 }
 
+std::string ShownCaption(unsigned dialog, int control) {
+    const DialogTemplate* d = FindDialog(dialog);
+    if (d == nullptr) {
+        return {};
+    }
+    for (size_t i = 0; i < d->count; ++i) {
+        if (d->controls[i].id != control) {
+            continue;
+        }
+        std::string text;
+        for (const char* c = d->controls[i].caption; *c != '\0'; ++c) {
+            if (*c == '&') {
+                if (c[1] != '&') {
+                    continue;
+                }
+                ++c;
+            }
+            text += *c;
+        }
+        return text;
+    }
+    return {};
+}
+
 }  // namespace res

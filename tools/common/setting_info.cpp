@@ -83,32 +83,10 @@ constexpr SettingUnit kUnits[] = {
     {kSetPartialWidth, "line"},
 };
 
-// A caption as the operator reads it: "&&" is an ampersand, a single "&"
-// only marks the key that goes with it.
-std::string ShownCaption(const char* caption) {
-    std::string text;
-    for (const char* c = caption; *c != '\0'; ++c) {
-        if (*c == '&') {
-            if (c[1] != '&') {
-                continue;
-            }
-            ++c;
-        }
-        text += *c;
-    }
-    return text;
-}
-
 std::string ChoiceText(int setting, int32_t value) {
-    const res::DialogTemplate* form = res::FindDialog(res::IDD_WXR70_FORM);
     for (const ChoiceControl& row : kChoiceControls) {
-        if (row.setting != setting || row.value != value || form == nullptr) {
-            continue;
-        }
-        for (size_t i = 0; i < form->count; ++i) {
-            if (form->controls[i].id == row.control) {
-                return ShownCaption(form->controls[i].caption);
-            }
+        if (row.setting == setting && row.value == value) {
+            return res::ShownCaption(res::IDD_WXR70_FORM, row.control);
         }
     }
     return {};
