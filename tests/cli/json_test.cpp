@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ TEST_F(Cli, JsonSaysWhatTheLinesSay) {
             EXPECT_GT(array.size(), 1);
         }
         ExpectSameAsLines(array, lines.out, c.values);
-        if (c.args[0] == "diff" || c.args[2] == "diff") {
+        if (std::find(c.args.begin(), c.args.end(), "diff") != c.args.end()) {
             EXPECT_EQ(object["compared"].toString(), "written");
         }
     }
