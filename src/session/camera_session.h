@@ -166,6 +166,10 @@ public:
     CCameraSession(const CCameraSession&) = delete;
     CCameraSession& operator=(const CCameraSession&) = delete;
 
+    // Every byte on the line from now on, told on the line's thread; empty
+    // for none. Whatever the sink writes to must outlive the session.
+    void SetTraceSink(CComm::TraceSink sink);
+
     // Null for none. Without a waiter the caller's thread simply blocks.
     void SetObserver(Observer* observer) { m_observer = observer; }
     void SetWaiter(Waiter* waiter) { m_waiter = waiter; }
@@ -210,7 +214,6 @@ public:
     // Asks the running operation to stop now: the wait under way on the
     // line ends at once and nothing more of the operation goes out.
     void RequestStop();
-    bool InOperation() const { return m_depth > 0; }
     // The caller's thread is inside a wait for the line.
     bool Waiting() const { return m_waiting; }
 
