@@ -120,6 +120,8 @@ void CCameraSession::Operation::ReportAs(std::string text, std::string caption, 
 
 // ---- Session ----
 
+const std::string CCameraSession::kNoPath;
+
 CCameraSession::CCameraSession(int modelCode)
     : m_camera(std::make_unique<CCamera>(modelCode)),
       m_blockingWaiter(std::make_unique<BlockingWaiter>()),
@@ -317,8 +319,14 @@ int CCameraSession::Reopen() {
     const Link link = m_link;
     const int result = RunOnLine([&link](CCamera& camera) {
         camera.Close();
-        return link.kind == Link::Kind::kPort ? camera.OpenPort(link.port, link.baud)
-                                              : camera.OpenLibrary(link.library);
+        switch (link.kind) {
+            case Link::Kind::kPort:
+                return camera.OpenPort(link.port, link.baud);
+            case Link::Kind::kDevice:
+                return camera.OpenDevicePort(link.path, link.baud);
+            default:
+                return camera.OpenLibrary(link.path);
+        }
     });
     if (result == kBusy) {
         return result;
@@ -413,6 +421,19 @@ int CCameraSession::ConnectPort(int port, int baud) {
         Exchange([port, baud](CCamera& camera) { return camera.OpenPort(port, baud); });
     if (result >= 0) {
         // Whatever the image holds came from elsewhere than this opening.
+        m_held.fill(std::nullopt);
+        TellState();
+    }
+    return result;
+}
+
+int CCameraSession::ConnectDevice(const std::string& path, int baud) {
+    const Operation operation(*this);
+    m_reopened = true;
+    m_link = Link{Link::Kind::kDevice, 0, baud, path};
+    const int result =
+        Exchange([&path, baud](CCamera& camera) { return camera.OpenDevicePort(path, baud); });
+    if (result >= 0) {
         m_held.fill(std::nullopt);
         TellState();
     }

@@ -187,6 +187,9 @@ public:
     void SetModel(int modelCode) { m_camera->SetModel(modelCode); }
 
     int ConnectPort(int port, int baud);
+    // A serial device by its path, or a port a server offers over the
+    // network ("rfc2217://HOST:PORT", "tcp://HOST:PORT").
+    int ConnectDevice(const std::string& path, int baud);
     int ConnectLibrary(const std::string& fileName);
     // An operation of its own (joining the one that runs), so no input
     // reaches the windows while the line closes.
@@ -234,6 +237,11 @@ public:
     bool IsLibraryOpen() const { return m_lineState.libraryOpen; }
     int GetPortNumber() const { return m_lineState.port; }
     int GetBaudRate() const { return m_lineState.baud; }
+    // The device or network port of the last ConnectDevice, whether or not
+    // it is open now; empty after ConnectPort or ConnectLibrary.
+    const std::string& DevicePath() const {
+        return m_link.kind == Link::Kind::kDevice ? m_link.path : kNoPath;
+    }
 
 private:
     struct Notice {
@@ -305,12 +313,14 @@ private:
 
     // The way to the camera the person chose last, for reopening it.
     struct Link {
-        enum class Kind { kNone, kPort, kLibrary };
+        enum class Kind { kNone, kPort, kDevice, kLibrary };
         Kind kind = Kind::kNone;
         int port = 0;
         int baud = 0;
-        std::string library;
+        // The device's path or the library's file.
+        std::string path;
     };
+    static const std::string kNoPath;
     Link m_link;
     // The running operation has tried to reopen the line; its failure
     // means the camera is gone.
