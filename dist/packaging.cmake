@@ -24,10 +24,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs and the module link are found by
 # dpkg-shlibdeps, for each package from its own files.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Before this version one package wxlm-remote held everything; the tools
+# and the module take their files over from it when it is upgraded.
+set(split_from "wxlm-remote (<< ${PROJECT_VERSION}~)")
 
 # Each description's first line is its summary.
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME ${WXLM_PACKAGE_tools})
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_REPLACES "${split_from}")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_BREAKS "${split_from}")
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
     "Command-line remote control and simulator of WX-LM colour cameras
 Reads, changes and writes every setting of the WX-LM730, WX-LM410 and
@@ -42,6 +47,8 @@ trying the programs and scripts without a camera.")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${WXLM_PACKAGE_python})
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_REPLACES "${split_from}")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_BREAKS "${split_from}")
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION
     "Python module for the remote control of WX-LM colour cameras
 The module wxlm gives test and production-line scripts the core of
