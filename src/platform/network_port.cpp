@@ -230,7 +230,7 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(address.port);
     const int resolved = getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
@@ -714,7 +714,6 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
     }
 
     size_t sent = 0;
-    bool first = true;
     for (;;) {
         // Our own queued bytes go first; they may finish an escape.
         if (!m_out.empty() && !Flush()) {
@@ -724,7 +723,6 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
             const ssize_t n = send(m_fd, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
             if (n > 0) {
                 sent += static_cast<size_t>(n);
-                first = false;
                 continue;
             }
             if (n < 0 && errno == EINTR) {
@@ -742,7 +740,9 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
         if (deadline.Expired()) {
             break;
         }
-        const bool stoppable = first && sent == 0 && stop != nullptr;
+        // Before the first byte a stop may end the wait for room; after
+        // it, the frame is finished whatever is asked.
+        const bool stoppable = sent == 0 && stop != nullptr;
         pollfd p[2] = {{m_fd, POLLOUT, 0}, {stoppable ? stop->Fd() : -1, POLLIN, 0}};
         const int r = poll(p, 2, deadline.PollTimeout());
         if (r < 0 && errno != EINTR) {

@@ -116,14 +116,19 @@ bool Ser2netServer::Start() {
     // "local" ignores the modem lines, which a pseudo-terminal does not
     // have.
     const std::string connector = "serialdev," + m_device + "," + m_speed + ",local";
+    // ser2net's default holds what the device sends for two characters'
+    // time (at least 1 ms) to gather more; a camera's short replies would
+    // arrive that much late, so it is off.
+    const std::string options = "  options:\n    chardelay: false\n";
     const std::string config = m_dir + "/ser2net.yaml";
     std::ofstream(config) << "%YAML 1.1\n---\n"
                           << "connection: &raw\n"
                           << "  accepter: tcp,127.0.0.1," << m_rawPort << "\n"
                           << "  connector: " << connector << "\n"
-                          << "connection: &rfc2217\n"
+                          << options << "connection: &rfc2217\n"
                           << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << m_rfcPort << "\n"
-                          << "  connector: " << connector << "\n";
+                          << "  connector: " << connector << "\n"
+                          << options;
     const std::string output = m_dir + "/output";
     const std::string pidFile = m_dir + "/ser2net.pid";
 

@@ -12,6 +12,17 @@
 //
 // The ports are chosen free when the object is made and kept across
 // Restart(), so a client can reconnect to the same name.
+//
+// What ser2net does that a test should know:
+// - It opens the device only while a client is connected, and sets it to
+//   speed (then to what the client asks over RFC 2217) each time.
+// - One client at a time per port: a second one is sent the text
+//   "Port already in use\r\n" and closed. The two ports are separate
+//   connections to the same device, so use one of them at a time.
+// - A client that leaves frees the port at once; the next one is taken
+//   without delay.
+// - Its wait to gather the device's bytes (chardelay) is switched off here,
+//   so replies reach the client as soon as the device gives them.
 
 #include <sys/types.h>
 
