@@ -91,7 +91,14 @@ struct Connection {
         setenv("WXLM_SIM_FAULTS", "", 1);
         const int opened = session ? session->ConnectLibrary(WXLM_SIM_LIBRARY)
                                    : camera->OpenLibrary(WXLM_SIM_LIBRARY);
-        return opened == 0 && CComm::IsLibraryOpen();
+        return opened == 0 && (session ? session->IsLibraryOpen() : camera->IsLibraryOpen());
+    }
+    void Trace(CComm::TraceSink sink) {
+        if (session) {
+            session->SetTraceSink(std::move(sink));
+        } else {
+            camera->SetTraceSink(std::move(sink));
+        }
     }
     bool ReadAll() { return (session ? session->UploadAll() : camera->ReadAll()) == 1; }
     void Close() {
@@ -114,8 +121,7 @@ void BM_ReadAllAtLineSpeed(benchmark::State& state) {
         state.SkipWithError("cannot open the simulated camera");
         return;
     }
-    CComm::SetTraceSink(
-        [](CComm::TraceDirection, const uint8_t*, int count) { g_lineBytes += count; });
+    link.Trace([](CComm::TraceDirection, const uint8_t*, int count) { g_lineBytes += count; });
 
     // Another program on the machine can only add time, so the best run
     // shows what the program itself costs; the mean is shown beside it.
@@ -139,7 +145,7 @@ void BM_ReadAllAtLineSpeed(benchmark::State& state) {
             best = runWall / runLimit;
         }
     }
-    CComm::SetTraceSink(nullptr);
+    link.Trace(nullptr);
     link.Close();
     if (limit <= 0) {
         return;

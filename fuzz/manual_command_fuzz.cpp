@@ -53,14 +53,14 @@ Link& TheLink() {
         l->protocol.SetTimeBase(time);
         setenv("WXLM_SIM_FAULTS", "", 1);
         setenv("WXLM_SIM_BAUD", "0", 1);
-        FUZZ_CHECK(l->protocol.OpenLibrary(WXLM_SIM_LIBRARY) == 0 && CComm::IsLibraryOpen(),
+        FUZZ_CHECK(l->protocol.OpenLibrary(WXLM_SIM_LIBRARY) == 0 && l->protocol.IsLibraryOpen(),
                    "cannot load %s", WXLM_SIM_LIBRARY);
         void* handle = dlopen(WXLM_SIM_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
         auto coreOf =
             handle ? reinterpret_cast<void* (*)()>(dlsym(handle, "clsersimCore")) : nullptr;
         FUZZ_CHECK(coreOf != nullptr, "no camera behind the library");
         l->core = static_cast<sim::CameraCore*>(coreOf());
-        CComm::SetTraceSink([l](CComm::TraceDirection direction, const uint8_t* data, int n) {
+        l->protocol.SetTraceSink([l](CComm::TraceDirection direction, const uint8_t* data, int n) {
             if (direction == CComm::TraceDirection::kSent) {
                 l->written.insert(l->written.end(), data, data + n);
             }

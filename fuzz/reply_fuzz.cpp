@@ -127,7 +127,8 @@ const Library& OpenScriptLibrary() {
     static const Library library = [] {
         Library l;
         const std::string path = WXLM_SCRIPT_LIBRARY;
-        FUZZ_CHECK(Protocol().OpenLibrary(path) == 0 && CComm::IsLibraryOpen(), "%s", path.c_str());
+        FUZZ_CHECK(Protocol().OpenLibrary(path) == 0 && Protocol().IsLibraryOpen(), "%s",
+                   path.c_str());
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
         FUZZ_CHECK(handle != nullptr, "%s", dlerror());
         l.load = reinterpret_cast<LoadFn>(dlsym(handle, "clscriptLoad"));

@@ -43,8 +43,8 @@ public:
     // bound; 0 keeps that.
     void LimitNextCall(uint32_t ms) { m_nextMs = ms; }
     // Every byte of the calls from now on, until it is set empty (see
-    // CComm::SetOwnTraceSink).
-    void SetTrace(CComm::TraceSink sink) { m_camera.SetOwnTraceSink(std::move(sink)); }
+    // CComm::SetTraceSink).
+    void SetTrace(CComm::TraceSink sink) { m_camera.SetTraceSink(std::move(sink)); }
 
     // Lets go of the line without touching it (see CComm::Abandon).
     void Abandon() { m_camera.Abandon(); }

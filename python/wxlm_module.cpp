@@ -722,7 +722,7 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
     RunStoppable(line, stop, [&] {
         CCamera camera;
         camera.SetStopRequest(&stop);
-        camera.SetOwnTraceSink(trace);
+        camera.SetTraceSink(trace);
         CCameraSearch(links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
             if (result.attempt.outcome == CCameraDetector::Attempt::Outcome::kFound) {
                 found.push_back(result);

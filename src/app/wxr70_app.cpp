@@ -164,6 +164,7 @@ bool CWXR70App::InitInstance() {
     // Its times count from the connection.
     if (m_trace != nullptr) {
         m_trace->Start();
+        m_session->SetTraceSink(m_trace->Sink());
     }
     const QString& file = commandLine.file;
     if (!file.isEmpty()) {

@@ -59,19 +59,21 @@ void CByteTrace::UseStream(std::FILE* stream, std::string name) {
     m_ownsStream = false;
 }
 
+CComm::TraceSink CByteTrace::Sink() {
+    return [this](CComm::TraceDirection direction, const uint8_t* data, int count) {
+        if (m_started) {
+            Write(direction, data, count);
+        }
+    };
+}
+
 void CByteTrace::Start() {
     m_startMs = platform::TickCount();
     m_started = true;
-    CComm::SetTraceSink([this](CComm::TraceDirection direction, const uint8_t* data, int count) {
-        Write(direction, data, count);
-    });
 }
 
 void CByteTrace::Stop() {
-    if (m_started) {
-        CComm::SetTraceSink(nullptr);
-        m_started = false;
-    }
+    m_started = false;
 }
 
 void CByteTrace::Write(CComm::TraceDirection direction, const uint8_t* data, int count) {

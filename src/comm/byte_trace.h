@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -37,7 +38,11 @@ public:
     // the report of a failure ("standard error").
     void UseStream(std::FILE* stream, std::string name);
 
-    // Becomes the transport's one trace; the times count from here.
+    // What a connection is given to trace its bytes here (see
+    // CComm::SetTraceSink). The trace must outlive every connection that
+    // holds it; it writes only between Start and Stop.
+    CComm::TraceSink Sink();
+    // The times count from here.
     void Start();
     void Stop();
 
@@ -55,6 +60,6 @@ private:
     std::string m_name;     // the file's path, or what the stream is
     std::string m_failure;  // the first failed write, with its reason
     bool m_ownsStream = false;
-    bool m_started = false;
+    std::atomic<bool> m_started{false};
     uint32_t m_startMs = 0;
 };

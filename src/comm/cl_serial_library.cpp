@@ -1,17 +1,8 @@
 #include "comm/cl_serial_library.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 #include <vector>
-
-CClSerialLibrary& CClSerialLibrary::Instance() {
-    // Never destroyed: a camera object that outlives main (a test's, a
-    // static one) lets go of its port from its own destructor, which may
-    // run after a function-local static is gone.
-    static CClSerialLibrary* library = new CClSerialLibrary;
-    return *library;
-}
 
 namespace {
 
@@ -30,29 +21,16 @@ uint32_t CountMoved(int32_t result, uint32_t asked, uint32_t reported) {
 
 }  // namespace
 
+CClSerialLibrary::~CClSerialLibrary() {
+    CloseRef();
+}
+
 bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
-    // A library once loaded stays in memory for the rest of the run, as a
-    // board's library may hold hardware state. Loading it again (a camera
-    // opened anew over it, every read of a watch) finds it there and keeps
-    // no second reference, so the run holds one a library however often it
-    // opens.
-    auto loaded = std::make_unique<platform::SharedLibrary>();
-    if (!loaded->Load(fileName)) {
-        reason = loaded->LastError();
+    if (!m_module.Load(fileName)) {
+        reason = m_module.LastError();
         return false;
     }
-    const platform::SharedLibrary* module = nullptr;
-    for (const auto& held : m_modules) {
-        if (held->SameAs(*loaded)) {
-            loaded->Release();
-            module = held.get();
-            break;
-        }
-    }
-    if (module == nullptr) {
-        module = loaded.get();
-        m_modules.push_back(std::move(loaded));
-    }
+    const platform::SharedLibrary* module = &m_module;
     auto init = reinterpret_cast<InitFn>(module->Symbol("clSerialInit"));
     auto read = reinterpret_cast<ReadFn>(module->Symbol("clSerialRead"));
     auto write = reinterpret_cast<WriteFn>(module->Symbol("clSerialWrite"));
@@ -73,7 +51,6 @@ bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
         }
         return false;
     }
-    // A reference from an earlier library goes back to the library it came from.
     CloseRef();
     m_init = init;
     m_read = read;

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/shared_library.h"
 
-// The Camera Link serial library of the frame grabber, loaded once for the
-// whole program. The entry points are declared here with the 32-bit widths of
-// the Camera Link serial interface; `unsigned long` would be 64 bits wide on
-// this platform and would not match the libraries.
+// The Camera Link serial library of the frame grabber, as one connection
+// holds it: the library it loaded, its entry points and the board's serial
+// reference. Loading a library twice (two connections, a watch that opens
+// it at every read) finds the one in memory. The entry points are declared here with the 32-bit
+// widths of the Camera Link serial interface; `unsigned long` would be 64 bits wide on this
+// platform and would not match the libraries.
 class CClSerialLibrary {
 public:
     using InitFn = int32_t (*)(uint32_t serialIndex, void** serialRef);
@@ -22,17 +22,19 @@ public:
     using CloseFn = void (*)(void* serialRef);
     using FlushFn = int32_t (*)(void* serialRef);
 
-    static CClSerialLibrary& Instance();
+    CClSerialLibrary() = default;
+    // Closes the held reference.
+    ~CClSerialLibrary();
+    CClSerialLibrary(const CClSerialLibrary&) = delete;
+    CClSerialLibrary& operator=(const CClSerialLibrary&) = delete;
 
-    // Loads the library and looks up its entry points. Fails, and keeps the
-    // entry points of the previous library if any, when the file cannot be
-    // loaded or lacks one of the four entry points that are called; reason
-    // then says which, in the loader's own words where it gave any.
+    // Loads the library and looks up its entry points. Fails when the file
+    // cannot be loaded or lacks one of the four entry points that are
+    // called; reason then says which, in the loader's own words where it
+    // gave any. Once per object.
     bool Load(const std::string& fileName, std::string& reason);
 
     void* SerialRef() const { return m_serialRef; }
-    // The libraries loaded in this run, each once.
-    size_t LoadedLibraries() const { return m_modules.size(); }
 
     // clSerialInit with serial index 0; keeps the reference it returns.
     int32_t Init();
@@ -58,11 +60,7 @@ public:
     void Flush();
 
 private:
-    CClSerialLibrary() = default;
-
-    // Every library loaded, each once; none is unloaded before the program
-    // ends.
-    std::vector<std::unique_ptr<platform::SharedLibrary>> m_modules;
+    platform::SharedLibrary m_module;
     InitFn m_init = nullptr;
     ReadFn m_read = nullptr;
     WriteFn m_write = nullptr;

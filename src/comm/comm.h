@@ -6,15 +6,18 @@
 #include <string>
 #include <utility>
 
+#include <memory>
+
 #include "comm/erreg.h"
+#include "comm/line.h"
 #include "platform/deadline.h"
-#include "platform/serial_device.h"
 #include "platform/stop_request.h"
+#include "platform/time_base.h"
 
 // Moves bytes between the program and the camera's serial control channel,
 // over a serial port (COM1..COM10, mapped to device files) or over a frame
-// grabber's Camera Link serial library. The path is chosen per call: once a
-// library port is open, every transfer goes to the library.
+// grabber's Camera Link serial library: the line it opened last (see
+// CLine), which it owns until it closes.
 class CComm : public virtual CErreg {
 public:
     // Purge flags, in their classic values.
@@ -29,8 +32,8 @@ public:
     // (see SetStopRequest). Not an error code: nothing is recorded for it.
     static constexpr int kStopped = -1000;
 
-    enum class TraceDirection { kSent, kReceived };
-    using TraceSink = std::function<void(TraceDirection, const uint8_t*, int)>;
+    using TraceDirection = CLine::TraceDirection;
+    using TraceSink = CLine::TraceSink;
     // Board notices ("Board Open Error" and its warning) are the operator's
     // business; the transport hands them to whoever shows them.
     enum class NoticeKind { kError, kWarning };
@@ -74,17 +77,16 @@ public:
 
     int GetPortNumber() const { return m_portNumber; }
     int GetBaudRate() const { return m_baudRate; }
-    bool IsComOpen() const { return m_device.IsOpen(); }
+    bool IsComOpen() const { return m_line != nullptr && !m_onLibrary && m_line->IsOpen(); }
     // The last open of a device failed because another program holds it.
-    bool PortHeldByOther() const { return m_device.OpenRefusedAsBusy(); }
-    static bool IsLibraryOpen();
+    bool PortHeldByOther() const { return m_openBusy; }
+    bool IsLibraryOpen() const { return m_line != nullptr && m_onLibrary && m_line->IsOpen(); }
 
-    static void SetTraceSink(TraceSink sink);
-    // This connection's own trace, beside the process's: a program that
-    // holds several connections tells their bytes apart. It is called on
-    // the thread the transfer runs on; empty for none.
-    void SetOwnTraceSink(TraceSink sink) { m_ownTrace = std::move(sink); }
-    static void SetNoticeSink(NoticeSink sink);
+    // Every byte this connection moves, on the thread the transfer runs
+    // on; empty for none.
+    void SetTraceSink(TraceSink sink) { m_trace = std::move(sink); }
+    // Who hears what a board says as its library opens; empty for none.
+    void SetNoticeSink(NoticeSink sink) { m_notice = std::move(sink); }
 
     // Where this connection's waits read the time and how long its
     // time-outs last (tests shorten them); the real clock until set. The
@@ -117,25 +119,24 @@ private:
     static constexpr std::chrono::milliseconds kSettleQuiet{50};
     static constexpr std::chrono::milliseconds kSettleMost{100};
     void Settle();
-    // True when a byte came before quiet ended.
-    bool HeardBefore(const platform::Deadline& quiet);
 
     int OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
                  uint8_t parity);
-    int WriteLibrary(const uint8_t* buffer, int length, int msPerByte);
-    int ReadLibrary(uint8_t* buffer, int length, const platform::Deadline& deadline);
-    int FailWithLineStatus();
-    // Hands bytes moved to the process's trace and to this connection's.
-    void Traced(TraceDirection direction, const uint8_t* data, int count) const;
-    // A transfer cut by a stop request: what arrived of it is dropped.
-    int FailStopped();
+    // Takes the line the transfer ended on, records its code and gives
+    // what the caller returns.
+    int Finish(const CLine::Moved& moved);
+    CLine::Context LineContext() const { return CLine::Context{*m_time, m_stop, m_trace}; }
+    bool HasLine() const { return m_line != nullptr && m_line->IsOpen(); }
 
     int32_t m_portNumber = 0;
     int32_t m_baudRate = 0;
-    platform::SerialDevice m_device;
+    std::unique_ptr<CLine> m_line;
+    bool m_onLibrary = false;
+    bool m_openBusy = false;
     const platform::TimeBase* m_time = &platform::TimeBase::Real();
     const platform::StopRequest* m_stop = nullptr;
-    TraceSink m_ownTrace;
+    TraceSink m_trace;
+    NoticeSink m_notice;
     // Bytes of the message under way have gone out since its purge.
     bool m_exchanging = false;
     // A stop cut a message short; the line is settled before the next.

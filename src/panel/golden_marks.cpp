@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
-#include <algorithm>
 
 namespace {
 
@@ -30,11 +29,6 @@ void CGoldenMarks::SetMarked(const std::vector<QWidget*>& controls) {
         raise();
     }
     update();
-}
-
-bool CGoldenMarks::IsMarked(const QWidget* control) const {
-    return std::any_of(m_controls.begin(), m_controls.end(),
-                       [control](const QPointer<QWidget>& c) { return c == control; });
 }
 
 void CGoldenMarks::paintEvent(QPaintEvent*) {

@@ -13,7 +13,6 @@ public:
     explicit CGoldenMarks(QWidget* form);
 
     void SetMarked(const std::vector<QWidget*>& controls);
-    bool IsMarked(const QWidget* control) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

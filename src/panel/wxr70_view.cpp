@@ -208,14 +208,6 @@ void CWXR70View::OnUpdate(CView*, int hint) {
     ShowReadState();
 }
 
-void CWXR70View::ShowScrollValue(int setting, int barId, int textId, int value) {
-    const Binding* bar = FindBinding(barId);
-    if (bar != nullptr && IsBar(*bar) && bar->text == textId &&
-        (bar->role == Role::kPixelGainBar || bar->setting == setting)) {
-        ShowBar(*bar, value);
-    }
-}
-
 void CWXR70View::ShowBar(const Binding& bar, int value) {
     // The bar keeps its thumb inside its range; the text tells the value
     // as it is.

@@ -44,8 +44,6 @@ public:
     // Enables and disables controls after a change of changedId, or all of
     // the rules for 0.
     void UpdateControlStates(int changedId);
-    // Puts a bar's thumb and its text at value, then UpdateControlStates.
-    void ShowScrollValue(int setting, int barId, int textId, int value);
     // The five V timing texts, from the START and WIDTH thumbs while partial
     // scan is on, else the model's full frame.
     void ShowVTiming();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/byte_device.h"
 #include "platform/deadline.h"
 #include "platform/stop_request.h"
 
@@ -28,19 +29,8 @@ enum CommErrorFlag : uint32_t {
 // underneath; waits go through poll() so a silent line never spins the CPU,
 // and a line that hung up ends every wait at once instead of making poll()
 // return at once for ever.
-class SerialDevice {
+class SerialDevice final : public ByteDevice {
 public:
-    enum class Wait {
-        kReady,     // bytes are waiting, or the call was interrupted
-        kTimedOut,  // the deadline passed
-        kFailed,    // the device hung up or failed; kCeIoe is pending
-        kStopped,   // a stop was requested
-    };
-
-    // What Write returns when a stop was requested before any byte of it
-    // went out.
-    static constexpr int kWriteStopped = -2;
-
     // Stop bits and parity take the classic device-control-block encodings:
     // stop bits 0 = one, 1 = one and a half, 2 = two; parity 0 = none, 1 = odd,
     // 2 = even, 3 = mark, 4 = space.
@@ -52,9 +42,7 @@ public:
     };
 
     SerialDevice() = default;
-    ~SerialDevice();
-    SerialDevice(const SerialDevice&) = delete;
-    SerialDevice& operator=(const SerialDevice&) = delete;
+    ~SerialDevice() override;
 
     // Opens the device for exclusive use while we hold it: a lock on the
     // device keeps out every program that takes one (ours, as root too),
@@ -68,20 +56,20 @@ public:
     // Whether the last open failed only because another program holds the
     // device, so that waiting for it may help.
     bool OpenRefusedAsBusy() const { return m_openBusy; }
-    void Close();
+    void Close() override;
     // Lets go of the device without a word to it or its driver: for a
     // process that inherited it from the one that opened it (a fork),
     // whose line it still is. The lock and the exclusive-use flag belong to
     // the open device both processes share, so they stay that one's.
-    void Abandon();
-    bool IsOpen() const { return m_fd >= 0; }
+    void Abandon() override;
+    bool IsOpen() const override { return m_fd >= 0; }
 
     // Applies the line settings in raw mode with DTR and RTS held on and no
     // flow control. False when the driver refuses the settings.
     bool Configure(const LineSettings& settings);
 
     // Discards what waits in the receive and/or transmit queue.
-    bool Purge(bool receive, bool transmit);
+    bool Purge(bool receive, bool transmit) override;
 
     // Writes up to length bytes, waiting until the deadline at most. Returns
     // the count written (short when the deadline passed), or -1 when the
@@ -89,21 +77,21 @@ public:
     // before its first byte (kWriteStopped): once a byte is out the rest
     // follows, so no frame goes out in part.
     int Write(const uint8_t* data, int length, const Deadline& deadline,
-              const StopRequest* stop = nullptr);
+              const StopRequest* stop = nullptr) override;
 
     // Takes whatever bytes are waiting, up to length, without waiting. Returns
     // the count (0 when nothing waits) or -1 when the device failed. A line
     // that hung up may also read as 0; WaitReadable tells the two apart.
-    int ReadAvailable(uint8_t* data, int length);
+    int ReadAvailable(uint8_t* data, int length) override;
 
     // Waits until bytes are waiting, the device failed or hung up, the
     // deadline passed or a stop is requested.
-    Wait WaitReadable(const Deadline& deadline, const StopRequest* stop = nullptr);
+    Wait WaitReadable(const Deadline& deadline, const StopRequest* stop = nullptr) override;
 
     // Reads and clears the line-error flags gathered since the last call:
     // the driver's error counters where it keeps them, and kCeIoe after a
     // failed read or write (a device that went away).
-    uint32_t TakeErrorFlags();
+    uint32_t TakeErrorFlags() override;
 
 private:
     struct Counters {

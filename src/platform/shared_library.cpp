@@ -4,21 +4,24 @@
 
 namespace platform {
 
+SharedLibrary::~SharedLibrary() {
+    if (m_handle != nullptr) {
+        dlclose(m_handle);
+    }
+}
+
 bool SharedLibrary::Load(const std::string& fileName) {
-    m_handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (m_handle == nullptr) {
+    void* handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
         const char* err = dlerror();
         m_lastError = err != nullptr ? err : "cannot load " + fileName;
         return false;
     }
-    return true;
-}
-
-void SharedLibrary::Release() {
     if (m_handle != nullptr) {
         dlclose(m_handle);
-        m_handle = nullptr;
     }
+    m_handle = handle;
+    return true;
 }
 
 void* SharedLibrary::Symbol(const char* name) const {

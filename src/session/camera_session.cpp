@@ -30,7 +30,7 @@ bool MeansGone(ErrorCode code) {
 }  // namespace
 
 // Without a waiter of the caller's, its thread blocks until the line's
-// thread is done: the command-line tools and the tests without windows.
+// thread is done: a program or test without windows.
 class CCameraSession::BlockingWaiter : public Waiter {
 public:
     void Wait() override {
@@ -120,6 +120,8 @@ void CCameraSession::Operation::ReportAs(std::string text, std::string caption, 
 
 // ---- Session ----
 
+const std::string CCameraSession::kNoPath;
+
 CCameraSession::CCameraSession(int modelCode)
     : m_camera(std::make_unique<CCamera>(modelCode)),
       m_blockingWaiter(std::make_unique<BlockingWaiter>()),
@@ -127,13 +129,19 @@ CCameraSession::CCameraSession(int modelCode)
     m_camera->SetStopRequest(&m_stop);
     // Only an opening library speaks, on the line's thread; what it says is
     // told on the caller's once the opening is over.
-    CComm::SetNoticeSink([this](CComm::NoticeKind kind, const char* text, const char* caption) {
+    m_camera->SetNoticeSink([this](CComm::NoticeKind kind, const char* text, const char* caption) {
         m_notices.push_back(Notice{kind, text, caption});
     });
 }
 
+void CCameraSession::SetTraceSink(CComm::TraceSink sink) {
+    RunOnLine([&sink](CCamera& camera) {
+        camera.SetTraceSink(std::move(sink));
+        return 0;
+    });
+}
+
 CCameraSession::~CCameraSession() {
-    CComm::SetNoticeSink(nullptr);
     // The windows that waited are gone by now: block for the closing.
     m_waiter = nullptr;
     m_observer = nullptr;
@@ -233,7 +241,7 @@ int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
     m_waiting = false;
     // The line is idle now: what the windows may ask about it is taken
     // here, never read while the line's thread changes it.
-    m_lineState = LineState{m_camera->IsComOpen(), CComm::IsLibraryOpen(),
+    m_lineState = LineState{m_camera->IsComOpen(), m_camera->IsLibraryOpen(),
                             m_camera->GetPortNumber(), m_camera->GetBaudRate()};
     // A wait cut short by the person's stop failed with a code of its
     // own making; it was a stop.
@@ -311,8 +319,14 @@ int CCameraSession::Reopen() {
     const Link link = m_link;
     const int result = RunOnLine([&link](CCamera& camera) {
         camera.Close();
-        return link.kind == Link::Kind::kPort ? camera.OpenPort(link.port, link.baud)
-                                              : camera.OpenLibrary(link.library);
+        switch (link.kind) {
+            case Link::Kind::kPort:
+                return camera.OpenPort(link.port, link.baud);
+            case Link::Kind::kDevice:
+                return camera.OpenDevicePort(link.path, link.baud);
+            default:
+                return camera.OpenLibrary(link.path);
+        }
     });
     if (result == kBusy) {
         return result;
@@ -407,6 +421,19 @@ int CCameraSession::ConnectPort(int port, int baud) {
         Exchange([port, baud](CCamera& camera) { return camera.OpenPort(port, baud); });
     if (result >= 0) {
         // Whatever the image holds came from elsewhere than this opening.
+        m_held.fill(std::nullopt);
+        TellState();
+    }
+    return result;
+}
+
+int CCameraSession::ConnectDevice(const std::string& path, int baud) {
+    const Operation operation(*this);
+    m_reopened = true;
+    m_link = Link{Link::Kind::kDevice, 0, baud, path};
+    const int result =
+        Exchange([&path, baud](CCamera& camera) { return camera.OpenDevicePort(path, baud); });
+    if (result >= 0) {
         m_held.fill(std::nullopt);
         TellState();
     }

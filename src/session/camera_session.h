@@ -166,6 +166,10 @@ public:
     CCameraSession(const CCameraSession&) = delete;
     CCameraSession& operator=(const CCameraSession&) = delete;
 
+    // Every byte on the line from now on, told on the line's thread; empty
+    // for none. Whatever the sink writes to must outlive the session.
+    void SetTraceSink(CComm::TraceSink sink);
+
     // Null for none. Without a waiter the caller's thread simply blocks.
     void SetObserver(Observer* observer) { m_observer = observer; }
     void SetWaiter(Waiter* waiter) { m_waiter = waiter; }
@@ -183,6 +187,9 @@ public:
     void SetModel(int modelCode) { m_camera->SetModel(modelCode); }
 
     int ConnectPort(int port, int baud);
+    // A serial device by its path, or a port a server offers over the
+    // network ("rfc2217://HOST:PORT", "tcp://HOST:PORT").
+    int ConnectDevice(const std::string& path, int baud);
     int ConnectLibrary(const std::string& fileName);
     // An operation of its own (joining the one that runs), so no input
     // reaches the windows while the line closes.
@@ -210,7 +217,6 @@ public:
     // Asks the running operation to stop now: the wait under way on the
     // line ends at once and nothing more of the operation goes out.
     void RequestStop();
-    bool InOperation() const { return m_depth > 0; }
     // The caller's thread is inside a wait for the line.
     bool Waiting() const { return m_waiting; }
 
@@ -231,6 +237,11 @@ public:
     bool IsLibraryOpen() const { return m_lineState.libraryOpen; }
     int GetPortNumber() const { return m_lineState.port; }
     int GetBaudRate() const { return m_lineState.baud; }
+    // The device or network port of the last ConnectDevice, whether or not
+    // it is open now; empty after ConnectPort or ConnectLibrary.
+    const std::string& DevicePath() const {
+        return m_link.kind == Link::Kind::kDevice ? m_link.path : kNoPath;
+    }
 
 private:
     struct Notice {
@@ -302,12 +313,14 @@ private:
 
     // The way to the camera the person chose last, for reopening it.
     struct Link {
-        enum class Kind { kNone, kPort, kLibrary };
+        enum class Kind { kNone, kPort, kDevice, kLibrary };
         Kind kind = Kind::kNone;
         int port = 0;
         int baud = 0;
-        std::string library;
+        // The device's path or the library's file.
+        std::string path;
     };
+    static const std::string kNoPath;
     Link m_link;
     // The running operation has tried to reopen the line; its failure
     // means the camera is gone.

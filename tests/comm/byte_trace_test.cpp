@@ -83,6 +83,7 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
     std::string error;
     ASSERT_TRUE(trace.OpenFile(m_path, error)) << error;
     trace.Start();
+    camera.SetTraceSink(trace.Sink());
     ASSERT_GE(camera.ReadSetting(kSetShutterSpeed), 0);
     ASSERT_GE(camera.WriteSetting(kSetGammaOnOff, 1), 0);
     trace.Stop();
@@ -188,6 +189,7 @@ TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
         CByteTrace trace;
         trace.UseStream(stream, "the log");
         trace.Start();
+        camera.SetTraceSink(trace.Sink());
         EXPECT_FALSE(trace.Failed());
         // The camera's work is not cut short by the trace.
         EXPECT_GE(camera.ReadSetting(kSetShutterSpeed), 0);
@@ -197,6 +199,7 @@ TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
         // the trace ends there instead of going on with a hole in it.
         EXPECT_EQ(flaky.writes, 2);
         EXPECT_EQ(std::count(flaky.taken.begin(), flaky.taken.end(), '\n'), 1) << flaky.taken;
+        camera.SetTraceSink(nullptr);
     }
     std::fclose(stream);
 }

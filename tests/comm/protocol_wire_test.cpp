@@ -161,14 +161,14 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
     Start("bad-checksum=1000");
     // What the program writes, before any purge can drop it on the way.
     std::string written;
-    CComm::SetTraceSink([&](CComm::TraceDirection direction, const uint8_t* data, int count) {
+    m_camera->SetTraceSink([&](CComm::TraceDirection direction, const uint8_t* data, int count) {
         if (direction == CComm::TraceDirection::kSent) {
             written.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
         }
     });
     std::string reply;
     const int result = m_camera->Transact("01FF8104000000", reply);
-    CComm::SetTraceSink(nullptr);
+    m_camera->SetTraceSink(nullptr);
     // The camera repeats its reply after the fourth NAK as after any other.
     // If that repetition arrives after the next message's purge, it meets
     // the next handshake (code 20); otherwise every send fails on the

@@ -207,8 +207,8 @@ TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
         std::string text;
         comm.GetErrorMessage(text);
         EXPECT_EQ(text, "ERROR - Can not open communciation port.") << "the reason goes beside it";
+        EXPECT_FALSE(comm.IsLibraryOpen());
     }
-    EXPECT_FALSE(CComm::IsLibraryOpen());
 }
 
 TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
@@ -248,21 +248,25 @@ TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
         SCOPED_TRACE(c.readCount);
         setenv("WXLM_SIM_READ_COUNT", c.readCount, 1);
         std::vector<std::vector<uint8_t>> received;
-        CComm::SetTraceSink([&](CComm::TraceDirection direction, const uint8_t* data, int count) {
+        auto link = SimLink::Make(LinkKind::kLibrary, sim::CameraConfig{});
+        CCamera camera;
+        camera.SetTraceSink([&](CComm::TraceDirection direction, const uint8_t* data, int count) {
             if (direction == CComm::TraceDirection::kReceived) {
                 received.emplace_back(data, data + count);
             }
         });
-        auto link = SimLink::Make(LinkKind::kLibrary, sim::CameraConfig{});
-        CCamera camera;
         camera.SetTimeBase(TestTime());
         ASSERT_EQ(link->Open(camera), 0);
         EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), c.result);
         EXPECT_EQ(received.empty() ? std::vector<uint8_t>{} : received.front(), c.first);
 
         // The library's own read, into a buffer that held something before.
+        CClSerialLibrary library;
+        std::string reason;
+        ASSERT_TRUE(library.Load(SimLibraryPath(), reason)) << reason;
+        library.Init();
         std::vector<uint8_t> buffer(8, 0xAA);
-        const std::optional<uint32_t> got = CClSerialLibrary::Instance().Read(buffer.data(), 4, 10);
+        const std::optional<uint32_t> got = library.Read(buffer.data(), 4, 10);
         if (std::string(c.readCount) == "hollow") {
             EXPECT_EQ(got, std::optional<uint32_t>(4));
             EXPECT_EQ(buffer, (std::vector<uint8_t>{0, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA}));
@@ -272,7 +276,7 @@ TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
                       std::vector<uint8_t>(4, 0xAA))
                 << "nothing beyond the count asked for";
         }
-        CComm::SetTraceSink(nullptr);
+        camera.SetTraceSink(nullptr);
     }
     unsetenv("WXLM_SIM_READ_COUNT");
 }
@@ -291,21 +295,20 @@ TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {
     };
     for (const Case& c : cases) {
         std::string text, caption;
-        CComm::SetNoticeSink([&](CComm::NoticeKind, const char* t, const char* cap) {
-            text = t;
-            caption = cap;
-        });
         setenv("WXLM_SIM_INIT_RESULT", c.init, 1);
         setenv("WXLM_SIM_FAULTS", "", 1);
         {
             CComm comm;
+            comm.SetNoticeSink([&](CComm::NoticeKind, const char* t, const char* cap) {
+                text = t;
+                caption = cap;
+            });
             comm.SetTimeBase(TestTime());
             EXPECT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
             EXPECT_EQ(text, c.text);
             EXPECT_EQ(caption, c.caption);
-            EXPECT_EQ(CComm::IsLibraryOpen(), c.open);
+            EXPECT_EQ(comm.IsLibraryOpen(), c.open);
         }
-        CComm::SetNoticeSink(nullptr);
     }
     unsetenv("WXLM_SIM_INIT_RESULT");
 }
@@ -336,14 +339,12 @@ TEST_F(Transport, OpeningALibraryAgainAndAgainHoldsNothingMore) {
     comm.SetTimeBase(TestTime());
     ASSERT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
     ASSERT_EQ(comm.Close(), 0);
-    const size_t libraries = CClSerialLibrary::Instance().LoadedLibraries();
     const Holdings before = Now();
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
         ASSERT_EQ(comm.Close(), 0);
     }
     const Holdings after = Now();
-    EXPECT_EQ(CClSerialLibrary::Instance().LoadedLibraries(), libraries);
     EXPECT_EQ(after.descriptors, before.descriptors);
 #if !defined(__SANITIZE_ADDRESS__)
     // The allocator's own count (a sanitizer keeps its own books). A byte

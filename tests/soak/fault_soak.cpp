@@ -242,7 +242,7 @@ private:
         m_camera = std::make_unique<CCamera>();
         m_camera->SetTimeBase(m_time);
         if (m_link->Open(*m_camera) != 0 ||
-            (m_path == LinkKind::kLibrary && !CCamera::IsLibraryOpen())) {
+            (m_path == LinkKind::kLibrary && !m_camera->IsLibraryOpen())) {
             Broken("the simulated camera would not open");
             m_camera.reset();
         }

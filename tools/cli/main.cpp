@@ -254,13 +254,24 @@ int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& dead
     return Connect(camera, o, deadline, o.TheLink());
 }
 
-void InstallSinks(bool trace, CByteTrace& byteTrace) {
-    CComm::SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
-        Complain(std::string(caption) + ": " + text);
-    });
+// The trace of --trace, or null.
+CByteTrace* g_trace = nullptr;
+
+void StartTrace(bool trace, CByteTrace& byteTrace) {
     if (trace) {
         byteTrace.UseStream(stderr, "standard error");
         byteTrace.Start();
+        g_trace = &byteTrace;
+    }
+}
+
+// What a camera's connection says goes where the command's other words go.
+void Attach(CCamera& camera) {
+    camera.SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
+        Complain(std::string(caption) + ": " + text);
+    });
+    if (g_trace != nullptr) {
+        camera.SetTraceSink(g_trace->Sink());
     }
 }
 
@@ -356,6 +367,7 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
     }
     if (o.camera) {
         CCamera camera(ModelCode(o));
+        Attach(camera);
         WatchSignals(camera);
         if (o.deadlineMs != 0) {
             camera.SetOverallLimit(deadline);
@@ -433,6 +445,7 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
                                        : std::vector<int>(std::begin(CCameraDetector::kBauds),
                                                           std::end(CCameraDetector::kBauds));
     CCamera camera(ModelCode(o));
+    Attach(camera);
     WatchSignals(camera);
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
@@ -493,6 +506,7 @@ WatchWait WaitBetweenReads(uint32_t ms) {
 // CCamera::kStopped when a signal came.
 int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string& problem) {
     CCamera camera(ModelCode(o));
+    Attach(camera);
     WatchSignals(camera);
     int result = Connect(camera, o, platform::Deadline::Unscaled(std::chrono::milliseconds(0)));
     if (result >= 0) {
@@ -622,6 +636,7 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
     CameraResult result;
     result.label = LabelOf(link);
     CCamera camera(ModelCode(o));
+    Attach(camera);
     WatchSignals(camera);
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
@@ -829,6 +844,7 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     }
 
     CCamera camera(ModelCode(o));
+    Attach(camera);
     WatchSignals(camera);
     if (o.deadlineMs != 0) {
         camera.SetOverallLimit(deadline);
@@ -924,7 +940,7 @@ int main(int argc, char** argv) {
         platform::Deadline::Unscaled(std::chrono::milliseconds(options.deadlineMs));
     g_deadlineMs = options.deadlineMs;
     InstallStopSignals();
-    InstallSinks(options.trace, trace);
+    StartTrace(options.trace, trace);
     const int status = Run(options, deadline);
     trace.Stop();
     if (g_signal != 0 && options.command != CliOptions::Command::kWatch) {
