@@ -7,9 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::Deadline;
@@ -235,6 +237,28 @@ protected:
         return bytes;
     }
 
+    // What the client sent until a '#' of its own (written by the test
+    // meanwhile), without the '#'.
+    Bytes ReceiveUntilMarkerByte() {
+        Bytes bytes;
+        uint8_t buffer[65536];
+        for (;;) {
+            pollfd p{m_peer, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0) {
+                return bytes;
+            }
+            const ssize_t n = recv(m_peer, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                return bytes;
+            }
+            bytes.insert(bytes.end(), buffer, buffer + n);
+            if (bytes.back() == '#') {
+                bytes.pop_back();
+                return bytes;
+            }
+        }
+    }
+
     LoopbackSocket m_listener{4};
     NetworkPort m_port;
     int m_peer = -1;
@@ -277,6 +301,47 @@ TEST_F(NetworkPortTest, DataBytes0xFFAreEscapedOnlyOverTelnet) {
         Send(wire);
         EXPECT_EQ(ReadLine(data.size()), data);
     }
+}
+
+// A server that stops reading fills the socket: the write ends short at its
+// deadline, an escape it cut in two still goes out whole, and a stop ends a
+// write that cannot start.
+TEST_F(NetworkPortTest, AWriteCutShortKeepsTheStreamWhole) {
+    const int small = 4096;
+    setsockopt(m_listener.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ConnectTelnet();
+    // The kernel takes what fits in even chunks: the one plain byte first
+    // makes the cut fall inside an escape.
+    Bytes data(4 << 20, IAC);
+    data[0] = 'A';
+    int count = m_port.Write(data.data(), static_cast<int>(data.size()), Deadline(200ms));
+    ASSERT_GT(count, 0);
+    ASSERT_LT(count, static_cast<int>(data.size()));
+
+    // The kernel may still make room for a byte or two as it settles; a
+    // byte that finds room is written, as a stop ends only a wait.
+    StopRequest stop;
+    stop.Request();
+    int result = 1;
+    for (int i = 0; i < 100000 && result == 1; ++i) {
+        result = m_port.Write(data.data() + 1, 1, Deadline(60000ms), &stop);
+        count += result == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(result, NetworkPort::kWriteStopped);
+
+    // Every byte counted as written arrives, each IAC doubled, and nothing
+    // more.
+    std::thread reader([&] {
+        const Bytes wire = ReceiveUntilMarkerByte();
+        ASSERT_FALSE(wire.empty());
+        EXPECT_EQ(wire[0], 'A');
+        EXPECT_EQ(wire.size(), 1 + 2 * static_cast<size_t>(count - 1));
+        EXPECT_EQ(std::count(wire.begin() + 1, wire.end(), IAC),
+                  static_cast<long>(wire.size() - 1));
+    });
+    const uint8_t marker = '#';
+    EXPECT_EQ(m_port.Write(&marker, 1, Deadline(60000ms)), 1);
+    reader.join();
 }
 
 TEST_F(NetworkPortTest, CarriageReturnTravelsWithNulWhenBinaryIsRefused) {
