@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_device.h"
 #include "platform/deadline.h"
 #include "platform/serial_device.h"
 #include "platform/stop_request.h"
@@ -22,7 +23,7 @@ namespace platform {
 // Its calls mirror SerialDevice's, so the transport drives either one the
 // same way. Everything is non-blocking underneath; every wait goes through
 // poll() beside the stop request's descriptor.
-class NetworkPort {
+class NetworkPort final : public ByteDevice {
 public:
     enum class Kind { kRfc2217, kRawTcp };
 
@@ -34,9 +35,6 @@ public:
         std::string Text() const;
     };
 
-    using Wait = SerialDevice::Wait;
-    static constexpr int kWriteStopped = SerialDevice::kWriteStopped;
-
     // Whether text names a network port rather than a device:
     // "rfc2217://", "tcp://" or "socket://" in any case.
     static bool IsNetworkName(std::string_view text);
@@ -46,9 +44,7 @@ public:
     static std::optional<Address> Parse(std::string_view text, std::string& reason);
 
     NetworkPort() = default;
-    ~NetworkPort();
-    NetworkPort(const NetworkPort&) = delete;
-    NetworkPort& operator=(const NetworkPort&) = delete;
+    ~NetworkPort() override;
 
     // Connects within the sooner of deadline and three seconds. False when
     // it cannot; OpenError() then says why naming the address, and
@@ -58,11 +54,11 @@ public:
     bool Open(const Address& address, const Deadline& deadline, const StopRequest* stop = nullptr);
     const std::string& OpenError() const { return m_openError; }
     bool OpenStopped() const { return m_openStopped; }
-    void Close();
+    void Close() override;
     // Lets go of the connection without a word to the server: for a
     // process that inherited it through a fork.
-    void Abandon();
-    bool IsOpen() const { return m_fd >= 0; }
+    void Abandon() override;
+    bool IsOpen() const override { return m_fd >= 0; }
 
     // Over RFC 2217 asks the server for the line settings, no flow control
     // and DTR and RTS on, and waits briefly for its answers: false when it
@@ -71,28 +67,28 @@ public:
 
     // Drops what waits here unread, and over RFC 2217 asks the server to
     // purge its queues too (without waiting for its answer).
-    bool Purge(bool receive, bool transmit);
+    bool Purge(bool receive, bool transmit) override;
 
     // As SerialDevice::Write; the count is of data bytes, whatever Telnet
     // adds on the wire.
     int Write(const uint8_t* data, int length, const Deadline& deadline,
-              const StopRequest* stop = nullptr);
+              const StopRequest* stop = nullptr) override;
 
     // As SerialDevice::ReadAvailable: the line's bytes only, Telnet's
     // commands taken out and answered. -1 once the connection failed or
     // the server closed it.
-    int ReadAvailable(uint8_t* data, int length);
+    int ReadAvailable(uint8_t* data, int length) override;
 
     // As SerialDevice::WaitReadable. Telnet negotiation alone is not data,
     // so it does not end the wait.
-    Wait WaitReadable(const Deadline& deadline, const StopRequest* stop = nullptr);
+    Wait WaitReadable(const Deadline& deadline, const StopRequest* stop = nullptr) override;
 
     // Line-error flags since the last call: what the server notified of
     // the line, and kCeIoe once the connection failed.
-    uint32_t TakeErrorFlags();
+    uint32_t TakeErrorFlags() override;
 
     // Why the connection ended, in plain words; empty while it holds.
-    const std::string& LineError() const { return m_lineError; }
+    std::string LineError() const override { return m_lineError; }
 
 private:
     // RFC 1143's states of one side of one option (without its queue: we
