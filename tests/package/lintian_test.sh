@@ -1,5 +1,5 @@
 #!/bin/sh
-# Debian's own package checker on the package made from this build: any
+# Debian's own package checker on each package made from this build: any
 # error or warning fails. Its informational notes are shown in the log, and
 # each finding with its explanation.
 #   lintian_test.sh BUILD_DIR CPACK
@@ -19,14 +19,19 @@ trap 'rm -rf "$work"' EXIT
 
 # shellcheck source=tests/package/make_deb.sh
 . "$(dirname "$0")/make_deb.sh"
-make_deb "$build" "$cpack" "$work/out"
+make_debs "$build" "$cpack" "$work/out"
 
+# All at once, as one group: the checker also compares packages of one
+# source with each other. Each finding names its package.
 status=0
-lintian --display-info --info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?
+# shellcheck disable=SC2086 # the paths have no blanks
+lintian --display-info --info --fail-on error,warning $debs >"$work/lintian.log" 2>&1 || status=$?
 # Run as root, lintian says it would rather not be; that is no finding.
 grep -v 'running with root privileges' "$work/lintian.log" || true
 if [ "$status" -ne 0 ]; then
-    echo "FAIL: lintian found errors or warnings in $(basename "$deb") (exit status $status)"
+    echo "FAIL: lintian found errors or warnings (exit status $status)"
     exit 1
 fi
-echo "lintian: no error and no warning in $(basename "$deb")"
+for deb in $debs; do
+    echo "lintian: no error and no warning in $(basename "$deb")"
+done
