@@ -19,7 +19,7 @@
 using platform::Deadline;
 using platform::NetworkPort;
 using Bytes = std::vector<uint8_t>;
-using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         const auto address =
             NetworkPort::Parse(Telnet() ? m_server->Rfc2217Name() : m_server->RawName(), reason);
         ASSERT_TRUE(address) << reason;
-        ASSERT_TRUE(m_port.Open(*address, Deadline(5000ms))) << m_port.OpenError();
+        ASSERT_TRUE(m_port.Open(*address, Deadline(milliseconds(5000)))) << m_port.OpenError();
         ASSERT_TRUE(m_port.Configure({9600, 8, 0, 0}));
     }
     // What reaches the device's side, count bytes at most.
@@ -74,7 +74,7 @@ protected:
     Bytes ReadLine(size_t count) {
         Bytes bytes;
         while (bytes.size() < count &&
-               m_port.WaitReadable(Deadline(5000ms)) == NetworkPort::Wait::kReady) {
+               m_port.WaitReadable(Deadline(milliseconds(5000))) == NetworkPort::Wait::kReady) {
             uint8_t buffer[64];
             const int n = m_port.ReadAvailable(buffer, sizeof buffer);
             if (n < 0) {
@@ -98,7 +98,7 @@ TEST_P(NetworkPortSer2netTest, EveryByteValueCrossesBothWays) {
         all.push_back(static_cast<uint8_t>(i));
     }
     all.insert(all.end(), {0xFF, 0xFF, 0x0D, 0x00, 0x0D, 0x0A});
-    EXPECT_EQ(m_port.Write(all.data(), static_cast<int>(all.size()), Deadline(5000ms)),
+    EXPECT_EQ(m_port.Write(all.data(), static_cast<int>(all.size()), Deadline(milliseconds(5000))),
               static_cast<int>(all.size()));
     EXPECT_EQ(ReadDevice(all.size()), all);
     ASSERT_EQ(write(m_master, all.data(), all.size()), static_cast<ssize_t>(all.size()));
@@ -108,7 +108,7 @@ TEST_P(NetworkPortSer2netTest, EveryByteValueCrossesBothWays) {
 TEST_P(NetworkPortSer2netTest, AStoppedServerEndsTheLine) {
     Connect();
     m_server->Stop();
-    EXPECT_EQ(m_port.WaitReadable(Deadline(5000ms)), NetworkPort::Wait::kFailed);
+    EXPECT_EQ(m_port.WaitReadable(Deadline(milliseconds(5000))), NetworkPort::Wait::kFailed);
     EXPECT_EQ(m_port.LineError(), "the server closed the connection");
     EXPECT_NE(m_port.TakeErrorFlags() & platform::kCeIoe, 0u);
 
@@ -116,7 +116,7 @@ TEST_P(NetworkPortSer2netTest, AStoppedServerEndsTheLine) {
     ASSERT_TRUE(m_server->Start()) << m_server->Error();
     Connect();
     const uint8_t byte = 0x5A;
-    EXPECT_EQ(m_port.Write(&byte, 1, Deadline(5000ms)), 1);
+    EXPECT_EQ(m_port.Write(&byte, 1, Deadline(milliseconds(5000))), 1);
     EXPECT_EQ(ReadDevice(1), Bytes{byte});
 }
 

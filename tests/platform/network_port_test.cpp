@@ -19,7 +19,7 @@ using platform::NetworkPort;
 using platform::SerialDevice;
 using platform::StopRequest;
 using Bytes = std::vector<uint8_t>;
-using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -127,14 +127,15 @@ TEST(NetworkPortOpen, SaysWhyAConnectionFailed) {
     {
         // Bound but not listening: the kernel refuses at once.
         LoopbackSocket closed;
-        EXPECT_FALSE(port.Open(closed.Address(NetworkPort::Kind::kRawTcp), Deadline(2000ms)));
+        EXPECT_FALSE(
+            port.Open(closed.Address(NetworkPort::Kind::kRawTcp), Deadline(milliseconds(2000))));
         EXPECT_EQ(port.OpenError(),
                   "connection refused by 127.0.0.1:" + std::to_string(closed.Port()));
         EXPECT_FALSE(port.OpenStopped());
         EXPECT_FALSE(port.IsOpen());
     }
-    EXPECT_FALSE(
-        port.Open({NetworkPort::Kind::kRfc2217, "no-such-host.invalid", 2217}, Deadline(2000ms)));
+    EXPECT_FALSE(port.Open({NetworkPort::Kind::kRfc2217, "no-such-host.invalid", 2217},
+                           Deadline(milliseconds(2000))));
     EXPECT_EQ(port.OpenError().rfind("no-such-host.invalid: ", 0), 0u) << port.OpenError();
 
     // A server whose queue is full lets a new connection's handshake go
@@ -143,14 +144,16 @@ TEST(NetworkPortOpen, SaysWhyAConnectionFailed) {
     std::vector<int> fillers;
     for (int i = 0; i < 8 && !ConnectionHangs(full.Port(), fillers); ++i) {
     }
-    EXPECT_FALSE(port.Open(full.Address(NetworkPort::Kind::kRfc2217), Deadline::Unscaled(250ms)));
+    EXPECT_FALSE(port.Open(full.Address(NetworkPort::Kind::kRfc2217),
+                           Deadline::Unscaled(milliseconds(250))));
     EXPECT_EQ(port.OpenError(),
               "no answer from 127.0.0.1:" + std::to_string(full.Port()) + " within 0.25 s");
     EXPECT_FALSE(port.OpenStopped());
 
     StopRequest stop;
     stop.Request();
-    EXPECT_FALSE(port.Open(full.Address(NetworkPort::Kind::kRfc2217), Deadline(60000ms), &stop));
+    EXPECT_FALSE(
+        port.Open(full.Address(NetworkPort::Kind::kRfc2217), Deadline(milliseconds(60000)), &stop));
     EXPECT_TRUE(port.OpenStopped());
     for (const int fd : fillers) {
         ::close(fd);
@@ -161,7 +164,8 @@ TEST(NetworkPortOpen, SaysWhyAConnectionFailed) {
 class NetworkPortTest : public ::testing::Test {
 protected:
     void Connect(NetworkPort::Kind kind) {
-        ASSERT_TRUE(m_port.Open(m_listener.Address(kind), Deadline(5000ms))) << m_port.OpenError();
+        ASSERT_TRUE(m_port.Open(m_listener.Address(kind), Deadline(milliseconds(5000))))
+            << m_port.OpenError();
         m_peer = accept(m_listener.Fd(), nullptr, nullptr);
         ASSERT_GE(m_peer, 0);
     }
@@ -208,7 +212,7 @@ protected:
     Bytes ReadLine(size_t count) {
         Bytes bytes;
         while (bytes.size() < count &&
-               m_port.WaitReadable(Deadline(5000ms)) == NetworkPort::Wait::kReady) {
+               m_port.WaitReadable(Deadline(milliseconds(5000))) == NetworkPort::Wait::kReady) {
             uint8_t buffer[64];
             const int n = m_port.ReadAvailable(buffer, sizeof buffer);
             if (n < 0) {
@@ -222,7 +226,7 @@ protected:
     // nothing else was sent before it.
     Bytes ReceiveUntilMarker() {
         const uint8_t marker = '#';
-        EXPECT_EQ(m_port.Write(&marker, 1, Deadline(5000ms)), 1);
+        EXPECT_EQ(m_port.Write(&marker, 1, Deadline(milliseconds(5000))), 1);
         Bytes bytes;
         while (bytes.empty() || bytes.back() != marker) {
             const Bytes more = Receive(1);
@@ -295,8 +299,9 @@ TEST_F(NetworkPortTest, DataBytes0xFFAreEscapedOnlyOverTelnet) {
             Connect(kind);
         }
         const Bytes wire = telnet ? Bytes{'A', 0xFF, 0xFF, 0x0D, 0x00, 0xFF, 0xFF, 'B'} : data;
-        EXPECT_EQ(m_port.Write(data.data(), static_cast<int>(data.size()), Deadline(5000ms)),
-                  static_cast<int>(data.size()));
+        EXPECT_EQ(
+            m_port.Write(data.data(), static_cast<int>(data.size()), Deadline(milliseconds(5000))),
+            static_cast<int>(data.size()));
         EXPECT_EQ(Receive(wire.size()), wire);
         Send(wire);
         EXPECT_EQ(ReadLine(data.size()), data);
@@ -314,7 +319,8 @@ TEST_F(NetworkPortTest, AWriteCutShortKeepsTheStreamWhole) {
     // makes the cut fall inside an escape.
     Bytes data(4 << 20, IAC);
     data[0] = 'A';
-    int count = m_port.Write(data.data(), static_cast<int>(data.size()), Deadline(200ms));
+    int count =
+        m_port.Write(data.data(), static_cast<int>(data.size()), Deadline(milliseconds(200)));
     ASSERT_GT(count, 0);
     ASSERT_LT(count, static_cast<int>(data.size()));
 
@@ -324,7 +330,7 @@ TEST_F(NetworkPortTest, AWriteCutShortKeepsTheStreamWhole) {
     stop.Request();
     int result = 1;
     for (int i = 0; i < 100000 && result == 1; ++i) {
-        result = m_port.Write(data.data() + 1, 1, Deadline(60000ms), &stop);
+        result = m_port.Write(data.data() + 1, 1, Deadline(milliseconds(60000)), &stop);
         count += result == 1 ? 1 : 0;
     }
     EXPECT_EQ(result, NetworkPort::kWriteStopped);
@@ -340,7 +346,7 @@ TEST_F(NetworkPortTest, AWriteCutShortKeepsTheStreamWhole) {
                   static_cast<long>(wire.size() - 1));
     });
     const uint8_t marker = '#';
-    EXPECT_EQ(m_port.Write(&marker, 1, Deadline(60000ms)), 1);
+    EXPECT_EQ(m_port.Write(&marker, 1, Deadline(milliseconds(60000))), 1);
     reader.join();
 }
 
@@ -350,7 +356,7 @@ TEST_F(NetworkPortTest, CarriageReturnTravelsWithNulWhenBinaryIsRefused) {
     Send({IAC, DONT, 0, IAC, WONT, 0, 'a', '\r', 0, 'b', '\r', '\n'});
     EXPECT_EQ(ReadLine(5), (Bytes{'a', '\r', 'b', '\r', '\n'}));
     const Bytes data{'\r', 'x'};
-    EXPECT_EQ(m_port.Write(data.data(), 2, Deadline(5000ms)), 2);
+    EXPECT_EQ(m_port.Write(data.data(), 2, Deadline(milliseconds(5000))), 2);
     EXPECT_EQ(ReceiveUntilMarker(), (Bytes{'\r', 0, 'x'}));
 }
 
@@ -426,7 +432,7 @@ TEST_F(NetworkPortTest, PurgeAsksTheServerAndDropsWhatWaitsHere) {
     };
     for (const Case c : {Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 3}}) {
         Send({'o', 'l', 'd'});
-        ASSERT_EQ(m_port.WaitReadable(Deadline(5000ms)), NetworkPort::Wait::kReady);
+        ASSERT_EQ(m_port.WaitReadable(Deadline(milliseconds(5000))), NetworkPort::Wait::kReady);
         EXPECT_TRUE(m_port.Purge(c.receive, c.transmit));
         EXPECT_EQ(ReceiveUntilMarker(), (Bytes{IAC, SB, 44, 12, c.code, IAC, SE}));
         uint8_t buffer[8];
@@ -440,7 +446,7 @@ TEST_F(NetworkPortTest, PurgeAsksTheServerAndDropsWhatWaitsHere) {
     ::close(m_peer);
     Connect(NetworkPort::Kind::kRawTcp);
     Send({'o', 'l', 'd'});
-    ASSERT_EQ(m_port.WaitReadable(Deadline(5000ms)), NetworkPort::Wait::kReady);
+    ASSERT_EQ(m_port.WaitReadable(Deadline(milliseconds(5000))), NetworkPort::Wait::kReady);
     EXPECT_TRUE(m_port.Purge(true, true));
     Send({'n', 'e', 'w'});
     EXPECT_EQ(ReadLine(3), (Bytes{'n', 'e', 'w'}));
@@ -482,7 +488,7 @@ TEST_F(NetworkPortTest, ACommandSplitAcrossReadsIsPiecedTogether) {
         Send(piece);
         // A piece that is all negotiation is no data: the wait goes on to
         // its end.
-        if (m_port.WaitReadable(Deadline(200ms)) == NetworkPort::Wait::kReady) {
+        if (m_port.WaitReadable(Deadline(milliseconds(200))) == NetworkPort::Wait::kReady) {
             uint8_t buffer[16];
             const int n = m_port.ReadAvailable(buffer, sizeof buffer);
             ASSERT_GE(n, 0);
@@ -507,7 +513,7 @@ TEST_F(NetworkPortTest, AServerThatClosesEndsTheLineAfterItsLastBytes) {
         ::close(m_peer);
         m_peer = -1;
         EXPECT_EQ(ReadLine(3), (Bytes{'b', 'y', 'e'}));
-        EXPECT_EQ(m_port.WaitReadable(Deadline(5000ms)), NetworkPort::Wait::kFailed);
+        EXPECT_EQ(m_port.WaitReadable(Deadline(milliseconds(5000))), NetworkPort::Wait::kFailed);
         EXPECT_EQ(m_port.LineError(), "the server closed the connection");
         uint8_t buffer[4];
         EXPECT_EQ(m_port.ReadAvailable(buffer, sizeof buffer), -1);
@@ -520,11 +526,13 @@ TEST_F(NetworkPortTest, AStopEndsAWaitAtOnce) {
     Connect(NetworkPort::Kind::kRawTcp);
     StopRequest stop;
     // A wait under way when the stop comes, and one that starts after it.
-    auto waiting = std::async(std::launch::async,
-                              [&] { return m_port.WaitReadable(Deadline(60000ms), &stop); });
+    auto waiting = std::async(std::launch::async, [&] {
+        return m_port.WaitReadable(Deadline(milliseconds(60000)), &stop);
+    });
     stop.Request();
     EXPECT_EQ(waiting.get(), NetworkPort::Wait::kStopped);
-    EXPECT_EQ(m_port.WaitReadable(Deadline(60000ms), &stop), NetworkPort::Wait::kStopped);
+    EXPECT_EQ(m_port.WaitReadable(Deadline(milliseconds(60000)), &stop),
+              NetworkPort::Wait::kStopped);
 }
 
 }  // namespace

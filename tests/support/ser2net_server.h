@@ -17,10 +17,12 @@
 // - It opens the device only while a client is connected, and sets it to
 //   speed (then to what the client asks over RFC 2217) each time.
 // - One client at a time per port: a second one is sent the text
-//   "Port already in use\r\n" and closed. The two ports are separate
-//   connections to the same device, so use one of them at a time.
-// - A client that leaves frees the port at once; the next one is taken
-//   without delay.
+//   "Port already in use\r\n" and closed.
+// - A client that leaves frees its port at once; the next one on the same
+//   port is taken without delay. The two ports are separate connections to
+//   the same device, though: a client on the other port right after one
+//   left (within some tens of milliseconds) gets a session whose bytes
+//   never reach the device. Use one of the two ports per server.
 // - Its wait to gather the device's bytes (chardelay) is switched off here,
 //   so replies reach the client as soon as the device gives them.
 
