@@ -393,6 +393,13 @@ bool NetworkPort::Pump() {
     for (;;) {
         const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
         if (n > 0) {
+            // A server that waits for our acknowledgement before it sends
+            // its next small piece (Nagle's rule, ser2net's default) would
+            // otherwise wait for the kernel's delayed one, 40 ms, in the
+            // middle of most replies. The kernel drops back to delaying
+            // after a while, so it is asked again at every read.
+            const int quick = 1;
+            setsockopt(m_fd, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
             if (Telnet()) {
                 Decode(buffer, static_cast<int>(n));
             } else {

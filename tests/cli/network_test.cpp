@@ -2,11 +2,12 @@
 // network, as Debian's ser2net does on a headless PC beside the machine:
 // in Telnet with the COM-port option (the program sets the speed) and in
 // raw TCP (the server's speed), and a server that goes away and comes back.
-#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli_fixture.h"
 #include "ser2net_server.h"
@@ -31,12 +32,19 @@ protected:
         ASSERT_TRUE(m_server->Start()) << m_server->Error();
     }
 
+    // ser2net serves one device on two ports, and a connection to the other
+    // port within about 0.1 s of the last one closing reaches no device;
+    // operators use one of them, the tests take turns.
+    static void BetweenPorts() { usleep(300000); }
+
     std::unique_ptr<sim::PtyCamera> m_camera;
     std::unique_ptr<Ser2netServer> m_server;
 };
 
 TEST_F(Network, ReadSetAndWriteAllGoThroughBothKindsOfServer) {
-    Serve(9600);
+    // The fastest line the cameras run: the test is about the path, not
+    // the line's time.
+    Serve(38400);
     struct Case {
         std::string port;
         std::string gamma;
@@ -44,21 +52,28 @@ TEST_F(Network, ReadSetAndWriteAllGoThroughBothKindsOfServer) {
     const Case cases[] = {{m_server->Rfc2217Name(), "61"}, {m_server->RawName(), "62"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
-        const Result direct = Run({"--port", m_camera->SlavePath(), "read-all"});
+        const auto run = [this, &c](std::vector<std::string> args) {
+            args.insert(args.begin(), {"--port", c.port, "--baud", "38400"});
+            return Run(std::move(args));
+        };
+        BetweenPorts();
+        const Result direct = Run({"--port", m_camera->SlavePath(), "--baud", "38400", "read-all"});
         ASSERT_EQ(direct.status, 0) << direct.err;
-        const Result read = Run({"--port", c.port, "--baud", "9600", "read-all"});
+        const Result read = run({"read-all"});
         EXPECT_EQ(read.status, 0) << read.err;
         EXPECT_EQ(read.out, direct.out);
 
-        EXPECT_EQ(Run({"--port", c.port, "set", "GAMMA LEVEL", c.gamma}).status, 0);
-        EXPECT_EQ(Run({"--port", c.port, "get", "GAMMA LEVEL"}).out, c.gamma + "\n");
+        EXPECT_EQ(run({"set", "GAMMA LEVEL", c.gamma}).status, 0);
+        EXPECT_EQ(run({"get", "GAMMA LEVEL"}).out, c.gamma + "\n");
 
         // The set read back through the network goes back in through it.
-        ASSERT_EQ(Run({"--port", c.port, "read-all", "-o", File("set.wx")}).status, 0);
-        ASSERT_EQ(Run({"--port", c.port, "set", "GAMMA LEVEL", "3"}).status, 0);
-        const Result written = Run({"--port", c.port, "write-all", File("set.wx")});
+        ASSERT_EQ(run({"read-all", "-o", File("set.wx")}).status, 0);
+        ASSERT_EQ(run({"set", "GAMMA LEVEL", "3"}).status, 0);
+        const Result written = run({"write-all", File("set.wx")});
         EXPECT_EQ(written.status, 0) << written.err;
-        EXPECT_EQ(Run({"--port", m_camera->SlavePath(), "get", "GAMMA LEVEL"}).out, c.gamma + "\n");
+        EXPECT_EQ(
+            Run({"--port", m_camera->SlavePath(), "--baud", "38400", "get", "GAMMA LEVEL"}).out,
+            c.gamma + "\n");
     }
 }
 
@@ -72,6 +87,7 @@ TEST_F(Network, DetectScansSpeedsOnlyWhereItSetsThem) {
     EXPECT_EQ(rfc.out,
               m_server->Rfc2217Name() + "\t" + m_server->Rfc2217Name() + "\t38400\tWX-LM730PCL\n");
 
+    BetweenPorts();
     const Result raw = Run({"--port", m_server->RawName(), "detect", "--json"});
     EXPECT_EQ(raw.status, 0) << raw.err;
     EXPECT_NE(raw.out.find("\"baud\": null"), std::string::npos) << raw.out;

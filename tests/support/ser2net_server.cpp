@@ -120,13 +120,17 @@ bool Ser2netServer::Start() {
     // time (at least 1 ms) to gather more; a camera's short replies would
     // arrive that much late, so it is off.
     const std::string options = "  options:\n    chardelay: false\n";
+    // And its TCP sends each small piece at once rather than holding the
+    // next until the last is acknowledged: a reply's bytes come in pieces.
+    // This is the configuration the README recommends.
     const std::string config = m_dir + "/ser2net.yaml";
     std::ofstream(config) << "%YAML 1.1\n---\n"
                           << "connection: &raw\n"
-                          << "  accepter: tcp,127.0.0.1," << m_rawPort << "\n"
+                          << "  accepter: tcp(nodelay),127.0.0.1," << m_rawPort << "\n"
                           << "  connector: " << connector << "\n"
                           << options << "connection: &rfc2217\n"
-                          << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << m_rfcPort << "\n"
+                          << "  accepter: telnet(rfc2217),tcp(nodelay),127.0.0.1," << m_rfcPort
+                          << "\n"
                           << "  connector: " << connector << "\n"
                           << options;
     const std::string output = m_dir + "/output";
