@@ -52,10 +52,28 @@ CCameraDetector::Attempt CCameraDetector::TryPort(int comPort) {
 }
 
 CCameraDetector::Attempt CCameraDetector::TryDevice(const std::string& path) {
-    const Opener open = [this, &path](int baud) { return m_camera.OpenDevicePort(path, baud); };
+    if (!platform::NetworkPort::IsNetworkName(path)) {
+        return TrySpeeds([this, &path](int baud) { return m_camera.OpenDevicePort(path, baud); },
+                         m_bauds);
+    }
+    // Each speed is a connection of its own, and a server lets go of its
+    // device a moment after a connection ends (ser2net within about 0.1 s):
+    // bytes of a connection that comes sooner may never reach the camera.
+    // So the next speed waits for that; a stop ends the wait.
+    bool first = true;
+    const Opener open = [this, &path, &first](int baud) {
+        if (!first) {
+            const int paused = m_camera.Pause(kNextConnectionMs);
+            if (paused != 0) {
+                return paused;
+            }
+        }
+        first = false;
+        return m_camera.OpenDevicePort(path, baud);
+    };
     if (!SpeedIsOurs(path)) {
-        // Over raw TCP the line runs at the server's speed, whatever we
-        // ask: one try says all, and the speed found is not ours to tell.
+        // Over raw TCP the line runs at the server's speed, whatever we ask:
+        // one try says all, and the speed found is not ours to tell.
         Attempt attempt = TrySpeeds(open, {m_bauds.front()});
         attempt.baud = 0;
         return attempt;

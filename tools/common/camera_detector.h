@@ -63,6 +63,9 @@ private:
     bool ReadModelName(Attempt& attempt);
     std::string Problem() const;
 
+    // Between two connections to one network port.
+    static constexpr int kNextConnectionMs = 200;
+
     CCamera& m_camera;
     std::vector<int> m_bauds;
 };
