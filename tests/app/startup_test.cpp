@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -194,6 +195,96 @@ TEST_F(StartupTest, TheChosenComPortIsShownStoredAndOfferedNextTime) {
     EXPECT_EQ(app, nullptr);
     EXPECT_TRUE(preselected);
     unsetenv("WXLM_COM3");
+}
+
+// The network port is opened by its name; the window names it where a
+// COM port shows its number, also while nothing answers there. The way
+// and the port are kept for the next start, and the COM port stored
+// before stays stored.
+TEST_F(StartupTest, TheNetworkPortIsShownStoredAndOfferedNextTime) {
+    // Nothing listens on port 1 of this machine.
+    struct Case {
+        int kind;
+        const char* kindName;
+        const char* name;
+    };
+    const Case cases[] = {
+        {IDC_SEL_RFC2217, "rfc2217", "rfc2217://[::1]:1"},
+        {IDC_SEL_RAW_TCP, "tcp", "tcp://[::1]:1"},
+    };
+    SetPref("Settings/COM Port", 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        {
+            auto app = Start(Drive([&c](CSelect& dlg) {
+                Click(dlg, IDC_SEL_NETWORK);
+                auto* host = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_HOST));
+                auto* port = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_TCP_PORT));
+                ASSERT_TRUE(host != nullptr && port != nullptr);
+                host->setFocus();
+                host->selectAll();
+                QTest::keyClicks(host, "[::1]");
+                port->setFocus();
+                port->selectAll();
+                QTest::keyClicks(port, "1");
+                Click(dlg, c.kind);
+                Click(dlg, IDC_SEL_OPEN);
+            }));
+            ASSERT_NE(app, nullptr);
+            EXPECT_EQ(app->Session().DevicePath(), c.name);
+            // The port would not open: said once, nothing read.
+            EXPECT_EQ(boxes.Boxes().size(), 1u) << BoxTexts().join("|").toStdString();
+            EXPECT_TRUE(SettingMessages(cam->Core()).empty());
+            app->OnIdle();
+            EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM),
+                      QString(c.name) + " - not connected");
+            EXPECT_EQ(app->MainFrame()->windowTitle(),
+                      QString(" WX-LM730PCL/SCL - ") + c.name + " - not connected");
+        }
+        EXPECT_EQ(PrefsValue("Settings/Connection"), QString("network"));
+        EXPECT_EQ(PrefsValue("Settings/Network Host"), QString("::1"));
+        EXPECT_EQ(PrefsValue("Settings/Network Port"), QString("1"));
+        EXPECT_EQ(PrefsValue("Settings/Network Kind"), QString(c.kindName));
+        EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("4"));
+
+        bool offered = false;
+        auto app = Start(Drive([&](CSelect& dlg) {
+            const CControlSet& controls = dlg.Controls();
+            offered = controls.IsChecked(IDC_SEL_NETWORK) && controls.IsChecked(c.kind) &&
+                      controls.Text(IDC_SEL_HOST) == "::1" &&
+                      controls.Text(IDC_SEL_TCP_PORT) == "1";
+            // COM 4 waits for a return to the serial port.
+            EXPECT_TRUE(controls.IsChecked(IDC_SEL_COM1 + 3));
+            Click(dlg, IDC_SEL_CANCEL);
+        }));
+        EXPECT_EQ(app, nullptr);
+        EXPECT_TRUE(offered);
+    }
+
+    // Back on a COM port, the next start offers that; the network port
+    // stays stored for a later return.
+    {
+        auto app = Start(Drive([](CSelect& dlg) {
+            Click(dlg, IDC_SEL_COM1);
+            Click(dlg, IDC_SEL_OPEN);
+        }));
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->Session().DevicePath(), "");
+        app->OnIdle();
+        EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString("COM1"));
+        EXPECT_EQ(app->MainFrame()->windowTitle(), QString(" WX-LM730PCL/SCL"));
+    }
+    EXPECT_EQ(PrefsValue("Settings/Connection"), QString("com"));
+    EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("1"));
+    EXPECT_EQ(PrefsValue("Settings/Network Host"), QString("::1"));
+    bool networkOffered = true;
+    auto app = Start(Drive([&networkOffered](CSelect& dlg) {
+        networkOffered = dlg.Controls().IsChecked(IDC_SEL_NETWORK);
+        EXPECT_EQ(dlg.Controls().Text(IDC_SEL_HOST), QString("::1"));
+        Click(dlg, IDC_SEL_CANCEL);
+    }));
+    EXPECT_FALSE(networkOffered);
 }
 
 TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
