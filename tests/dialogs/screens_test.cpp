@@ -123,8 +123,8 @@ void ExpectLaidOut(CDialog& dlg) {
 
 using Screens = EngTest;
 
-// The connection dialog with the network chosen, in a light and a dark
-// palette.
+// The connection dialog with the network chosen, and then a COM port, in a
+// light and a dark palette.
 TEST_F(Screens, ConnectionDialog) {
     for (const auto palette : {CAppearance::Palette::kLight, CAppearance::Palette::kDark}) {
         const QString name = CAppearance::Name(palette);
@@ -139,6 +139,9 @@ TEST_F(Screens, ConnectionDialog) {
         Click(dlg, IDC_SEL_RAW_TCP);
         ExpectLaidOut(dlg);
         Picture(dlg, "select-" + name);
+        // And with its fields greyed, a COM port chosen.
+        Click(dlg, IDC_SEL_COM1 + 2);
+        Picture(dlg, "select-com-" + name);
     }
     QApplication::setPalette(CAppearance::Colours(CAppearance::Palette::kSystem));
 }
