@@ -8,7 +8,7 @@ import time
 import pytest
 
 import wxlm
-from conftest import StreamPeer, WirePeer
+from conftest import StreamPeer, WirePeer, start_camsim
 
 READ_SETTINGS = 76
 SHARED_KEYS = ["TRIGGER POLARITY #7", "TRIGGER POLARITY #8", "Adjust GAIN #15",
@@ -438,3 +438,39 @@ def test_a_camera_inherited_by_a_forked_process_is_closed_there():
         cam.close()
     finally:
         peer.close()
+
+
+def test_four_cameras_are_brought_up_at_once_from_threads(tmp_path):
+    """A golden set written into four cameras, each from a thread of its own:
+    every camera ends up holding it, and the lines run side by side, not one
+    after another (each write was still under way when every other began)."""
+    from concurrent.futures import ThreadPoolExecutor
+
+    processes, ports = [], []
+    for n in range(4):
+        link = tmp_path / f"cam{n}"
+        processes.append(start_camsim(link, "--serial-number", f"1000000{n}"))
+        ports.append(str(link))
+    try:
+        with wxlm.open(port=ports[0]) as cam:
+            cam.set("GAMMA LEVEL", 77)
+            golden = cam.read_all()
+        spans = {}
+
+        def bring_up(port):
+            with wxlm.open(port=port) as cam:
+                began = time.monotonic()
+                cam.write_all(golden)
+                spans[port] = (began, time.monotonic())
+                return wxlm.diff(golden, cam.read_all())
+
+        with ThreadPoolExecutor(max_workers=4) as pool:
+            results = list(pool.map(bring_up, ports))
+        assert [len(r) for r in results] == [0, 0, 0, 0]
+        last_begin = max(b for b, _ in spans.values())
+        first_end = min(e for _, e in spans.values())
+        assert last_begin < first_end, spans
+    finally:
+        for process in processes:
+            process.terminate()
+            process.wait(10)

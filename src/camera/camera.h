@@ -7,7 +7,7 @@
 #include "comm/protocol.h"
 
 // The settings image joined to the protocol endpoint: a setting is sent or
-// read by its index alone. One error register serves both branches.
+// read by its index alone. The error register is the protocol's.
 class CCamera : public CCamInfo, public CProtocol {
 public:
     static constexpr uint8_t kMemoryEeprom = 0x01;

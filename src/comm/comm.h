@@ -18,7 +18,7 @@
 // over a serial port (COM1..COM10, mapped to device files) or over a frame
 // grabber's Camera Link serial library: the line it opened last (see
 // CLine), which it owns until it closes.
-class CComm : public virtual CErreg {
+class CComm : public CErreg {
 public:
     // Purge flags, in their classic values.
     static constexpr uint32_t kPurgeTxAbort = 0x0001;

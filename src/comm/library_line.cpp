@@ -12,13 +12,15 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 // Some boards' libraries return at once with whatever has arrived instead of
-// waiting for the count asked for. Between two such answers we pause for as
-// long as the bytes still missing take at the fastest line speed the cameras
-// use (38400 baud: 10 bits, 260 us a byte), so at any speed a byte is picked
-// up within about a byte's time of its arrival, and at 9600 baud no more
-// than about one call is made per byte. A camera that stays quiet longer
-// than the longest frame takes at the slowest speed (27 bytes at 9600 baud,
-// 28 ms) is not answering at once, and is asked every 2 ms from then on.
+// waiting for the count asked for. Between two such answers we pause for
+// half the time the bytes still missing take at the fastest line speed the
+// cameras use (38400 baud: 10 bits, 260 us a byte), and never less than half
+// a byte: so at any speed the last byte of an answer is picked up within
+// about half a byte's time of its arrival (a whole byte's time cost 4 % of
+// a read of all settings at 38400 baud), while a slow line is asked no more
+// than about eight times a byte. A camera that stays quiet longer than the
+// longest frame takes at the slowest speed (27 bytes at 9600 baud, 28 ms) is
+// not answering at once, and is asked every 2 ms from then on.
 constexpr microseconds kFastestByte{10 * 1000000 / 38400};
 constexpr microseconds kPromptAnswer{30000};
 constexpr microseconds kQuietPause{2000};
@@ -28,7 +30,7 @@ microseconds LibraryPause(uint32_t missing, microseconds quiet) {
         return kQuietPause;
     }
     const auto bytes = std::min<microseconds::rep>(missing, kQuietPause / kFastestByte);
-    return bytes * kFastestByte;
+    return std::max(bytes * kFastestByte / 2, kFastestByte / 2);
 }
 
 // A serial library's read or write blocks inside the library for the time
@@ -48,6 +50,7 @@ uint32_t LibrarySlice(const platform::Deadline& deadline, uint32_t bytes) {
 
 // Waits time, or less when a stop comes first.
 void PauseFor(microseconds time, const CLine::Context& context) {
+    platform::KeepShortSleepsShort();
     if (context.stop != nullptr) {
         context.stop->WaitFor(time);
     } else {

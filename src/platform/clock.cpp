@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <cerrno>
@@ -22,6 +23,12 @@ void SleepMs(uint32_t ms) {
     while (!pause.Expired()) {
         poll(nullptr, 0, pause.PollTimeout());
     }
+}
+
+void KeepShortSleepsShort() {
+    // 1 ns: the least the kernel takes (0 would mean "the default").
+    static thread_local const bool kept = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)kept;
 }
 
 void SleepUs(uint32_t us) {

@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "adjust_fixture.h"
 #include "pointer.h"
 #include "resources/resource_ids.h"
+#include "scroll_bar_parts.h"
 #include "session/camera_session.h"
 
 namespace {
@@ -41,19 +41,10 @@ protected:
         if (auto* track = qobject_cast<QSlider*>(w)) {
             return QPoint(up ? track->width() - 3 : 3, track->height() / 2);
         }
-        auto* bar = qobject_cast<QScrollBar*>(w);
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = Qt::Horizontal;
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.state |= QStyle::State_Horizontal;
         const QStyle::SubControl part =
             trough ? (up ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage)
                    : (up ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine);
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
+        return ScrollBarPart(qobject_cast<QScrollBar*>(w), part).center();
     }
 
     struct Case {

@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -30,6 +29,7 @@
 #include "framework/wait_loop.h"
 #include "pointer.h"
 #include "resources/dialog_template.h"
+#include "scroll_bar_parts.h"
 
 namespace {
 
@@ -106,20 +106,7 @@ protected:
     bool Tap(QWidget* w, QPoint at, int holdMs) { return TapOn(w, at, holdMs); }
 
     QRect Part(int id, QStyle::SubControl part) {
-        auto* bar = static_cast<QScrollBar*>(controls.Item(id));
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        if (bar->orientation() == Qt::Horizontal) {
-            opt.state |= QStyle::State_Horizontal;
-        }
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+        return ScrollBarPart(static_cast<QScrollBar*>(controls.Item(id)), part);
     }
 
     struct Target {

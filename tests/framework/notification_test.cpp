@@ -18,6 +18,7 @@
 #include "framework/control_set.h"
 #include "framework/edit.h"
 #include "resources/dialog_template.h"
+#include "scroll_bar_parts.h"
 
 namespace {
 
@@ -96,23 +97,7 @@ protected:
     QScrollBar* Bar(int id) { return static_cast<QScrollBar*>(controls.Item(id)); }
 
     // Where a part of a bar lies, as the style draws it now.
-    QRect Part(int id, QStyle::SubControl part) {
-        QScrollBar* bar = Bar(id);
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        opt.upsideDown = bar->invertedAppearance();
-        if (bar->orientation() == Qt::Horizontal) {
-            opt.state |= QStyle::State_Horizontal;
-        }
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
-    }
+    QRect Part(int id, QStyle::SubControl part) { return ScrollBarPart(Bar(id), part); }
 
     static void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QMouseEvent event(type, at, w->mapToGlobal(at),

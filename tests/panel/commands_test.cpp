@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <functional>
 
@@ -11,6 +10,7 @@
 #include "camera/setting_table.h"
 #include "framework/frame_wnd.h"
 #include "panel_fixture.h"
+#include "scroll_bar_parts.h"
 #include "session/camera_session.h"
 
 namespace {
@@ -279,26 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, BarTest,
 
 // ---- Bars, by the operator's hand ----
 
-QStyleOptionSlider OptionOf(QScrollBar* bar) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = bar->orientation();
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    if (bar->orientation() == Qt::Horizontal) {
-        opt.state |= QStyle::State_Horizontal;
-    }
-    return opt;
-}
-
 QPoint CentreOf(QScrollBar* bar, QStyle::SubControl part) {
-    const QStyleOptionSlider opt = OptionOf(bar);
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
+    return ScrollBarPart(bar, part).center();
 }
 
 void Wheel(QScrollBar* bar, int delta) {

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -27,6 +26,7 @@
 #include "framework/wait_loop.h"
 #include "panel_fixture.h"
 #include "pointer.h"
+#include "scroll_bar_parts.h"
 #include "session/camera_session.h"
 
 namespace {
@@ -61,20 +61,7 @@ protected:
     QPoint PartOf(int id, QStyle::SubControl part) {
         QScrollBar* bar = Bar(id);
         view->ensureWidgetVisible(bar);
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.subControls = QStyle::SC_All;
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = bar->sliderPosition();
-        opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        if (bar->orientation() == Qt::Horizontal) {
-            opt.state |= QStyle::State_Horizontal;
-        }
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
+        return ScrollBarPart(bar, part).center();
     }
 
     // The value text shows what the form shows for the bar's value.
