@@ -3,6 +3,7 @@ project behind a pseudo-terminal, and a small camera of the tests' own on a
 pseudo-terminal that records every frame and answers as slowly as asked."""
 
 import os
+import socket
 import subprocess
 import threading
 import time
@@ -165,3 +166,57 @@ class StreamPeer:
         self._stop = True
         os.close(self.master)
         os.close(self._slave)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+@pytest.fixture
+def served(tmp_path):
+    """The project's simulated camera served by ser2net on loopback, as a
+    headless PC beside a machine serves a camera's port; yields a function
+    that gives the network name of one kind ("rfc2217" or "tcp"), and the
+    server's stop and start as attributes."""
+    link = tmp_path / "served"
+    camera = start_camsim(link)
+    device = os.path.realpath(link)
+    ports = {"tcp": free_port(), "rfc2217": free_port()}
+    config = tmp_path / "ser2net.yaml"
+    stack = {"tcp": "tcp(nodelay)", "rfc2217": "telnet(rfc2217),tcp(nodelay)"}
+    config.write_text("%YAML 1.1\n---\n" + "".join(
+        f"connection: &{kind}\n"
+        f"  accepter: {stack[kind]},127.0.0.1,{port}\n"
+        f"  connector: serialdev,{device},9600n81,local\n"
+        "  options:\n    chardelay: false\n" for kind, port in ports.items()))
+    server = {}
+
+    def start():
+        server["process"] = subprocess.Popen(
+            ["/usr/sbin/ser2net", "-n", "-u", "-c", str(config), "-P", str(tmp_path / "pid")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(500):
+            try:
+                socket.create_connection(("127.0.0.1", ports["tcp"]), 0.1).close()
+                # A connection just closed leaves the device to ser2net for a moment.
+                time.sleep(0.3)
+                return
+            except OSError:
+                time.sleep(0.01)
+        pytest.fail("ser2net did not start (scripts/install-deps installs it)")
+
+    def stop():
+        server["process"].terminate()
+        server["process"].wait(10)
+
+    def name(kind):
+        return f"{kind}://127.0.0.1:{ports[kind]}"
+
+    start()
+    name.start, name.stop = start, stop
+    yield name
+    stop()
+    camera.terminate()
+    camera.wait(10)

@@ -474,3 +474,21 @@ def test_four_cameras_are_brought_up_at_once_from_threads(tmp_path):
         for process in processes:
             process.terminate()
             process.wait(10)
+
+
+@pytest.mark.parametrize("kind", ["rfc2217", "tcp"])
+def test_a_camera_served_over_the_network_is_opened_by_its_name(served, kind):
+    with wxlm.open(port=served(kind)) as cam:
+        assert cam.port == served(kind)
+        cam.set("GAMMA LEVEL", 42)
+        assert cam.read_all()["GAMMA LEVEL"] == 42
+
+
+def test_a_server_that_went_away_is_an_os_error_and_is_found_again(served):
+    served.stop()
+    with pytest.raises(wxlm.PortError, match="connection refused by 127.0.0.1:") as refused:
+        wxlm.open(port=served("rfc2217"))
+    assert isinstance(refused.value, OSError)
+    served.start()
+    with wxlm.open(port=served("rfc2217")) as cam:
+        assert cam.get("GAMMA LEVEL") == 128

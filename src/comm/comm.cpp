@@ -1,5 +1,6 @@
 #include "comm/comm.h"
 
+#include <optional>
 #include <utility>
 
 #include "comm/cl_serial_library.h"
@@ -7,6 +8,7 @@
 #include "comm/library_line.h"
 #include "platform/clock.h"
 #include "platform/com_port_map.h"
+#include "platform/network_port.h"
 #include "platform/serial_device.h"
 
 namespace {
@@ -41,8 +43,11 @@ int CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSiz
                     uint8_t parity) {
     m_portNumber = port;
     m_baudRate = baud;
-    auto device = std::make_unique<platform::SerialDevice>();
     m_openBusy = false;
+    if (platform::NetworkPort::IsNetworkName(path)) {
+        return OpenNetwork(path, baud, byteSize, stopBits, parity);
+    }
+    auto device = std::make_unique<platform::SerialDevice>();
     if (!device->Open(path)) {
         m_openBusy = device->OpenRefusedAsBusy();
         // The message stays the code's; the device and why it would not
@@ -65,6 +70,40 @@ int CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSiz
     }
     // The port stays open, as it does when a driver refuses its settings.
     return SetError(MapCommError(flags));
+}
+
+int CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
+                       uint8_t parity) {
+    std::string reason;
+    const std::optional<platform::NetworkPort::Address> address =
+        platform::NetworkPort::Parse(name, reason);
+    if (!address) {
+        return SetError(kErrCannotOpen, reason);
+    }
+    // Connecting is part of the work a limit bounds; the port keeps its own
+    // shorter bound for a host that never answers.
+    const platform::Deadline most = platform::Deadline::Unscaled(kConnectMost, Time());
+    auto port = std::make_unique<platform::NetworkPort>();
+    if (!port->Open(*address, m_connectLimit ? most.Sooner(*m_connectLimit) : most, m_stop)) {
+        return SetError(port->OpenStopped() ? kErrTimeout : kErrCannotOpen, port->OpenError());
+    }
+    platform::SerialDevice::LineSettings line;
+    line.baud = baud;
+    line.byteSize = byteSize;
+    line.stopBits = stopBits;
+    line.parity = parity;
+    const bool configured = port->Configure(line);
+    const std::string why = configured ? std::string() : port->LineError();
+    m_line = std::make_unique<CDeviceLine>(std::move(port));
+    m_onLibrary = false;
+    if (configured) {
+        return 0;
+    }
+    // As a serial port whose driver refuses its settings, the connection
+    // stays open: the server said no, or said nothing in time.
+    return SetError(kErrCannotOpen, why.empty() ? "the server did not take the line settings "
+                                                  "(speed, data bits, parity, stop bits)"
+                                                : why);
 }
 
 int CComm::OpenLibrary(const std::string& fileName) {
@@ -166,7 +205,11 @@ int CComm::Finish(const CLine::Moved& moved) {
     if (moved.stopped) {
         CutShort();
     }
-    const int recorded = moved.error != kErrNone ? SetError(moved.error) : 0;
+    int recorded = 0;
+    if (moved.error != kErrNone) {
+        recorded =
+            moved.detail.empty() ? SetError(moved.error) : SetError(moved.error, moved.detail);
+    }
     return moved.failed ? recorded : moved.count;
 }
 

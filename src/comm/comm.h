@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <memory>
+#include <optional>
 
 #include "comm/erreg.h"
 #include "comm/line.h"
@@ -100,6 +101,10 @@ public:
     // clears it before the work it may stop, and keeps it alive as long as
     // the connection; null for none.
     void SetStopRequest(const platform::StopRequest* stop) { m_stop = stop; }
+
+    // The sooner end of connecting to a network port, beside its own 3 s:
+    // a script's limit on its whole work; none for none.
+    void SetConnectLimit(std::optional<platform::Deadline> limit) { m_connectLimit = limit; }
     bool StopRequested() const { return m_stop != nullptr && m_stop->Requested(); }
 
 protected:
@@ -122,6 +127,11 @@ private:
 
     int OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
                  uint8_t parity);
+    // A port a server offers over the network (see platform::NetworkPort).
+    int OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
+                    uint8_t parity);
+    // A host that does not answer a connection within this is not there.
+    static constexpr std::chrono::seconds kConnectMost{3};
     // Takes the line the transfer ended on, records its code and gives
     // what the caller returns.
     int Finish(const CLine::Moved& moved);
@@ -135,6 +145,7 @@ private:
     bool m_openBusy = false;
     const platform::TimeBase* m_time = &platform::TimeBase::Real();
     const platform::StopRequest* m_stop = nullptr;
+    std::optional<platform::Deadline> m_connectLimit;
     TraceSink m_trace;
     NoticeSink m_notice;
     // Bytes of the message under way have gone out since its purge.

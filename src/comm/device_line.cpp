@@ -26,7 +26,8 @@ CLine::Moved CDeviceLine::Write(const uint8_t* buffer, int length,
     if (written < 0) {
         // A failed write reports its line status but still returns a count.
         m_device->Purge(false, true);
-        return Moved{0, CComm::MapCommError(m_device->TakeErrorFlags()), false, false};
+        return Moved{0, CComm::MapCommError(m_device->TakeErrorFlags()), false, false,
+                     m_device->LineError()};
     }
     if (context.trace && written > 0) {
         context.trace(TraceDirection::kSent, buffer, written);
@@ -81,7 +82,8 @@ CLine::Moved CDeviceLine::Read(uint8_t* buffer, int length, std::chrono::millise
 CLine::Moved CDeviceLine::FailWithLineStatus() {
     m_device->Purge(true, false);
     const uint32_t flags = m_device->TakeErrorFlags();
-    return Moved{0, flags != 0 ? CComm::MapCommError(flags) : kErrTimeout, false, true};
+    return Moved{0, flags != 0 ? CComm::MapCommError(flags) : kErrTimeout, false, true,
+                 m_device->LineError()};
 }
 
 ErrorCode CDeviceLine::Purge(bool receive, bool transmit) {

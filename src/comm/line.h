@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "comm/erreg.h"
 #include "platform/deadline.h"
@@ -32,6 +34,11 @@ public:
 
     // What a transfer did.
     struct Moved {
+        explicit Moved(int count = 0, ErrorCode error = kErrNone, bool stopped = false,
+                       bool failed = false, std::string detail = {})
+            : count(count), error(error), stopped(stopped), failed(failed),
+              detail(std::move(detail)) {}
+
         int count = 0;               // bytes moved
         ErrorCode error = kErrNone;  // the code to record, if any
         // A stop request ended it. After bytes of a message went out the
@@ -40,6 +47,8 @@ public:
         // The transfer failed as a whole: the caller gets the negative of
         // the code rather than a count.
         bool failed = false;
+        // What the code alone cannot say, for the code's detail.
+        std::string detail;
     };
 
     CLine() = default;

@@ -16,16 +16,28 @@ constexpr int kReplyHuntMs = 4 * kReplyFirstByteMs;
 }  // namespace
 
 int CProtocol::OpenPort(int port, int baud) {
-    return Open(port, baud, 8, 0, 0);
+    return Opened(Open(port, baud, 8, 0, 0));
 }
 
 int CProtocol::OpenDevicePort(const std::string& path, int baud) {
-    return OpenDevice(path, baud, 8, 0, 0);
+    return Opened(OpenDevice(path, baud, 8, 0, 0));
+}
+
+int CProtocol::Opened(int result) {
+    // A connection the overall limit cut short (a network port that did
+    // not answer in time) ends the run as any other step past the limit.
+    if (result < 0 && m_limit && m_limit->Expired()) {
+        m_stoppedAtLimit = true;
+        std::string detail = GetErrorDetail();
+        return SetError(kErrTimeout, std::move(detail));
+    }
+    return result;
 }
 
 void CProtocol::SetOverallLimit(std::optional<platform::Deadline> limit) {
     m_limit = limit;
     m_stoppedAtLimit = false;
+    SetConnectLimit(limit);
 }
 
 void CProtocol::StartBudget() {

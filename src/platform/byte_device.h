@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/deadline.h"
 #include "platform/stop_request.h"
@@ -63,6 +64,11 @@ public:
     // Reads and clears the line-error flags (CommErrorFlag) gathered since
     // the last call.
     virtual uint32_t TakeErrorFlags() = 0;
+
+    // Why the device stopped carrying bytes, in plain words, where the
+    // error flags cannot say it ("the server closed the connection");
+    // empty while it works or when there is nothing to add.
+    virtual std::string LineError() const { return {}; }
 };
 
 }  // namespace platform

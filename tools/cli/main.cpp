@@ -455,7 +455,12 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     const bool finished =
         CCameraSearch(o.links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
             const bool library = result.label == "library";
-            found |= Report(result, library ? "no camera answered" : silentPort, o.json);
+            found |= Report(result,
+                            library ? "no camera answered"
+                            : !CCameraDetector::SpeedIsOurs(result.where)
+                                ? "no camera answered at the server's speed"
+                                : silentPort,
+                            o.json);
         });
     if (!finished) {
         return CameraFailure(camera);

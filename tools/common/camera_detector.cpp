@@ -1,9 +1,11 @@
 #include "camera_detector.h"
 
+#include <optional>
 #include <utility>
 
 #include "adjust/camera_information.h"
 #include "camera/camera.h"
+#include "platform/network_port.h"
 
 CCameraDetector::CCameraDetector(CCamera& camera, std::vector<int> bauds)
     : m_camera(camera), m_bauds(std::move(bauds)) {
@@ -45,16 +47,34 @@ bool CCameraDetector::ReadModelName(Attempt& attempt) {
 }
 
 CCameraDetector::Attempt CCameraDetector::TryPort(int comPort) {
-    return TrySpeeds([this, comPort](int baud) { return m_camera.OpenPort(comPort, baud); });
+    return TrySpeeds([this, comPort](int baud) { return m_camera.OpenPort(comPort, baud); },
+                     m_bauds);
 }
 
 CCameraDetector::Attempt CCameraDetector::TryDevice(const std::string& path) {
-    return TrySpeeds([this, &path](int baud) { return m_camera.OpenDevicePort(path, baud); });
+    const Opener open = [this, &path](int baud) { return m_camera.OpenDevicePort(path, baud); };
+    if (!SpeedIsOurs(path)) {
+        // Over raw TCP the line runs at the server's speed, whatever we
+        // ask: one try says all, and the speed found is not ours to tell.
+        Attempt attempt = TrySpeeds(open, {m_bauds.front()});
+        attempt.baud = 0;
+        return attempt;
+    }
+    return TrySpeeds(open, m_bauds);
 }
 
-CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open) {
+bool CCameraDetector::SpeedIsOurs(const std::string& path) {
+    std::string reason;
+    const std::optional<platform::NetworkPort::Address> address =
+        platform::NetworkPort::IsNetworkName(path) ? platform::NetworkPort::Parse(path, reason)
+                                                   : std::nullopt;
+    return !address || address->kind != platform::NetworkPort::Kind::kRawTcp;
+}
+
+CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open,
+                                                    const std::vector<int>& bauds) {
     Attempt attempt;
-    for (int baud : m_bauds) {
+    for (int baud : bauds) {
         const int opened = open(baud);
         if (opened < 0 && !m_camera.IsComOpen()) {
             // No speed will open it.

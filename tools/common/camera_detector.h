@@ -22,7 +22,9 @@ public:
             kCannotOpen,  // the port or library would not open; problem says why
         };
         Outcome outcome = Outcome::kSilent;
-        int baud = 0;         // the speed it answered at; 0 on a library
+        // The speed it answered at; 0 on a library and on a raw TCP port,
+        // where the speed is the board's or the server's.
+        int baud = 0;
         std::string model;    // its model name as UTF-8, "?" when it could not be read whole
         std::string problem;  // why it would not open, or why the name was not read
     };
@@ -39,17 +41,23 @@ public:
 
     // COM port comPort at each speed until a camera answers.
     Attempt TryPort(int comPort);
-    // The same for a serial device named by its path.
+    // The same for a serial device named by its path, or a port served
+    // over the network; a raw TCP port is tried once, at the server's
+    // speed.
     Attempt TryDevice(const std::string& path);
     // A Camera Link serial library, at the speed its board is set to.
     Attempt TryLibrary(const std::string& file);
 
     const std::vector<int>& Bauds() const { return m_bauds; }
 
+    // Whether the speed we set on the device at path is the line's: not
+    // over raw TCP.
+    static bool SpeedIsOurs(const std::string& path);
+
 private:
     // Opens the port at one speed: 0 or the negative code.
     using Opener = std::function<int(int baud)>;
-    Attempt TrySpeeds(const Opener& open);
+    Attempt TrySpeeds(const Opener& open, const std::vector<int>& bauds);
     // After the port or library is open: false when nothing answered the
     // first read; otherwise the attempt is found, with the name or "?".
     bool ReadModelName(Attempt& attempt);
