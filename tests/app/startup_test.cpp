@@ -15,7 +15,9 @@
 #include "framework/window_placement.h"
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
+#include "ser2net_server.h"
 #include "session/camera_session.h"
+#include "sim/pty_camera.h"
 
 namespace {
 
@@ -285,6 +287,42 @@ TEST_F(StartupTest, TheNetworkPortIsShownStoredAndOfferedNextTime) {
         Click(dlg, IDC_SEL_CANCEL);
     }));
     EXPECT_FALSE(networkOffered);
+}
+
+// The whole way: ser2net serves a camera that hears only 19200 baud and
+// starts its port at 9600; the dialog's RFC 2217 choice at 19200 sets the
+// server's port to that speed, and the first read goes through.
+TEST_F(StartupTest, TheNetworkChoiceReadsACameraThatSer2netServes) {
+    sim::CameraConfig config;
+    config.baud = 19200;
+    config.speedMustMatch = true;
+    sim::PtyCamera served(config);
+    ASSERT_TRUE(served.IsOpen()) << served.Error();
+    ASSERT_TRUE(Ser2netServer::Installed()) << "ser2net is missing: run scripts/install-deps";
+    Ser2netServer server(served.SlavePath(), "9600n81");
+    ASSERT_TRUE(server.Start()) << server.Error();
+
+    const QString port = QString::number(server.Rfc2217Port());
+    auto app = Start(Drive([&port](CSelect& dlg) {
+        Click(dlg, IDC_SEL_NETWORK);
+        auto* host = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_HOST));
+        auto* tcp = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_TCP_PORT));
+        ASSERT_TRUE(host != nullptr && tcp != nullptr);
+        QTest::keyClicks(host, "127.0.0.1");
+        QTest::keyClicks(tcp, port);
+        Click(dlg, IDC_SEL_RFC2217);
+        Click(dlg, IDC_SEL_BAUD_19200);
+        Click(dlg, IDC_SEL_OPEN);
+    }));
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+    EXPECT_EQ(SettingMessages(served.Core()).size(), 76u);
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
+    EXPECT_TRUE(app->Session().HasCameraValues());
+    app->OnIdle();
+    const QString name = QString::fromStdString(server.Rfc2217Name());
+    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), name);
+    EXPECT_EQ(app->MainFrame()->windowTitle(), " WX-LM730PCL/SCL - " + name);
 }
 
 TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {
