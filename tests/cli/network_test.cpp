@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,12 @@ TEST_F(Network, AServerThatGoesAwayIsNamedAndTheNextCommandFindsItBack) {
     ASSERT_TRUE(m_server->Start()) << m_server->Error();
     const Result back = Run({"--port", port, "read-all"});
     EXPECT_EQ(back.status, 0) << back.err;
+
+    // A COM number mapped to the network port is that port.
+    setenv("WXLM_COM5", port.c_str(), 1);
+    const Result mapped = Run({"--com", "5", "get", "GAMMA LEVEL"});
+    unsetenv("WXLM_COM5");
+    EXPECT_EQ(mapped.out, "128\n") << mapped.err;
 }
 
 }  // namespace
