@@ -113,6 +113,13 @@ QString CMainFrame::NotConnected(const QString& text) const {
 }
 
 QString CMainFrame::ComIndicatorText() const {
+    // A port served over the network has no COM number: its name
+    // ("rfc2217://host:2000") says where the camera is. Like a COM port it
+    // stays named when it would not open or went away.
+    const QString device = QString::fromStdString(m_session.DevicePath());
+    if (!device.isEmpty()) {
+        return NotConnected(device);
+    }
     // A COM port that would not open, or went away, is still the one the
     // operator chose.
     const bool comPath =
@@ -122,9 +129,17 @@ QString CMainFrame::ComIndicatorText() const {
                                 : QStringLiteral(" ?"));
 }
 
+QString CMainFrame::TitleText() const {
+    // Several programs may run on cameras of one plant network: the title
+    // tells their windows apart by the port each one is on.
+    const QString device = QString::fromStdString(m_session.DevicePath());
+    return NotConnected(device.isEmpty() ? Caption()
+                                         : QStringLiteral("%1 - %2").arg(Caption(), device));
+}
+
 void CMainFrame::OnUpdateFrame() {
     SetPaneText(res::ID_INDICATOR_COM, ComIndicatorText());
-    const QString title = NotConnected(Caption());
+    const QString title = TitleText();
     if (windowTitle() != title) {
         setWindowTitle(title);
     }

@@ -23,10 +23,13 @@ public:
     void ShowReady();
     void OnUpdateFrame() override;
 
-    // "COM%d" while a COM port is open, " ?" otherwise, and
-    // "COM%d - not connected" (or " ? - not connected") while the camera is
-    // not connected.
+    // "COM%d" while a COM port is open, the name of a port served over the
+    // network ("rfc2217://host:2000") or of a device given by its path, " ?"
+    // otherwise; with " - not connected" while the camera is not connected.
     QString ComIndicatorText() const;
+    // The caption, followed by the network port's (or device's) name when
+    // the session is on one, and " - not connected" likewise.
+    QString TitleText() const;
 
     // The size that shows the whole form with the menu and status bars.
     QSize FittingSize() const;

@@ -15,6 +15,7 @@
 #include "app/wxr70_doc.h"
 #include "camera/camera_model.h"
 #include "comm/byte_trace.h"
+#include "dialogs/network_choice.h"
 #include "dialogs/select.h"
 #include "framework/appearance.h"
 #include "framework/message_box.h"
@@ -37,6 +38,15 @@ const QString kOrganization = QString::fromLatin1(platform::PreferenceFile::kOrg
 const QString kProfileName = QString::fromLatin1(platform::PreferenceFile::kProfile);
 const QString kSettings = QStringLiteral("Settings");
 const QString kComPort = QStringLiteral("COM Port");
+// The way used last ("com", "network" or "board") and the network port
+// chosen last, which stays for next time whichever way is used.
+const QString kConnection = QStringLiteral("Connection");
+const QString kNetworkHost = QStringLiteral("Network Host");
+const QString kNetworkPort = QStringLiteral("Network Port");
+const QString kNetworkKind = QStringLiteral("Network Kind");
+const QString kWayCom = QStringLiteral("com");
+const QString kWayNetwork = QStringLiteral("network");
+const QString kWayBoard = QStringLiteral("board");
 const QString kPorts = QStringLiteral("Ports");
 const QString kMainWindow = QStringLiteral("Main");
 
@@ -70,7 +80,7 @@ CWXR70App::~CWXR70App() {
     // A start-up that was cancelled opened nothing; the port stored by the
     // last real run stays.
     if (m_selected) {
-        Prefs().WriteInt(kSettings, kComPort, m_session->GetPortNumber());
+        StoreConnection();
         if (MainFrame() != nullptr) {
             CWindowPlacement::Save(MainFrame(), Prefs(), kMainWindow);
         }
@@ -150,17 +160,21 @@ bool CWXR70App::InitInstance() {
     }
 
     CSelect selection(*m_session);
-    // The dialog starts at the port used last time.
-    const int storedPort = Prefs().GetInt(kSettings, kComPort, 1);
-    if (storedPort >= 1 && storedPort <= CComm::kMaxPort) {
-        selection.portSelection = storedPort - 1;
-    }
+    OfferStoredConnection(selection);
     m_runSelection(selection);
     if (!selection.opened) {
         SetExitCode(kExitNotSelected);
         return false;
     }
     m_selected = true;
+    if (selection.useBoard == CSelect::kNetworkPort) {
+        CNetworkChoice chosen;
+        chosen.host = selection.networkHost;
+        chosen.port = selection.networkPort;
+        chosen.kind = selection.networkKind == 1 ? CNetworkChoice::Kind::kRawTcp
+                                                 : CNetworkChoice::Kind::kRfc2217;
+        m_network = chosen;
+    }
     // Its times count from the connection.
     if (m_trace != nullptr) {
         m_trace->Start();
@@ -174,7 +188,7 @@ bool CWXR70App::InitInstance() {
         {
             const CCameraSession::Operation operation(*m_session);
             OpenConnection(selection);
-            if (selection.useBoard != 0) {
+            if (selection.useBoard == CSelect::kBoard) {
                 m_session->UploadAll();
             }
         }
@@ -201,7 +215,7 @@ bool CWXR70App::InitInstance() {
         // a connection that failed is told once and read no further.
         const CCameraSession::Operation operation(*m_session);
         OpenConnection(selection);
-        if (selection.useBoard != 0 || m_session->IsComOpen()) {
+        if (selection.useBoard == CSelect::kBoard || m_session->IsComOpen()) {
             m_session->UploadAll();
         }
     }
@@ -258,13 +272,53 @@ void CWXR70App::OpenTrace(const QString& path) {
     m_trace = std::move(trace);
 }
 
+// The dialog starts at the way and port used last time.
+void CWXR70App::OfferStoredConnection(CSelect& selection) {
+    const int storedPort = Prefs().GetInt(kSettings, kComPort, 1);
+    if (storedPort >= 1 && storedPort <= CComm::kMaxPort) {
+        selection.portSelection = storedPort - 1;
+    }
+    selection.networkHost = Prefs().GetString(kSettings, kNetworkHost).toStdString();
+    const int tcpPort = Prefs().GetInt(kSettings, kNetworkPort, 0);
+    selection.networkPort = tcpPort > 0 ? std::to_string(tcpPort) : std::string();
+    const CNetworkChoice::Kind kind =
+        CNetworkChoice::KindNamed(Prefs().GetString(kSettings, kNetworkKind).toStdString());
+    selection.networkKind = kind == CNetworkChoice::Kind::kRawTcp ? 1 : 0;
+    if (Prefs().GetString(kSettings, kConnection) == kWayNetwork) {
+        selection.useBoard = CSelect::kNetworkPort;
+    }
+}
+
+// The way the session is on as the program ends, which Ctrl+L may have
+// changed since the start. A COM port chosen earlier stays stored while
+// the network is used, and the network port while a COM port is.
+void CWXR70App::StoreConnection() {
+    const bool network = !m_session->DevicePath().empty();
+    const int port = m_session->GetPortNumber();
+    if (!network) {
+        Prefs().WriteInt(kSettings, kComPort, port);
+    }
+    const bool com = port >= 1 && port <= CComm::kMaxPort;
+    Prefs().WriteString(kSettings, kConnection,
+                        network ? kWayNetwork : (com ? kWayCom : kWayBoard));
+    if (m_network) {
+        Prefs().WriteString(kSettings, kNetworkHost, QString::fromStdString(m_network->Host()));
+        Prefs().WriteInt(kSettings, kNetworkPort, m_network->PortNumber());
+        Prefs().WriteString(kSettings, kNetworkKind,
+                            QString::fromUtf8(CNetworkChoice::KindName(m_network->kind)));
+    }
+}
+
 void CWXR70App::OpenConnection(const CSelect& selection) {
-    if (selection.useBoard == 0) {
-        const int baud = kBaudRates[selection.baudSelection >= 0 && selection.baudSelection < 2
-                                        ? selection.baudSelection
-                                        : 2];
+    const int baud = kBaudRates[selection.baudSelection >= 0 && selection.baudSelection < 2
+                                    ? selection.baudSelection
+                                    : 2];
+    if (selection.useBoard == CSelect::kSerialPort) {
         m_session->ConnectPort(selection.portSelection + 1, baud);
-    } else if (selection.useBoard == 1) {
+    } else if (selection.useBoard == CSelect::kNetworkPort) {
+        // Over raw TCP the speed goes nowhere; the server's holds.
+        m_session->ConnectDevice(selection.networkName, baud);
+    } else if (selection.useBoard == CSelect::kBoard) {
         const char* board = BoardLibrary(selection.portSelection);
         m_session->ConnectLibrary(board != nullptr ? std::string(board) : selection.libraryPath);
     }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "dialogs/network_choice.h"
 #include "framework/win_app.h"
 
 class CByteTrace;
@@ -12,8 +14,8 @@ class CSelect;
 class CWinCamera;
 
 // The program: asks how the camera is reached, opens that connection, reads
-// the camera, creates the document with the main window, and stores the COM
-// port number at the end.
+// the camera, creates the document with the main window, and stores the way
+// to the camera at the end.
 class CWXR70App : public CWinApp {
 public:
     // Runs the selection dialog and returns its result. The program shows it
@@ -45,7 +47,9 @@ public:
 private:
     // Opens the trace's file; a box says why when it cannot be.
     void OpenTrace(const QString& path);
+    void OfferStoredConnection(CSelect& selection);
     void OpenConnection(const CSelect& selection);
+    void StoreConnection();
     void ShowMainWindow();
     // After the first read: a camera whose model name differs from the
     // model chosen is named, and may be taken as what it says it is.
@@ -57,6 +61,8 @@ private:
 
     SelectionRunner m_runSelection;
     bool m_selected = false;
+    // The network port chosen at the start, kept for the next start.
+    std::optional<CNetworkChoice> m_network;
     std::unique_ptr<CByteTrace> m_trace;
     // The session outlives the one who shows it, and both outlive the
     // windows the framework destroys first.

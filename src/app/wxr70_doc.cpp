@@ -137,11 +137,14 @@ void CWXR70Doc::OnSerialPort() {
     CPort dlg(app != nullptr ? app->MainWindow() : nullptr);
     dlg.port = m_session.GetPortNumber();
     dlg.baud = m_session.GetBaudRate();
+    dlg.device = m_session.DevicePath();
     if (dlg.DoModal() != res::IDOK) {
         return;
     }
     // Only a port that opened is worth reading; a failure has been shown.
-    if (m_session.ConnectPort(dlg.port, dlg.baud) >= 0) {
+    const int opened = dlg.device.empty() ? m_session.ConnectPort(dlg.port, dlg.baud)
+                                          : m_session.ConnectDevice(dlg.device, dlg.baud);
+    if (opened >= 0) {
         RefreshFromCamera();
     }
 }

@@ -19,6 +19,8 @@ void CPort::DoDataExchange(CDataExchange& dx) {
     using namespace res::port;
     CControlSet& c = dx.Controls();
     if (dx.Saving()) {
+        device = !m_deviceInUse.empty() && c.IsChecked(IDC_DEVICE_IN_USE) ? m_deviceInUse
+                                                                          : std::string();
         if (c.IsChecked(IDC_COM2)) {
             port = kSecondPort;
         } else if (m_portInUse != 0 && c.IsChecked(IDC_COM_IN_USE)) {
@@ -37,12 +39,18 @@ void CPort::DoDataExchange(CDataExchange& dx) {
     }
     // A port number or speed that names no connection (a Camera Link board
     // has neither) shows as COM1 and 9600, the dialog's own start.
-    const bool otherPort =
-        port != kFirstPort && port != kSecondPort && port >= 1 && port <= CComm::kMaxPort;
+    m_deviceInUse = device;
+    const bool onDevice = !device.empty();
+    c.SetText(IDC_DEVICE_IN_USE, QString::fromStdString(device));
+    c.Show(IDC_DEVICE_IN_USE, onDevice);
+    const bool otherPort = !onDevice && port != kFirstPort && port != kSecondPort && port >= 1 &&
+                           port <= CComm::kMaxPort;
     m_portInUse = otherPort ? port : 0;
     c.SetText(IDC_COM_IN_USE, otherPort ? QStringLiteral("COM%1").arg(port) : QString());
     c.Show(IDC_COM_IN_USE, otherPort);
-    if (otherPort) {
+    if (onDevice) {
+        c.SetChecked(IDC_DEVICE_IN_USE, true);
+    } else if (otherPort) {
         c.SetChecked(IDC_COM_IN_USE, true);
     } else {
         c.SetChecked(port == kSecondPort ? IDC_COM2 : IDC_COM1, true);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "framework/dialog.h"
 
 // Moves the serial connection between COM1 and COM2 while the program runs.
 // It only chooses; the document reopens the port and reads the camera.
+// A connection to a port served over the network (or a device given by its
+// path) is offered too, as it is, so that OK keeps it.
 class CPort : public CDialog {
 public:
     explicit CPort(QWidget* owner = nullptr);
@@ -12,6 +16,9 @@ public:
     // OK, the one chosen.
     int port = 1;
     int baud = 9600;
+    // The network port's or device's name in use, empty for a COM port;
+    // once the dialog has ended with OK, empty unless that one was kept.
+    std::string device;
 
 protected:
     // A connection on another port or at another speed than the two the
@@ -22,4 +29,5 @@ protected:
 private:
     int m_portInUse = 0;  // the port of the extra choice, 0 for none
     int m_baudInUse = 0;  // the speed of the extra choice, 0 for none
+    std::string m_deviceInUse;
 };

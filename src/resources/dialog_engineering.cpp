@@ -11,13 +11,16 @@ using C = ControlKind;
 // "Serial Port Selection". The baud radios are disabled for good: the
 // dialog only moves the connection between COM1 and COM2. They are 10 units
 // high rather than the classic 7, which cut their round mark in half here.
-constexpr ControlTemplate kPortControls[10] = {
+// A network port's name needs the dialog's width, so its radio has a row of
+// its own under the groups.
+constexpr ControlTemplate kPortControls[11] = {
     {C::kGroupBox, IDC_STATIC, "Port", 7, 7, 57, 79, 0},
     {C::kRadio, port::IDC_COM1, "COM1", 19, 30, 31, 9, kGroup | kTabStop},
     {C::kRadio, port::IDC_COM2, "COM2", 19, 54, 38, 11, 0},
     // Shown, with its name and checked, only for a connection on another
     // port: OK then keeps it.
     {C::kRadio, port::IDC_COM_IN_USE, "", 19, 70, 38, 10, kHidden},
+    {C::kRadio, port::IDC_DEVICE_IN_USE, "", 10, 91, 170, 10, kHidden},
     {C::kGroupBox, IDC_STATIC, "Baud Rate", 72, 7, 57, 79, kGroup},
     {C::kRadio, port::IDC_BAUD_19200, "19200", 85, 30, 32, 10, kGroup | kTabStop | kDisabled},
     {C::kRadio, port::IDC_BAUD_9600, "9600", 85, 54, 32, 10, kDisabled},

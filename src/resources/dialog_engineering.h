@@ -10,7 +10,7 @@
 // template list in dialog_templates.cpp refers to them.
 namespace res {
 
-extern const ControlTemplate kPortControls[10];
+extern const ControlTemplate kPortControls[11];
 extern const ControlTemplate kManualControls[7];
 
 // The register command menu: its fixed controls and four per grid row.

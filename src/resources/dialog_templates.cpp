@@ -55,14 +55,25 @@ constexpr ControlTemplate kSelect[] = {
     {C::kRadio, IDC_SEL_LM260, "WX-LM260PCL/SCL", 249, 48, 76, 10, 0},
     {C::kPushButton, IDC_SEL_OPEN, "OPEN", 266, 69, 39, 16, kGroup | kTabStop},
     {C::kPushButton, IDC_SEL_CANCEL, "CANCEL", 266, 87, 39, 16, kTabStop},
+    // A serial port served over the network, in a row of its own under the
+    // others. The fields wait, disabled, until the way is chosen.
+    {C::kGroupBox, IDC_SEL_NETWORK_BOX, "Network (ser2net)", 7, 108, 321, 35, kGroup},
+    {C::kPushLikeRadio, IDC_SEL_NETWORK, "Network", 15, 121, 41, 11, kGroup | kTabStop},
+    {C::kStatic, IDC_SEL_HOST_LABEL, "Host", 66, 123, 18, 8, kGroup | kDisabled},
+    {C::kEdit, IDC_SEL_HOST, nullptr, 86, 121, 100, 12,
+     kBorder | kAutoHScroll | kTabStop | kDisabled},
+    {C::kStatic, IDC_SEL_TCP_PORT_LABEL, "Port", 194, 123, 16, 8, kDisabled},
+    {C::kEdit, IDC_SEL_TCP_PORT, nullptr, 211, 121, 30, 12, kBorder | kTabStop | kDisabled},
+    {C::kRadio, IDC_SEL_RFC2217, "RFC 2217", 252, 118, 70, 10, kGroup | kTabStop | kDisabled},
+    {C::kRadio, IDC_SEL_RAW_TCP, "Raw TCP", 252, 130, 70, 10, kDisabled},
 };
 
 constexpr DialogTemplate kDialogs[] = {
     {IDD_ABOUTBOX, "About WX-LM730_410_260PCL/SCL", 237, 55, "MS Sans Serif", 8,
      kModalFrame | kCaption | kSysMenu, kAbout, std::size(kAbout)},
-    {IDD_SELECT, "Select Communication System", 333, 109, "MS Sans Serif", 8,
+    {IDD_SELECT, "Select Communication System", 333, 150, "MS Sans Serif", 8,
      kModalFrame | kCaption | kSysMenu, kSelect, std::size(kSelect)},
-    {IDD_PORT, "Serial Port Selection", 187, 93, "MS Sans Serif", 8,
+    {IDD_PORT, "Serial Port Selection", 187, 106, "MS Sans Serif", 8,
      kModalFrame | kCaption | kSysMenu, kPortControls, std::size(kPortControls)},
     {IDD_MANUAL, "Manual Command", 212, 111, "MS Sans Serif", 8, kModalFrame | kCaption | kSysMenu,
      kManualControls, std::size(kManualControls)},

@@ -188,6 +188,9 @@ enum ControlId : int {
     // The connection in use when it is neither of the two ports or speeds.
     IDC_COM_IN_USE = 1104,
     IDC_BAUD_IN_USE = 1105,
+    // A port served over the network, or a device named by its path: its
+    // name does not fit beside the COM radios.
+    IDC_DEVICE_IN_USE = 1106,
 };
 }  // namespace port
 
@@ -249,6 +252,15 @@ enum ControlId : int {
     IDC_SEL_LM410 = 1137,
     IDC_SEL_LM260 = 1138,
     IDC_SEL_BROWSE = 2110,
+    // A serial port served over the network (ser2net).
+    IDC_SEL_NETWORK_BOX = 1140,
+    IDC_SEL_NETWORK = 1141,
+    IDC_SEL_HOST_LABEL = 1142,
+    IDC_SEL_HOST = 1143,
+    IDC_SEL_TCP_PORT_LABEL = 1144,
+    IDC_SEL_TCP_PORT = 1145,
+    IDC_SEL_RFC2217 = 1146,
+    IDC_SEL_RAW_TCP = 1147,
 };
 
 // Controls of the control panel form (template 101). The form reuses

@@ -7,6 +7,7 @@
 #include "camera/camera_model.h"
 #include "dialogs/select.h"
 #include "framework/file_dialog.h"
+#include "framework/message_box.h"
 #include "resources/resource_ids.h"
 #include "session/camera_session.h"
 
@@ -15,6 +16,18 @@ namespace {
 using namespace res;
 
 constexpr int kCom5 = IDC_SEL_COM1 + 4;
+
+// Types text into one of the dialog's edits over what it held.
+void TypeInto(CSelect& dlg, int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(dlg.GetDlgItem(id));
+    ASSERT_NE(edit, nullptr) << id;
+    ASSERT_TRUE(edit->isEnabled()) << id;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    EXPECT_EQ(edit->text(), text) << id;
+}
 
 class SelectTest : public ::testing::Test {
 protected:
@@ -205,6 +218,163 @@ TEST_F(SelectTest, ATypedLibraryPathIsTakenOnOpen) {
     QTest::keyClicks(edit, "/usr/lib/libboard.so");
     Click(dlg, IDC_SEL_OPEN);
     EXPECT_EQ(dlg.libraryPath, "/usr/lib/libboard.so");
+}
+
+// The network's name is made from what the operator typed: the kind's
+// scheme, the host (an IPv6 address in brackets, however it was typed) and
+// the port as a number.
+TEST_F(SelectTest, TheNetworkChoiceGivesTheNameTheSessionOpens) {
+    struct Case {
+        const char* host;
+        const char* port;
+        int kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"cam-line3.plant.local", "2000", IDC_SEL_RFC2217, "rfc2217://cam-line3.plant.local:2000"},
+        {"192.168.10.20", "4001", IDC_SEL_RAW_TCP, "tcp://192.168.10.20:4001"},
+        {"  ser2net-box ", "02001", IDC_SEL_RFC2217, "rfc2217://ser2net-box:2001"},
+        {"::1", "65535", IDC_SEL_RFC2217, "rfc2217://[::1]:65535"},
+        {"[fd00::7:2]", "1", IDC_SEL_RAW_TCP, "tcp://[fd00::7:2]:1"},
+        {"fe80::1%eth0", "3000", IDC_SEL_RAW_TCP, "tcp://[fe80::1%eth0]:3000"},
+        {"::ffff:10.0.0.5", "2000", IDC_SEL_RFC2217, "rfc2217://[::ffff:10.0.0.5]:2000"},
+    };
+    CMessageBoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSelect one(session);
+        one.Create();
+        one.show();
+        Click(one, IDC_SEL_NETWORK);
+        TypeInto(one, IDC_SEL_HOST, c.host);
+        TypeInto(one, IDC_SEL_TCP_PORT, c.port);
+        Click(one, c.kind);
+        Click(one, IDC_SEL_OPEN);
+        EXPECT_TRUE(one.opened);
+        EXPECT_EQ(one.result(), IDOK);
+        EXPECT_EQ(one.useBoard, CSelect::kNetworkPort);
+        EXPECT_EQ(one.networkName, c.name);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Each refusal is one box that says what to type where, the cursor goes
+// there, and the dialog stays open for the correction.
+TEST_F(SelectTest, ANetworkPortThatIsNoneIsRefusedAndTheDialogStaysOpen) {
+    struct Case {
+        const char* host;
+        const char* port;
+        int field;         // where the cursor goes
+        const char* says;  // a part of the box's text
+    };
+    const Case cases[] = {
+        {"", "2000", IDC_SEL_HOST, "name or address"},
+        {"   ", "2000", IDC_SEL_HOST, "name or address"},
+        {"cam1", "", IDC_SEL_TCP_PORT, "1 to 65535"},
+        {"cam1", "0", IDC_SEL_TCP_PORT, "1 to 65535"},
+        {"cam1", "65536", IDC_SEL_TCP_PORT, "1 to 65535"},
+        {"cam1", "-2000", IDC_SEL_TCP_PORT, "1 to 65535"},
+        {"cam1", "20x0", IDC_SEL_TCP_PORT, "1 to 65535"},
+        {"cam1:2000", "2000", IDC_SEL_HOST, "in Port"},
+        {"rfc2217://cam1", "2000", IDC_SEL_HOST, "without"},
+        {"cam 1", "2000", IDC_SEL_HOST, "letters, digits"},
+        {"fe80::1%", "2000", IDC_SEL_HOST, "in Port"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " " + c.port);
+        CMessageBoxRecorder boxes;
+        CSelect one(session);
+        one.Create();
+        one.show();
+        Click(one, IDC_SEL_NETWORK);
+        TypeInto(one, IDC_SEL_HOST, c.host);
+        TypeInto(one, IDC_SEL_TCP_PORT, c.port);
+        Click(one, IDC_SEL_OPEN);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(c.says)) << boxes.Boxes()[0].text.toStdString();
+        EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONEXCLAMATION));
+        EXPECT_TRUE(boxes.Boxes()[0].owned);
+        EXPECT_FALSE(one.opened);
+        EXPECT_TRUE(one.isVisible());
+        EXPECT_EQ(one.focusWidget(), one.GetDlgItem(c.field));
+        EXPECT_EQ(one.networkName, "");
+
+        // Corrected, Enter opens it.
+        TypeInto(one, IDC_SEL_HOST, "cam1");
+        TypeInto(one, IDC_SEL_TCP_PORT, "2000");
+        QTest::keyClick(&one, Qt::Key_Return);
+        EXPECT_TRUE(one.opened);
+        EXPECT_EQ(one.networkName, "rfc2217://cam1:2000");
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    }
+}
+
+// Whichever way is chosen last is the one whose controls work: the baud
+// rate goes with a COM port and with RFC 2217, which sets the server's
+// port to it; raw TCP runs at the server's speed.
+TEST_F(SelectTest, TheNetworkFieldsWorkOnlyWhileTheNetworkIsChosen) {
+    struct Step {
+        int click;
+        bool baud;
+        bool network;  // its fields enabled and its radio checked
+        int useBoard;
+    };
+    const Step steps[] = {
+        {IDC_SEL_NETWORK, true, true, CSelect::kNetworkPort},
+        {IDC_SEL_RAW_TCP, false, true, CSelect::kNetworkPort},
+        {IDC_SEL_RFC2217, true, true, CSelect::kNetworkPort},
+        {IDC_SEL_RAW_TCP, false, true, CSelect::kNetworkPort},
+        {IDC_SEL_OTHER, false, false, CSelect::kBoard},
+        {IDC_SEL_NETWORK, false, true, CSelect::kNetworkPort},
+        {kCom5, true, false, CSelect::kSerialPort},
+        {IDC_SEL_NETWORK, false, true, CSelect::kNetworkPort},
+        {IDC_SEL_EURESYS, false, false, CSelect::kBoard},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.click);
+        Click(dlg, s.click);
+        for (int id : {IDC_SEL_BAUD_9600, IDC_SEL_BAUD_19200, IDC_SEL_BAUD_38400}) {
+            EXPECT_EQ(Enabled(id), s.baud) << id;
+        }
+        for (int id : {IDC_SEL_HOST, IDC_SEL_TCP_PORT, IDC_SEL_RFC2217, IDC_SEL_RAW_TCP}) {
+            EXPECT_EQ(Enabled(id), s.network) << id;
+        }
+        EXPECT_EQ(Checked(IDC_SEL_NETWORK), s.network);
+        EXPECT_FALSE(Enabled(IDC_SEL_LIBRARY) && s.network);
+        EXPECT_EQ(dlg.useBoard, s.useBoard);
+    }
+}
+
+// The program hands the dialog the network port used last; it starts
+// there, and Enter opens it again.
+TEST_F(SelectTest, StartsOnTheNetworkPortItIsGiven) {
+    CSelect one(session);
+    one.useBoard = CSelect::kNetworkPort;
+    one.networkHost = "10.1.2.3";
+    one.networkPort = "4001";
+    one.networkKind = 1;
+    one.Create();
+    one.show();
+    EXPECT_TRUE(one.Controls().IsChecked(IDC_SEL_NETWORK));
+    EXPECT_TRUE(one.Controls().IsChecked(IDC_SEL_RAW_TCP));
+    EXPECT_TRUE(one.Controls().IsEnabled(IDC_SEL_HOST));
+    EXPECT_FALSE(one.Controls().IsEnabled(IDC_SEL_BAUD_9600));
+    EXPECT_EQ(one.Controls().Text(IDC_SEL_HOST), QString("10.1.2.3"));
+    EXPECT_EQ(one.Controls().Text(IDC_SEL_TCP_PORT), QString("4001"));
+    QTest::keyClick(&one, Qt::Key_Return);
+    EXPECT_TRUE(one.opened);
+    EXPECT_EQ(one.networkName, "tcp://10.1.2.3:4001");
+}
+
+// What the keyboard reaches, a screen reader names.
+TEST_F(SelectTest, EveryControlTheKeyboardReachesHasAName) {
+    for (const CControlSet::Control& c : dlg.Controls().Controls()) {
+        if (c.widget->focusPolicy() != Qt::NoFocus) {
+            EXPECT_FALSE(dlg.Controls().AccessibleName(c.id).isEmpty()) << c.id;
+        }
+    }
+    EXPECT_EQ(dlg.Controls().AccessibleName(IDC_SEL_HOST), QString("Host"));
+    EXPECT_EQ(dlg.Controls().AccessibleName(IDC_SEL_TCP_PORT), QString("Port"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -14,7 +15,9 @@
 #include "framework/window_placement.h"
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
+#include "ser2net_server.h"
 #include "session/camera_session.h"
+#include "sim/pty_camera.h"
 
 namespace {
 
@@ -194,6 +197,132 @@ TEST_F(StartupTest, TheChosenComPortIsShownStoredAndOfferedNextTime) {
     EXPECT_EQ(app, nullptr);
     EXPECT_TRUE(preselected);
     unsetenv("WXLM_COM3");
+}
+
+// The network port is opened by its name; the window names it where a
+// COM port shows its number, also while nothing answers there. The way
+// and the port are kept for the next start, and the COM port stored
+// before stays stored.
+TEST_F(StartupTest, TheNetworkPortIsShownStoredAndOfferedNextTime) {
+    // Nothing listens on port 1 of this machine.
+    struct Case {
+        int kind;
+        const char* kindName;
+        const char* name;
+    };
+    const Case cases[] = {
+        {IDC_SEL_RFC2217, "rfc2217", "rfc2217://[::1]:1"},
+        {IDC_SEL_RAW_TCP, "tcp", "tcp://[::1]:1"},
+    };
+    SetPref("Settings/COM Port", 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        {
+            auto app = Start(Drive([&c](CSelect& dlg) {
+                Click(dlg, IDC_SEL_NETWORK);
+                auto* host = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_HOST));
+                auto* port = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_TCP_PORT));
+                ASSERT_TRUE(host != nullptr && port != nullptr);
+                host->setFocus();
+                host->selectAll();
+                QTest::keyClicks(host, "[::1]");
+                port->setFocus();
+                port->selectAll();
+                QTest::keyClicks(port, "1");
+                Click(dlg, c.kind);
+                Click(dlg, IDC_SEL_OPEN);
+            }));
+            ASSERT_NE(app, nullptr);
+            EXPECT_EQ(app->Session().DevicePath(), c.name);
+            // The port would not open: said once, nothing read.
+            EXPECT_EQ(boxes.Boxes().size(), 1u) << BoxTexts().join("|").toStdString();
+            EXPECT_TRUE(SettingMessages(cam->Core()).empty());
+            app->OnIdle();
+            EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM),
+                      QString(c.name) + " - not connected");
+            EXPECT_EQ(app->MainFrame()->windowTitle(),
+                      QString(" WX-LM730PCL/SCL - ") + c.name + " - not connected");
+        }
+        EXPECT_EQ(PrefsValue("Settings/Connection"), QString("network"));
+        EXPECT_EQ(PrefsValue("Settings/Network Host"), QString("::1"));
+        EXPECT_EQ(PrefsValue("Settings/Network Port"), QString("1"));
+        EXPECT_EQ(PrefsValue("Settings/Network Kind"), QString(c.kindName));
+        EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("4"));
+
+        bool offered = false;
+        auto app = Start(Drive([&](CSelect& dlg) {
+            const CControlSet& controls = dlg.Controls();
+            offered = controls.IsChecked(IDC_SEL_NETWORK) && controls.IsChecked(c.kind) &&
+                      controls.Text(IDC_SEL_HOST) == "::1" &&
+                      controls.Text(IDC_SEL_TCP_PORT) == "1";
+            // COM 4 waits for a return to the serial port.
+            EXPECT_TRUE(controls.IsChecked(IDC_SEL_COM1 + 3));
+            Click(dlg, IDC_SEL_CANCEL);
+        }));
+        EXPECT_EQ(app, nullptr);
+        EXPECT_TRUE(offered);
+    }
+
+    // Back on a COM port, the next start offers that; the network port
+    // stays stored for a later return.
+    {
+        auto app = Start(Drive([](CSelect& dlg) {
+            Click(dlg, IDC_SEL_COM1);
+            Click(dlg, IDC_SEL_OPEN);
+        }));
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->Session().DevicePath(), "");
+        app->OnIdle();
+        EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), QString("COM1"));
+        EXPECT_EQ(app->MainFrame()->windowTitle(), QString(" WX-LM730PCL/SCL"));
+    }
+    EXPECT_EQ(PrefsValue("Settings/Connection"), QString("com"));
+    EXPECT_EQ(PrefsValue("Settings/COM Port"), QString("1"));
+    EXPECT_EQ(PrefsValue("Settings/Network Host"), QString("::1"));
+    bool networkOffered = true;
+    auto app = Start(Drive([&networkOffered](CSelect& dlg) {
+        networkOffered = dlg.Controls().IsChecked(IDC_SEL_NETWORK);
+        EXPECT_EQ(dlg.Controls().Text(IDC_SEL_HOST), QString("::1"));
+        Click(dlg, IDC_SEL_CANCEL);
+    }));
+    EXPECT_FALSE(networkOffered);
+}
+
+// The whole way: ser2net serves a camera that hears only 19200 baud and
+// starts its port at 9600; the dialog's RFC 2217 choice at 19200 sets the
+// server's port to that speed, and the first read goes through.
+TEST_F(StartupTest, TheNetworkChoiceReadsACameraThatSer2netServes) {
+    sim::CameraConfig config;
+    config.baud = 19200;
+    config.speedMustMatch = true;
+    sim::PtyCamera served(config);
+    ASSERT_TRUE(served.IsOpen()) << served.Error();
+    ASSERT_TRUE(Ser2netServer::Installed()) << "ser2net is missing: run scripts/install-deps";
+    Ser2netServer server(served.SlavePath(), "9600n81");
+    ASSERT_TRUE(server.Start()) << server.Error();
+
+    const QString port = QString::number(server.Rfc2217Port());
+    auto app = Start(Drive([&port](CSelect& dlg) {
+        Click(dlg, IDC_SEL_NETWORK);
+        auto* host = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_HOST));
+        auto* tcp = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SEL_TCP_PORT));
+        ASSERT_TRUE(host != nullptr && tcp != nullptr);
+        QTest::keyClicks(host, "127.0.0.1");
+        QTest::keyClicks(tcp, port);
+        Click(dlg, IDC_SEL_RFC2217);
+        Click(dlg, IDC_SEL_BAUD_19200);
+        Click(dlg, IDC_SEL_OPEN);
+    }));
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+    EXPECT_EQ(SettingMessages(served.Core()).size(), 76u);
+    EXPECT_TRUE(SettingMessages(cam->Core()).empty());
+    EXPECT_TRUE(app->Session().HasCameraValues());
+    app->OnIdle();
+    const QString name = QString::fromStdString(server.Rfc2217Name());
+    EXPECT_EQ(app->MainFrame()->PaneText(ID_INDICATOR_COM), name);
+    EXPECT_EQ(app->MainFrame()->windowTitle(), " WX-LM730PCL/SCL - " + name);
 }
 
 TEST_F(StartupTest, APortThatWillNotOpenIsReportedAndNothingIsRead) {

@@ -100,6 +100,8 @@ TEST_F(PortTest, ShowsTheLinkInUseAndReopensOnlyOnOk) {
             }
             EXPECT_EQ(controls.IsShown(kInUse), c.extraPort != nullptr);
             EXPECT_EQ(controls.IsShown(kBaudInUse), c.extraBaud != nullptr);
+            // A COM port is no connection by name.
+            EXPECT_FALSE(controls.IsShown(IDC_DEVICE_IN_USE));
             if (c.extraPort != nullptr) {
                 EXPECT_EQ(controls.Text(kInUse), QString(c.extraPort));
                 EXPECT_EQ(controls.AccessibleName(kInUse), QString(c.extraPort));
@@ -125,6 +127,77 @@ TEST_F(PortTest, ShowsTheLinkInUseAndReopensOnlyOnOk) {
             EXPECT_EQ(messages.size(), c.reads && port == c.endPort ? 76u : 0u) << port;
         }
         EXPECT_TRUE(boxes.Boxes().empty()) << BoxTexts().join("|").toStdString();
+    }
+}
+
+// A connection by name (a port served over the network, or a device by
+// its path) is offered as it is, checked, under the two COM ports: OK
+// opens it again and reads the camera there, COM1 or COM2 move the
+// connection to that port. The window names the connection either way.
+TEST_F(PortTest, AConnectionByNameIsKeptOnOkAndLeftForAComPort) {
+    const std::string device = cam->SlavePath();
+    // Nothing listens on port 1 of this machine.
+    const std::string network = "rfc2217://127.0.0.1:1";
+    struct Case {
+        const char* what;
+        std::string inUse;
+        int click;
+        End end;
+        std::string endDevice;  // the session's afterwards
+        int readsOn;            // the COM port whose camera is read, 0 for none
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"device as it was", device, 0, End::kOkButton, device, 1, 0},
+        {"device by Enter", device, 0, End::kEnter, device, 1, 0},
+        {"device moved to COM2", device, IDC_COM2, End::kOkButton, "", 2, 0},
+        {"device, COM1 chosen", device, IDC_COM1, End::kOkButton, "", 1, 0},
+        {"network tried again", network, 0, End::kOkButton, network, 0, 1},
+        {"network moved to COM2", network, IDC_COM2, End::kEnter, "", 2, 0},
+        {"network, CANCEL", network, IDC_COM2, End::kCancelButton, network, 0, 0},
+        {"device, Escape", device, IDC_COM1, End::kEscape, device, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->Session().ConnectDevice(c.inUse, 19200);
+        ForgetTraffic();
+        boxes.Clear();
+        WhenShown<CPort> play([&c](CPort& dlg) {
+            CControlSet& controls = dlg.Controls();
+            EXPECT_TRUE(controls.IsShown(IDC_DEVICE_IN_USE));
+            EXPECT_EQ(controls.Text(IDC_DEVICE_IN_USE), QString::fromStdString(c.inUse));
+            EXPECT_EQ(controls.AccessibleName(IDC_DEVICE_IN_USE), QString::fromStdString(c.inUse));
+            EXPECT_TRUE(controls.IsChecked(IDC_DEVICE_IN_USE));
+            EXPECT_FALSE(controls.IsShown(IDC_COM_IN_USE));
+            EXPECT_FALSE(controls.IsChecked(IDC_COM1));
+            EXPECT_FALSE(controls.IsChecked(IDC_COM2));
+            if (c.click != 0) {
+                Click(dlg, c.click);
+                EXPECT_FALSE(controls.IsChecked(IDC_DEVICE_IN_USE));
+            }
+            Leave(dlg, c.end);
+        });
+        app->RouteCommand(ID_SERIAL_PORT);
+        ASSERT_TRUE(play.Ran());
+
+        EXPECT_EQ(app->Session().DevicePath(), c.endDevice);
+        EXPECT_EQ(app->Session().GetBaudRate(), 19200);
+        for (int port : {1, 2, 3, 5}) {
+            EXPECT_EQ(SettingMessages(CameraOn(port)).size(), port == c.readsOn ? 76u : 0u) << port;
+        }
+        EXPECT_EQ(boxes.Boxes().size(), c.boxes) << BoxTexts().join("|").toStdString();
+        app->OnIdle();
+        const QString pane = app->MainFrame()->PaneText(ID_INDICATOR_COM);
+        const QString title = app->MainFrame()->windowTitle();
+        if (c.endDevice.empty()) {
+            EXPECT_EQ(pane, QString("COM%1").arg(c.readsOn));
+            EXPECT_EQ(title, QString(" WX-LM730PCL/SCL"));
+        } else {
+            const QString name = QString::fromStdString(c.endDevice);
+            const QString notConnected = c.endDevice == network ? " - not connected" : "";
+            EXPECT_EQ(pane, name + notConnected);
+            EXPECT_EQ(title, " WX-LM730PCL/SCL - " + name + notConnected);
+        }
     }
 }
 
