@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/command_message.h"
 #include "comm/protocol.h"
 #include "comm/wire_format.h"
 #include "exchange_bound.h"
@@ -169,8 +170,8 @@ Run Exchange(uint8_t options, std::span<const uint8_t> steps, const ReadTarget& 
     Run run;
     const double wallStart = Now(CLOCK_MONOTONIC);
     const double cpuStart = Now(CLOCK_THREAD_CPUTIME_ID);
-    run.result = readValue ? protocol.ReadValue(1, 0xFF, target.command, 0x23, target.minimum,
-                                                target.maximum, run.value)
+    run.result = readValue ? protocol.ReadValue(RegisterMemory::kStored, target.command, 0x23,
+                                                target.minimum, target.maximum, run.value)
                            : protocol.Transact(message, run.reply);
     run.wallMs = Now(CLOCK_MONOTONIC) - wallStart;
     run.cpuMs = Now(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
@@ -208,8 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> steps(data + 1, size - 1);
     const bool readValue = (options & 0x01) != 0;
     const ReadTarget& target = kTargets[(options >> 1) & 0x03];
-    const std::string message =
-        CProtocol::FormatCommand(1, 0xFF, target.command, 0x23, target.minimum, target.maximum, 0);
+    const std::string message = CCommandMessage::Format(RegisterMemory::kStored, target.command,
+                                                        0x23, target.minimum, target.maximum, 0);
 
     const bound::Clock clock{kScale, 5.0};
     const double limit = bound::TransactMs(clock, static_cast<int>(message.size()));

@@ -17,7 +17,8 @@ int CountFlag(uint8_t flag) {
 int CCamera::WriteSetting(int index, int value) {
     const SettingRow& row = GetSettingRow(index);
     // The value goes out unchecked against the range; callers keep to it.
-    if (SendCommand(kMemoryEeprom, kFixedByte, row.writeCode, row.address, row.minimum, row.maximum,
+    // Settings live in the stored memory, so they outlast a power cycle.
+    if (SendCommand(RegisterMemory::kStored, row.writeCode, row.address, row.minimum, row.maximum,
                     value) < 0) {
         return SetError(kErrKeep);
     }
@@ -30,7 +31,7 @@ int CCamera::ReadSetting(int index) {
         return 0;
     }
     uint32_t value = 0;
-    if (ReadValue(kMemoryEeprom, kFixedByte, row.readCode, row.address, row.minimum, row.maximum,
+    if (ReadValue(RegisterMemory::kStored, row.readCode, row.address, row.minimum, row.maximum,
                   value) < 0) {
         return SetError(kErrKeep);
     }

@@ -10,9 +10,6 @@
 // read by its index alone. The error register is the protocol's.
 class CCamera : public CCamInfo, public CProtocol {
 public:
-    static constexpr uint8_t kMemoryEeprom = 0x01;
-    static constexpr uint8_t kFixedByte = 0xFF;
-
     // How far a whole-image transfer has come: done exchanges of count. It
     // is told (0, count) before the first exchange, (k, count) after the
     // k-th, so (count, count) once a transfer has gone through; a transfer

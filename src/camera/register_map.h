@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "comm/command_message.h"
+
 // The camera's registers that the engineering windows reach directly, by
 // area and address, outside the settings table: the register areas the
 // register menu offers, and the registers of the factory adjustment.
@@ -13,12 +15,6 @@ struct RegisterArea {
     uint8_t writeCode;
     int dataDigits;
     int addresses;
-};
-
-// The memory byte that starts a register message.
-enum class RegisterMemory : uint8_t {
-    kWorking = 0x00,  // what the camera works with now (FPGA)
-    kStored = 0x01,   // what it starts with after power-on (EEPROM)
 };
 
 // A value of more than a byte in two neighbouring registers, the high

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint8_t kFixedByte = 0xFF;
-
 bool IsByte(int value) {
     return value >= 0 && value <= 0xFF;
 }
@@ -26,16 +24,6 @@ bool CRegisterMessage::IsHex(std::string_view text, int digits) {
     return true;
 }
 
-std::string CRegisterMessage::Compose(RegisterMemory memory, uint8_t code, std::string_view address,
-                                      std::string_view data) {
-    std::string message = CWireFormat::HexByte(static_cast<uint8_t>(memory)) +
-                          CWireFormat::HexByte(kFixedByte) + CWireFormat::HexByte(code);
-    message += address;
-    message += data;
-    message.append(kDataCharacters - data.size(), '0');
-    return message;
-}
-
 CRegisterMessage::Built CRegisterMessage::Write(RegisterMemory memory, const RegisterArea& area,
                                                 std::string_view address, std::string_view data) {
     if (!IsHex(address, kAddressDigits)) {
@@ -44,7 +32,7 @@ CRegisterMessage::Built CRegisterMessage::Write(RegisterMemory memory, const Reg
     if (!IsHex(data, area.dataDigits)) {
         return {Check::kBadData, {}};
     }
-    return {Check::kOk, Compose(memory, area.writeCode, address, data)};
+    return {Check::kOk, CCommandMessage::Compose(memory, area.writeCode, address, data)};
 }
 
 CRegisterMessage::Built CRegisterMessage::Read(RegisterMemory memory, const RegisterArea& area,
@@ -52,7 +40,8 @@ CRegisterMessage::Built CRegisterMessage::Read(RegisterMemory memory, const Regi
     if (!IsHex(address, kAddressDigits)) {
         return {Check::kBadAddress, {}};
     }
-    return {Check::kOk, Compose(memory, area.writeCode | reg::kReadBit, address, {})};
+    return {Check::kOk,
+            CCommandMessage::Compose(memory, area.writeCode | reg::kReadBit, address, {})};
 }
 
 CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory, const RegisterArea& area,
@@ -65,8 +54,9 @@ CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory, const
     }
     // A byte travels first in the data field, whatever the area's width.
     return {Check::kOk,
-            Compose(memory, area.writeCode, CWireFormat::HexByte(static_cast<uint8_t>(address)),
-                    CWireFormat::HexByte(static_cast<uint8_t>(data)))};
+            CCommandMessage::Compose(memory, area.writeCode,
+                                     CWireFormat::HexByte(static_cast<uint8_t>(address)),
+                                     CWireFormat::HexByte(static_cast<uint8_t>(data)))};
 }
 
 CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory, const RegisterArea& area,
@@ -74,8 +64,9 @@ CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory, const 
     if (!IsByte(address)) {
         return {Check::kBadAddress, {}};
     }
-    return {Check::kOk, Compose(memory, area.writeCode | reg::kReadBit,
-                                CWireFormat::HexByte(static_cast<uint8_t>(address)), {})};
+    return {Check::kOk,
+            CCommandMessage::Compose(memory, area.writeCode | reg::kReadBit,
+                                     CWireFormat::HexByte(static_cast<uint8_t>(address)), {})};
 }
 
 CRegisterMessage::RowText CRegisterMessage::BlankRow(const RegisterArea& area, int address) {

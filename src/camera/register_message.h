@@ -25,7 +25,7 @@ public:
     };
 
     static constexpr int kAddressDigits = 2;
-    static constexpr int kDataCharacters = 6;  // three data bytes
+    static constexpr int kDataCharacters = CCommandMessage::kDataCharacters;
 
     // Texts as typed: the address must be two hexadecimal digits and the
     // data as many as the area's registers hold, either case; both go into
@@ -48,8 +48,4 @@ public:
 
     // True when text is exactly `digits` hexadecimal digits, either case.
     static bool IsHex(std::string_view text, int digits);
-
-private:
-    static std::string Compose(RegisterMemory memory, uint8_t code, std::string_view address,
-                               std::string_view data);
 };

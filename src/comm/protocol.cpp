@@ -119,22 +119,10 @@ int CProtocol::Deliver(std::string_view message) {
     return SetError(kErrKeep);
 }
 
-std::string CProtocol::FormatCommand(uint8_t memory, uint8_t fixed, uint8_t command,
-                                     uint8_t address, int minimum, int maximum, int value) {
-    std::string out = CWireFormat::HexByte(memory) + CWireFormat::HexByte(fixed) +
-                      CWireFormat::HexByte(command) + CWireFormat::HexByte(address);
-    int v = CWireFormat::AdjustByteOrder(command, minimum, maximum, value);
-    // Signed division, so a negative value loses its sign bytes.
-    for (size_t i = 0; i < 3; ++i) {
-        out += CWireFormat::HexByte(static_cast<uint8_t>(static_cast<unsigned>(v) & 0xFFu));
-        v /= 256;
-    }
-    return out;
-}
-
-int CProtocol::SendCommand(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address,
-                           int minimum, int maximum, int value) {
-    return DeliverMessage(FormatCommand(memory, fixed, command, address, minimum, maximum, value));
+int CProtocol::SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
+                           int maximum, int value) {
+    return DeliverMessage(
+        CCommandMessage::Format(memory, command, address, minimum, maximum, value));
 }
 
 int CProtocol::CheckReply(std::span<const uint8_t> frame) {
@@ -210,12 +198,12 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
     return SetError(kErrKeep);
 }
 
-int CProtocol::ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address,
-                         int minimum, int maximum, uint32_t& value) {
+int CProtocol::ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
+                         int maximum, uint32_t& value) {
     value = 0;
     std::string reply;
     const int result =
-        Transact(FormatCommand(memory, fixed, command, address, minimum, maximum, 0), reply);
+        Transact(CCommandMessage::Format(memory, command, address, minimum, maximum, 0), reply);
     if (result < 0) {
         return SetError(kErrKeep);
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "comm/comm.h"
+#include "comm/command_message.h"
 #include "comm/wire_format.h"
 #include "platform/deadline.h"
 
@@ -16,7 +17,6 @@
 // themselves are CWireFormat's business.
 class CProtocol : public CComm {
 public:
-    static constexpr int kCommandLength = 14;  // characters of a FormatCommand message
     static constexpr int kReplyData = CWireFormat::kReplyData;
 
     int OpenPort(int port, int baud);
@@ -27,11 +27,8 @@ public:
     // handshake, then the frame until the camera acknowledges it.
     int DeliverMessage(std::string_view message);
 
-    // The 14-character message: memory byte, fixed byte, command code,
-    // register address and three data bytes, each as two hexadecimal digits.
-    static std::string FormatCommand(uint8_t memory, uint8_t fixed, uint8_t command,
-                                     uint8_t address, int minimum, int maximum, int value);
-    int SendCommand(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address, int minimum,
+    // Delivers the command message (see CCommandMessage) with the value.
+    int SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
                     int maximum, int value);
 
     // Sends message and waits for the reply frame. On success reply holds
@@ -40,8 +37,8 @@ public:
     // own string.
     int Transact(std::string_view message, std::string& reply);
 
-    int ReadValue(uint8_t memory, uint8_t fixed, uint8_t command, uint8_t address, int minimum,
-                  int maximum, uint32_t& value);
+    int ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum, int maximum,
+                  uint32_t& value);
 
     // An overall limit on a run of exchanges, for scripts that must end in
     // time whatever the camera does. Once it has passed, the next step that

@@ -24,6 +24,7 @@
 #include "camera/camera.h"
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
+#include "comm/command_message.h"
 #include "framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "scratch_mount.h"
@@ -69,8 +70,8 @@ std::string Held(sim::CameraCore& core, int setting) {
 
 std::string Encoded(int setting, int value) {
     const SettingRow& row = GetSettingRow(setting);
-    return CProtocol::FormatCommand(1, 0xFF, row.writeCode, row.address, row.minimum, row.maximum,
-                                    value)
+    return CCommandMessage::Format(RegisterMemory::kStored, row.writeCode, row.address, row.minimum,
+                                   row.maximum, value)
         .substr(8);
 }
 

@@ -12,6 +12,7 @@
 #include "camera/setting_table.h"
 #include "camera/setting_values.h"
 #include "camera/settings_file.h"
+#include "comm/command_message.h"
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
 #include "framework/recent_file_list.h"
@@ -92,8 +93,9 @@ TEST_F(DocTest, SaveAndOpenRoundTripRestoresWritableSettingsAndSendsThem) {
     for (int i = 0; i < kSettingCount; ++i) {
         if (Writable(i)) {
             const SettingRow& row = GetSettingRow(i);
-            expected.push_back(CProtocol::FormatCommand(1, 0xFF, row.writeCode, row.address,
-                                                        row.minimum, row.maximum, saved[i]));
+            expected.push_back(CCommandMessage::Format(RegisterMemory::kStored, row.writeCode,
+                                                       row.address, row.minimum, row.maximum,
+                                                       saved[i]));
         }
     }
     EXPECT_EQ(expected.size(), 46u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "comm/command_message.h"
 #include "comm/protocol.h"
 #include "comm/wire_format.h"
 
@@ -20,8 +21,9 @@ std::span<const uint8_t> Bytes(const std::string& text, size_t length) {
     return {reinterpret_cast<const uint8_t*>(text.data()), length};
 }
 
-std::string Command(uint8_t memory, uint8_t command, uint8_t address, int min, int max, int value) {
-    return CProtocol::FormatCommand(memory, 0xFF, command, address, min, max, value);
+std::string Command(RegisterMemory memory, uint8_t command, uint8_t address, int min, int max,
+                    int value) {
+    return CCommandMessage::Format(memory, command, address, min, max, value);
 }
 
 }  // namespace
@@ -57,10 +59,12 @@ TEST(ProtocolFormat, ByteOrderFollowsCommandAndRange) {
         {0x01, 0, 255, -1, "FF0000"},  // signed division drops the sign bytes
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Command(0x01, c.command, 0x20, c.min, c.max, c.value).substr(8), c.data)
+        EXPECT_EQ(
+            Command(RegisterMemory::kStored, c.command, 0x20, c.min, c.max, c.value).substr(8),
+            c.data)
             << "command " << int(c.command) << " value " << c.value;
     }
-    EXPECT_EQ(Command(0x00, 0x82, 0x10, 0, 255, 0), "00FF8210000000");
+    EXPECT_EQ(Command(RegisterMemory::kWorking, 0x82, 0x10, 0, 255, 0), "00FF8210000000");
 }
 
 TEST(ProtocolFormat, ReadBackUndoesTheByteOrder) {

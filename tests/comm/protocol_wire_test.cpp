@@ -101,9 +101,9 @@ TEST_P(ProtocolWire, ReadValueUndoesTheByteOrder) {
     m_link->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
     m_link->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
     uint32_t value = 0;
-    ASSERT_EQ(m_camera->ReadValue(0x01, 0xFF, 0x81, 0x1F, 1, 1024, value), 0);
+    ASSERT_EQ(m_camera->ReadValue(RegisterMemory::kStored, 0x81, 0x1F, 1, 1024, value), 0);
     EXPECT_EQ(value, 1024u);
-    ASSERT_EQ(m_camera->ReadValue(0x01, 0xFF, 0x90, 0x05, 0, 0xFFFF, value), 0);
+    ASSERT_EQ(m_camera->ReadValue(RegisterMemory::kStored, 0x90, 0x05, 0, 0xFFFF, value), 0);
     EXPECT_EQ(value, 0x1234u);
 }
 

@@ -11,6 +11,7 @@
 #include "adjust/level_measurement.h"
 #include "camera/camera.h"
 #include "camera/camera_model.h"
+#include "comm/command_message.h"
 #include "comm/wire_format.h"
 #include "sim/camera_core.h"
 #include "sim_test_support.h"
@@ -125,9 +126,8 @@ public:
     }
     bool WriteSensitivity(int value) override {
         const SettingRow& row = GetSettingRow(kSetAdjustGainLeft);
-        return m_line.Write(CProtocol::FormatCommand(CCamera::kMemoryEeprom, CCamera::kFixedByte,
-                                                     row.writeCode, row.address, row.minimum,
-                                                     row.maximum, value));
+        return m_line.Write(CCommandMessage::Format(RegisterMemory::kStored, row.writeCode,
+                                                    row.address, row.minimum, row.maximum, value));
     }
     void Pause(int ms) override { m_line.Wait(std::chrono::milliseconds(ms)); }
 
