@@ -47,6 +47,10 @@ inline constexpr const RegisterArea& kDsp = kAreas[1];
 inline constexpr const RegisterArea& kTg = kAreas[2];
 inline constexpr const RegisterArea& kAfe = kAreas[3];
 inline constexpr const RegisterArea& kIf = kAreas[4];
+// The camera information block (vendor, model, serial number, version) and
+// the register the pixel-gain settings read: only settings reach it, the
+// register menu never offers it.
+inline constexpr RegisterArea kInformation = {0x10, 4, 0x100};
 
 // ---- Adjustment registers of the DSP area ----
 
