@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/command_message.h"
+
 // The adjustment registers as the adjustment logic reaches them: one byte
 // at a time, by register address. The window sends them through the camera
 // object and shows the error box of a failure; a test may send them over a
@@ -14,9 +16,11 @@ struct RegisterWrite {
 
 class CAdjustPort {
 public:
-    // Memory selectors of a register write.
-    static constexpr int kWorking = 0;  // the camera's working registers
-    static constexpr int kStored = 1;   // its stored registers (pixel gains)
+    // Memory selectors of a register write, as the memory byte of its
+    // message: the camera's working registers, and its stored ones (pixel
+    // gains).
+    static constexpr int kWorking = static_cast<int>(RegisterMemory::kWorking);
+    static constexpr int kStored = static_cast<int>(RegisterMemory::kStored);
 
     virtual ~CAdjustPort() = default;
 
