@@ -49,8 +49,8 @@ QByteArray CWXR70Doc::Save() {
 }
 
 qint64 CWXR70Doc::MaxFileSize() const {
-    // One byte more than any settings file: a file that goes on past its
-    // settings is seen to, and refused.
+    // The limit of every reading of a settings file, and one byte past it
+    // to tell a file that goes on from one that ends there.
     return static_cast<qint64>(CSettingsFile::kReadLimit) + 1;
 }
 

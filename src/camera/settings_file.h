@@ -22,7 +22,8 @@ public:
     static constexpr size_t kFileSize = 1 + 23 + kValueBytes;
     // More than any settings file holds, however its header is stored (at
     // most 56 bytes of it, wide and with the longest length): no more of a
-    // file is ever read.
+    // file or a stream is ever read, wherever the program or its tools take
+    // one in.
     static constexpr size_t kReadLimit = 4096;
 
     using Values = std::array<int32_t, kSettingCount>;

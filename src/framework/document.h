@@ -31,7 +31,8 @@ public:
     // a file it takes it says itself.
     virtual LoadResult Load(const QByteArray& data, const QString& path) = 0;
     // Files are read up to this many bytes; the rest is never looked at.
-    virtual qint64 MaxFileSize() const { return 1 << 20; }
+    // The document knows what its files can hold.
+    virtual qint64 MaxFileSize() const = 0;
 
     // The framework's steps; each reports its own failures to the operator.
     virtual bool OnNewDocument();

@@ -22,6 +22,7 @@ public:
     QByteArray text = "DOC:hello";
 
     QByteArray Save() override { return text; }
+    qint64 MaxFileSize() const override { return 1 << 20; }
     LoadResult Load(const QByteArray& data, const QString&) override {
         if (!data.startsWith("DOC:")) {
             return LoadResult::kBadFormat;
