@@ -301,18 +301,12 @@ bool CAdjust::ReadRegister(int address, int& data) {
 
 int CAdjust::WriteSetting(int index, int value) {
     const int result = m_session.SendSetting(index, value);
-    if (result > 0 && m_document != nullptr) {
-        m_document->SetModifiedFlag();
-    }
-    return result;
+    return m_document != nullptr ? m_document->MarkIfChanged(result) : result;
 }
 
 int CAdjust::ReadSetting(int index) {
     const int result = m_session.UploadSetting(index);
-    if (result > 0 && m_document != nullptr) {
-        m_document->SetModifiedFlag();
-    }
-    return result;
+    return m_document != nullptr ? m_document->MarkIfChanged(result) : result;
 }
 
 bool CAdjust::WriteSensitivity(int value) {

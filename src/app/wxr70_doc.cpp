@@ -96,13 +96,6 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
     return LoadResult::kOk;
 }
 
-int CWXR70Doc::MarkIfChanged(int result) {
-    if (result > 0) {
-        SetModifiedFlag();
-    }
-    return result;
-}
-
 int CWXR70Doc::WriteSetting(int index, int value) {
     return MarkIfChanged(m_session.SendSetting(index, value));
 }

@@ -49,8 +49,6 @@ public:
     CAdjust* AdjustWindow() const { return m_adjust.get(); }
 
 private:
-    // A positive result means the camera's answer changed the image.
-    int MarkIfChanged(int result);
     void OnReadFromCamera() { RefreshFromCamera(); }
     void OnWriteToCamera() { WriteAllSettings(); }
     void OnSerialPort();

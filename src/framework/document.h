@@ -41,6 +41,15 @@ public:
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // The one way a change of the contents by a call that counts its
+    // changes marks the document: a positive result means the contents
+    // changed. Returns result.
+    int MarkIfChanged(int result) {
+        if (result > 0) {
+            SetModifiedFlag();
+        }
+        return result;
+    }
     const QString& GetPathName() const { return m_pathName; }
     void SetPathName(const QString& path);
     const QString& GetTitle() const { return m_title; }

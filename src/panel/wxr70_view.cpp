@@ -99,10 +99,7 @@ CWXR70View::~CWXR70View() = default;
 
 int CWXR70View::WriteSetting(int index, int value) {
     const int result = m_session.SendSetting(index, value);
-    if (result > 0 && GetDocument() != nullptr) {
-        GetDocument()->SetModifiedFlag();
-    }
-    return result;
+    return GetDocument() != nullptr ? GetDocument()->MarkIfChanged(result) : result;
 }
 
 // What a bar or value text belongs to, in the form's own words: the label
