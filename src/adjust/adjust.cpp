@@ -36,6 +36,7 @@
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
+#include "session/write_unlock.h"
 
 using namespace res::adjust;
 
@@ -354,7 +355,7 @@ void CAdjust::OnInitDialog() {
 
 void CAdjust::Open() {
     const CCameraSession::Operation operation(m_session);
-    if (m_session.DeliverMessage(kFactoryAccessCommand) < 0) {
+    if (CWriteUnlock::OpenFactoryAccess(m_session) < 0) {
         return;
     }
     WriteAdjustRegister(CAdjustPort::kWorking, reg::kAdjustMode, 1);

@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
+#include "session/write_unlock.h"
 
 using namespace res::primitive;
 
@@ -95,7 +96,7 @@ bool CPrimitive::Create() {
 }
 
 void CPrimitive::OnInitDialog() {
-    m_session.DeliverMessage(kFactoryAccessCommand);
+    CWriteUnlock::OpenFactoryAccess(m_session);
     Controls().SetChecked(IDC_TG, true);
     Controls().SetChecked(IDC_RANGE_FIRST, true);
     Controls().SetChecked(IDC_FPGA, true);

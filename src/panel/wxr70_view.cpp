@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,11 @@
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "session/camera_session.h"
+#include "session/write_unlock.h"
 
 using namespace res::form;
 
 namespace {
-
-// What setting 75 holds while the hidden bars write, and afterwards.
-constexpr int kWriteUnlockValue = kFactoryAccessCode;
-constexpr int kWriteLockValue = 0;
 
 // "ADJUST" asks the camera to balance its white by itself.
 constexpr int kWhiteBalanceAuto = 3;
@@ -356,14 +354,6 @@ void CWXR70View::OnRadio(const Binding& radio) {
     }
 }
 
-void CWXR70View::SetWriteUnlock(bool on) {
-    CCameraSession::Operation operation(m_session);
-    if (WriteSetting(kSetFactoryAccess, on ? kWriteUnlockValue : kWriteLockValue) < 0) {
-        operation.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
-                           res::LoadText(res::IDS_FACTORY_CAPTION), false);
-    }
-}
-
 void CWXR70View::OnScroll(int id, ScrollCode code, int pos) {
     const Binding* bar = FindBinding(id);
     if (bar == nullptr || !IsBar(*bar)) {
@@ -397,9 +387,18 @@ void CWXR70View::MoveBar(const Binding& bar, int pos) {
 
 void CWXR70View::OnHScroll(const Binding& bar, int pos) {
     const CCameraSession::Operation operation(m_session);
-    const bool guarded = IsWriteProtected(bar);
-    if (guarded) {
-        SetWriteUnlock(true);
+    // Lifted around the write, and back on even after a failed one.
+    std::optional<CWriteUnlock> unlock;
+    if (IsWriteProtected(bar)) {
+        unlock.emplace(m_session, [this](CCameraSession::Operation& protection, int result) {
+            if (GetDocument() != nullptr) {
+                GetDocument()->MarkIfChanged(result);
+            }
+            if (result < 0) {
+                protection.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
+                                    res::LoadText(res::IDS_FACTORY_CAPTION), false);
+            }
+        });
     }
     if (bar.role == Role::kPixelGainBar) {
         if (WritePixelGain(bar.setting, pos) != 0) {
@@ -407,12 +406,6 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
         }
     } else if (WriteSetting(bar.setting, pos) >= 0) {
         ShowBar(bar, pos);
-    }
-    if (guarded) {
-        // The protection goes back on even after a failed write, as long
-        // as the camera is there to take it.
-        const CCameraSession::Cleanup cleanup(m_session);
-        SetWriteUnlock(false);
     }
 }
 

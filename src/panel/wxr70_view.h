@@ -52,10 +52,6 @@ public:
     // refreshes the form so the check goes back to the stored value. 1 when
     // the write was made.
     int SendRadioChoice(int setting, int value, int buttonId);
-    // Lifts (on) or restores the camera's write protection; says so when the
-    // camera refuses.
-    void SetWriteUnlock(bool on);
-
     // The pixel gains live in camera registers outside the settings image.
     // ReadPixelGain: 0 to 65535, or -1 when the camera did not answer.
     // WritePixelGain: 1 when the camera took both bytes. A failure is told
