@@ -323,10 +323,10 @@ bool CAdjust::WriteSensitivity(int value) {
     return sent;
 }
 
-void CAdjust::Pause(int ms) {
+void CAdjust::Pause(std::chrono::milliseconds time) {
     // On the line, as one of the tick's steps: the windows go on painting,
     // and a stop ends it at once.
-    m_session.Pause(ms);
+    m_session.Pause(time);
 }
 
 // ---- Data exchange ----

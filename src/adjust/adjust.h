@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -81,7 +82,7 @@ private:
     bool WriteRegister(int memory, int address, int data) override;
     bool ReadRegister(int address, int& data) override;
     bool WriteSensitivity(int value) override;
-    void Pause(int ms) override;
+    void Pause(std::chrono::milliseconds time) override;
 
     // The document's write and read of one setting: the modified mark
     // follows a change of the image.

@@ -129,7 +129,7 @@ public:
                                                      row.writeCode, row.address, row.minimum,
                                                      row.maximum, value));
     }
-    void Pause(int ms) override { m_line.Wait(std::chrono::milliseconds(ms)); }
+    void Pause(std::chrono::milliseconds time) override { m_line.Wait(time); }
 
     // Setting 15 as the camera holds it: two bytes, most significant first.
     int ReadSensitivity() {
