@@ -57,7 +57,7 @@ public:
     // a test can tick the procedure itself.
     void OnTimer(int id) override;
     // The interval of a timer that is running, or 0.
-    int PendingTimer(int id) const;
+    std::chrono::milliseconds PendingTimer(int id) const;
 
     const AdjustmentState& State() const { return m_state; }
     // The measurements of the current level-detection run and their chart.
@@ -109,7 +109,7 @@ private:
     void StartMeasurement();
     void CollectMeasurement();
     void Finish();
-    void StartTimer(int id, int intervalMs);
+    void StartTimer(int id, std::chrono::milliseconds interval);
     void StopTimers();
     // Level detection ends: timers stopped, the button released.
     void StopDetection();
@@ -165,6 +165,6 @@ private:
     int m_eightDigit = 1;
     QString m_outcome;
 
-    bool m_initialized = false;   // the opening sequence began
-    std::map<int, int> m_timers;  // running timer -> interval
+    bool m_initialized = false;                         // the opening sequence began
+    std::map<int, std::chrono::milliseconds> m_timers;  // running timer -> interval
 };

@@ -17,9 +17,11 @@ void CLevelMeasurement::Start(const AdjustModel& model, int frameCount) {
     m_port.WriteRegister(CAdjustPort::kWorking, reg::kMeasureStart, 1);
 }
 
-int CLevelMeasurement::CollectInterval(const AdjustModel& model, int frameCount) {
-    return frameCount * 1000 / model.framesPerSecond +
-           static_cast<int>(model.collectMargin.count());
+std::chrono::milliseconds CLevelMeasurement::CollectInterval(const AdjustModel& model,
+                                                             int frameCount) {
+    // Whole milliseconds of the frames, rounded down, then the margin.
+    return std::chrono::milliseconds(frameCount * 1000 / model.framesPerSecond) +
+           model.collectMargin;
 }
 
 bool CLevelMeasurement::Read(int width, int height, int frameCount) {

@@ -184,8 +184,7 @@ TEST_P(ConvergenceTest, AutomaticAdjustmentFinishesWithinThirtyMeasurements) {
     int measurements = 0;
     while (!finished && measurements < 30) {
         measurement.Start(model, model.frameCount);
-        line.Wait(
-            std::chrono::milliseconds(CLevelMeasurement::CollectInterval(model, model.frameCount)));
+        line.Wait(CLevelMeasurement::CollectInterval(model, model.frameCount));
         measurement.Read(60, 60, model.frameCount);
         state.averages = measurement.Values();
         finished = step.Decide(state);
