@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "comm/command_message.h"
 
 // The adjustment registers as the adjustment logic reaches them: one byte
@@ -33,5 +35,5 @@ public:
     virtual bool WriteSensitivity(int value) = 0;
     // Waits without doing anything else, as the camera needs before a
     // measurement starts.
-    virtual void Pause(int ms) = 0;
+    virtual void Pause(std::chrono::milliseconds time) = 0;
 };
