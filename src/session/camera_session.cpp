@@ -540,7 +540,7 @@ int CCameraSession::DeliverMessage(std::string_view message) {
     return Exchange([&text](CCamera& camera) { return camera.DeliverMessage(text); });
 }
 
-int CCameraSession::Pause(int ms) {
+int CCameraSession::Pause(std::chrono::milliseconds time) {
     const Operation operation(*this);
     if (m_failure != 0) {
         return m_failure;
@@ -550,7 +550,7 @@ int CCameraSession::Pause(int ms) {
         return kStopped;
     }
     // No exchange: it says nothing of the camera, and fails only by a stop.
-    const int result = RunOnLine([ms](CCamera& camera) { return camera.Pause(ms); });
+    const int result = RunOnLine([time](CCamera& camera) { return camera.Pause(time); });
     if (result == kStopped) {
         m_failure = kStopped;
     }
