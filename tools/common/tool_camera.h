@@ -65,7 +65,7 @@ public:
         m_deadline = total;
     }
     // The next call alone is bounded by time instead of the camera's own
-    // bound; 0 keeps that.
+    // bound; 0 keeps that. A bound of BoundAllCalls() stays.
     void LimitNextCall(std::chrono::milliseconds time) { m_next = time; }
     // Every byte of the calls from now on, until it is set empty (see
     // CComm::SetTraceSink).
