@@ -2,7 +2,6 @@
 // bytes take on the wire: the network adds a round trip a message on
 // loopback, which is to stay a small part of the line's own time.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,16 +11,11 @@
 #include "camera/camera_model.h"
 #include "ser2net_server.h"
 #include "sim/pty_camera.h"
+#include "wire_ratio.h"
 
 namespace {
 
 enum Kind : int64_t { kRfc2217, kRawTcp };
-
-double WallSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void BM_ReadAllOverNetwork(benchmark::State& state) {
     const int64_t kind = state.range(0);
@@ -44,37 +38,27 @@ void BM_ReadAllOverNetwork(benchmark::State& state) {
         state.SkipWithError(("cannot open " + port).c_str());
         return;
     }
-    double wall = 0, limit = 0, best = 0;
+    WireRatio ratio;
     for (auto _ : state) {
         lineBytes = 0;
         cam.Core().ClearRecord();
-        const double w0 = WallSeconds();
+        const double w0 = WireRatio::WallSeconds();
         if (camera.ReadAll() != 1) {
             state.SkipWithError("read-all failed");
             break;
         }
-        const double runWall = WallSeconds() - w0;
-        const double runLimit = static_cast<double>(lineBytes) * 10.0 / baud;
-        wall += runWall;
-        limit += runLimit;
-        if (best == 0 || runWall / runLimit < best) {
-            best = runWall / runLimit;
-        }
+        ratio.AddRun(WireRatio::WallSeconds() - w0, lineBytes, baud);
     }
     camera.Close();
-    if (limit <= 0) {
+    if (ratio.Empty()) {
         return;
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["wire_limit_s"] = limit / runs;
-    state.counters["wall_s"] = wall / runs;
-    state.counters["wall_vs_wire"] = wall / limit;
-    state.counters["best_vs_wire"] = best;
+    ratio.Report(state);
     std::printf(
         "read-all over ser2net, %-8s at %5d baud: wall %.3f s, wire limit %.3f s, x%.4f "
         "(best x%.4f)\n",
-        kind == kRfc2217 ? "RFC 2217" : "raw TCP", baud, wall / runs, limit / runs, wall / limit,
-        best);
+        kind == kRfc2217 ? "RFC 2217" : "raw TCP", baud, ratio.MeanWall(state),
+        ratio.MeanLimit(state), ratio.Ratio(), ratio.Best());
 }
 BENCHMARK(BM_ReadAllOverNetwork)
     ->ArgsProduct({{kRfc2217, kRawTcp}, {9600, 38400}})

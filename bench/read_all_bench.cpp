@@ -4,10 +4,9 @@
 // waits for the bytes asked for, and one that returns at once with whatever
 // has arrived.
 //
-// Wire limit: every byte on the line in both directions, 10 bits each, at
-// the line speed; the camera answers at once, so nothing can be faster.
-// Targets: wall time within 1.02 x the wire limit on every path (1.05 x on
-// the pseudo-terminal, whose camera runs on a thread of its own), and the
+// Wall time is held against the wire limit (see wire_ratio.h). Targets:
+// wall time within 1.02 x the wire limit on every path (1.05 x on the
+// pseudo-terminal, whose camera runs on a thread of its own), and the
 // program's own CPU time (its thread) under 5 % of wall. On the library
 // paths that thread also runs the simulated camera, which the library calls
 // into.
@@ -23,6 +22,7 @@
 #include "camera/camera_model.h"
 #include "session/camera_session.h"
 #include "sim/pty_camera.h"
+#include "wire_ratio.h"
 
 #ifndef WXLM_SIM_LIBRARY
 #error "WXLM_SIM_LIBRARY names the simulated serial library"
@@ -39,12 +39,6 @@ double ThreadCpuSeconds() {
 double ProcessCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
-double WallSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
@@ -123,44 +117,33 @@ void BM_ReadAllAtLineSpeed(benchmark::State& state) {
     }
     link.Trace([](CComm::TraceDirection, const uint8_t*, int count) { g_lineBytes += count; });
 
-    // Another program on the machine can only add time, so the best run
-    // shows what the program itself costs; the mean is shown beside it.
-    double wall = 0, cpu = 0, limit = 0, best = 0;
+    WireRatio ratio;
+    double cpu = 0;
     for (auto _ : state) {
         g_lineBytes = 0;
         // The session's exchanges run on a thread of their own: its CPU is
         // the process's.
         const auto cpuNow = through == kSession ? ProcessCpuSeconds : ThreadCpuSeconds;
-        const double w0 = WallSeconds(), c0 = cpuNow();
+        const double w0 = WireRatio::WallSeconds(), c0 = cpuNow();
         if (!link.ReadAll()) {
             state.SkipWithError("read-all failed");
             break;
         }
-        const double runWall = WallSeconds() - w0;
-        const double runLimit = static_cast<double>(g_lineBytes) * 10.0 / baud;
-        wall += runWall;
+        ratio.AddRun(WireRatio::WallSeconds() - w0, g_lineBytes, baud);
         cpu += cpuNow() - c0;
-        limit += runLimit;
-        if (best == 0 || runWall / runLimit < best) {
-            best = runWall / runLimit;
-        }
     }
     link.Trace(nullptr);
     link.Close();
-    if (limit <= 0) {
+    if (ratio.Empty()) {
         return;
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["wire_limit_s"] = limit / runs;
-    state.counters["wall_s"] = wall / runs;
-    state.counters["wall_vs_wire"] = wall / limit;
-    state.counters["best_vs_wire"] = best;
-    state.counters["cpu_pct_of_wall"] = 100.0 * cpu / wall;
+    ratio.Report(state);
+    state.counters["cpu_pct_of_wall"] = 100.0 * cpu / ratio.Wall();
     std::printf(
         "read-all, %-22s at %5d baud, %-7s: wall %.3f s, wire limit %.3f s, x%.4f (best x%.4f), "
         "program CPU %.2f %% of wall\n",
-        PathName(path), baud, through == kSession ? "session" : "camera", wall / runs, limit / runs,
-        wall / limit, best, 100.0 * cpu / wall);
+        PathName(path), baud, through == kSession ? "session" : "camera", ratio.MeanWall(state),
+        ratio.MeanLimit(state), ratio.Ratio(), ratio.Best(), 100.0 * cpu / ratio.Wall());
 }
 BENCHMARK(BM_ReadAllAtLineSpeed)
     ->ArgsProduct({{kPty, kLibraryWaits, kLibraryReturnsEarly},

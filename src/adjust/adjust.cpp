@@ -956,8 +956,7 @@ void CAdjust::ShowOutcome(const std::string& text) {
     // bar, which keeps it once this window is closed. A long path is cut in
     // its middle to fit the line; the whole text stays its name and tip.
     m_outcome = QString::fromStdString(text);
-    CWinApp* app = CWinApp::Instance();
-    if (CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr) {
+    if (CFrameWnd* frame = m_document != nullptr ? m_document->MainFrame() : nullptr) {
         frame->ShowOutcome(m_outcome);
     }
     auto* line = qobject_cast<QLabel*>(Controls().Item(IDC_ADJUST_STATUS));

@@ -6,7 +6,6 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "app/wxr70_app.h"
 #include "comm/comm.h"
 #include "framework/window_placement.h"
 #include "resources/resource_ids.h"
@@ -21,7 +20,8 @@ constexpr int kInterfaceMenu = 2;
 constexpr int kSpecialMenu = 3;
 }  // namespace
 
-CMainFrame::CMainFrame(const CCameraSession& session) : m_session(session) {
+CMainFrame::CMainFrame(const CCameraSession& session, bool engineeringMenus)
+    : m_session(session), m_engineeringMenus(engineeringMenus) {
     resize(kInitialWidth, kInitialHeight);
     // The title is the program's; the document's name never joins it.
     SetCaption(QString::fromStdString(res::LoadText(res::IDR_MAINFRAME, 0)));
@@ -36,9 +36,7 @@ bool CMainFrame::OnCreate() {
     }
     SetPaneText(res::ID_INDICATOR_COMPARE, QString());
     OnUpdateFrame();
-    CWinApp* app = CWinApp::Instance();
-    const QString program = app != nullptr ? app->Arguments().value(0) : QString();
-    if (!CWXR70App::IsDeveloperProgram(program)) {
+    if (!m_engineeringMenus) {
         RemoveEngineeringMenus();
     }
     return true;

@@ -10,7 +10,9 @@ class CCameraSession;
 // caption, and " - not connected") say when the camera is not connected.
 class CMainFrame : public CFrameWnd {
 public:
-    explicit CMainFrame(const CCameraSession& session);
+    // engineeringMenus: the developer build's program, which keeps the
+    // menus of manual commands and adjustment.
+    CMainFrame(const CCameraSession& session, bool engineeringMenus);
 
     // Shows text in the message pane.
     void SetStatusText(const QString& text);
@@ -42,5 +44,6 @@ private:
     QString NotConnected(const QString& text) const;
 
     const CCameraSession& m_session;
+    const bool m_engineeringMenus;
     QString m_outcome;
 };

@@ -3,7 +3,6 @@
 #include "app/main_frame.h"
 #include "framework/message_box.h"
 #include "framework/wait_loop.h"
-#include "framework/win_app.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
@@ -15,8 +14,8 @@ std::string Count(int done, int count) {
 
 }  // namespace
 
-CWinCamera::CWinCamera(CCameraSession& session)
-    : m_session(session), m_loop(std::make_unique<CWaitLoop>()) {
+CWinCamera::CWinCamera(CCameraSession& session, std::function<CMainFrame*()> frame)
+    : m_session(session), m_frame(std::move(frame)), m_loop(std::make_unique<CWaitLoop>()) {
     m_session.SetObserver(this);
     m_session.SetWaiter(this);
     // Escape while the window waits, or a window's close box: the person
@@ -30,9 +29,8 @@ CWinCamera::~CWinCamera() {
     m_session.SetWaiter(nullptr);
 }
 
-CMainFrame* CWinCamera::Frame() {
-    CWinApp* app = CWinApp::Instance();
-    return app != nullptr ? dynamic_cast<CMainFrame*>(app->MainFrame()) : nullptr;
+CMainFrame* CWinCamera::Frame() const {
+    return m_frame ? m_frame() : nullptr;
 }
 
 void CWinCamera::OnConnectionChange(std::function<void()> listener) {
@@ -58,12 +56,10 @@ void CWinCamera::ShowReport(const CCameraSession::Report& report) {
     const QString text = QString::fromStdString(report.text);
     const QString detail = QString::fromStdString(report.detail);
     if (report.caption.empty()) {
-        AppMessageBox(text, MB_OK | icon, detail);
+        AppMessageBox(Frame(), text, MB_OK | icon, detail);
         return;
     }
-    CWinApp* app = CWinApp::Instance();
-    MessageBox(app != nullptr ? app->MainWindow() : nullptr, text,
-               QString::fromStdString(report.caption), MB_OK | icon, detail);
+    MessageBox(Frame(), text, QString::fromStdString(report.caption), MB_OK | icon, detail);
 }
 
 void CWinCamera::ShowActivity(const std::string& text) {

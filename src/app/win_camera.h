@@ -19,8 +19,10 @@ class CWaitLoop;
 // answering but takes no input other than Stop.
 class CWinCamera : public CCameraSession::Observer, public CCameraSession::Waiter {
 public:
-    // Becomes the session's observer and waiter until it goes.
-    explicit CWinCamera(CCameraSession& session);
+    // Becomes the session's observer and waiter until it goes. frame finds
+    // the main window whose status bar shows the camera's work and which
+    // owns its boxes; none (or one that finds none) shows only the boxes.
+    explicit CWinCamera(CCameraSession& session, std::function<CMainFrame*()> frame = {});
     ~CWinCamera() override;
     CWinCamera(const CWinCamera&) = delete;
     CWinCamera& operator=(const CWinCamera&) = delete;
@@ -47,9 +49,10 @@ public:
     void Wake() override;
 
 private:
-    static CMainFrame* Frame();
+    CMainFrame* Frame() const;
 
     CCameraSession& m_session;
+    std::function<CMainFrame*()> m_frame;
     std::unique_ptr<CWaitLoop> m_loop;
     std::vector<std::function<void()>> m_connectionListeners;
 };

@@ -69,7 +69,8 @@ CWXR70App::CWXR70App(QStringList arguments, SelectionRunner runSelection)
     : CWinApp(std::move(arguments)),
       m_runSelection(std::move(runSelection)),
       m_session(std::make_unique<CCameraSession>()),
-      m_winCamera(std::make_unique<CWinCamera>(*m_session)) {
+      m_winCamera(std::make_unique<CWinCamera>(
+          *m_session, [this] { return dynamic_cast<CMainFrame*>(MainFrame()); })) {
     if (!m_runSelection) {
         m_runSelection = [](CSelect& dlg) { return dlg.DoModal(); };
     }
@@ -99,6 +100,7 @@ CWXR70App::~CWXR70App() {
         m_trace->Stop();
         if (m_trace->Failed()) {
             AppMessageBox(
+                MainWindow(),
                 QString::fromStdString(res::FormatText(res::IDS_TRACE_FAILED, m_trace->Failure())),
                 MB_OK | MB_ICONEXCLAMATION);
         }
@@ -124,7 +126,7 @@ const char* CWXR70App::BoardLibrary(int portSelection) {
 bool CWXR70App::InitInstance() {
     const CommandLine commandLine = CommandLine::Parse(Arguments());
     if (!commandLine.error.isEmpty()) {
-        AppMessageBox(commandLine.error, MB_OK | MB_ICONEXCLAMATION);
+        AppMessageBox(MainWindow(), commandLine.error, MB_OK | MB_ICONEXCLAMATION);
         SetExitCode(kExitCommandLineFailed);
         return false;
     }
@@ -145,7 +147,10 @@ bool CWXR70App::InitInstance() {
     CDocTemplate docTemplate;
     docTemplate.resourceId = res::IDR_MAINFRAME;
     docTemplate.createDocument = [session] { return std::make_unique<CWXR70Doc>(*session); };
-    docTemplate.createFrame = [session] { return std::make_unique<CMainFrame>(*session); };
+    const bool engineeringMenus = IsDeveloperProgram(Arguments().value(0));
+    docTemplate.createFrame = [session, engineeringMenus] {
+        return std::make_unique<CMainFrame>(*session, engineeringMenus);
+    };
     docTemplate.createView = [session](QWidget* parent) {
         return new CWXR70View(*session, parent);
     };
@@ -265,7 +270,8 @@ void CWXR70App::OpenTrace(const QString& path) {
     std::string error;
     if (!trace->OpenFile(QFile::encodeName(path).toStdString(), error)) {
         // The program still runs; the operator knows there is no trace.
-        AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_TRACE_REFUSED, error)),
+        AppMessageBox(MainWindow(),
+                      QString::fromStdString(res::FormatText(res::IDS_TRACE_REFUSED, error)),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -339,7 +345,7 @@ void CWXR70App::CheckCameraModel() {
         QStringLiteral("The camera reports itself as %1, but %2 was chosen.\n\nReopen as %3?")
             .arg(QString::fromStdString(CCameraInformation::ToUtf8(name)).trimmed(),
                  QString::fromUtf8(chosen.display), QString::fromUtf8(camera->display));
-    if (AppMessageBox(text, MB_YESNO | MB_ICONQUESTION) == res::IDYES) {
+    if (AppMessageBox(MainWindow(), text, MB_YESNO | MB_ICONQUESTION) == res::IDYES) {
         m_session->SetModel(camera->code);
         // The form is set up afresh for the model: its ranges, captions
         // and V timing.

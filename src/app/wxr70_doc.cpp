@@ -5,8 +5,9 @@
 #include "dialogs/manual.h"
 #include "dialogs/port.h"
 #include "dialogs/primitive.h"
+#include "framework/document_host.h"
+#include "framework/frame_wnd.h"
 #include "framework/message_box.h"
-#include "framework/win_app.h"
 #include "framework/window_placement.h"
 #include "panel/outside_values.h"
 #include "panel/wxr70_view.h"
@@ -30,16 +31,15 @@ const QString kAdjustWindow = QStringLiteral("Adjust");
 
 // The adjustment window opens where the operator left it, inside the
 // screen.
-void KeepAdjustPlace(const CAdjust* window) {
-    CWinApp* app = CWinApp::Instance();
-    if (window != nullptr && app != nullptr) {
-        CWindowPlacement::Save(window, app->Prefs(), kAdjustWindow);
+void KeepAdjustPlace(const CAdjust* window, CDocumentHost* host) {
+    if (window != nullptr && host != nullptr) {
+        CWindowPlacement::Save(window, host->Prefs(), kAdjustWindow);
     }
 }
 }  // namespace
 
 CWXR70Doc::~CWXR70Doc() {
-    KeepAdjustPlace(m_adjust.get());
+    KeepAdjustPlace(m_adjust.get(), Host());
 }
 
 QByteArray CWXR70Doc::Save() {
@@ -61,7 +61,7 @@ bool CWXR70Doc::CanSave(const QString& path) {
     if (refusal.empty()) {
         return true;
     }
-    AppMessageBox(QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
+    AppMessageBox(MainFrame(), QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -77,7 +77,7 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
             // alone. The document still takes the file's name.
             const std::string text = res::FormatText(
                 res::IDS_FILE_TYPE_MISMATCH, path.toStdString(), res::LoadText(res::IDS_APP_NAME));
-            AppMessageBox(QString::fromStdString(text), MB_OK);
+            AppMessageBox(MainFrame(), QString::fromStdString(text), MB_OK);
             return LoadResult::kForeign;
         }
         case CSettingsFile::Status::kOk:
@@ -88,7 +88,7 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
     const std::string refusal = OutsideValuesText(res::IDS_OUTSIDE_OPEN, path.toStdString(),
                                                   m_session.Model(), decoded.values);
     if (!refusal.empty()) {
-        AppMessageBox(QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
+        AppMessageBox(MainFrame(), QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
         return LoadResult::kRefused;
     }
     CSettingsFile::LoadWritable(decoded.values, m_session.Camera());
@@ -133,8 +133,7 @@ void CWXR70Doc::RefreshFromCamera() {
 }
 
 void CWXR70Doc::OnSerialPort() {
-    CWinApp* app = CWinApp::Instance();
-    CPort dlg(app != nullptr ? app->MainWindow() : nullptr);
+    CPort dlg(MainFrame());
     dlg.port = m_session.GetPortNumber();
     dlg.baud = m_session.GetBaudRate();
     dlg.device = m_session.DevicePath();
@@ -150,8 +149,7 @@ void CWXR70Doc::OnSerialPort() {
 }
 
 void CWXR70Doc::OnManualCommand() {
-    CWinApp* app = CWinApp::Instance();
-    CManual dlg(m_session, m_manualHistory, app != nullptr ? app->MainWindow() : nullptr);
+    CManual dlg(m_session, m_manualHistory, MainFrame());
     dlg.DoModal();
     // A typed command may have changed any setting behind the panel's back.
     RefreshFromCamera();
@@ -179,12 +177,12 @@ void CWXR70Doc::OnAdjust() {
         m_adjust->activateWindow();
         return;
     }
-    KeepAdjustPlace(m_adjust.get());
+    KeepAdjustPlace(m_adjust.get(), Host());
     m_adjust.reset();
     m_adjust = std::make_unique<CAdjust>(m_session);
     m_adjust->Create(this);
-    if (CWinApp* app = CWinApp::Instance()) {
-        CWindowPlacement::Restore(m_adjust.get(), app->Prefs(), kAdjustWindow, m_adjust->size());
+    if (CDocumentHost* host = Host()) {
+        CWindowPlacement::Restore(m_adjust.get(), host->Prefs(), kAdjustWindow, m_adjust->size());
     }
     m_adjust->show();
 }

@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "framework/document_host.h"
 #include "framework/file_dialog.h"
+#include "framework/frame_wnd.h"
 #include "framework/message_box.h"
 #include "framework/view.h"
-#include "framework/win_app.h"
 #include "platform/atomic_file.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
@@ -14,8 +15,9 @@
 namespace {
 
 // Failures to read or write a file name the file and the system's reason.
-void ReportFileError(unsigned id, const QString& path, const QString& reason) {
+void ReportFileError(QWidget* owner, unsigned id, const QString& path, const QString& reason) {
     AppMessageBox(
+        owner,
         QString::fromStdString(res::FormatText(id, path.toStdString(), reason.toStdString())),
         MB_OK | MB_ICONEXCLAMATION);
 }
@@ -23,6 +25,10 @@ void ReportFileError(unsigned id, const QString& path, const QString& reason) {
 }  // namespace
 
 CDocument::CDocument() : m_title(QString::fromStdString(res::LoadText(res::IDS_UNTITLED))) {}
+
+CFrameWnd* CDocument::MainFrame() const {
+    return m_host != nullptr ? m_host->MainFrame() : nullptr;
+}
 
 bool CDocument::OnNewDocument() {
     m_pathName.clear();
@@ -40,14 +46,14 @@ bool CDocument::OnOpenDocument(const QString& path) {
     std::string error;
     if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(),
                                    static_cast<size_t>(MaxFileSize()), bytes, error)) {
-        ReportFileError(res::IDS_OPEN_FAILED, path, QString::fromStdString(error));
+        ReportFileError(MainFrame(), res::IDS_OPEN_FAILED, path, QString::fromStdString(error));
         return false;
     }
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<qsizetype>(bytes.size()));
     const LoadResult result = Load(data, QFileInfo(path).absoluteFilePath());
     if (result == LoadResult::kBadFormat) {
-        AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
+        AppMessageBox(MainFrame(), QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -71,7 +77,7 @@ bool CDocument::OnSaveDocument(const QString& path) {
     const std::vector<uint8_t> bytes(data.begin(), data.end());
     std::string error;
     if (!platform::WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes, error)) {
-        ReportFileError(res::IDS_SAVE_FAILED, path, QString::fromStdString(error));
+        ReportFileError(MainFrame(), res::IDS_SAVE_FAILED, path, QString::fromStdString(error));
         return false;
     }
     SetModifiedFlag(false);
@@ -108,7 +114,8 @@ bool CDocument::SaveModified() {
     }
     const std::string name =
         m_title.isEmpty() ? res::LoadText(res::IDS_UNTITLED) : m_title.toStdString();
-    switch (AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_ASK_TO_SAVE, name)),
+    switch (AppMessageBox(MainFrame(),
+                          QString::fromStdString(res::FormatText(res::IDS_ASK_TO_SAVE, name)),
                           MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case res::IDCANCEL:
             return false;
@@ -124,8 +131,7 @@ bool CDocument::DoSave(const QString& path, bool replace) {
     if (target.isEmpty()) {
         FileDialogRequest request;
         request.kind = FileDialogRequest::Kind::kSave;
-        CWinApp* app = CWinApp::Instance();
-        request.owner = app != nullptr ? app->MainWindow() : nullptr;
+        request.owner = MainFrame();
         request.filter = m_filter;
         request.suggestedPath = m_pathName.isEmpty() ? m_title : m_pathName;
         if (!m_extension.isEmpty() && !request.suggestedPath.endsWith(m_extension)) {
@@ -146,8 +152,8 @@ bool CDocument::DoSave(const QString& path, bool replace) {
     if (replace) {
         SetPathName(target);
         m_foreign = false;
-        if (CWinApp* app = CWinApp::Instance()) {
-            app->AddToRecentFileList(target);
+        if (m_host != nullptr) {
+            m_host->AddToRecentFileList(target);
         }
     }
     return true;

@@ -6,6 +6,8 @@
 
 #include "framework/cmd_target.h"
 
+class CDocumentHost;
+class CFrameWnd;
 class CView;
 
 // The document of a single-document program: its file name and title, the
@@ -49,6 +51,15 @@ public:
     void SetFileType(const QString& filter, const QString& extension);
     const QString& FileFilter() const { return m_filter; }
 
+    // The program around the document; set by the application that made
+    // it. A document on its own has none: its boxes have no owner and its
+    // saved names join no recent-file list.
+    void SetHost(CDocumentHost* host) { m_host = host; }
+    CDocumentHost* Host() const { return m_host; }
+    // The host's main frame, which owns the document's boxes and dialogs;
+    // null without one.
+    CFrameWnd* MainFrame() const;
+
     void AddView(CView* view);
     const std::vector<CView*>& Views() const { return m_views; }
     void UpdateAllViews(CView* sender, int hint = 0);
@@ -69,4 +80,5 @@ private:
     QString m_filter;
     QString m_extension;
     std::vector<CView*> m_views;
+    CDocumentHost* m_host = nullptr;
 };

@@ -34,22 +34,22 @@ QString PromptOf(unsigned id) {
     return QString::fromStdString(res::LoadText(id, 0));
 }
 
-void RouteCommand(unsigned id) {
-    if (CWinApp* app = CWinApp::Instance()) {
-        app->RouteCommand(id);
+}  // namespace
+
+CFrameWnd::CFrameWnd() {
+    setAcceptDrops(true);
+}
+
+void CFrameWnd::RouteCommand(unsigned id) {
+    if (m_app != nullptr) {
+        m_app->RouteCommand(id);
     }
 }
 
 // A menu item chosen while an operation runs (its menu was opened before,
 // and let go on the item meanwhile) runs after it, never inside it.
-void RouteChosenCommand(QObject* context, unsigned id) {
-    CWaitLoop::AfterOperation(context, [id] { RouteCommand(id); });
-}
-
-}  // namespace
-
-CFrameWnd::CFrameWnd() {
-    setAcceptDrops(true);
+void CFrameWnd::RouteChosenCommand(unsigned id) {
+    CWaitLoop::AfterOperation(this, [this, id] { RouteCommand(id); });
 }
 
 bool CFrameWnd::LoadFrame(unsigned resourceId) {
@@ -84,7 +84,7 @@ bool CFrameWnd::LoadFrame(unsigned resourceId) {
                     action->setProperty(kCommandProperty, id);
                     action->setStatusTip(PromptOf(id));
                     connect(action, &QAction::triggered, this,
-                            [this, id] { RouteChosenCommand(this, id); });
+                            [this, id] { RouteChosenCommand(id); });
                     if (id == res::ID_FILE_MRU_FIRST) {
                         m_recentPlaceholder = action;
                     }
@@ -106,7 +106,7 @@ bool CFrameWnd::LoadFrame(unsigned resourceId) {
             auto* shortcut =
                 new QShortcut(QKeySequence(QKeyCombination(mods, Qt::Key(a.key))), this);
             const unsigned id = a.command;
-            connect(shortcut, &QShortcut::activated, this, [id] { RouteCommand(id); });
+            connect(shortcut, &QShortcut::activated, this, [this, id] { RouteCommand(id); });
         }
     }
     SetRecentFiles({});
@@ -121,6 +121,7 @@ void CFrameWnd::SetCaption(const QString& caption) {
 
 void CFrameWnd::SetView(CView* view) {
     m_view = view;
+    view->SetParentFrame(this);
     setCentralWidget(view->Widget());
 }
 
@@ -310,7 +311,7 @@ void CFrameWnd::SetRecentFiles(const QStringList& files) {
         const unsigned id = res::ID_FILE_MRU_FIRST + static_cast<unsigned>(i);
         action->setProperty(kCommandProperty, id);
         action->setStatusTip(PromptOf(id));
-        connect(action, &QAction::triggered, this, [this, id] { RouteChosenCommand(this, id); });
+        connect(action, &QAction::triggered, this, [this, id] { RouteChosenCommand(id); });
         if (menu != nullptr) {
             menu->insertAction(m_recentPlaceholder, action);
         }
@@ -319,21 +320,19 @@ void CFrameWnd::SetRecentFiles(const QStringList& files) {
 }
 
 void CFrameWnd::UpdateMenuState(QMenu* menu) {
-    CWinApp* app = CWinApp::Instance();
-    if (app == nullptr) {
+    if (m_app == nullptr) {
         return;
     }
     for (QAction* action : menu->actions()) {
         if (action->menu() != nullptr || action->isSeparator() || action == m_recentPlaceholder) {
             continue;
         }
-        action->setEnabled(app->CanRoute(CommandOf(action)));
+        action->setEnabled(m_app->CanRoute(CommandOf(action)));
     }
 }
 
 void CFrameWnd::closeEvent(QCloseEvent* event) {
-    CWinApp* app = CWinApp::Instance();
-    if (app != nullptr && !app->SaveAllModified()) {
+    if (m_app != nullptr && !m_app->SaveAllModified()) {
         event->ignore();
         return;
     }
@@ -347,15 +346,14 @@ void CFrameWnd::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CFrameWnd::dropEvent(QDropEvent* event) {
-    CWinApp* app = CWinApp::Instance();
-    if (app == nullptr) {
+    if (m_app == nullptr) {
         return;
     }
     event->acceptProposedAction();
     activateWindow();
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            app->OpenDocumentFile(url.toLocalFile());
+            m_app->OpenDocumentFile(url.toLocalFile());
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "framework/cmd_target.h"
 
 class CView;
+class CWinApp;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -24,6 +25,10 @@ public:
     // Builds the menu and accelerators of resourceId, then OnCreate. False
     // when creation failed.
     bool LoadFrame(unsigned resourceId);
+    // The application whose commands the menus and keys run, which is asked
+    // before the window closes and opens the files dropped on it; set by
+    // the application before LoadFrame.
+    void SetApp(CWinApp* app) { m_app = app; }
 
     void SetView(CView* view);
     CView* GetActiveView() const { return m_view; }
@@ -78,7 +83,10 @@ protected:
 
 private:
     void UpdateMenuState(QMenu* menu);
+    void RouteCommand(unsigned id);
+    void RouteChosenCommand(unsigned id);
 
+    CWinApp* m_app = nullptr;
     CView* m_view = nullptr;
     QString m_caption;
     QLabel* m_message = nullptr;

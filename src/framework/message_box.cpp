@@ -106,9 +106,7 @@ int CMessageBoxRecorder::Box::DefaultButton() const {
     return res::IDOK;
 }
 
-int AppMessageBox(const QString& text, unsigned type, const QString& detail) {
-    CWinApp* app = CWinApp::Instance();
-    QWidget* owner = app != nullptr ? app->MainWindow() : nullptr;
+int AppMessageBox(QWidget* owner, const QString& text, unsigned type, const QString& detail) {
     return MessageBox(owner, text, CWinApp::AppName(), type, detail);
 }
 

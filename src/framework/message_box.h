@@ -32,8 +32,10 @@ enum MessageBoxType : unsigned {
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned type,
                const QString& detail = QString());
 
-// A box owned by the main window and captioned with the application name.
-int AppMessageBox(const QString& text, unsigned type, const QString& detail = QString());
+// A box captioned with the application name, owned by the given window
+// (the main frame, for whoever has one) or by none.
+int AppMessageBox(QWidget* owner, const QString& text, unsigned type,
+                  const QString& detail = QString());
 
 // While one exists, message boxes are recorded instead of shown, and each is
 // answered from the script (or with its first button when the script is

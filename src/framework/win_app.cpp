@@ -126,7 +126,9 @@ bool CWinApp::CreateDocumentAndFrame() {
     }
     auto document = m_template.createDocument();
     document->SetFileType(m_template.FileFilter(), m_template.GetDocString(4));
+    document->SetHost(this);
     auto frame = m_template.createFrame();
+    frame->SetApp(this);
     if (!frame->LoadFrame(m_template.resourceId)) {
         return false;
     }

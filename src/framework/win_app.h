@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/cmd_target.h"
+#include "framework/document_host.h"
 
 class CDocument;
 class CFrameWnd;
@@ -34,7 +35,7 @@ struct CDocTemplate {
 // The application of a single-document program: start-up, the document and
 // its frame, the file commands, the recent-file list, preferences, idle
 // processing and command routing. One exists at a time.
-class CWinApp : public CCmdTarget {
+class CWinApp : public CCmdTarget, public CDocumentHost {
 public:
     CWinApp(QStringList arguments);
     ~CWinApp() override;
@@ -61,15 +62,15 @@ public:
     // list of the given size.
     void SetRegistryKey(const QString& organization, const QString& file);
     void LoadStdProfileSettings(int recentFiles);
-    CPreferences& Prefs() { return *m_prefs; }
+    CPreferences& Prefs() override { return *m_prefs; }
     CRecentFileList* RecentFiles() { return m_recent.get(); }
-    void AddToRecentFileList(const QString& path);
+    void AddToRecentFileList(const QString& path) override;
 
     void AddDocTemplate(CDocTemplate docTemplate);
     const CDocTemplate& DocTemplate() const { return m_template; }
 
     // The frame, once the document exists.
-    CFrameWnd* MainFrame() const { return m_frame.get(); }
+    CFrameWnd* MainFrame() const override { return m_frame.get(); }
     QWidget* MainWindow() const;
     CDocument* Document() const { return m_document.get(); }
 

@@ -23,7 +23,6 @@
 #include "framework/file_dialog.h"
 #include "framework/frame_wnd.h"
 #include "framework/message_box.h"
-#include "framework/win_app.h"
 #include "panel/differences.h"
 #include "panel/enabling_rules.h"
 #include "panel/golden_marks.h"
@@ -163,9 +162,9 @@ void CWXR70View::OnInitialUpdate() {
         m_autoMsg.Create(this);
         m_autoMsg.StartWait();
     }
-    if (CWinApp* app = CWinApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
+    if (CFrameWnd* frame = GetParentFrame()) {
         // Set off by a blank, as the program's name is in its boxes.
-        app->MainFrame()->SetCaption(QStringLiteral(" ") + QString::fromUtf8(model.display));
+        frame->SetCaption(QStringLiteral(" ") + QString::fromUtf8(model.display));
     }
     ShowReadState();
     // Another document: what was changed before belongs to the last one.
@@ -585,8 +584,7 @@ QString CWXR70View::RedoText() const {
 
 // The Edit menu says what its two commands would do.
 void CWXR70View::ShowEditMenu() {
-    CWinApp* app = CWinApp::Instance();
-    CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr;
+    CFrameWnd* frame = GetParentFrame();
     if (frame == nullptr) {
         return;
     }
@@ -664,18 +662,21 @@ bool CWXR70View::CompareWith(const QString& path) {
         case CSettingsFile::Status::kOk:
             break;
         case CSettingsFile::Status::kCannotRead:
-            AppMessageBox(QString::fromStdString(res::FormatText(
+            AppMessageBox(GetParentFrame(),
+                          QString::fromStdString(res::FormatText(
                               res::IDS_OPEN_FAILED, path.toStdString(), decoded.error)),
                           MB_OK | MB_ICONEXCLAMATION);
             return false;
         case CSettingsFile::Status::kHeaderMismatch:
-            AppMessageBox(QString::fromStdString(res::FormatText(res::IDS_FILE_TYPE_MISMATCH,
+            AppMessageBox(GetParentFrame(),
+                          QString::fromStdString(res::FormatText(res::IDS_FILE_TYPE_MISMATCH,
                                                                  path.toStdString(),
                                                                  res::LoadText(res::IDS_APP_NAME))),
                           MB_OK);
             return false;
         case CSettingsFile::Status::kWrongSize:
-            AppMessageBox(QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
+            AppMessageBox(GetParentFrame(),
+                          QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
                           MB_OK | MB_ICONEXCLAMATION);
             return false;
     }
@@ -703,8 +704,8 @@ void CWXR70View::OnCompareWith() {
     request.kind = FileDialogRequest::Kind::kOpen;
     request.owner = this;
     request.title = QString::fromStdString(res::LoadText(res::IDS_COMPARE_TITLE));
-    if (CWinApp* app = CWinApp::Instance(); app != nullptr) {
-        request.filter = app->DocTemplate().FileFilter();
+    if (const CDocument* document = GetDocument()) {
+        request.filter = document->FileFilter();
     }
     const QString path = RunFileDialog(request);
     if (!path.isEmpty()) {
@@ -797,8 +798,7 @@ void CWXR70View::ShowComparison(bool force) {
     m_marks->SetMarked(marked);
     SetTips();
 
-    CWinApp* app = CWinApp::Instance();
-    CFrameWnd* frame = app != nullptr ? app->MainFrame() : nullptr;
+    CFrameWnd* frame = GetParentFrame();
     if (frame == nullptr) {
         return;
     }
@@ -892,7 +892,7 @@ bool CWXR70View::RefuseOutside(const CSettingsFile::Values& values) {
     if (refusal.empty()) {
         return false;
     }
-    AppMessageBox(QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
+    AppMessageBox(GetParentFrame(), QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
@@ -1034,6 +1034,7 @@ void CWXR70View::EndEntry(bool write) {
         // One box, after the edit is gone: its focus leaving for the box
         // ends nothing more.
         AppMessageBox(
+            GetParentFrame(),
             QString::fromStdString(res::FormatText(res::IDS_ENTRY_REFUSED, typed,
                                                    SettingName(*bar).toStdString(), RangeOf(*bar))),
             MB_OK | MB_ICONEXCLAMATION);

@@ -342,10 +342,9 @@ void NetworkPort::Fail(const std::string& why) {
     m_pendingFlags |= kCeIoe;
 }
 
-bool NetworkPort::Flush() {
-    size_t sent = 0;
-    while (sent < m_out.size()) {
-        const ssize_t n = send(m_fd, m_out.data() + sent, m_out.size() - sent, MSG_NOSIGNAL);
+bool NetworkPort::SendFrom(const uint8_t* data, size_t size, size_t& sent) {
+    while (sent < size) {
+        const ssize_t n = send(m_fd, data + sent, size - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += static_cast<size_t>(n);
             continue;
@@ -354,14 +353,19 @@ bool NetworkPort::Flush() {
             continue;
         }
         if (n < 0 && errno == EAGAIN) {
-            break;
+            return true;
         }
-        m_out.erase(m_out.begin(), m_out.begin() + static_cast<std::ptrdiff_t>(sent));
         Fail(n < 0 ? std::strerror(errno) : "the server closed the connection");
         return false;
     }
-    m_out.erase(m_out.begin(), m_out.begin() + static_cast<std::ptrdiff_t>(sent));
     return true;
+}
+
+bool NetworkPort::Flush() {
+    size_t sent = 0;
+    const bool ok = SendFrom(m_out.data(), m_out.size(), sent);
+    m_out.erase(m_out.begin(), m_out.begin() + static_cast<std::ptrdiff_t>(sent));
+    return ok;
 }
 
 void NetworkPort::SendControl(std::initializer_list<uint8_t> bytes) {
@@ -726,19 +730,7 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
         if (!m_out.empty() && !Flush()) {
             return -1;
         }
-        while (m_out.empty() && sent < wire.size()) {
-            const ssize_t n = send(m_fd, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += static_cast<size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0 && errno == EAGAIN) {
-                break;
-            }
-            Fail(n < 0 ? std::strerror(errno) : "the server closed the connection");
+        if (m_out.empty() && !SendFrom(wire.data(), wire.size(), sent)) {
             return -1;
         }
         if (sent == wire.size() && m_out.empty()) {

@@ -118,6 +118,10 @@ private:
     void SendComPort(uint8_t code, const std::vector<uint8_t>& value);
     // Sends queued output without waiting; false when the socket failed.
     bool Flush();
+    // Sends data from sent on, without waiting, until all size bytes are
+    // out or the socket takes no more; sent says how far it got. False,
+    // with the line failed, when the connection is gone.
+    bool SendFrom(const uint8_t* data, size_t size, size_t& sent);
     bool BinaryIn() const { return m_him[0] != OptionState::kNo; }
     bool BinaryOut() const { return m_us[0] != OptionState::kNo; }
     bool WaitForComPort(const Deadline& deadline);

@@ -2,14 +2,8 @@
 
 // wxlm-cli as integrators run it: a separate process, here talking to the
 // simulated camera on a pseudo-terminal or through its library.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -18,10 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "scratch_folder.h"
 #include "sim/pty_camera.h"
-
-extern char** environ;
 
 namespace clitest {
 
@@ -32,10 +25,6 @@ struct Result {
     double wallSeconds = 0;
     double cpuSeconds = 0;  // the program's own, user and system
 };
-
-inline double Seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
 
 inline double Now() {
     timespec ts{};
@@ -50,56 +39,17 @@ inline std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-// Where a started wxlm-cli's standard output or error goes: a file made
-// afresh when a path is named, else the descriptor given, or nothing (the
-// stream starts closed) for -1.
-struct Stream {
-    std::string path;
-    int fd = -1;
-};
-
 // Starts wxlm-cli with the arguments after its name, its standard input
-// from the file at in when one is named. SIGPIPE is the program's default,
-// whatever this process does with it. Returns the process, or -1 when it
-// could not be started.
-inline pid_t StartCli(std::vector<std::string> args, const Stream& out, const Stream& err,
-                      const std::string& in = {}) {
+// from the file at in when one is named, and env ("NAME=value") laid over
+// this process's environment. SIGPIPE is the program's default, whatever
+// this process does with it.
+inline ChildProcess StartCli(std::vector<std::string> args, const ChildStream& out,
+                             const ChildStream& err, const std::string& in = {},
+                             std::vector<std::string> env = {}) {
     args.insert(args.begin(), WXLM_CLI_PATH);
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!in.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    }
-    const std::pair<const Stream*, int> streams[] = {{&out, 1}, {&err, 2}};
-    for (const auto& [stream, to] : streams) {
-        if (!stream->path.empty()) {
-            posix_spawn_file_actions_addopen(&actions, to, stream->path.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        } else if (stream->fd < 0) {
-            posix_spawn_file_actions_addclose(&actions, to);
-        } else {
-            posix_spawn_file_actions_adddup2(&actions, stream->fd, to);
-        }
-    }
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &pipe);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) {
-        pid = -1;
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return ChildProcess(
+        std::move(args),
+        {in.empty() ? ChildStream::Inherit() : ChildStream::File(in), out, err, std::move(env)});
 }
 
 class Cli : public ::testing::Test {
@@ -114,13 +64,12 @@ protected:
         const std::string err = m_dir + "/stderr";
         Result r;
         const double start = Now();
-        const pid_t pid = StartCli(std::move(args), {out}, {err}, stdinPath);
-        if (pid > 0) {
-            int status = 0;
-            rusage usage{};
-            wait4(pid, &status, 0, &usage);
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            r.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+        ChildProcess cli =
+            StartCli(std::move(args), ChildStream::File(out), ChildStream::File(err), stdinPath);
+        if (cli.Started()) {
+            const ChildEnd end = cli.Wait();
+            r.status = end.ended ? end.code : -1;
+            r.cpuSeconds = end.cpuSeconds;
         }
         r.wallSeconds = Now() - start;
         if (stdoutPath.empty()) {

@@ -3,7 +3,6 @@
 // the desktop program stored, a message checked before it is sent, and a
 // page of help for each command.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,15 +90,16 @@ TEST_F(Cli, WaitLockWaitsForTheHolderToLetGo) {
     EXPECT_EQ(givenUp.status, 1);
     EXPECT_NE(givenUp.err.find("is in use by another program"), std::string::npos) << givenUp.err;
 
-    const pid_t pid = clitest::StartCli(
-        {"--port", cam.SlavePath(), "--wait-lock", "30", "get", "4"}, {File("out")}, {File("err")});
-    ASSERT_GT(pid, 0);
+    ChildProcess cli =
+        clitest::StartCli({"--port", cam.SlavePath(), "--wait-lock", "30", "get", "4"},
+                          ChildStream::File(File("out")), ChildStream::File(File("err")));
+    ASSERT_TRUE(cli.Started()) << cli.Error();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     holder.reset();
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(File("err"));
+    const ChildEnd end = cli.Wait();
+    ASSERT_TRUE(end.ended);
+    ASSERT_EQ(end.signal, 0);
+    EXPECT_EQ(end.code, 0) << Slurp(File("err"));
     EXPECT_FALSE(Slurp(File("out")).empty());
 }
 

@@ -3,7 +3,6 @@
 // Camera Link library: the command ends by the signal (watch with 0), says
 // so, and prints nothing of what it did not finish.
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <memory>
@@ -41,6 +40,7 @@ TEST_P(Interrupt, EndsTheCommandAtOnce) {
     std::unique_ptr<sim::ByteStreamPort> acks;
     std::unique_ptr<sim::PtyCamera> cam;
     std::vector<std::string> args;
+    std::vector<std::string> env;
     if (c.line == Line::kAckStream) {
         acks = std::make_unique<sim::ByteStreamPort>(0x06);
         ASSERT_TRUE(acks->IsOpen()) << acks->Error();
@@ -50,9 +50,8 @@ TEST_P(Interrupt, EndsTheCommandAtOnce) {
                              : c.line == Line::kSilent ? "silent"
                                                        : "hang-up=0";
         if (c.library) {
-            setenv("WXLM_SIM_MODEL", "730", 1);
-            setenv("WXLM_SIM_BAUD", "9600", 1);
-            setenv("WXLM_SIM_FAULTS", faults, 1);
+            env = {"WXLM_SIM_MODEL=730", "WXLM_SIM_BAUD=9600",
+                   std::string("WXLM_SIM_FAULTS=") + faults};
             args = {"--library", WXLM_SIM_LIBRARY};
         } else {
             sim::CameraConfig config;
@@ -66,26 +65,25 @@ TEST_P(Interrupt, EndsTheCommandAtOnce) {
     // slowly it started (under valgrind, on a busy machine).
     args.push_back("--trace");
     args.insert(args.end(), c.command.begin(), c.command.end());
-    const pid_t pid = clitest::StartCli(args, {File("out")}, {File("err")});
-    ASSERT_GT(pid, 0);
+    ChildProcess cli = clitest::StartCli(args, ChildStream::File(File("out")),
+                                         ChildStream::File(File("err")), {}, env);
+    ASSERT_TRUE(cli.Started()) << cli.Error();
     for (int i = 0; i < 2000 && Slurp(File("err")).empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double sent = clitest::Now();
-    kill(pid, c.signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    cli.Signal(c.signal);
+    const ChildEnd end = cli.Wait();
     const double took = clitest::Now() - sent;
-    unsetenv("WXLM_SIM_FAULTS");
     EXPECT_LT(took, kEndsWithin);
     const std::string err = Slurp(File("err"));
     if (c.command.front() == "watch") {
-        ASSERT_TRUE(WIFEXITED(status)) << err;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+        ASSERT_TRUE(end.ended && end.signal == 0) << err;
+        EXPECT_EQ(end.code, 0) << err;
     } else {
-        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "\n" << err;
-        EXPECT_EQ(WTERMSIG(status), c.signal);
+        ASSERT_TRUE(end.ended && end.signal != 0) << "exit code " << end.code << "\n" << err;
+        EXPECT_EQ(end.signal, c.signal);
         const std::string said = std::string("wxlm-cli: stopped by ") +
                                  (c.signal == SIGINT ? "SIGINT" : "SIGTERM") +
                                  " before the command finished\n";

@@ -2,7 +2,6 @@
 // network, as Debian's ser2net does on a headless PC beside the machine:
 // in Telnet with the COM-port option (the program sets the speed) and in
 // raw TCP (the server's speed), and a server that goes away and comes back.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -102,13 +101,14 @@ TEST_F(Network, AServerThatGoesAwayIsNamedAndTheNextCommandFindsItBack) {
     // Stopped in the middle of a read of all settings (2.5 s of line at
     // 9600 baud): the read ends at once and says why.
     const std::string out = File("out"), err = File("err");
-    const pid_t pid = clitest::StartCli({"--port", port, "read-all"}, {out}, {err}, std::string());
-    ASSERT_GT(pid, 0);
+    ChildProcess cli = clitest::StartCli({"--port", port, "read-all"}, ChildStream::File(out),
+                                         ChildStream::File(err));
+    ASSERT_TRUE(cli.Started()) << cli.Error();
     usleep(500000);
     m_server->Stop();
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    const ChildEnd end = cli.Wait();
+    ASSERT_TRUE(end.ended);
+    EXPECT_TRUE(end.signal == 0 && end.code != 0);
     EXPECT_NE(clitest::Slurp(err).find("wxlm-cli: the server closed the connection"),
               std::string::npos)
         << clitest::Slurp(err);

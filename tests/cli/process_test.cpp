@@ -5,7 +5,6 @@
 // camera line, and the exit status never says that all went well.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,15 +34,17 @@ struct Ending {
 Ending Spawn(std::vector<std::string> args, int out, int err,
              const std::function<void()>& whileRunning = {}) {
     Ending ending;
-    const pid_t pid = clitest::StartCli(std::move(args), {"", out}, {"", err});
-    if (pid > 0) {
+    const auto stream = [](int fd) {
+        return fd < 0 ? ChildStream::Closed() : ChildStream::Descriptor(fd);
+    };
+    ChildProcess cli = clitest::StartCli(std::move(args), stream(out), stream(err));
+    if (cli.Started()) {
         if (whileRunning) {
             whileRunning();
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        const ChildEnd end = cli.Wait();
+        ending.status = end.code;
+        ending.signal = end.signal;
     }
     return ending;
 }

@@ -2,7 +2,6 @@
 // simulated camera, stopped by a signal or by the first change.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,17 +19,10 @@ using clitest::Slurp;
 
 class Watch : public Cli {
 protected:
-    void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        Cli::TearDown();
-    }
-
     void Start(std::vector<std::string> args) {
-        m_pid = clitest::StartCli(std::move(args), {File("watch.out")}, {File("watch.err")});
-        ASSERT_GT(m_pid, 0);
+        m_watch = clitest::StartCli(std::move(args), ChildStream::File(File("watch.out")),
+                                    ChildStream::File(File("watch.err")));
+        ASSERT_TRUE(m_watch.Started()) << m_watch.Error();
     }
 
     std::string Out() { return Slurp(File("watch.out")); }
@@ -49,15 +41,13 @@ protected:
     }
 
     int Stop(int signal) {
-        kill(m_pid, signal);
+        m_watch.Signal(signal);
         return Exit();
     }
 
     int Exit() {
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ChildEnd end = m_watch.Wait();
+        return end.ended ? end.code : -1;
     }
 
     static size_t Count(const std::string& text, const std::string& part) {
@@ -68,8 +58,8 @@ protected:
         return n;
     }
 
-    pid_t m_pid = -1;
-    int m_status = 0;
+    // Killed, if still running, when the test ends.
+    ChildProcess m_watch;
 };
 
 constexpr size_t kReadAll = 76;
@@ -130,19 +120,19 @@ TEST_F(Watch, AReaderThatWentAwayEndsTheWatchWithinAnInterval) {
     int fds[2];
     // Neither end may leak into the watch, or it would read its own output.
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    m_pid = clitest::StartCli(
+    m_watch = clitest::StartCli(
         {"--port", cam.SlavePath(), "watch", "--interval", "0.1", "--against", File("same.wx")},
-        {"", fds[1]}, {File("watch.err")});
-    ASSERT_GT(m_pid, 0);
+        ChildStream::Descriptor(fds[1]), ChildStream::File(File("watch.err")));
+    ASSERT_TRUE(m_watch.Started()) << m_watch.Error();
     close(fds[1]);
     ASSERT_TRUE(WaitFor([&] { return cam.Core().Frames().size() >= kReadAll; }));
     close(fds[0]);
     // The bound is generous: only a watch that never looks would reach it.
-    const bool ended = WaitFor([&] { return waitpid(m_pid, &m_status, WNOHANG) == m_pid; });
+    const bool ended = WaitFor([&] { return m_watch.Ended(); });
     ASSERT_TRUE(ended) << "still watching for a reader that went away";
-    m_pid = -1;
-    ASSERT_TRUE(WIFEXITED(m_status));
-    EXPECT_EQ(WEXITSTATUS(m_status), 2);
+    const ChildEnd end = m_watch.Wait();
+    ASSERT_EQ(end.signal, 0);
+    EXPECT_EQ(end.code, 2);
     EXPECT_NE(Err().find("cannot write standard output: Broken pipe"), std::string::npos) << Err();
 }
 

@@ -91,7 +91,7 @@ TEST(MessageBox, TheSecondButtonCanBeTheDefault) {
 
 TEST(MessageBoxRecorder, AppBoxesCarryTheApplicationName) {
     CMessageBoxRecorder boxes;
-    AppMessageBox("text", MB_OK);
+    AppMessageBox(nullptr, "text", MB_OK);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, QString(" WX-LM730_410_260PCL/SCL"));
 }

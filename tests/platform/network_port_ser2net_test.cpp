@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "network_exchange.h"
 #include "platform/network_port.h"
 #include "ser2net_server.h"
 
@@ -55,35 +55,8 @@ protected:
         ASSERT_TRUE(m_port.Configure({9600, 8, 0, 0}));
     }
     // What reaches the device's side, count bytes at most.
-    Bytes ReadDevice(size_t count) {
-        Bytes bytes;
-        while (bytes.size() < count) {
-            pollfd p{m_master, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0) {
-                break;
-            }
-            uint8_t buffer[256];
-            const ssize_t n = read(m_master, buffer, std::min(sizeof buffer, count - bytes.size()));
-            if (n <= 0) {
-                break;
-            }
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        }
-        return bytes;
-    }
-    Bytes ReadLine(size_t count) {
-        Bytes bytes;
-        while (bytes.size() < count &&
-               m_port.WaitReadable(Deadline(milliseconds(5000))) == NetworkPort::Wait::kReady) {
-            uint8_t buffer[64];
-            const int n = m_port.ReadAvailable(buffer, sizeof buffer);
-            if (n < 0) {
-                break;
-            }
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        }
-        return bytes;
-    }
+    Bytes ReadDevice(size_t count) { return nettest::ReadFarSide(m_master, count); }
+    Bytes ReadLine(size_t count) { return nettest::ReadPort(m_port, count); }
 
     int m_master = -1;
     int m_slave = -1;

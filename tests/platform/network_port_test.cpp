@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "network_exchange.h"
+
 using platform::Deadline;
 using platform::NetworkPort;
 using platform::SerialDevice;
@@ -190,38 +192,10 @@ protected:
         ASSERT_EQ(send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(bytes.size()));
     }
-    // Exactly count bytes from the client (less when it goes quiet for 5 s).
-    Bytes Receive(size_t count) {
-        Bytes bytes;
-        while (bytes.size() < count) {
-            pollfd p{m_peer, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0) {
-                break;
-            }
-            uint8_t buffer[256];
-            const ssize_t n =
-                recv(m_peer, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
-            if (n <= 0) {
-                break;
-            }
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        }
-        return bytes;
-    }
+    // Exactly count bytes from the client (less when it goes quiet).
+    Bytes Receive(size_t count) { return nettest::ReadFarSide(m_peer, count); }
     // The line's bytes as the client reads them, count of them at most.
-    Bytes ReadLine(size_t count) {
-        Bytes bytes;
-        while (bytes.size() < count &&
-               m_port.WaitReadable(Deadline(milliseconds(5000))) == NetworkPort::Wait::kReady) {
-            uint8_t buffer[64];
-            const int n = m_port.ReadAvailable(buffer, sizeof buffer);
-            if (n < 0) {
-                break;
-            }
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        }
-        return bytes;
-    }
+    Bytes ReadLine(size_t count) { return nettest::ReadPort(m_port, count); }
     // What the client sent until the marker byte it writes now: proves
     // nothing else was sent before it.
     Bytes ReceiveUntilMarker() {

@@ -1,15 +1,12 @@
 #include "ser2net_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -100,7 +97,7 @@ std::string Ser2netServer::Output() const {
 
 bool Ser2netServer::Start() {
     m_error.clear();
-    if (m_pid > 0) {
+    if (Running()) {
         return true;
     }
     if (!Installed()) {
@@ -136,31 +133,21 @@ bool Ser2netServer::Start() {
     const std::string output = m_dir + "/output";
     const std::string pidFile = m_dir + "/ser2net.pid";
 
-    const pid_t pid = fork();
-    if (pid < 0) {
-        m_error = "cannot start ser2net: fork failed";
+    // -n stays in the foreground, so the test owns the process; -u leaves
+    // out UUCP locks, which need a lock folder a test may not write.
+    ChildSetup setup;
+    setup.out = ChildStream::AppendTo(output);
+    setup.err = ChildStream::AppendTo(output);
+    m_process = ChildProcess({kProgram, "-n", "-u", "-c", config, "-P", pidFile}, setup);
+    if (!m_process.Started()) {
+        m_error = m_process.Error();
         return false;
     }
-    if (pid == 0) {
-        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        // -n stays in the foreground, so the test owns the process; -u
-        // leaves out UUCP locks, which need a lock folder a test may not
-        // write.
-        execl(kProgram, kProgram, "-n", "-u", "-c", config.c_str(), "-P", pidFile.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    m_pid = pid;
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!(Listening(m_rawPort) && Listening(m_rfcPort))) {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
+        if (m_process.Ended()) {
+            m_process = ChildProcess();
             m_error = "ser2net ended at start: " + Output();
             return false;
         }
@@ -177,22 +164,12 @@ bool Ser2netServer::Start() {
 }
 
 void Ser2netServer::Stop() {
-    if (m_pid <= 0) {
+    if (!Running()) {
         return;
     }
-    kill(m_pid, SIGTERM);
-    // ser2net ends at once on SIGTERM; one that hangs is killed rather
-    // than left to hang the test.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    while (waitpid(m_pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(m_pid, SIGKILL);
-            while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    m_pid = -1;
+    m_process.Signal(SIGTERM);
+    // ser2net ends at once on SIGTERM; one that hangs is killed (when the
+    // process object goes) rather than left to hang the test.
+    m_process.Wait(5);
+    m_process = ChildProcess();
 }

@@ -26,10 +26,10 @@
 // - Its wait to gather the device's bytes (chardelay) is switched off here,
 //   so replies reach the client as soon as the device gives them.
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
+
+#include "child_process.h"
 
 class Ser2netServer {
 public:
@@ -55,7 +55,7 @@ public:
         Stop();
         return Start();
     }
-    bool Running() const { return m_pid > 0; }
+    bool Running() const { return m_process.Pid() > 0; }
     const std::string& Error() const { return m_error; }
 
     uint16_t RawPort() const { return m_rawPort; }
@@ -73,6 +73,6 @@ private:
     std::string m_dir;
     uint16_t m_rawPort = 0;
     uint16_t m_rfcPort = 0;
-    pid_t m_pid = -1;
+    ChildProcess m_process;
     std::string m_error;
 };
