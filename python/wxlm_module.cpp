@@ -33,11 +33,11 @@
 #include "line_users.h"
 #include "platform/clock.h"
 #include "platform/stop_request.h"
-#include "script_camera.h"
 #include "session/line_worker.h"
 #include "setting_info.h"
 #include "setting_names.h"
 #include "settings_files.h"
+#include "tool_camera.h"
 #include "wxlm_version.h"
 
 namespace py = pybind11;
@@ -113,7 +113,7 @@ py::object CodeObject(int code) {
     return py::reinterpret_borrow<py::object>(g_errorCode)(code);
 }
 
-[[noreturn]] void RaiseCameraError(const ScriptCamera::Failure& failure) {
+[[noreturn]] void RaiseCameraError(const ToolCamera::Failure& failure) {
     PyObject* type = g_cameraError;
     if (failure.deadline) {
         type = g_deadlineExceeded;
@@ -440,9 +440,9 @@ public:
           m_line(std::make_unique<CLineWorker>()),
           m_use(std::make_unique<LineUse>(link.kind == CameraLink::Kind::kLibrary)),
           m_camera(
-              std::make_unique<ScriptCamera>(model.code, std::chrono::milliseconds(deadlineMs))) {
+              std::make_unique<ToolCamera>(model.code, std::chrono::milliseconds(deadlineMs))) {
         m_camera->SetStopRequest(&m_stop);
-        Call([&](ScriptCamera& camera) { return camera.Open(link); }, 0);
+        Call([&](ToolCamera& camera) { return camera.Open(link); }, 0);
     }
 
     // The device, "COM3", or the library's file, as the system names it.
@@ -462,14 +462,14 @@ public:
 
     py::dict ReadAll(const std::optional<double>& timeout) {
         CSettingsFile::Values values{};
-        Call([&](ScriptCamera& camera) { return camera.ReadAll(values); }, TimeoutMs(timeout));
+        Call([&](ToolCamera& camera) { return camera.ReadAll(values); }, TimeoutMs(timeout));
         return SettingsDict(values, kReadFlag);
     }
 
     int32_t Get(const py::object& setting, const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
         int32_t value = 0;
-        Call([&](ScriptCamera& camera) { return camera.Get(index, value); }, TimeoutMs(timeout));
+        Call([&](ToolCamera& camera) { return camera.Get(index, value); }, TimeoutMs(timeout));
         return value;
     }
 
@@ -480,23 +480,23 @@ public:
         if (!SettingValueAllowed(index, number, ModelOf())) {
             throw py::value_error(OutsideRangeText(index, std::to_string(number), ModelOf()));
         }
-        Call([&](ScriptCamera& camera) { return camera.Set(index, number); }, TimeoutMs(timeout));
+        Call([&](ToolCamera& camera) { return camera.Set(index, number); }, TimeoutMs(timeout));
     }
 
     void WriteAll(const py::object& settings, const std::optional<double>& timeout) {
         CSettingsFile::Values values{};
         TakeSettings(settings, "write_all()", kWriteFlag, values);
         RefuseOutside(values, ModelOf(), "nothing was sent");
-        Call([&](ScriptCamera& camera) { return camera.WriteAll(values); }, TimeoutMs(timeout));
+        Call([&](ToolCamera& camera) { return camera.WriteAll(values); }, TimeoutMs(timeout));
     }
 
     void Send(const std::string& message, const std::optional<double>& timeout) {
-        Call([&](ScriptCamera& camera) { return camera.Send(message); }, TimeoutMs(timeout));
+        Call([&](ToolCamera& camera) { return camera.Send(message); }, TimeoutMs(timeout));
     }
 
     std::string Transact(const std::string& message, const std::optional<double>& timeout) {
         std::string reply;
-        Call([&](ScriptCamera& camera) { return camera.Transact(message, reply); },
+        Call([&](ToolCamera& camera) { return camera.Transact(message, reply); },
              TimeoutMs(timeout));
         return reply;
     }
@@ -607,7 +607,7 @@ private:
             // The trace is this call's: whether the logger takes DEBUG
             // records is asked again at the next.
             struct Traced {
-                ScriptCamera& camera;
+                ToolCamera& camera;
                 ~Traced() { camera.SetTrace(nullptr); }
             } traced{*m_camera};
             m_camera->SetTrace(trace);
@@ -631,7 +631,7 @@ private:
     platform::StopRequest m_stop;
     std::unique_ptr<CLineWorker> m_line;
     std::unique_ptr<LineUse> m_use;
-    std::unique_ptr<ScriptCamera> m_camera;
+    std::unique_ptr<ToolCamera> m_camera;
 };
 
 std::unique_ptr<Camera> Open(const py::object& port, const std::optional<int>& com,
@@ -721,14 +721,16 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
     CLineWorker line;
     const CComm::TraceSink trace = TraceIfLogged(platform::TickCount(), "");
     RunStoppable(line, stop, [&] {
-        CCamera camera;
+        ToolCamera camera(kModelLM260, std::chrono::milliseconds(0));
         camera.SetStopRequest(&stop);
-        camera.SetTraceSink(trace);
-        CCameraSearch(links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
-            if (result.attempt.outcome == CCameraDetector::Attempt::Outcome::kFound) {
-                found.push_back(result);
-            }
-        });
+        camera.SetTrace(trace);
+        // A stop that cuts the search short is RunStoppable's to raise.
+        static_cast<void>(
+            camera.Search(CCameraSearch(links, bauds), [&](const CCameraSearch::Result& result) {
+                if (result.attempt.outcome == CCameraDetector::Attempt::Outcome::kFound) {
+                    found.push_back(result);
+                }
+            }));
         return 0;
     });
     py::list cameras;

@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "camera/camera.h"
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
 #include "camera/settings_file.h"
@@ -33,6 +32,7 @@
 #include "settings_files.h"
 #include "settings_report.h"
 #include "settings_watch.h"
+#include "tool_camera.h"
 #include "wxlm_version.h"
 
 namespace {
@@ -76,11 +76,6 @@ void InstallStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-// A camera object of the run: it stops when a signal comes.
-void WatchSignals(CCamera& camera) {
-    camera.SetStopRequest(g_stop);
 }
 
 // Set once from --deadline.
@@ -135,17 +130,14 @@ void FlushOut() {
     }
 }
 
-int CameraFailure(const CCamera& camera) {
+int CameraFailure(const ToolCamera& camera) {
     // The failure is the signal's making; the camera is not to blame.
     if (g_signal != 0) {
         return kExitSignal;
     }
-    if (camera.StoppedAtLimit()) {
-        Complain(DeadlineStopText(g_deadline));
-        return kExitDeadline;
-    }
-    Complain(CameraFailureText(camera));
-    return kExitCamera;
+    const ToolCamera::Failure& failure = camera.LastFailure();
+    Complain(failure.Full("\n"));
+    return failure.deadline ? kExitDeadline : kExitCamera;
 }
 
 void Print(const CSettingsReport& report, bool json) {
@@ -227,31 +219,10 @@ void SayCompared(CSettingsFile::Against against, const CliOptions& o) {
              (o.all ? "" : " (--all: every setting)"));
 }
 
-// Opens the camera's port. With --wait-lock a port another program holds
-// is tried again every 0.1 s until it is free, the time is up, the
-// --deadline (when one is given) passes, or a signal comes.
-int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& deadline,
-            const CameraLink& link) {
-    using std::chrono::milliseconds;
-    const platform::Deadline waitUntil = platform::Deadline::Unscaled(milliseconds(o.waitLockMs));
-    for (;;) {
-        const int result = OpenCameraLink(camera, link);
-        if (result >= 0 || o.waitLockMs == 0 || !camera.PortHeldByOther() || waitUntil.Expired() ||
-            (o.deadlineMs != 0 && deadline.Expired())) {
-            return result;
-        }
-        milliseconds pause = std::min(milliseconds(100), waitUntil.Remaining());
-        if (o.deadlineMs != 0) {
-            pause = std::min(pause, deadline.Remaining());
-        }
-        if (g_stop->WaitFor(pause) || g_signal != 0) {
-            return result;
-        }
-    }
-}
-
-int Connect(CCamera& camera, const CliOptions& o, const platform::Deadline& deadline) {
-    return Connect(camera, o, deadline, o.TheLink());
+// How long --wait-lock tries again a port another program holds; the
+// --deadline and a signal end the wait sooner.
+std::chrono::milliseconds WaitLock(const CliOptions& o) {
+    return std::chrono::milliseconds(o.waitLockMs);
 }
 
 // The trace of --trace, or null.
@@ -265,21 +236,27 @@ void StartTrace(bool trace, CByteTrace& byteTrace) {
     }
 }
 
-// What a camera's connection says goes where the command's other words go.
-void Attach(CCamera& camera) {
+// A camera object of the run: what its connection says goes where the
+// command's other words go, it stops when a signal comes, and --deadline,
+// when one is given, bounds all its calls together.
+void Attach(ToolCamera& camera, const platform::Deadline& deadline) {
     camera.SetNoticeSink([](CComm::NoticeKind, const char* text, const char* caption) {
         Complain(std::string(caption) + ": " + text);
     });
     if (g_trace != nullptr) {
-        camera.SetTraceSink(g_trace->Sink());
+        camera.SetTrace(g_trace->Sink());
+    }
+    camera.SetStopRequest(g_stop);
+    if (g_deadline.count() != 0) {
+        camera.BoundAllCalls(deadline, g_deadline);
     }
 }
 
-int Succeeded(const CCamera& camera, int result) {
+int Succeeded(const ToolCamera& camera, int result) {
     return result < 0 ? CameraFailure(camera) : kExitOk;
 }
 
-int Transact(CCamera& camera, const std::string& message, bool json) {
+int Transact(ToolCamera& camera, const std::string& message, bool json) {
     std::string reply;
     if (camera.Transact(message, reply) < 0) {
         return CameraFailure(camera);
@@ -291,11 +268,12 @@ int Transact(CCamera& camera, const std::string& message, bool json) {
     return kExitOk;
 }
 
-int Get(CCamera& camera, int setting, bool json) {
-    if (camera.ReadSetting(setting) < 0) {
+int Get(ToolCamera& camera, int setting, bool json) {
+    int32_t read = 0;
+    if (camera.Get(setting, read) < 0) {
         return CameraFailure(camera);
     }
-    const std::string value = std::to_string(camera.GetValue(setting));
+    const std::string value = std::to_string(read);
     Out(json ? CSettingsReport::JsonStart() + ", \"index\": " + std::to_string(setting) +
                    ", \"name\": " + CSettingsReport::JsonString(GetSettingRow(setting).name) +
                    ", \"value\": " + value + "}\n"
@@ -304,21 +282,16 @@ int Get(CCamera& camera, int setting, bool json) {
 }
 
 // Prints every setting, or saves them as a settings file when file is named.
-int ReadAll(CCamera& camera, const CliOptions& o) {
+int ReadAll(ToolCamera& camera, const CliOptions& o) {
     const std::string& file = o.file;
-    if (camera.ReadAll() < 0) {
+    CSettingsFile::Values values{};
+    if (camera.ReadAll(values) < 0) {
         return CameraFailure(camera);
     }
     if (file.empty()) {
-        std::vector<int> values;
-        values.reserve(kSettingCount);
-        for (int i = 0; i < kSettingCount; ++i) {
-            values.push_back(camera.GetValue(i));
-        }
-        PrintValues(values, o.json);
+        PrintValues(std::vector<int>(values.begin(), values.end()), o.json);
         return kExitOk;
     }
-    const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera);
     // A file we write must open again: a camera that holds a value its
     // setting does not take is told, and nothing is saved.
     if (RefuseOutside(values, o, "cannot save " + file)) {
@@ -337,21 +310,20 @@ int ReadAll(CCamera& camera, const CliOptions& o) {
     return kExitOk;
 }
 
-int RunOnCamera(CCamera& camera, const CliOptions& o, const CSettingsFile::Values& fileValues) {
+int RunOnCamera(ToolCamera& camera, const CliOptions& o, const CSettingsFile::Values& fileValues) {
     switch (o.command) {
         case CliOptions::Command::kSend:
-            return Succeeded(camera, camera.DeliverMessage(o.message));
+            return Succeeded(camera, camera.Send(o.message));
         case CliOptions::Command::kTransact:
             return Transact(camera, o.message, o.json);
         case CliOptions::Command::kGet:
             return Get(camera, o.setting, o.json);
         case CliOptions::Command::kSet:
-            return Succeeded(camera, camera.WriteSetting(o.setting, o.value));
+            return Succeeded(camera, camera.Set(o.setting, o.value));
         case CliOptions::Command::kReadAll:
             return ReadAll(camera, o);
         case CliOptions::Command::kWriteAll:
-            CSettingsFile::LoadWritable(fileValues, camera);
-            return Succeeded(camera, camera.WriteAll());
+            return Succeeded(camera, camera.WriteAll(fileValues));
         default:
             return kExitOk;
     }
@@ -366,17 +338,12 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
         return kExitUsage;
     }
     if (o.camera) {
-        CCamera camera(ModelCode(o));
-        Attach(camera);
-        WatchSignals(camera);
-        if (o.deadlineMs != 0) {
-            camera.SetOverallLimit(deadline);
-        }
-        if (Connect(camera, o, deadline) < 0 || camera.ReadAll() < 0) {
+        ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
+        Attach(camera, deadline);
+        if (camera.Open(o.TheLink(), WaitLock(o)) < 0 || camera.ReadAll(second) < 0) {
             const int status = CameraFailure(camera);
             return status == kExitDeadline || status == kExitSignal ? status : kExitUsage;
         }
-        second = CSettingsFile::ValuesOf(camera);
     }
     CSettingsReport report({"first", "second"});
     const auto against = o.camera ? CSettingsFile::Against::kCamera : CSettingsFile::Against::kFile;
@@ -444,16 +411,12 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
                                        ? std::vector<int>{o.baud}
                                        : std::vector<int>(std::begin(CCameraDetector::kBauds),
                                                           std::end(CCameraDetector::kBauds));
-    CCamera camera(ModelCode(o));
-    Attach(camera);
-    WatchSignals(camera);
-    if (o.deadlineMs != 0) {
-        camera.SetOverallLimit(deadline);
-    }
+    ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
+    Attach(camera, deadline);
     const std::string silentPort = "no camera answered at " + BaudList(bauds) + " baud";
     bool found = false;
-    const bool finished =
-        CCameraSearch(o.links, bauds).Run(camera, [&](const CCameraSearch::Result& result) {
+    const int searched =
+        camera.Search(CCameraSearch(o.links, bauds), [&](const CCameraSearch::Result& result) {
             const bool library = result.label == "library";
             found |= Report(result,
                             library ? "no camera answered"
@@ -462,7 +425,7 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
                                 : silentPort,
                             o.json);
         });
-    if (!finished) {
+    if (searched < 0) {
         return CameraFailure(camera);
     }
     if (!found) {
@@ -507,24 +470,21 @@ WatchWait WaitBetweenReads(uint32_t ms) {
 }
 
 // One read of every setting with the port held only for it, so that other
-// programs can use the camera between reads. 1, a negative code, or
-// CCamera::kStopped when a signal came.
+// programs can use the camera between reads. 0, a negative code, or
+// CComm::kStopped when a signal came. watch takes no --deadline.
 int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string& problem) {
-    CCamera camera(ModelCode(o));
-    Attach(camera);
-    WatchSignals(camera);
-    int result = Connect(camera, o, platform::Deadline::Unscaled(std::chrono::milliseconds(0)));
+    ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
+    Attach(camera, platform::Deadline::Unscaled(std::chrono::milliseconds(0)));
+    int result = camera.Open(o.TheLink(), WaitLock(o));
     if (result >= 0) {
-        result = camera.ReadAll();
+        result = camera.ReadAll(values);
     }
-    if (result == CCamera::kStopped || g_signal != 0) {
-        return CCamera::kStopped;
+    if (result == CComm::kStopped || g_signal != 0) {
+        return CComm::kStopped;
     }
     if (result < 0) {
-        problem = CameraFailureText(camera);
-        return result;
+        problem = camera.LastFailure().Full("\n");
     }
-    values = CSettingsFile::ValuesOf(camera);
     return result;
 }
 
@@ -551,7 +511,7 @@ int Watch(const CliOptions& o) {
         CSettingsFile::Values values{};
         std::string problem;
         const int result = ReadForWatch(o, values, problem);
-        if (result == CCamera::kStopped || g_signal != 0) {
+        if (result == CComm::kStopped || g_signal != 0) {
             return kExitOk;
         }
         if (result < 0) {
@@ -607,20 +567,21 @@ struct CameraResult {
     std::vector<int> differing;  // diff --camera
 };
 
-void Fail(CameraResult& result, const CCamera& camera, const CliOptions& o) {
+void Fail(CameraResult& result, const ToolCamera& camera, const CliOptions& o) {
+    const ToolCamera::Failure& failure = camera.LastFailure();
     if (g_signal != 0) {
         result.status = kExitSignal;
         result.outcome = "stopped";
         result.detail = "stopped by a signal";
-    } else if (camera.StoppedAtLimit()) {
+    } else if (failure.deadline) {
         result.status = kExitDeadline;
         result.outcome = "stopped";
-        result.detail = DeadlineStopText(g_deadline);
+        result.detail = failure.text;
     } else {
         // diff tells trouble from a difference, as with one camera.
         result.status = o.command == CliOptions::Command::kDiff ? kExitUsage : kExitCamera;
         result.outcome = "failed";
-        result.detail = CameraFailureText(camera);
+        result.detail = failure.Full("\n");
         std::replace(result.detail.begin(), result.detail.end(), '\n', ' ');
     }
 }
@@ -640,18 +601,14 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
                       const platform::Deadline& deadline) {
     CameraResult result;
     result.label = LabelOf(link);
-    CCamera camera(ModelCode(o));
-    Attach(camera);
-    WatchSignals(camera);
-    if (o.deadlineMs != 0) {
-        camera.SetOverallLimit(deadline);
-    }
-    int code = Connect(camera, o, deadline, link);
+    ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
+    Attach(camera, deadline);
+    CSettingsFile::Values values{};
+    int code = camera.Open(link, WaitLock(o));
     if (code >= 0 && o.command == CliOptions::Command::kWriteAll) {
-        CSettingsFile::LoadWritable(fileValues, camera);
-        code = camera.WriteAll();
+        code = camera.WriteAll(fileValues);
     } else if (code >= 0) {
-        code = camera.ReadAll();
+        code = camera.ReadAll(values);
     }
     if (code < 0) {
         Fail(result, camera, o);
@@ -659,7 +616,6 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
     }
     switch (o.command) {
         case CliOptions::Command::kReadAll: {
-            const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera);
             const std::vector<std::string> outside =
                 OutsideSettings(values, ModelNumbered(o.model));
             std::string message;
@@ -676,7 +632,7 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
             return result;
         }
         case CliOptions::Command::kDiff: {
-            result.camera = CSettingsFile::ValuesOf(camera);
+            result.camera = values;
             result.differing = CSettingsFile::Differences(
                 fileValues, result.camera, CSettingsFile::Against::kCamera, ScopeOf(o));
             std::vector<std::string> parts;
@@ -848,13 +804,9 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
         }
     }
 
-    CCamera camera(ModelCode(o));
-    Attach(camera);
-    WatchSignals(camera);
-    if (o.deadlineMs != 0) {
-        camera.SetOverallLimit(deadline);
-    }
-    if (Connect(camera, o, deadline) < 0) {
+    ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
+    Attach(camera, deadline);
+    if (camera.Open(o.TheLink(), WaitLock(o)) < 0) {
         return CameraFailure(camera);
     }
     return RunOnCamera(camera, o, fileValues);

@@ -34,15 +34,6 @@ int OpenCameraLink(CCamera& camera, const CameraLink& link) {
     return camera.OpenPort(link.comPort, link.baud);
 }
 
-std::string CameraFailureText(const CErreg& errors) {
-    std::string text;
-    errors.GetErrorMessage(text);
-    if (!errors.GetErrorDetail().empty()) {
-        text += "\n" + errors.GetErrorDetail();
-    }
-    return text;
-}
-
 std::string DeadlineStopText(std::chrono::milliseconds deadline) {
     const auto ms = static_cast<unsigned long long>(deadline.count());
     char seconds[32];

@@ -5,7 +5,6 @@
 #include <string>
 
 class CCamera;
-class CErreg;
 
 // One way to a camera as a tool is told it: a COM port by number, a serial
 // device by its path, or a Camera Link serial library.
@@ -28,11 +27,6 @@ std::string LabelOf(const CameraLink& link);
 // Opens camera over link: 0, or the negative code recorded in the camera's
 // error register.
 int OpenCameraLink(CCamera& camera, const CameraLink& link);
-
-// The program's "ERROR - ..." text of the register's code and, on the line
-// after it, why where the system said (a device's state, a library's
-// loader).
-std::string CameraFailureText(const CErreg& errors);
 
 // "stopped: the deadline of 2.5 s passed before the command finished".
 std::string DeadlineStopText(std::chrono::milliseconds deadline);
