@@ -66,7 +66,7 @@ int ScriptCamera::Set(int index, int value) {
 
 int ScriptCamera::WriteAll(const CSettingsFile::Values& values) {
     Begin();
-    CSettingsFile::LoadWritable(values, m_camera);
+    CSettingsFile::LoadWritable(values, m_camera.Image());
     return Finish(m_camera.WriteAll());
 }
 

@@ -691,9 +691,9 @@ void CAdjust::ShowCameraInfo() {
         c.SetText(id, QString::fromStdString(CCameraInformation::ToUtf8(bytes)));
     };
     show(IDC_VENDOR_NAME,
-         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kVendorFirst));
+         CCameraInformation::Name(m_session.Image(), CCameraInformation::kVendorFirst));
     show(IDC_MODEL_NAME,
-         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst));
+         CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst));
     CSerialNumber::Settings serial{};
     for (int i = 0; i < 4; ++i) {
         serial[i] = m_session.GetValue(CCameraInformation::kSerialFirst + i);
@@ -705,7 +705,7 @@ void CAdjust::ShowCameraInfo() {
     c.SetChecked(IDC_SEVEN_DIGIT, m_eightDigit == 0);
     c.SetChecked(IDC_EIGHT_DIGIT, m_eightDigit == 1);
     show(IDC_SERIAL_NUMBER, CSerialNumber::Unpack(serial, eighth));
-    show(IDC_VERSION, CCameraInformation::Version(m_session.Camera()));
+    show(IDC_VERSION, CCameraInformation::Version(m_session.Image()));
 }
 
 void CAdjust::ReadAndReset() {
@@ -734,7 +734,7 @@ void CAdjust::ReadAndReset() {
         }
         if (readWhole) {
             const std::string model =
-                CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
+                CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst);
             for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, m_session.Model())) {
                 if (WriteSetting(w.setting, w.value) < 0) {
                     break;
@@ -908,7 +908,7 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
     // passing for the camera's.
     const CCameraSession::Operation operation(m_session);
     CLogRecord::Readings readings;
-    readings.model = CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
+    readings.model = CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst);
     readings.written = written;
     readings.eightDigit = m_eightDigit != 0;
     CSerialNumber::Settings serial{};

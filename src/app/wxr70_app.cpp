@@ -329,7 +329,7 @@ void CWXR70App::OpenConnection(const CSelect& selection) {
 // word. A name the program does not know, or none, says nothing.
 void CWXR70App::CheckCameraModel() {
     const std::string name =
-        CCameraInformation::Name(m_session->Camera(), CCameraInformation::kModelFirst);
+        CCameraInformation::Name(m_session->Image(), CCameraInformation::kModelFirst);
     const CameraModel* camera = CameraModel::Named(name);
     const CameraModel& chosen = m_session->Model();
     if (camera == nullptr || camera == &chosen) {

@@ -144,7 +144,7 @@ int CameraFailure(const CCamera& camera) {
         Complain(DeadlineStopText(g_deadlineMs));
         return kExitDeadline;
     }
-    Complain(CameraFailureText(camera));
+    Complain(CameraFailureText(camera.Link()));
     return kExitCamera;
 }
 
@@ -318,7 +318,7 @@ int ReadAll(CCamera& camera, const CliOptions& o) {
         PrintValues(values, o.json);
         return kExitOk;
     }
-    const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera);
+    const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera.Image());
     // A file we write must open again: a camera that holds a value its
     // setting does not take is told, and nothing is saved.
     if (RefuseOutside(values, o, "cannot save " + file)) {
@@ -350,7 +350,7 @@ int RunOnCamera(CCamera& camera, const CliOptions& o, const CSettingsFile::Value
         case CliOptions::Command::kReadAll:
             return ReadAll(camera, o);
         case CliOptions::Command::kWriteAll:
-            CSettingsFile::LoadWritable(fileValues, camera);
+            CSettingsFile::LoadWritable(fileValues, camera.Image());
             return Succeeded(camera, camera.WriteAll());
         default:
             return kExitOk;
@@ -376,7 +376,7 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
             const int status = CameraFailure(camera);
             return status == kExitDeadline || status == kExitSignal ? status : kExitUsage;
         }
-        second = CSettingsFile::ValuesOf(camera);
+        second = CSettingsFile::ValuesOf(camera.Image());
     }
     CSettingsReport report({"first", "second"});
     const auto against = o.camera ? CSettingsFile::Against::kCamera : CSettingsFile::Against::kFile;
@@ -521,10 +521,10 @@ int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string
         return CCamera::kStopped;
     }
     if (result < 0) {
-        problem = CameraFailureText(camera);
+        problem = CameraFailureText(camera.Link());
         return result;
     }
-    values = CSettingsFile::ValuesOf(camera);
+    values = CSettingsFile::ValuesOf(camera.Image());
     return result;
 }
 
@@ -620,7 +620,7 @@ void Fail(CameraResult& result, const CCamera& camera, const CliOptions& o) {
         // diff tells trouble from a difference, as with one camera.
         result.status = o.command == CliOptions::Command::kDiff ? kExitUsage : kExitCamera;
         result.outcome = "failed";
-        result.detail = CameraFailureText(camera);
+        result.detail = CameraFailureText(camera.Link());
         std::replace(result.detail.begin(), result.detail.end(), '\n', ' ');
     }
 }
@@ -648,7 +648,7 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
     }
     int code = Connect(camera, o, deadline, link);
     if (code >= 0 && o.command == CliOptions::Command::kWriteAll) {
-        CSettingsFile::LoadWritable(fileValues, camera);
+        CSettingsFile::LoadWritable(fileValues, camera.Image());
         code = camera.WriteAll();
     } else if (code >= 0) {
         code = camera.ReadAll();
@@ -659,7 +659,7 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
     }
     switch (o.command) {
         case CliOptions::Command::kReadAll: {
-            const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera);
+            const CSettingsFile::Values values = CSettingsFile::ValuesOf(camera.Image());
             const std::vector<std::string> outside =
                 OutsideSettings(values, ModelNumbered(o.model));
             std::string message;
@@ -676,7 +676,7 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
             return result;
         }
         case CliOptions::Command::kDiff: {
-            result.camera = CSettingsFile::ValuesOf(camera);
+            result.camera = CSettingsFile::ValuesOf(camera.Image());
             result.differing = CSettingsFile::Differences(
                 fileValues, result.camera, CSettingsFile::Against::kCamera, ScopeOf(o));
             std::vector<std::string> parts;
