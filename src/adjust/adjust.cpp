@@ -25,8 +25,8 @@
 #include "camera/camera_model.h"
 #include "camera/pixel_gain.h"
 #include "camera/register_map.h"
+#include "camera/register_message.h"
 #include "camera/setting_table.h"
-#include "comm/wire_format.h"
 #include "framework/data_exchange.h"
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
@@ -256,9 +256,10 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
         case CAdjustRegister::Status::kOk:
             break;
         case CAdjustRegister::Status::kBadData:
-            MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
-                       QString::fromStdString(CWireFormat::HexByte(static_cast<uint8_t>(address))),
-                       MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(
+                this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
+                QString::fromStdString(CRegisterMessage::HexByte(static_cast<uint8_t>(address))),
+                MB_OK | MB_ICONEXCLAMATION);
             return false;
         default:
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
@@ -295,7 +296,7 @@ bool CAdjust::ReadRegister(int address, int& data) {
     if (!ReadAdjustRegister(CAdjustPort::kWorking, address, text)) {
         return false;
     }
-    data = CWireFormat::ReplyByte(text);
+    data = CRegisterMessage::ReplyByte(text);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <QStyle>
 
 #include "app/wxr70_app.h"
-#include "comm/comm.h"
 #include "framework/window_placement.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"

@@ -240,7 +240,7 @@ void CWXR70App::ShowMainWindow() {
 // than the preferences the windows use.
 void CWXR70App::InstallPortLookup() {
     std::map<int, std::string> stored;
-    for (int port = 1; port <= CComm::kMaxPort; ++port) {
+    for (int port = 1; port <= CCameraSession::kMaxPort; ++port) {
         stored[port] = Prefs().GetString(kPorts, QStringLiteral("COM%1").arg(port)).toStdString();
     }
     platform::ComPortMap::SetPreferenceLookup([stored](int port) {
@@ -275,7 +275,7 @@ void CWXR70App::OpenTrace(const QString& path) {
 // The dialog starts at the way and port used last time.
 void CWXR70App::OfferStoredConnection(CSelect& selection) {
     const int storedPort = Prefs().GetInt(kSettings, kComPort, 1);
-    if (storedPort >= 1 && storedPort <= CComm::kMaxPort) {
+    if (storedPort >= 1 && storedPort <= CCameraSession::kMaxPort) {
         selection.portSelection = storedPort - 1;
     }
     selection.networkHost = Prefs().GetString(kSettings, kNetworkHost).toStdString();
@@ -298,7 +298,7 @@ void CWXR70App::StoreConnection() {
     if (!network) {
         Prefs().WriteInt(kSettings, kComPort, port);
     }
-    const bool com = port >= 1 && port <= CComm::kMaxPort;
+    const bool com = port >= 1 && port <= CCameraSession::kMaxPort;
     Prefs().WriteString(kSettings, kConnection,
                         network ? kWayNetwork : (com ? kWayCom : kWayBoard));
     if (m_network) {
