@@ -5,15 +5,16 @@
 
 #include "platform/deadline.h"
 
-ScriptCamera::ScriptCamera(int modelCode, uint32_t deadlineMs)
-    : m_camera(modelCode), m_deadlineMs(deadlineMs) {}
+ScriptCamera::ScriptCamera(int modelCode, std::chrono::milliseconds deadline)
+    : m_camera(modelCode), m_deadline(deadline) {}
 
 void ScriptCamera::Begin() {
     m_failure = Failure();
-    m_callMs = m_nextMs != 0 ? m_nextMs : m_deadlineMs;
-    m_nextMs = 0;
-    if (m_callMs != 0) {
-        m_camera.SetOverallLimit(platform::Deadline::Unscaled(std::chrono::milliseconds(m_callMs)));
+    constexpr std::chrono::milliseconds kNone{0};
+    m_call = m_next != kNone ? m_next : m_deadline;
+    m_next = kNone;
+    if (m_call != kNone) {
+        m_camera.SetOverallLimit(platform::Deadline::Unscaled(m_call));
     } else {
         m_camera.SetOverallLimit(std::nullopt);
     }
@@ -26,7 +27,7 @@ int ScriptCamera::Finish(int result) {
     m_failure.code = m_camera.GetError();
     m_failure.deadline = m_camera.StoppedAtLimit();
     if (m_failure.deadline) {
-        m_failure.text = DeadlineStopText(m_callMs);
+        m_failure.text = DeadlineStopText(m_call);
     } else {
         m_camera.GetErrorMessage(m_failure.text);
         m_failure.detail = m_camera.GetErrorDetail();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -25,9 +26,9 @@ public:
 
     // modelCode is the camera's model: the image starts at its defaults, and
     // they decide which values may be written (a setting's default for the
-    // model may lie outside its range). deadlineMs bounds each later call;
+    // model may lie outside its range). deadline bounds each later call;
     // 0 for none.
-    ScriptCamera(int modelCode, uint32_t deadlineMs);
+    ScriptCamera(int modelCode, std::chrono::milliseconds deadline);
 
     // Each returns 0 on success, or a negative code with LastFailure() set.
     int Open(const CameraLink& link);
@@ -39,9 +40,9 @@ public:
     int Send(const std::string& message);
     int Transact(const std::string& message, std::string& reply);
     void Close();
-    // The next call alone is bounded by ms instead of the camera's own
+    // The next call alone is bounded by time instead of the camera's own
     // bound; 0 keeps that.
-    void LimitNextCall(uint32_t ms) { m_nextMs = ms; }
+    void LimitNextCall(std::chrono::milliseconds time) { m_next = time; }
     // Every byte of the calls from now on, until it is set empty (see
     // CComm::SetTraceSink).
     void SetTrace(CComm::TraceSink sink) { m_camera.SetTraceSink(std::move(sink)); }
@@ -63,8 +64,8 @@ private:
     int Finish(int result);
 
     CCamera m_camera;
-    uint32_t m_deadlineMs;
-    uint32_t m_nextMs = 0;
-    uint32_t m_callMs = 0;  // the bound of the call under way, 0 for none
+    std::chrono::milliseconds m_deadline;
+    std::chrono::milliseconds m_next{0};
+    std::chrono::milliseconds m_call{0};  // the bound of the call under way, 0 for none
     Failure m_failure;
 };

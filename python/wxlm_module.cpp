@@ -439,7 +439,8 @@ public:
           m_model(model.number),
           m_line(std::make_unique<CLineWorker>()),
           m_use(std::make_unique<LineUse>(link.kind == CameraLink::Kind::kLibrary)),
-          m_camera(std::make_unique<ScriptCamera>(model.code, deadlineMs)) {
+          m_camera(
+              std::make_unique<ScriptCamera>(model.code, std::chrono::milliseconds(deadlineMs))) {
         m_camera->SetStopRequest(&m_stop);
         Call([&](ScriptCamera& camera) { return camera.Open(link); }, 0);
     }
@@ -610,7 +611,7 @@ private:
                 ~Traced() { camera.SetTrace(nullptr); }
             } traced{*m_camera};
             m_camera->SetTrace(trace);
-            m_camera->LimitNextCall(timeoutMs);
+            m_camera->LimitNextCall(std::chrono::milliseconds(timeoutMs));
             return work(*m_camera);
         });
         if (result < 0) {

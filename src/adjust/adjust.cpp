@@ -43,7 +43,7 @@ namespace {
 
 constexpr int kTimerStart = 0;
 constexpr int kTimerCollect = 1;
-constexpr int kNextMeasurementMs = 1;
+constexpr std::chrono::milliseconds kNextMeasurement{1};
 
 constexpr int kSerialSpinMax = 99999999;
 constexpr int kAreaPage = 20;
@@ -324,10 +324,10 @@ bool CAdjust::WriteSensitivity(int value) {
     return sent;
 }
 
-void CAdjust::Pause(int ms) {
+void CAdjust::Pause(std::chrono::milliseconds time) {
     // On the line, as one of the tick's steps: the windows go on painting,
     // and a stop ends it at once.
-    m_session.Pause(ms);
+    m_session.Pause(time);
 }
 
 // ---- Data exchange ----
@@ -574,7 +574,7 @@ void CAdjust::OnLevelDetect() {
         m_history.Clear();
         m_chart->Refresh();
         m_state.confirmCount = 0;
-        StartTimer(kTimerStart, kNextMeasurementMs);
+        StartTimer(kTimerStart, kNextMeasurement);
     } else {
         // A measurement under way is dropped; confirming stays as it was.
         StopTimers();
@@ -652,7 +652,7 @@ void CAdjust::CollectMeasurement() {
         return;
     }
     UpdateData(false);
-    StartTimer(kTimerStart, kNextMeasurementMs);
+    StartTimer(kTimerStart, kNextMeasurement);
 }
 
 void CAdjust::Finish() {
@@ -666,9 +666,9 @@ void CAdjust::Finish() {
     Tell(res::LoadText(res::IDS_ADJUST_FINISHED), MB_OK);
 }
 
-void CAdjust::StartTimer(int id, int intervalMs) {
-    if (SetTimer(id, intervalMs)) {
-        m_timers[id] = intervalMs;
+void CAdjust::StartTimer(int id, std::chrono::milliseconds interval) {
+    if (SetTimer(id, interval)) {
+        m_timers[id] = interval;
     }
 }
 
@@ -679,9 +679,9 @@ void CAdjust::StopTimers() {
     }
 }
 
-int CAdjust::PendingTimer(int id) const {
+std::chrono::milliseconds CAdjust::PendingTimer(int id) const {
     const auto it = m_timers.find(id);
-    return it != m_timers.end() ? it->second : 0;
+    return it != m_timers.end() ? it->second : std::chrono::milliseconds(0);
 }
 
 // ---- Camera information and serial number ----

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -56,7 +57,7 @@ public:
     // a test can tick the procedure itself.
     void OnTimer(int id) override;
     // The interval of a timer that is running, or 0.
-    int PendingTimer(int id) const;
+    std::chrono::milliseconds PendingTimer(int id) const;
 
     const AdjustmentState& State() const { return m_state; }
     // The measurements of the current level-detection run and their chart.
@@ -81,7 +82,7 @@ private:
     bool WriteRegister(int memory, int address, int data) override;
     bool ReadRegister(int address, int& data) override;
     bool WriteSensitivity(int value) override;
-    void Pause(int ms) override;
+    void Pause(std::chrono::milliseconds time) override;
 
     // The document's write and read of one setting: the modified mark
     // follows a change of the image.
@@ -108,7 +109,7 @@ private:
     void StartMeasurement();
     void CollectMeasurement();
     void Finish();
-    void StartTimer(int id, int intervalMs);
+    void StartTimer(int id, std::chrono::milliseconds interval);
     void StopTimers();
     // Level detection ends: timers stopped, the button released.
     void StopDetection();
@@ -164,6 +165,6 @@ private:
     int m_eightDigit = 1;
     QString m_outcome;
 
-    bool m_initialized = false;   // the opening sequence began
-    std::map<int, int> m_timers;  // running timer -> interval
+    bool m_initialized = false;                         // the opening sequence began
+    std::map<int, std::chrono::milliseconds> m_timers;  // running timer -> interval
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 // The adjustment registers as the adjustment logic reaches them: one byte
 // at a time, by register address. The window sends them through the camera
 // object and shows the error box of a failure; a test may send them over a
@@ -29,5 +31,5 @@ public:
     virtual bool WriteSensitivity(int value) = 0;
     // Waits without doing anything else, as the camera needs before a
     // measurement starts.
-    virtual void Pause(int ms) = 0;
+    virtual void Pause(std::chrono::milliseconds time) = 0;
 };

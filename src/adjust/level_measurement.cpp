@@ -1,5 +1,6 @@
 #include "adjust/level_measurement.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "adjust/adjust_port.h"
@@ -10,14 +11,17 @@ void CLevelMeasurement::Start(const AdjustModel& model, int frameCount) {
     m_port.WriteRegister(CAdjustPort::kWorking, reg::kChannelSelect, 4);
     m_port.WriteRegister(CAdjustPort::kWorking, reg::kFrameCount, frameCount - 1);
     m_port.WriteRegister(CAdjustPort::kWorking, reg::kMeasureStart, 0);
-    if (model.pauseBeforeStartMs > 0) {
-        m_port.Pause(model.pauseBeforeStartMs);
+    if (model.pauseBeforeStart > std::chrono::milliseconds(0)) {
+        m_port.Pause(model.pauseBeforeStart);
     }
     m_port.WriteRegister(CAdjustPort::kWorking, reg::kMeasureStart, 1);
 }
 
-int CLevelMeasurement::CollectInterval(const AdjustModel& model, int frameCount) {
-    return frameCount * 1000 / model.framesPerSecond + model.collectMarginMs;
+std::chrono::milliseconds CLevelMeasurement::CollectInterval(const AdjustModel& model,
+                                                             int frameCount) {
+    // Whole milliseconds of the frames, rounded down, then the margin.
+    return std::chrono::milliseconds(frameCount * 1000 / model.framesPerSecond) +
+           model.collectMargin;
 }
 
 bool CLevelMeasurement::Read(int width, int height, int frameCount) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,8 @@ public:
 
     // Starts a measurement of frameCount frames.
     void Start(const AdjustModel& model, int frameCount);
-    // How long after Start the sums are ready, in milliseconds.
-    static int CollectInterval(const AdjustModel& model, int frameCount);
+    // How long after Start the sums are ready.
+    static std::chrono::milliseconds CollectInterval(const AdjustModel& model, int frameCount);
     // Reads the four sums and turns them into averages over an area of
     // width x height pixels (as shown: twice the register values). False,
     // with the averages as they were, when any exchange of it failed: a sum

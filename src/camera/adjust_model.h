@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 // What the adjustment window does differently for a camera model: its part
 // of the model's row (see CameraModel).
 struct AdjustModel {
@@ -16,7 +18,8 @@ struct AdjustModel {
     int frameCount;  // frames integrated per measurement
     // The measurement takes frameCount frames at this rate plus a margin.
     int framesPerSecond;
-    int collectMarginMs;
-    int pauseBeforeStartMs;  // the sensor needs a rest before it starts
-    bool gainRight;          // a second sensor half with its own sensitivity
+    std::chrono::milliseconds collectMargin;
+    // The sensor needs a rest before it starts.
+    std::chrono::milliseconds pauseBeforeStart;
+    bool gainRight;  // a second sensor half with its own sensitivity
 };

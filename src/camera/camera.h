@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,7 +74,7 @@ public:
     int Close() { return m_link.Close(); }
     void Abandon() { m_link.Abandon(); }
     int Purge(uint32_t flags) { return m_link.Purge(flags); }
-    int Pause(int ms) { return m_link.Pause(ms); }
+    int Pause(std::chrono::milliseconds time) { return m_link.Pause(time); }
     int DeliverMessage(std::string_view message) { return m_link.DeliverMessage(message); }
     int Transact(std::string_view message, std::string& reply) {
         return m_link.Transact(message, reply);

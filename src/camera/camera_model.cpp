@@ -1,8 +1,12 @@
 #include "camera/camera_model.h"
 
+#include <chrono>
+
 #include "camera/setting_table.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // The WX-LM730's width default lies above the setting table's range; it is
 // what that camera reports, so it is kept as it stands.
@@ -53,18 +57,18 @@ constexpr CameraModel kModels[] = {
      .defaults = kLM730Defaults,
      //         step 1   gain  lines  full frame {sync bp  active fp  total}  div  base  extra
      .layout = {"1/12",  336,  2050,  {3,   16, 2050,  10, 2079},             4,   2071, 20},
-     //         xOff yOff xSpan ySpan wMax  hMax  startX startY frames fps margin pause right
-     .adjust = {0,   0,   2448, 2050, 1224, 1025, 890,   955,   12,    12, 200,   100,  true},
+     //         xOff yOff xSpan ySpan wMax  hMax  startX startY frames fps margin  pause  right
+     .adjust = {0,   0,   2448, 2050, 1224, 1025, 890,   955,   12,    12, 200ms,  100ms, true},
      .logFile = "./WX-LM730_AdjustData.csv", .logHeader = kHeaderTwoSensitivities},
     {.code = kModelLM410, .number = 410, .name = "WX-LM410", .display = "WX-LM410PCL/SCL",
      .defaults = kLM410Defaults,
      .layout = {nullptr, -1,   1220,  {3,   17, 1220,  12, 1252},             10,  1232, 22},
-     .adjust = {0,   0,   1620, 1220, 810,  610,  1010,  582,   32,    30, 100,   0,    false},
+     .adjust = {0,   0,   1620, 1220, 810,  610,  1010,  582,   32,    30, 100ms,  0ms,   false},
      .logFile = "./WX-LM410_260_AdjustData.csv", .logHeader = kHeaderOneSensitivity},
     {.code = kModelLM260, .number = 260, .name = "WX-LM260", .display = "WX-LM260PCL/SCL",
      .defaults = {},
      .layout = {nullptr, -1,   1024,  {3,   17, 1024,  24, 1068},             10,  1048, 22},
-     .adjust = {368, 15,  1360, 1024, 680,  512,  1018,  497,   32,    30, 100,   0,    false},
+     .adjust = {368, 15,  1360, 1024, 680,  512,  1018,  497,   32,    30, 100ms,  0ms,   false},
      .logFile = "./WX-LM410_260_AdjustData.csv", .logHeader = kHeaderOneSensitivity},
 };
 // clang-format on

@@ -1,5 +1,6 @@
 #include "comm/comm.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -13,10 +14,9 @@
 
 namespace {
 
-// The per-call or per-byte time of the transfer functions, in the
-// protocol's milliseconds.
-std::chrono::milliseconds PerByte(int ms) {
-    return std::chrono::milliseconds(ms > 0 ? ms : 0);
+// A time given to a transfer or a pause: none below zero.
+std::chrono::milliseconds NotNegative(std::chrono::milliseconds time) {
+    return std::max(time, std::chrono::milliseconds(0));
 }
 
 }  // namespace
@@ -183,22 +183,23 @@ void CComm::Settle() {
     }
 }
 
-int CComm::Write(const uint8_t* buffer, int length, int msPerByte) {
+int CComm::Write(const uint8_t* buffer, int length, std::chrono::milliseconds perByte) {
     if (!HasLine()) {
         return SetError(length <= 0 ? kErrByteCount : kErrPortNotOpen);
     }
-    const CLine::Moved moved = m_line->Write(buffer, length, PerByte(msPerByte), LineContext());
+    const CLine::Moved moved = m_line->Write(buffer, length, NotNegative(perByte), LineContext());
     if (moved.count > 0) {
         m_exchanging = true;
     }
     return Finish(moved);
 }
 
-int CComm::Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit) {
+int CComm::Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
+                const platform::Deadline* limit) {
     if (!HasLine()) {
         return SetError(length <= 0 ? kErrByteCount : kErrPortNotOpen);
     }
-    return Finish(m_line->Read(buffer, length, PerByte(msPerByte), limit, LineContext()));
+    return Finish(m_line->Read(buffer, length, NotNegative(perByte), limit, LineContext()));
 }
 
 int CComm::Finish(const CLine::Moved& moved) {
@@ -217,13 +218,13 @@ void CComm::CutShort() {
     m_unsettled = m_unsettled || m_exchanging;
 }
 
-int CComm::Pause(int ms) {
-    const std::chrono::milliseconds time(ms > 0 ? ms : 0);
+int CComm::Pause(std::chrono::milliseconds time) {
+    const std::chrono::milliseconds wait = NotNegative(time);
     if (m_stop == nullptr) {
-        platform::SleepMs(static_cast<uint32_t>(time.count()));
+        platform::SleepMs(static_cast<uint32_t>(wait.count()));
         return 0;
     }
-    return m_stop->WaitFor(time) ? kStopped : 0;
+    return m_stop->WaitFor(wait) ? kStopped : 0;
 }
 
 ErrorCode CComm::MapCommError(uint32_t flags) {

@@ -60,20 +60,22 @@ public:
     // that opened it (a fork): the line is still that one's.
     void Abandon();
     int Purge(uint32_t flags);
-    // A serial port gets length x msPerByte for the whole transfer, a serial
-    // library msPerByte per call, as the boards' libraries take it.
+    // A serial port gets length x perByte for the whole transfer, a serial
+    // library perByte per call, as the boards' libraries take it; a
+    // negative time counts as none.
     //
     // A stop request ends a write only while none of its bytes has gone
     // out, so no frame is ever sent in part; it ends a read at once. Either
     // then fails with the time-out code, and StopRequested() tells why.
-    int Write(const uint8_t* buffer, int length, int msPerByte);
+    int Write(const uint8_t* buffer, int length, std::chrono::milliseconds perByte);
     // A wait that spans several reads passes its own deadline as limit; the
     // read then ends by that deadline at the latest.
-    int Read(uint8_t* buffer, int length, int msPerByte, const platform::Deadline* limit = nullptr);
-    // Waits ms real milliseconds without touching the line, as the camera
-    // needs between some steps: 0, or kStopped when a stop request cut it
-    // short.
-    int Pause(int ms);
+    int Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
+             const platform::Deadline* limit = nullptr);
+    // Waits time (real time, never scaled) without touching the line, as
+    // the camera needs between some steps: 0, or kStopped when a stop
+    // request cut it short. A negative time counts as none.
+    int Pause(std::chrono::milliseconds time);
     static ErrorCode MapCommError(uint32_t flags);
 
     int GetPortNumber() const { return m_portNumber; }

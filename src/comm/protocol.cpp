@@ -1,17 +1,20 @@
 #include "comm/protocol.h"
 
 #include <array>
+#include <chrono>
 
 #include "platform/deadline.h"
 
 namespace {
 
-constexpr int kEnqAckMs = 1000;
-constexpr int kFrameAckMs = 3000;
-constexpr int kWriteMsPerByte = 1000;
-constexpr int kReplyFirstByteMs = 4000;
-constexpr int kReplyRestMsPerByte = 1000;
-constexpr int kReplyHuntMs = 4 * kReplyFirstByteMs;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kEnqAck{1000};
+constexpr milliseconds kFrameAck{3000};
+constexpr milliseconds kWritePerByte{1000};
+constexpr milliseconds kReplyFirstByte{4000};
+constexpr milliseconds kReplyRestPerByte{1000};
+constexpr milliseconds kReplyHunt = 4 * kReplyFirstByte;
 
 }  // namespace
 
@@ -43,7 +46,7 @@ void CProtocol::SetOverallLimit(std::optional<platform::Deadline> limit) {
 void CProtocol::StartBudget() {
     m_budget.reset();
     if (m_probing) {
-        m_budget.emplace(std::chrono::milliseconds(kProbeBudgetMs), Time());
+        m_budget.emplace(kProbeBudget, Time());
     }
 }
 
@@ -67,9 +70,9 @@ bool CProtocol::PastLimit() {
     return true;
 }
 
-int CProtocol::WaitAck(int ms) {
+int CProtocol::WaitAck(std::chrono::milliseconds time) {
     uint8_t byte = 0;
-    if (Read(&byte, 1, ms, Budget()) == 1) {
+    if (Read(&byte, 1, time, Budget()) == 1) {
         return byte == CWireFormat::ACK ? 0 : SetError(kErrUnexpected);
     }
     return SetError(kErrKeep);
@@ -100,8 +103,8 @@ int CProtocol::Deliver(std::string_view message) {
             return SetError(kErrKeep);
         }
         const uint8_t enq = CWireFormat::ENQ;
-        ready = Write(&enq, 1, kWriteMsPerByte) == 1 &&
-                WaitAck(m_probing ? kProbeEnqAckMs : kEnqAckMs) == 0;
+        ready =
+            Write(&enq, 1, kWritePerByte) == 1 && WaitAck(m_probing ? kProbeEnqAck : kEnqAck) == 0;
     }
     if (!ready) {
         return SetError(kErrKeep);
@@ -111,8 +114,8 @@ int CProtocol::Deliver(std::string_view message) {
         if (PastLimit()) {
             return SetError(kErrKeep);
         }
-        if (Write(frame.bytes.data(), frame.length, kWriteMsPerByte) == frame.length &&
-            WaitAck(kFrameAckMs) == 0) {
+        if (Write(frame.bytes.data(), frame.length, kWritePerByte) == frame.length &&
+            WaitAck(kFrameAck) == 0) {
             return 0;
         }
     }
@@ -155,7 +158,7 @@ int CProtocol::CheckReply(std::span<const uint8_t> frame) {
 // A stop request ends it at once: the read under way wakes for it, and a
 // stream of stray bytes is never read past it.
 CProtocol::ReplyWait CProtocol::WaitForStx() {
-    const platform::Deadline full(std::chrono::milliseconds(kReplyHuntMs), Time());
+    const platform::Deadline full(kReplyHunt, Time());
     const platform::Deadline hunt = m_budget ? full.Sooner(*m_budget) : full;
     for (;;) {
         if (PastLimit()) {
@@ -166,7 +169,7 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
             return ReplyWait::kNextSend;
         }
         uint8_t byte = 0;
-        if (Read(&byte, 1, kReplyFirstByteMs, &hunt) != 1) {
+        if (Read(&byte, 1, kReplyFirstByte, &hunt) != 1) {
             return ReplyWait::kNextSend;
         }
         if (byte == CWireFormat::STX) {
@@ -189,17 +192,17 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
             }
             std::array<uint8_t, CWireFormat::kReplyLength> frame{};
             frame[0] = CWireFormat::STX;
-            if (Read(frame.data() + 1, kRest, kReplyRestMsPerByte, Budget()) != kRest) {
+            if (Read(frame.data() + 1, kRest, kReplyRestPerByte, Budget()) != kRest) {
                 break;
             }
             if (CheckReply(frame) < 0) {
                 const uint8_t nak = CWireFormat::NAK;
-                Write(&nak, 1, kWriteMsPerByte);
+                Write(&nak, 1, kWritePerByte);
                 ++badReplies;
                 continue;
             }
             const uint8_t ack = CWireFormat::ACK;
-            if (Write(&ack, 1, kWriteMsPerByte) != 1) {
+            if (Write(&ack, 1, kWritePerByte) != 1) {
                 ++badReplies;
                 continue;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -62,8 +63,8 @@ public:
     // A camera answers a read in about a tenth of that budget at 9600 baud.
     // Off by default.
     void SetProbing(bool probing) { m_probing = probing; }
-    static constexpr int kProbeEnqAckMs = 250;
-    static constexpr int kProbeBudgetMs = 300;
+    static constexpr std::chrono::milliseconds kProbeEnqAck{250};
+    static constexpr std::chrono::milliseconds kProbeBudget{300};
 
 private:
     // Up to this many sends of one message in Transact, this many attempts at
@@ -85,7 +86,7 @@ private:
     // True, with the time-out code recorded, once the overall limit or the
     // message's budget has passed, or a stop was requested.
     bool PastLimit();
-    int WaitAck(int ms);
+    int WaitAck(std::chrono::milliseconds time);
     // Records the first check the frame fails.
     int CheckReply(std::span<const uint8_t> frame);
     ReplyWait WaitForStx();

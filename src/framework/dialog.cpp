@@ -65,8 +65,8 @@ void CDialog::EndDialog(int result) {
     done(result);
 }
 
-bool CDialog::SetTimer(int id, int intervalMs) {
-    return m_timers.Set(id, intervalMs);
+bool CDialog::SetTimer(int id, std::chrono::milliseconds interval) {
+    return m_timers.Set(id, interval);
 }
 
 bool CDialog::KillTimer(int id) {

@@ -40,7 +40,7 @@ public:
     // Window timers by the dialog's own identifiers: setting a running one
     // restarts it. They tick whether the dialog is shown or hidden, and stop
     // when it is destroyed. SetTimer is false when no timer could be had.
-    bool SetTimer(int id, int intervalMs);
+    bool SetTimer(int id, std::chrono::milliseconds interval);
     bool KillTimer(int id);
     bool IsTimerRunning(int id) const { return m_timers.IsRunning(id); }
 

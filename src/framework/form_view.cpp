@@ -30,8 +30,8 @@ void CFormView::Setup(const res::DialogTemplate* tmpl) {
     setWidget(m_form);
 }
 
-bool CFormView::SetTimer(int id, int intervalMs) {
-    return m_timers.Set(id, intervalMs);
+bool CFormView::SetTimer(int id, std::chrono::milliseconds interval) {
+    return m_timers.Set(id, interval);
 }
 
 bool CFormView::KillTimer(int id) {

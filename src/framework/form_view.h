@@ -24,7 +24,7 @@ public:
     QWidget* GetDlgItem(int id) const { return m_controls.Item(id); }
 
     // Window timers by the form's own identifiers, as a dialog has them.
-    bool SetTimer(int id, int intervalMs);
+    bool SetTimer(int id, std::chrono::milliseconds interval);
     bool KillTimer(int id);
 
 protected:

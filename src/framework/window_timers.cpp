@@ -10,9 +10,9 @@ CWindowTimers::~CWindowTimers() {
     }
 }
 
-bool CWindowTimers::Set(int id, int intervalMs) {
+bool CWindowTimers::Set(int id, std::chrono::milliseconds interval) {
     Kill(id);
-    const int timer = startTimer(intervalMs, Qt::PreciseTimer);
+    const int timer = startTimer(interval, Qt::PreciseTimer);
     if (timer == 0) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -18,7 +19,7 @@ public:
 
     void SetHandler(Handler handler) { m_handler = std::move(handler); }
     // False when the system has no timer to give.
-    bool Set(int id, int intervalMs);
+    bool Set(int id, std::chrono::milliseconds interval);
     // Returns false when id was not running.
     bool Kill(int id);
     bool IsRunning(int id) const { return m_byId.count(id) != 0; }

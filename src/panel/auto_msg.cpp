@@ -34,7 +34,7 @@ void CAutoMsg::StartWait() {
     KillTimer(kCloseTimer);
     ShowComment(kWait);
     if (isVisible()) {
-        SetTimer(kBlinkTimer, kBlinkOnMs);
+        SetTimer(kBlinkTimer, kBlinkOn);
     }
 }
 
@@ -42,9 +42,9 @@ void CAutoMsg::showEvent(QShowEvent* event) {
     CDialog::showEvent(event);
     // The blink goes on from the phase it shows; "OK" does not blink.
     if (m_comment == kWait) {
-        SetTimer(kBlinkTimer, kBlinkOnMs);
+        SetTimer(kBlinkTimer, kBlinkOn);
     } else if (m_comment.empty()) {
-        SetTimer(kBlinkTimer, kBlinkOffMs);
+        SetTimer(kBlinkTimer, kBlinkOff);
     }
 }
 
@@ -84,7 +84,7 @@ void CAutoMsg::Poll() {
     }
     KillTimer(kPollTimer);
     ShowComment(kDone);
-    SetTimer(kCloseTimer, kCloseMs);
+    SetTimer(kCloseTimer, kClose);
     KillTimer(kBlinkTimer);
 }
 
@@ -98,9 +98,9 @@ void CAutoMsg::EndWait() {
 void CAutoMsg::Blink() {
     if (m_comment == kWait) {
         ShowComment("");
-        SetTimer(kBlinkTimer, kBlinkOffMs);
+        SetTimer(kBlinkTimer, kBlinkOff);
     } else {
         ShowComment(kWait);
-        SetTimer(kBlinkTimer, kBlinkOnMs);
+        SetTimer(kBlinkTimer, kBlinkOn);
     }
 }

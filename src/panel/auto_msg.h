@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "framework/dialog.h"
@@ -11,7 +12,7 @@ class CCameraSession;
 // stays for three seconds and the window hides itself.
 //
 // The control panel owns one, creates it hidden, and on "ADJUST" calls
-// StartWait, shows it and starts the poll (timer kPollTimer, kPollMs). A
+// StartWait, shows it and starts the poll (timer kPollTimer, every kPoll). A
 // poll that fails ends the wait: its one box is shown, the window hides and
 // polls no more.
 //
@@ -25,10 +26,10 @@ public:
     static constexpr int kPollTimer = 200;
     static constexpr int kCloseTimer = 201;
     static constexpr int kBlinkTimer = 202;
-    static constexpr int kPollMs = 150;
-    static constexpr int kCloseMs = 3000;
-    static constexpr int kBlinkOnMs = 300;
-    static constexpr int kBlinkOffMs = 200;
+    static constexpr std::chrono::milliseconds kPoll{150};
+    static constexpr std::chrono::milliseconds kClose{3000};
+    static constexpr std::chrono::milliseconds kBlinkOn{300};
+    static constexpr std::chrono::milliseconds kBlinkOff{200};
 
     explicit CAutoMsg(CCameraSession& session);
 

@@ -455,7 +455,7 @@ void CWXR70View::OnAdjust() {
     }
     m_autoMsg.StartWait();
     m_autoMsg.show();
-    m_autoMsg.SetTimer(CAutoMsg::kPollTimer, CAutoMsg::kPollMs);
+    m_autoMsg.SetTimer(CAutoMsg::kPollTimer, CAutoMsg::kPoll);
 }
 
 // A change the camera took goes into the history; one it refused, or a

@@ -563,7 +563,7 @@ int CCameraSession::DeliverMessage(std::string_view message) {
     return Exchange([&text](CProtocol& link) { return link.DeliverMessage(text); });
 }
 
-int CCameraSession::Pause(int ms) {
+int CCameraSession::Pause(std::chrono::milliseconds time) {
     const Operation operation(*this);
     if (m_failure != 0) {
         return m_failure;
@@ -573,7 +573,7 @@ int CCameraSession::Pause(int ms) {
         return kStopped;
     }
     // No exchange: it says nothing of the camera, and fails only by a stop.
-    const int result = RunOnLine([ms](CProtocol& link) { return link.Pause(ms); });
+    const int result = RunOnLine([time](CProtocol& link) { return link.Pause(time); });
     if (result == kStopped) {
         m_failure = kStopped;
     }

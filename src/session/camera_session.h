@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <bitset>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -224,7 +225,7 @@ public:
     // A pause the camera needs between two steps, on the line like an
     // exchange: 0, kStopped when a stop cut it short, or the operation's
     // failure (then nothing waits).
-    int Pause(int ms);
+    int Pause(std::chrono::milliseconds time);
 
     // Asks the running operation to stop now: the wait under way on the
     // line ends at once and nothing more of the operation goes out.

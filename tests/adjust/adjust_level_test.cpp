@@ -20,9 +20,9 @@ protected:
     // One measurement: the start tick and the collect tick, as the timers
     // would give them.
     void Measure() {
-        ASSERT_EQ(window->PendingTimer(0), 1);
+        ASSERT_EQ(window->PendingTimer(0).count(), 1);
         window->OnTimer(0);
-        ASSERT_GT(window->PendingTimer(1), 0);
+        ASSERT_GT(window->PendingTimer(1).count(), 0);
         window->OnTimer(1);
     }
     // Measures until the adjustment says it is done; the count it took.
@@ -51,12 +51,12 @@ TEST_F(LevelDetectTest, AMeasurementStartsThenCollectsTheFourSums) {
     Press(IDC_AUTO_ADJUST);  // measure only
     Sent();
     Press(IDC_LEVEL_DETECT);
-    EXPECT_EQ(window->PendingTimer(0), 1);
+    EXPECT_EQ(window->PendingTimer(0).count(), 1);
     window->OnTimer(0);
     EXPECT_EQ(Sent(),
               (std::vector<std::string>{"00FF0218000000", "00FF0203040000", "00FF020C1F0000",
                                         "00FF020F000000", "00FF020F010000"}));
-    EXPECT_EQ(window->PendingTimer(1), 1166);
+    EXPECT_EQ(window->PendingTimer(1).count(), 1166);
     window->OnTimer(1);
     std::vector<std::string> expected;
     for (int k = 0; k < 4; ++k) {
@@ -71,7 +71,7 @@ TEST_F(LevelDetectTest, AMeasurementStartsThenCollectsTheFourSums) {
     for (int id : {IDC_RESULT_R, IDC_RESULT_GR, IDC_RESULT_GB, IDC_RESULT_B}) {
         EXPECT_EQ(Text(id), "0.00") << id;
     }
-    EXPECT_EQ(window->PendingTimer(0), 1);
+    EXPECT_EQ(window->PendingTimer(0).count(), 1);
 
     // Without AUTO ADJUST only the start and the read registers are written.
     window->Controls().SendScroll(IDC_GAIN_LEFT_BAR, ScrollCode::kThumbPosition, 512);
@@ -89,8 +89,8 @@ TEST_F(LevelDetectTest, AMeasurementStartsThenCollectsTheFourSums) {
     // Releasing the button drops the measurement under way.
     window->OnTimer(0);
     Press(IDC_LEVEL_DETECT);
-    EXPECT_EQ(window->PendingTimer(0), 0);
-    EXPECT_EQ(window->PendingTimer(1), 0);
+    EXPECT_EQ(window->PendingTimer(0).count(), 0);
+    EXPECT_EQ(window->PendingTimer(1).count(), 0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -108,8 +108,8 @@ TEST_F(LevelDetectTest, AutomaticAdjustmentFinishesFromThePowerOnStateOnEveryMod
         EXPECT_EQ(boxes.Boxes()[0].caption, CWinApp::AppName());
         EXPECT_EQ(boxes.Boxes()[0].type, unsigned(MB_OK));
         // The loop has stopped and the buttons say so.
-        EXPECT_EQ(window->PendingTimer(0), 0);
-        EXPECT_EQ(window->PendingTimer(1), 0);
+        EXPECT_EQ(window->PendingTimer(0).count(), 0);
+        EXPECT_EQ(window->PendingTimer(1).count(), 0);
         EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
         EXPECT_FALSE(Checked(IDC_AUTO_ADJUST));
         EXPECT_EQ(Sent().back(), "00FF020D010000");
@@ -166,7 +166,7 @@ TEST_F(LevelDetectTest, ReleasingWhileConfirmingCountsAgainFromZero) {
     ASSERT_EQ(window->State().confirmCount, 2);
     window->OnTimer(0);
     Press(IDC_LEVEL_DETECT);
-    EXPECT_EQ(window->PendingTimer(1), 0);
+    EXPECT_EQ(window->PendingTimer(1).count(), 0);
     Press(IDC_LEVEL_DETECT);
     EXPECT_TRUE(window->State().confirming);
     EXPECT_EQ(window->State().confirmCount, 0);
@@ -214,13 +214,13 @@ TEST_F(LevelDetectTest, ACameraThatStopsAnsweringEndsTheRunWithOneBox) {
     const int gain = window->State().gainLeft;
     std::string error;
     ASSERT_TRUE(Core().SetFaults("silent", &error)) << error;
-    ASSERT_EQ(window->PendingTimer(0), 1);
+    ASSERT_EQ(window->PendingTimer(0).count(), 1);
     window->OnTimer(0);
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind("ERROR - ", 0), 0u);
     EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
-    EXPECT_EQ(window->PendingTimer(0), 0);
-    EXPECT_EQ(window->PendingTimer(1), 0);
+    EXPECT_EQ(window->PendingTimer(0).count(), 0);
+    EXPECT_EQ(window->PendingTimer(1).count(), 0);
     EXPECT_EQ(window->History().Count(), 1);
     EXPECT_EQ(window->State().gainLeft, gain);
     // The same when the sums' reads fail: the measurement is dropped.
@@ -232,7 +232,7 @@ TEST_F(LevelDetectTest, ACameraThatStopsAnsweringEndsTheRunWithOneBox) {
     window->OnTimer(1);
     EXPECT_EQ(BoxTexts().size(), 1u);
     EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
-    EXPECT_EQ(window->PendingTimer(0), 0);
+    EXPECT_EQ(window->PendingTimer(0).count(), 0);
     EXPECT_EQ(window->History().Count(), 0);
 }
 
@@ -298,7 +298,7 @@ TEST_F(LevelDetectTest, ALostSumByteNeverBecomesAValue) {
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind("ERROR - ", 0), 0u);
     EXPECT_FALSE(Checked(IDC_LEVEL_DETECT));
-    EXPECT_EQ(window->PendingTimer(0), 0);
+    EXPECT_EQ(window->PendingTimer(0).count(), 0);
     EXPECT_EQ(window->History().Count(), 1);
     for (const std::string& frame : lost) {
         EXPECT_TRUE(frame.rfind("00FF02", 0) == 0 || frame.rfind("00FF82C", 0) == 0) << frame;

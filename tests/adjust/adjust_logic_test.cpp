@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "adjust/adjust_register.h"
@@ -136,10 +137,14 @@ TEST(LevelMeasurementTest, AveragesSumsOverTheAreaAndFrames) {
 }
 
 TEST(LevelMeasurementTest, CollectsAfterTheFramesAndAMargin) {
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM730).adjust, 12), 1200);
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM410).adjust, 32), 1166);
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM260).adjust, 32), 1166);
-    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM730).adjust, 13), 1283);
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM730).adjust, 12),
+              std::chrono::milliseconds(1200));
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM410).adjust, 32),
+              std::chrono::milliseconds(1166));
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM260).adjust, 32),
+              std::chrono::milliseconds(1166));
+    EXPECT_EQ(CLevelMeasurement::CollectInterval(CameraModel::Of(kModelLM730).adjust, 13),
+              std::chrono::milliseconds(1283));
 }
 
 // Two characters a setting, the first in the low byte.

@@ -154,10 +154,10 @@ TEST_F(AdjustWindowTest, EachModelHasItsOwnAreaAndSensitivities) {
         EXPECT_EQ(std::count(sent.begin(), sent.end(), "01FF811D000000"), m.gainRight ? 1 : 0);
         // Its measurement integrates fewer frames and waits before starting.
         Press(*window, IDC_LEVEL_DETECT);
-        EXPECT_EQ(window->PendingTimer(0), 1);
+        EXPECT_EQ(window->PendingTimer(0).count(), 1);
         window->OnTimer(0);
-        EXPECT_EQ(window->PendingTimer(0), 0);
-        EXPECT_EQ(window->PendingTimer(1), m.collectMs);
+        EXPECT_EQ(window->PendingTimer(0).count(), 0);
+        EXPECT_EQ(window->PendingTimer(1).count(), m.collectMs);
         const std::vector<std::string> start = Sent();
         ASSERT_EQ(start.size(), 5u);
         EXPECT_EQ(start[2], m.gainRight ? "00FF020C0B0000" : "00FF020C1F0000");
@@ -306,7 +306,7 @@ TEST_F(AdjustWindowTest, ClosingGivesTheCameraItsOwnAreaBackAndDestroyingDoesAga
                 break;
         }
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(window->PendingTimer(0), 0);
+        EXPECT_EQ(window->PendingTimer(0).count(), 0);
         EXPECT_EQ(Sent(), restore);
         window.reset();
         EXPECT_EQ(Sent(), restore);

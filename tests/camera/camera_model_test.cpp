@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -145,8 +146,8 @@ TEST(CameraModel, TheDetectAreaLiesOnTheSensor) {
         EXPECT_LE(a.defaultStartY, a.yOffset + a.startYSpan);
         EXPECT_GT(a.frameCount, 0);
         EXPECT_GT(a.framesPerSecond, 0);
-        EXPECT_GE(a.collectMarginMs, 0);
-        EXPECT_GE(a.pauseBeforeStartMs, 0);
+        EXPECT_GE(a.collectMargin, std::chrono::milliseconds(0));
+        EXPECT_GE(a.pauseBeforeStart, std::chrono::milliseconds(0));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "sim_link.h"
 
 namespace {
+
+using std::chrono::milliseconds;
 
 // A bare pseudo-terminal whose far side the test writes by hand.
 class RawPty {
@@ -56,11 +59,11 @@ TEST_F(Transport, ArgumentAndStateChecks) {
     CComm comm;
     comm.SetTimeBase(TestTime());
     uint8_t buffer[4] = {};
-    EXPECT_EQ(comm.Read(buffer, 0, 10), -kErrByteCount)
+    EXPECT_EQ(comm.Read(buffer, 0, milliseconds(10)), -kErrByteCount)
         << "a zero length is checked before the port";
-    EXPECT_EQ(comm.Write(buffer, -1, 10), -kErrByteCount);
-    EXPECT_EQ(comm.Read(buffer, 1, 10), -kErrPortNotOpen);
-    EXPECT_EQ(comm.Write(buffer, 1, 10), -kErrPortNotOpen);
+    EXPECT_EQ(comm.Write(buffer, -1, milliseconds(10)), -kErrByteCount);
+    EXPECT_EQ(comm.Read(buffer, 1, milliseconds(10)), -kErrPortNotOpen);
+    EXPECT_EQ(comm.Write(buffer, 1, milliseconds(10)), -kErrPortNotOpen);
     EXPECT_EQ(comm.Purge(CComm::kPurgeRxClear), -kErrPortNotOpen);
 
     EXPECT_EQ(comm.Open(11, 9600, 8, 0, 0), -kErrPortNumber);
@@ -84,7 +87,7 @@ TEST_F(Transport, ClosedPortRefusesTransfers) {
     EXPECT_TRUE(comm.IsComOpen());
     EXPECT_EQ(comm.Close(), 0);
     uint8_t byte;
-    EXPECT_EQ(comm.Read(&byte, 1, 10), -kErrPortNotOpen);
+    EXPECT_EQ(comm.Read(&byte, 1, milliseconds(10)), -kErrPortNotOpen);
 }
 
 TEST_F(Transport, UnsupportedLineSettingsLeaveThePortOpen) {
@@ -103,9 +106,9 @@ TEST_F(Transport, PartialReadTimesOutAndLosesWhatArrived) {
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     pty.Send("abc");
     uint8_t buffer[9];
-    EXPECT_EQ(comm.Read(buffer, 9, 100), -kErrTimeout);
+    EXPECT_EQ(comm.Read(buffer, 9, milliseconds(100)), -kErrTimeout);
     pty.Send("d");
-    ASSERT_EQ(comm.Read(buffer, 1, 100), 1);
+    ASSERT_EQ(comm.Read(buffer, 1, milliseconds(100)), 1);
     EXPECT_EQ(buffer[0], 'd') << "the bytes of the failed read were discarded";
 }
 
@@ -127,8 +130,8 @@ TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
         pty.Send(c.before);
         pty.HangUp();
         uint8_t buffer[9] = {};
-        EXPECT_EQ(comm.Read(buffer, c.length, 1000), -kErrIo);
-        EXPECT_EQ(comm.Write(buffer, 1, 1000), 0);
+        EXPECT_EQ(comm.Read(buffer, c.length, milliseconds(1000)), -kErrIo);
+        EXPECT_EQ(comm.Write(buffer, 1, milliseconds(1000)), 0);
         EXPECT_EQ(comm.GetError(), kErrIo);
     }
 }
@@ -139,7 +142,7 @@ TEST_F(Transport, AShortWriteRecordsItsCode) {
     comm.SetTimeBase(TestTime());
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     const std::vector<uint8_t> lots(1 << 20, 'x');
-    EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), 0),
+    EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), milliseconds(0)),
               static_cast<int>(lots.size()));
     // Nothing had failed before, so without a code of its own the failure
     // would pass on up as 0, success.
@@ -167,7 +170,7 @@ TEST_F(Transport, WholeReadReturnsItsLength) {
     ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
     pty.Send("0123456789");
     uint8_t buffer[10];
-    EXPECT_EQ(comm.Read(buffer, 10, 100), 10);
+    EXPECT_EQ(comm.Read(buffer, 10, milliseconds(100)), 10);
     EXPECT_EQ(std::string(buffer, buffer + 10), "0123456789");
 }
 

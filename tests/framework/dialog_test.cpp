@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 
 #include "framework/data_exchange.h"
 #include "framework/dialog.h"
@@ -207,8 +208,8 @@ TEST(ModelessDialog, GoesWithTheWindowItWasCreatedOn) {
 TEST(ModelessDialog, TimersTickByTheirIdentifiersWhileHiddenUntilKilled) {
     Modeless dlg;
     dlg.Create();
-    ASSERT_TRUE(dlg.SetTimer(202, 1));
-    ASSERT_TRUE(dlg.SetTimer(201, 1));
+    ASSERT_TRUE(dlg.SetTimer(202, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(dlg.SetTimer(201, std::chrono::milliseconds(1)));
     QTRY_VERIFY(std::count(dlg.ticks.begin(), dlg.ticks.end(), 202) >= 2 &&
                 std::count(dlg.ticks.begin(), dlg.ticks.end(), 201) >= 1);
     EXPECT_TRUE(dlg.KillTimer(202));

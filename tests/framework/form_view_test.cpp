@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTest>
+#include <chrono>
 #include <iterator>
 
 #include "framework/form_view.h"
@@ -78,7 +79,7 @@ TEST(FormView, HearsItsControlsAndItsTimers) {
     QTest::keyClick(form.GetDlgItem(301), Qt::Key_PageDown);
     EXPECT_EQ(scrolls, (std::vector<int>{301, 3, 301, 8}));
 
-    ASSERT_TRUE(form.SetTimer(1, 1));
+    ASSERT_TRUE(form.SetTimer(1, std::chrono::milliseconds(1)));
     QTRY_VERIFY(!form.ticks.empty());
     EXPECT_EQ(form.ticks.front(), 1);
     EXPECT_TRUE(form.KillTimer(1));

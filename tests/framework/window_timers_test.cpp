@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 
 #include "framework/wait_loop.h"
 #include "framework/window_timers.h"
@@ -14,8 +15,8 @@ TEST(WindowTimers, DeliverTheirOwnIdentifiersUntilKilled) {
     CWindowTimers timers;
     std::vector<int> fired;
     timers.SetHandler([&](int id) { fired.push_back(id); });
-    timers.Set(200, 1);
-    timers.Set(7, 1);
+    timers.Set(200, std::chrono::milliseconds(1));
+    timers.Set(7, std::chrono::milliseconds(1));
     EXPECT_TRUE(timers.IsRunning(200));
     QTRY_VERIFY(std::count(fired.begin(), fired.end(), 200) >= 2 &&
                 std::count(fired.begin(), fired.end(), 7) >= 1);
@@ -31,8 +32,8 @@ TEST(WindowTimers, SettingARunningIdentifierRestartsItOnce) {
     CWindowTimers timers;
     std::vector<int> fired;
     timers.SetHandler([&](int id) { fired.push_back(id); });
-    timers.Set(1, 100000);
-    timers.Set(1, 1);  // replaces the slow one: only one timer for id 1
+    timers.Set(1, std::chrono::milliseconds(100000));
+    timers.Set(1, std::chrono::milliseconds(1));  // replaces the slow one: only one timer for id 1
     QTRY_VERIFY(!fired.empty());
     timers.Kill(1);
     fired.clear();
@@ -60,8 +61,8 @@ TEST(WindowTimers, AHandlerIsNeverReenteredByItsOwnTimer) {
         QTest::qWait(100);  // the operator reads the box
         --inside;
     });
-    timers.Set(1, 5);
-    timers.Set(2, 5);
+    timers.Set(1, std::chrono::milliseconds(5));
+    timers.Set(2, std::chrono::milliseconds(5));
     QTRY_VERIFY(slowTicks >= 3);
     EXPECT_EQ(deepest, 1);
     EXPECT_GT(otherTicksInside, 0);
@@ -73,7 +74,7 @@ TEST(WindowTimers, NoTickWhileAnOperationRuns) {
     CWindowTimers timers;
     int ticks = 0;
     timers.SetHandler([&](int) { ++ticks; });
-    timers.Set(1, 2);
+    timers.Set(1, std::chrono::milliseconds(2));
     CWaitLoop::Enter();
     QTest::qWait(50);
     EXPECT_EQ(ticks, 0);

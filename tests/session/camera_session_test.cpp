@@ -336,13 +336,13 @@ TEST_P(SessionTest, AStopEndsAPauseAndTheCleanupStillGoesOut) {
     session.SetWaiter(&person);
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_EQ(session.Pause(60000), CCameraSession::kStopped);
+        EXPECT_EQ(session.Pause(std::chrono::milliseconds(60000)), CCameraSession::kStopped);
         ASSERT_TRUE(person.asked);
         EXPECT_LT(person.SinceAsked(), kWokeUp);
         // Nothing of the operation after the stop reaches the line, but what
         // it owes the camera does.
         EXPECT_EQ(session.SendSetting(kSetGammaOnOff, 1), CCameraSession::kStopped);
-        EXPECT_EQ(session.Pause(1), CCameraSession::kStopped);
+        EXPECT_EQ(session.Pause(std::chrono::milliseconds(1)), CCameraSession::kStopped);
         EXPECT_TRUE(Core().Frames().empty());
         const CCameraSession::Cleanup cleanup(session);
         EXPECT_GE(session.SendSetting(kSetFactoryAccess, 0), 0);

@@ -129,7 +129,7 @@ public:
                                                      row.writeCode, row.address, row.minimum,
                                                      row.maximum, value));
     }
-    void Pause(int ms) override { m_line.Wait(std::chrono::milliseconds(ms)); }
+    void Pause(std::chrono::milliseconds time) override { m_line.Wait(time); }
 
     // Setting 15 as the camera holds it: two bytes, most significant first.
     int ReadSensitivity() {
@@ -184,8 +184,7 @@ TEST_P(ConvergenceTest, AutomaticAdjustmentFinishesWithinThirtyMeasurements) {
     int measurements = 0;
     while (!finished && measurements < 30) {
         measurement.Start(model, model.frameCount);
-        line.Wait(
-            std::chrono::milliseconds(CLevelMeasurement::CollectInterval(model, model.frameCount)));
+        line.Wait(CLevelMeasurement::CollectInterval(model, model.frameCount));
         measurement.Read(60, 60, model.frameCount);
         state.averages = measurement.Values();
         finished = step.Decide(state);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
@@ -264,8 +265,8 @@ constexpr const char* kExitStatus =
 }  // namespace
 
 // The usage text tells how long detect waits on a port.
-static_assert(CProtocol::kProbeEnqAckMs == 250, "CliUsage says 0.25 s");
-static_assert(CProtocol::kProbeBudgetMs == 300, "CliUsage says 0.3 s");
+static_assert(CProtocol::kProbeEnqAck == std::chrono::milliseconds(250), "CliUsage says 0.25 s");
+static_assert(CProtocol::kProbeBudget == std::chrono::milliseconds(300), "CliUsage says 0.3 s");
 static_assert(CComm::kMaxPort == 10, "CliUsage and the --com error say 1 to 10");
 
 std::string CliUsage() {

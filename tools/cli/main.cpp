@@ -84,7 +84,7 @@ void WatchSignals(CCamera& camera) {
 }
 
 // Set once from --deadline.
-uint32_t g_deadlineMs = 0;
+std::chrono::milliseconds g_deadline{0};
 
 // The model chosen with --model decides the camera object's defaults.
 int ModelCode(const CliOptions& o) {
@@ -141,7 +141,7 @@ int CameraFailure(const CCamera& camera) {
         return kExitSignal;
     }
     if (camera.StoppedAtLimit()) {
-        Complain(DeadlineStopText(g_deadlineMs));
+        Complain(DeadlineStopText(g_deadline));
         return kExitDeadline;
     }
     Complain(CameraFailureText(camera.Link()));
@@ -615,7 +615,7 @@ void Fail(CameraResult& result, const CCamera& camera, const CliOptions& o) {
     } else if (camera.StoppedAtLimit()) {
         result.status = kExitDeadline;
         result.outcome = "stopped";
-        result.detail = DeadlineStopText(g_deadlineMs);
+        result.detail = DeadlineStopText(g_deadline);
     } else {
         // diff tells trouble from a difference, as with one camera.
         result.status = o.command == CliOptions::Command::kDiff ? kExitUsage : kExitCamera;
@@ -941,9 +941,8 @@ int main(int argc, char** argv) {
     }
     // The deadline counts from the start, as a script's own clock does; it is
     // real time, never a test's scaled protocol time.
-    const platform::Deadline deadline =
-        platform::Deadline::Unscaled(std::chrono::milliseconds(options.deadlineMs));
-    g_deadlineMs = options.deadlineMs;
+    g_deadline = std::chrono::milliseconds(options.deadlineMs);
+    const platform::Deadline deadline = platform::Deadline::Unscaled(g_deadline);
     InstallStopSignals();
     StartTrace(options.trace, trace);
     const int status = Run(options, deadline);

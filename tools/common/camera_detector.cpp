@@ -63,7 +63,7 @@ CCameraDetector::Attempt CCameraDetector::TryDevice(const std::string& path) {
     bool first = true;
     const Opener open = [this, &path, &first](int baud) {
         if (!first) {
-            const int paused = m_camera.Pause(kNextConnectionMs);
+            const int paused = m_camera.Pause(kNextConnection);
             if (paused != 0) {
                 return paused;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ private:
     std::string Problem() const;
 
     // Between two connections to one network port.
-    static constexpr int kNextConnectionMs = 200;
+    static constexpr std::chrono::milliseconds kNextConnection{200};
 
     CCamera& m_camera;
     std::vector<int> m_bauds;

@@ -43,9 +43,10 @@ std::string CameraFailureText(const CErreg& errors) {
     return text;
 }
 
-std::string DeadlineStopText(uint32_t deadlineMs) {
+std::string DeadlineStopText(std::chrono::milliseconds deadline) {
+    const auto ms = static_cast<unsigned long long>(deadline.count());
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%u.%03u", deadlineMs / 1000, deadlineMs % 1000);
+    std::snprintf(seconds, sizeof seconds, "%llu.%03llu", ms / 1000, ms % 1000);
     std::string text = seconds;
     // "30.000" reads "30", "2.500" "2.5".
     text.erase(text.find_last_not_of('0') + 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -34,4 +35,4 @@ int OpenCameraLink(CCamera& camera, const CameraLink& link);
 std::string CameraFailureText(const CErreg& errors);
 
 // "stopped: the deadline of 2.5 s passed before the command finished".
-std::string DeadlineStopText(uint32_t deadlineMs);
+std::string DeadlineStopText(std::chrono::milliseconds deadline);
