@@ -25,8 +25,8 @@
 #include "camera/camera_model.h"
 #include "camera/pixel_gain.h"
 #include "camera/register_map.h"
+#include "camera/register_message.h"
 #include "camera/setting_table.h"
-#include "comm/wire_format.h"
 #include "framework/data_exchange.h"
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
@@ -257,9 +257,10 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
         case CAdjustRegister::Status::kOk:
             break;
         case CAdjustRegister::Status::kBadData:
-            MessageBox(this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
-                       QString::fromStdString(CWireFormat::HexByte(static_cast<uint8_t>(address))),
-                       MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(
+                this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
+                QString::fromStdString(CRegisterMessage::HexByte(static_cast<uint8_t>(address))),
+                MB_OK | MB_ICONEXCLAMATION);
             return false;
         default:
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
@@ -296,7 +297,7 @@ bool CAdjust::ReadRegister(int address, int& data) {
     if (!ReadAdjustRegister(CAdjustPort::kWorking, address, text)) {
         return false;
     }
-    data = CWireFormat::ReplyByte(text);
+    data = CRegisterMessage::ReplyByte(text);
     return true;
 }
 
@@ -686,9 +687,9 @@ void CAdjust::ShowCameraInfo() {
         c.SetText(id, QString::fromStdString(CCameraInformation::ToUtf8(bytes)));
     };
     show(IDC_VENDOR_NAME,
-         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kVendorFirst));
+         CCameraInformation::Name(m_session.Image(), CCameraInformation::kVendorFirst));
     show(IDC_MODEL_NAME,
-         CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst));
+         CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst));
     CSerialNumber::Settings serial{};
     for (int i = 0; i < 4; ++i) {
         serial[i] = m_session.GetValue(CCameraInformation::kSerialFirst + i);
@@ -700,7 +701,7 @@ void CAdjust::ShowCameraInfo() {
     c.SetChecked(IDC_SEVEN_DIGIT, m_eightDigit == 0);
     c.SetChecked(IDC_EIGHT_DIGIT, m_eightDigit == 1);
     show(IDC_SERIAL_NUMBER, CSerialNumber::Unpack(serial, eighth));
-    show(IDC_VERSION, CCameraInformation::Version(m_session.Camera()));
+    show(IDC_VERSION, CCameraInformation::Version(m_session.Image()));
 }
 
 void CAdjust::ReadAndReset() {
@@ -729,7 +730,7 @@ void CAdjust::ReadAndReset() {
         }
         if (readWhole) {
             const std::string model =
-                CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
+                CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst);
             for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, m_session.Model())) {
                 if (WriteSetting(w.setting, w.value) < 0) {
                     break;
@@ -903,7 +904,7 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
     // passing for the camera's.
     const CCameraSession::Operation operation(m_session);
     CLogRecord::Readings readings;
-    readings.model = CCameraInformation::Name(m_session.Camera(), CCameraInformation::kModelFirst);
+    readings.model = CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst);
     readings.written = written;
     readings.eightDigit = m_eightDigit != 0;
     CSerialNumber::Settings serial{};

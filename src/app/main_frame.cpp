@@ -6,7 +6,6 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "comm/comm.h"
 #include "framework/window_placement.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"

@@ -245,7 +245,7 @@ void CWXR70App::ShowMainWindow() {
 // than the preferences the windows use.
 void CWXR70App::InstallPortLookup() {
     std::map<int, std::string> stored;
-    for (int port = 1; port <= CComm::kMaxPort; ++port) {
+    for (int port = 1; port <= CCameraSession::kMaxPort; ++port) {
         stored[port] = Prefs().GetString(kPorts, QStringLiteral("COM%1").arg(port)).toStdString();
     }
     platform::ComPortMap::SetPreferenceLookup([stored](int port) {
@@ -281,7 +281,7 @@ void CWXR70App::OpenTrace(const QString& path) {
 // The dialog starts at the way and port used last time.
 void CWXR70App::OfferStoredConnection(CSelect& selection) {
     const int storedPort = Prefs().GetInt(kSettings, kComPort, 1);
-    if (storedPort >= 1 && storedPort <= CComm::kMaxPort) {
+    if (storedPort >= 1 && storedPort <= CCameraSession::kMaxPort) {
         selection.portSelection = storedPort - 1;
     }
     selection.networkHost = Prefs().GetString(kSettings, kNetworkHost).toStdString();
@@ -304,7 +304,7 @@ void CWXR70App::StoreConnection() {
     if (!network) {
         Prefs().WriteInt(kSettings, kComPort, port);
     }
-    const bool com = port >= 1 && port <= CComm::kMaxPort;
+    const bool com = port >= 1 && port <= CCameraSession::kMaxPort;
     Prefs().WriteString(kSettings, kConnection,
                         network ? kWayNetwork : (com ? kWayCom : kWayBoard));
     if (m_network) {
@@ -335,7 +335,7 @@ void CWXR70App::OpenConnection(const CSelect& selection) {
 // word. A name the program does not know, or none, says nothing.
 void CWXR70App::CheckCameraModel() {
     const std::string name =
-        CCameraInformation::Name(m_session->Camera(), CCameraInformation::kModelFirst);
+        CCameraInformation::Name(m_session->Image(), CCameraInformation::kModelFirst);
     const CameraModel* camera = CameraModel::Named(name);
     const CameraModel& chosen = m_session->Model();
     if (camera == nullptr || camera == &chosen) {

@@ -43,7 +43,7 @@ CWXR70Doc::~CWXR70Doc() {
 }
 
 QByteArray CWXR70Doc::Save() {
-    const std::vector<uint8_t> bytes = CSettingsFile::Encode(m_session.Camera());
+    const std::vector<uint8_t> bytes = CSettingsFile::Encode(m_session.Image());
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
 }
@@ -57,7 +57,7 @@ qint64 CWXR70Doc::MaxFileSize() const {
 bool CWXR70Doc::CanSave(const QString& path) {
     const std::string refusal =
         OutsideValuesText(res::IDS_OUTSIDE_SAVE, path.toStdString(), m_session.Model(),
-                          CSettingsFile::ValuesOf(m_session.Camera()));
+                          CSettingsFile::ValuesOf(m_session.Image()));
     if (refusal.empty()) {
         return true;
     }
@@ -91,7 +91,7 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
         AppMessageBox(MainFrame(), QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
         return LoadResult::kRefused;
     }
-    CSettingsFile::LoadWritable(decoded.values, m_session.Camera());
+    CSettingsFile::LoadWritable(decoded.values, m_session.Image());
     m_session.SendAll();
     return LoadResult::kOk;
 }

@@ -1,105 +1,16 @@
 #include "camera/camera.h"
 
-namespace {
-
-int CountFlag(uint8_t flag) {
-    int count = 0;
-    for (int i = 0; i < kSettingCount; ++i) {
-        if ((GetSettingRow(i).flags & flag) != 0) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-}  // namespace
-
-int CCamera::WriteSetting(int index, int value) {
-    const SettingRow& row = GetSettingRow(index);
-    // The value goes out unchecked against the range; callers keep to it.
-    // Settings live in the stored memory, so they outlast a power cycle.
-    if (SendCommand(RegisterMemory::kStored, row.writeCode, row.address, row.minimum, row.maximum,
-                    value) < 0) {
-        return SetError(kErrKeep);
-    }
-    return SetValue(index, value);
-}
-
-int CCamera::ReadSetting(int index) {
-    const SettingRow& row = GetSettingRow(index);
-    if ((row.flags & kReadFlag) == 0) {
-        return 0;
-    }
-    uint32_t value = 0;
-    if (ReadValue(RegisterMemory::kStored, row.readCode, row.address, row.minimum, row.maximum,
-                  value) < 0) {
-        return SetError(kErrKeep);
-    }
-    return SetValue(index, static_cast<int>(value));
-}
-
-int CCamera::WriteAllCount() {
-    return CountFlag(kWriteFlag);
-}
-
-int CCamera::ReadAllCount() {
-    return CountFlag(kReadFlag);
-}
-
-void CCamera::Progress(int done, int count) const {
-    if (m_progress) {
-        m_progress(done, count);
-    }
-}
-
-int CCamera::TransferFailed() {
-    return StopRequested() ? kStopped : SetError(kErrKeep);
+CSettingTransfer CCamera::Transfer() {
+    CSettingTransfer transfer(m_link, m_image);
+    transfer.SetProgressCallback(m_progress);
+    transfer.SetStopCheck(m_stopCheck);
+    return transfer;
 }
 
 int CCamera::WriteAll() {
     std::array<int32_t, kSettingCount> values{};
     for (int i = 0; i < kSettingCount; ++i) {
-        values[static_cast<size_t>(i)] = GetValue(i);
+        values[static_cast<size_t>(i)] = m_image.GetValue(i);
     }
     return WriteAll(values);
-}
-
-int CCamera::WriteAll(const std::array<int32_t, kSettingCount>& values) {
-    const int count = WriteAllCount();
-    int done = 0;
-    Progress(done, count);
-    for (int i = 0; i < kSettingCount; ++i) {
-        if ((GetSettingRow(i).flags & kWriteFlag) == 0) {
-            continue;
-        }
-        if (StopAsked()) {
-            return kStopped;
-        }
-        if (WriteSetting(i, values[static_cast<size_t>(i)]) < 0) {
-            return TransferFailed();
-        }
-        Progress(++done, count);
-    }
-    return 0;
-}
-
-int CCamera::ReadAll() {
-    const int count = ReadAllCount();
-    int done = 0;
-    Progress(done, count);
-    for (int i = 0; i < kSettingCount; ++i) {
-        // A setting without the read flag costs no exchange, so no stop is
-        // owed before it.
-        if ((GetSettingRow(i).flags & kReadFlag) != 0 && StopAsked()) {
-            return kStopped;
-        }
-        if (ReadSetting(i) < 0) {
-            return TransferFailed();
-        }
-        // A setting without the read flag costs no exchange.
-        if ((GetSettingRow(i).flags & kReadFlag) != 0) {
-            Progress(++done, count);
-        }
-    }
-    return 1;
 }

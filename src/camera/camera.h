@@ -1,46 +1,53 @@
 #pragma once
 
 #include <array>
-#include <functional>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "camera/cam_info.h"
+#include "camera/setting_transfer.h"
 #include "comm/protocol.h"
 
-// The settings image joined to the protocol endpoint: a setting is sent or
-// read by its index alone. The error register is the protocol's.
-class CCamera : public CCamInfo, public CProtocol {
+// A camera as a tool on one thread has it: the settings image beside the
+// protocol link that reaches the camera, so a setting is sent or read by its
+// index alone. The error register is the link's.
+class CCamera {
 public:
-    // How far a whole-image transfer has come: done exchanges of count. It
-    // is told (0, count) before the first exchange, (k, count) after the
-    // k-th, so (count, count) once a transfer has gone through; a transfer
-    // that fails stops telling.
-    using ProgressCallback = std::function<void(int done, int count)>;
-    // Asked before each exchange of WriteAll and ReadAll; true ends the
-    // transfer there. A stop request (SetStopRequest) ends it there too,
-    // and also in the middle of an exchange.
-    using StopCheck = std::function<bool()>;
+    static constexpr int kStopped = CComm::kStopped;
+    static constexpr int kMaxPort = CComm::kMaxPort;
+
+    // See CSettingTransfer.
+    using ProgressCallback = CSettingTransfer::ProgressCallback;
+    using StopCheck = CSettingTransfer::StopCheck;
 
     // The image starts at the model's defaults (see CCamInfo).
-    explicit CCamera(int modelCode = kModelLM260) : CCamInfo(modelCode) {}
+    explicit CCamera(int modelCode = kModelLM260) : m_image(modelCode) {}
+
+    CCamInfo& Image() { return m_image; }
+    const CCamInfo& Image() const { return m_image; }
+    CProtocol& Link() { return m_link; }
+    const CProtocol& Link() const { return m_link; }
 
     // 1 if the stored value changed, 0 if not, or a negative code.
-    int WriteSetting(int index, int value);
-    int ReadSetting(int index);
-    // 0, the negative code of the first failure, or kStopped (CComm's) when
-    // the stop check or a stop request ended it; the settings already moved
-    // stay moved.
+    int WriteSetting(int index, int value) { return Transfer().WriteSetting(index, value); }
+    int ReadSetting(int index) { return Transfer().ReadSetting(index); }
+    // 0, the negative code of the first failure, or kStopped when the stop
+    // check or a stop request ended it; the settings already moved stay
+    // moved.
     int WriteAll();
     // The same with values of the caller's in place of the image's: each
     // setting's value goes into the image only once the camera took it, so
     // a transfer that ends early leaves the image as the camera is.
-    int WriteAll(const std::array<int32_t, kSettingCount>& values);
+    int WriteAll(const std::array<int32_t, kSettingCount>& values) {
+        return Transfer().WriteAll(values);
+    }
     // 1, the negative code of the first failure, or kStopped.
-    int ReadAll();
+    int ReadAll() { return Transfer().ReadAll(); }
 
-    // The exchanges of WriteAll and ReadAll: one per setting with the write
-    // (read) flag.
-    static int WriteAllCount();
-    static int ReadAllCount();
+    static int WriteAllCount() { return CSettingTransfer::WriteAllCount(); }
+    static int ReadAllCount() { return CSettingTransfer::ReadAllCount(); }
 
     // Replaces the callback of WriteAll and ReadAll; an empty one stops it.
     void SetProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
@@ -48,13 +55,62 @@ public:
     // stops.
     void SetStopCheck(StopCheck check) { m_stopCheck = std::move(check); }
 
-private:
-    void Progress(int done, int count) const;
-    bool StopAsked() const { return (m_stopCheck && m_stopCheck()) || StopRequested(); }
-    // A failed exchange of a transfer: kStopped when a stop request cut
-    // it short.
-    int TransferFailed();
+    // The image (see CCamInfo).
+    int GetValue(int index) const { return m_image.GetValue(index); }
+    int SetValue(int index, int value) { return m_image.SetValue(index, value); }
+    const CameraModel& Model() const { return m_image.Model(); }
+    void SetModel(int modelCode) { m_image.SetModel(modelCode); }
+    int GetDefault(int index) const { return m_image.GetDefault(index); }
+    int ResetToDefault(int index) { return m_image.ResetToDefault(index); }
 
+    // The link (see CProtocol, CComm).
+    int OpenPort(int port, int baud) { return m_link.OpenPort(port, baud); }
+    int OpenDevicePort(const std::string& path, int baud) {
+        return m_link.OpenDevicePort(path, baud);
+    }
+    int OpenLibrary(const std::string& fileName) { return m_link.OpenLibrary(fileName); }
+    int Close() { return m_link.Close(); }
+    void Abandon() { m_link.Abandon(); }
+    int Purge(uint32_t flags) { return m_link.Purge(flags); }
+    int Pause(std::chrono::milliseconds time) { return m_link.Pause(time); }
+    int DeliverMessage(std::string_view message) { return m_link.DeliverMessage(message); }
+    int Transact(std::string_view message, std::string& reply) {
+        return m_link.Transact(message, reply);
+    }
+    int SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
+                    int maximum, int value) {
+        return m_link.SendCommand(memory, command, address, minimum, maximum, value);
+    }
+    int ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
+                  int maximum, uint32_t& value) {
+        return m_link.ReadValue(memory, command, address, minimum, maximum, value);
+    }
+    int GetPortNumber() const { return m_link.GetPortNumber(); }
+    int GetBaudRate() const { return m_link.GetBaudRate(); }
+    bool IsComOpen() const { return m_link.IsComOpen(); }
+    bool IsLibraryOpen() const { return m_link.IsLibraryOpen(); }
+    bool PortHeldByOther() const { return m_link.PortHeldByOther(); }
+    void SetTraceSink(CComm::TraceSink sink) { m_link.SetTraceSink(std::move(sink)); }
+    void SetNoticeSink(CComm::NoticeSink sink) { m_link.SetNoticeSink(std::move(sink)); }
+    void SetTimeBase(const platform::TimeBase& time) { m_link.SetTimeBase(time); }
+    const platform::TimeBase& Time() const { return m_link.Time(); }
+    void SetStopRequest(const platform::StopRequest* stop) { m_link.SetStopRequest(stop); }
+    bool StopRequested() const { return m_link.StopRequested(); }
+    void SetConnectLimit(std::optional<platform::Deadline> limit) { m_link.SetConnectLimit(limit); }
+    void SetOverallLimit(std::optional<platform::Deadline> limit) { m_link.SetOverallLimit(limit); }
+    bool StoppedAtLimit() const { return m_link.StoppedAtLimit(); }
+    void SetProbing(bool probing) { m_link.SetProbing(probing); }
+
+    // The link's error register (see CErreg).
+    ErrorCode GetError() const { return m_link.GetError(); }
+    const std::string& GetErrorDetail() const { return m_link.GetErrorDetail(); }
+    void GetErrorMessage(std::string& text) const { m_link.GetErrorMessage(text); }
+
+private:
+    CSettingTransfer Transfer();
+
+    CCamInfo m_image;
+    CProtocol m_link;
     ProgressCallback m_progress;
     StopCheck m_stopCheck;
 };

@@ -80,3 +80,11 @@ CRegisterMessage::RowText CRegisterMessage::BlankRow(const RegisterArea& area, i
 std::string CRegisterMessage::Shown(const RegisterArea& area, std::string_view reply) {
     return std::string(reply.substr(0, static_cast<size_t>(area.dataDigits)));
 }
+
+std::string CRegisterMessage::HexByte(uint8_t byte) {
+    return CWireFormat::HexByte(byte);
+}
+
+int CRegisterMessage::ReplyByte(std::string_view reply) {
+    return CWireFormat::ReplyByte(reply);
+}

@@ -48,4 +48,11 @@ public:
 
     // True when text is exactly `digits` hexadecimal digits, either case.
     static bool IsHex(std::string_view text, int digits);
+
+    // A register's address or a byte as every message writes it: two
+    // upper-case hexadecimal digits.
+    static std::string HexByte(uint8_t byte);
+    // The register's byte in a read's reply: its two leading characters
+    // taken as hexadecimal.
+    static int ReplyByte(std::string_view reply);
 };

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "comm/comm.h"
 #include "framework/data_exchange.h"
 #include "resources/resource_ids.h"
+#include "session/camera_session.h"
 
 namespace {
 constexpr int kFirstPort = 1;
@@ -44,7 +44,7 @@ void CPort::DoDataExchange(CDataExchange& dx) {
     c.SetText(IDC_DEVICE_IN_USE, QString::fromStdString(device));
     c.Show(IDC_DEVICE_IN_USE, onDevice);
     const bool otherPort = !onDevice && port != kFirstPort && port != kSecondPort && port >= 1 &&
-                           port <= CComm::kMaxPort;
+                           port <= CCameraSession::kMaxPort;
     m_portInUse = otherPort ? port : 0;
     c.SetText(IDC_COM_IN_USE, otherPort ? QStringLiteral("COM%1").arg(port) : QString());
     c.Show(IDC_COM_IN_USE, otherPort);

@@ -751,7 +751,7 @@ void CWXR70View::ShowComparison(bool force) {
     std::vector<int> differing;
     if (m_golden) {
         differing = CSettingsFile::Differences(
-            *m_golden, CSettingsFile::ValuesOf(m_session.Camera()), CSettingsFile::Against::kCamera,
+            *m_golden, CSettingsFile::ValuesOf(m_session.Image()), CSettingsFile::Against::kCamera,
             CSettingsFile::Scope::kWritten);
     }
     // The camera's values of what differs may change while the same
@@ -826,7 +826,7 @@ void CWXR70View::ShowDifferenceList() {
     if (m_differences == nullptr || !m_differences->isVisible() || !m_golden) {
         return;
     }
-    const CSettingsFile::Values now = CSettingsFile::ValuesOf(m_session.Camera());
+    const CSettingsFile::Values now = CSettingsFile::ValuesOf(m_session.Image());
     std::vector<CDifferences::Row> rows;
     for (const int i : CSettingsFile::Differences(*m_golden, now, CSettingsFile::Against::kCamera,
                                                   CSettingsFile::Scope::kWritten)) {
@@ -948,9 +948,9 @@ void CWXR70View::ApplyAllGolden() {
         return;
     }
     const CSettingsFile::Values golden = *m_golden;
-    const CSettingsFile::Values before = CSettingsFile::ValuesOf(m_session.Camera());
+    const CSettingsFile::Values before = CSettingsFile::ValuesOf(m_session.Image());
     m_session.SendAll(golden);
-    if (CSettingsFile::ValuesOf(m_session.Camera()) != before) {
+    if (CSettingsFile::ValuesOf(m_session.Image()) != before) {
         GetDocument()->SetModifiedFlag();
     }
     // Like a file opened, every setting may have moved: the changes made

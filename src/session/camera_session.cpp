@@ -5,9 +5,10 @@
 #include <mutex>
 #include <utility>
 
+#include "comm/protocol.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
-#include "session/line_worker.h"
+#include "session/camera_line.h"
 
 namespace {
 
@@ -123,20 +124,27 @@ void CCameraSession::Operation::ReportAs(std::string text, std::string caption, 
 const std::string CCameraSession::kNoPath;
 
 CCameraSession::CCameraSession(int modelCode)
-    : m_camera(std::make_unique<CCamera>(modelCode)),
-      m_blockingWaiter(std::make_unique<BlockingWaiter>()),
-      m_worker(std::make_unique<CLineWorker>()) {
-    m_camera->SetStopRequest(&m_stop);
+    : m_image(modelCode), m_blockingWaiter(std::make_unique<BlockingWaiter>()) {
+    auto link = std::make_unique<CProtocol>();
+    link->SetStopRequest(&m_stop);
     // Only an opening library speaks, on the line's thread; what it says is
     // told on the caller's once the opening is over.
-    m_camera->SetNoticeSink([this](CComm::NoticeKind kind, const char* text, const char* caption) {
+    link->SetNoticeSink([this](CComm::NoticeKind kind, const char* text, const char* caption) {
         m_notices.push_back(Notice{kind, text, caption});
     });
+    m_line = std::make_unique<CCameraLine>(std::move(link));
 }
 
 void CCameraSession::SetTraceSink(CComm::TraceSink sink) {
-    RunOnLine([&sink](CCamera& camera) {
-        camera.SetTraceSink(std::move(sink));
+    RunOnLine([&sink](CProtocol& link) {
+        link.SetTraceSink(std::move(sink));
+        return 0;
+    });
+}
+
+void CCameraSession::SetTimeBase(const platform::TimeBase& time) {
+    RunOnLine([&time](CProtocol& link) {
+        link.SetTimeBase(time);
         return 0;
     });
 }
@@ -145,8 +153,8 @@ CCameraSession::~CCameraSession() {
     // The windows that waited are gone by now: block for the closing.
     m_waiter = nullptr;
     m_observer = nullptr;
-    RunOnLine([](CCamera& camera) { return camera.Close(); });
-    m_worker.reset();
+    RunOnLine([](CProtocol& link) { return link.Close(); });
+    m_line.reset();
 }
 
 CCameraSession::Waiter& CCameraSession::ActiveWaiter() {
@@ -204,7 +212,7 @@ void CCameraSession::RequestStop() {
     }
 }
 
-int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
+int CCameraSession::RunOnLine(const LineJob& job) {
     if (m_waiting) {
         return kBusy;
     }
@@ -212,16 +220,26 @@ int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
     // The line's thread tells the end and wakes the waiter under one lock,
     // and the caller takes that lock before it leaves: the waiter, which
     // may go as soon as this returns, is never woken after that.
+    // The link's state is taken there too, before the waiter wakes: the
+    // caller never reads the link itself.
     struct Completion {
         std::mutex mutex;
         bool done = false;
         int result = 0;
+        LineState state;
+        LineError error;
     };
     const auto completion = std::make_shared<Completion>();
-    m_worker->Post([this, &job, &waiter, completion] {
-        const int result = job(*m_camera);
+    m_line->Post([&job, &waiter, completion](CProtocol& link) {
+        const int result = job(link);
         const std::lock_guard<std::mutex> lock(completion->mutex);
         completion->result = result;
+        completion->state = LineState{link.IsComOpen(), link.IsLibraryOpen(), link.GetPortNumber(),
+                                      link.GetBaudRate()};
+        completion->error.code = link.GetError();
+        if (result < 0) {
+            completion->error.detail = link.GetErrorDetail();
+        }
         completion->done = true;
         waiter.Wake();
     });
@@ -232,6 +250,10 @@ int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
             const std::lock_guard<std::mutex> lock(completion->mutex);
             if (completion->done) {
                 result = completion->result;
+                // The line is idle now: what the windows may ask about it
+                // changes here, never while the line's thread works.
+                m_lineState = completion->state;
+                m_lineError = std::move(completion->error);
                 break;
             }
         }
@@ -239,10 +261,6 @@ int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
         DeliverProgress();
     }
     m_waiting = false;
-    // The line is idle now: what the windows may ask about it is taken
-    // here, never read while the line's thread changes it.
-    m_lineState = LineState{m_camera->IsComOpen(), m_camera->IsLibraryOpen(),
-                            m_camera->GetPortNumber(), m_camera->GetBaudRate()};
     // A wait cut short by the person's stop failed with a code of its
     // own making; it was a stop.
     if (result < 0 && m_stop.Requested()) {
@@ -253,7 +271,7 @@ int CCameraSession::RunOnLine(const std::function<int(CCamera&)>& job) {
     return result;
 }
 
-int CCameraSession::Exchange(const std::function<int(CCamera&)>& job) {
+int CCameraSession::Exchange(const LineJob& job) {
     const Operation operation(*this);
     if (m_failure != 0) {
         // What a failed operation still owes the camera goes out, unless
@@ -299,16 +317,16 @@ void CCameraSession::Record(int result) {
         return;
     }
     m_failure = result;
-    m_failureGone = MeansGone(m_camera->GetError());
+    m_failureGone = MeansGone(m_lineError.code);
     std::string text;
-    m_camera->GetErrorMessage(text);
-    m_failureReport = Report{std::move(text), std::string(), m_camera->GetErrorDetail(), true};
+    CErreg::FormatErrorMessage(m_lineError.code, text);
+    m_failureReport = Report{std::move(text), std::string(), m_lineError.detail, true};
 }
 
 void CCameraSession::RecordConnection(int result) {
     if (result >= 0) {
         SetConnection(true);
-    } else if (result != kBusy && result != kStopped && MeansGone(m_camera->GetError())) {
+    } else if (result != kBusy && result != kStopped && MeansGone(m_lineError.code)) {
         SetConnection(false);
     }
 }
@@ -317,15 +335,15 @@ void CCameraSession::RecordConnection(int result) {
 // was on; the person should not have to choose it again to be heard.
 int CCameraSession::Reopen() {
     const Link link = m_link;
-    const int result = RunOnLine([&link](CCamera& camera) {
-        camera.Close();
+    const int result = RunOnLine([&link](CProtocol& line) {
+        line.Close();
         switch (link.kind) {
             case Link::Kind::kPort:
-                return camera.OpenPort(link.port, link.baud);
+                return line.OpenPort(link.port, link.baud);
             case Link::Kind::kDevice:
-                return camera.OpenDevicePort(link.path, link.baud);
+                return line.OpenDevicePort(link.path, link.baud);
             default:
-                return camera.OpenLibrary(link.path);
+                return line.OpenLibrary(link.path);
         }
     });
     if (result == kBusy) {
@@ -350,7 +368,7 @@ bool CCameraSession::FromCamera(int index) const {
         return false;
     }
     const std::optional<int>& held = m_held[static_cast<size_t>(index)];
-    return held.has_value() && *held == m_camera->GetValue(index);
+    return held.has_value() && *held == m_image.GetValue(index);
 }
 
 bool CCameraSession::HasCameraValues() const {
@@ -363,7 +381,7 @@ bool CCameraSession::HasCameraValues() const {
 }
 
 void CCameraSession::Hold(int index) {
-    m_held[static_cast<size_t>(index)] = m_camera->GetValue(index);
+    m_held[static_cast<size_t>(index)] = m_image.GetValue(index);
 }
 
 void CCameraSession::HoldTransferred(uint8_t flag, int count) {
@@ -418,7 +436,7 @@ int CCameraSession::ConnectPort(int port, int baud) {
     m_reopened = true;
     m_link = Link{Link::Kind::kPort, port, baud, std::string()};
     const int result =
-        Exchange([port, baud](CCamera& camera) { return camera.OpenPort(port, baud); });
+        Exchange([port, baud](CProtocol& link) { return link.OpenPort(port, baud); });
     if (result >= 0) {
         // Whatever the image holds came from elsewhere than this opening.
         m_held.fill(std::nullopt);
@@ -432,7 +450,7 @@ int CCameraSession::ConnectDevice(const std::string& path, int baud) {
     m_reopened = true;
     m_link = Link{Link::Kind::kDevice, 0, baud, path};
     const int result =
-        Exchange([&path, baud](CCamera& camera) { return camera.OpenDevicePort(path, baud); });
+        Exchange([&path, baud](CProtocol& link) { return link.OpenDevicePort(path, baud); });
     if (result >= 0) {
         m_held.fill(std::nullopt);
         TellState();
@@ -445,7 +463,7 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
     m_reopened = true;
     m_link = Link{Link::Kind::kLibrary, 0, 0, fileName};
     const int result =
-        Exchange([&fileName](CCamera& camera) { return camera.OpenLibrary(fileName); });
+        Exchange([&fileName](CProtocol& link) { return link.OpenLibrary(fileName); });
     if (result >= 0) {
         m_held.fill(std::nullopt);
         TellState();
@@ -455,7 +473,7 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
 
 void CCameraSession::Close() {
     const Operation operation(*this, Telling::kSilent);
-    if (RunOnLine([](CCamera& camera) { return camera.Close(); }) != kBusy) {
+    if (RunOnLine([](CProtocol& link) { return link.Close(); }) != kBusy) {
         // Closed on purpose: nothing to reopen.
         m_link = Link{};
         SetConnection(false);
@@ -469,8 +487,9 @@ int CCameraSession::SendSetting(int index, int value) {
         CCamInfo::GetSettingName(index, name);
         m_observer->ShowActivity(res::FormatText(res::IDS_SENDING, name));
     }
-    const int result =
-        Exchange([index, value](CCamera& camera) { return camera.WriteSetting(index, value); });
+    const int result = Exchange([this, index, value](CProtocol& link) {
+        return CSettingTransfer(link, m_image).WriteSetting(index, value);
+    });
     if (result >= 0) {
         Hold(index);
         TellState();
@@ -485,7 +504,9 @@ int CCameraSession::UploadSetting(int index) {
         CCamInfo::GetSettingName(index, name);
         m_observer->ShowActivity(res::FormatText(res::IDS_UPLOADING, name));
     }
-    const int result = Exchange([index](CCamera& camera) { return camera.ReadSetting(index); });
+    const int result = Exchange([this, index](CProtocol& link) {
+        return CSettingTransfer(link, m_image).ReadSetting(index);
+    });
     if (result >= 0 && (GetSettingRow(index).flags & kReadFlag) != 0) {
         Hold(index);
         TellState();
@@ -493,34 +514,36 @@ int CCameraSession::UploadSetting(int index) {
     return result;
 }
 
+// The image is filled on the line's thread while the caller's waits for
+// it, so the caller sees each value as soon as the transfer is over.
 int CCameraSession::Transfer(unsigned labelId, int count,
-                             const std::function<int(CCamera&)>& transfer) {
+                             const std::function<int(CSettingTransfer&)>& transfer) {
     const Operation operation(*this, res::LoadText(labelId), count);
     Waiter& waiter = ActiveWaiter();
     m_transferred = 0;
-    return Exchange([this, transfer, &waiter](CCamera& camera) {
-        camera.SetProgressCallback([this, &waiter](int done, int) {
+    return Exchange([this, &transfer, &waiter](CProtocol& link) {
+        CSettingTransfer moving(link, m_image);
+        moving.SetProgressCallback([this, &waiter](int done, int) {
             m_transferred = done;
             m_progressDone.store(done);
             waiter.Wake();
         });
-        const int result = transfer(camera);
-        camera.SetProgressCallback({});
-        return result;
+        return transfer(moving);
     });
 }
 
 int CCameraSession::SendAll() {
     std::array<int32_t, kSettingCount> values{};
     for (int i = 0; i < kSettingCount; ++i) {
-        values[static_cast<size_t>(i)] = m_camera->GetValue(i);
+        values[static_cast<size_t>(i)] = m_image.GetValue(i);
     }
     return SendAll(values);
 }
 
 int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
-    const int result = Transfer(res::IDS_WRITING_SETTINGS, CCamera::WriteAllCount(),
-                                [&values](CCamera& camera) { return camera.WriteAll(values); });
+    const int result =
+        Transfer(res::IDS_WRITING_SETTINGS, CSettingTransfer::WriteAllCount(),
+                 [&values](CSettingTransfer& transfer) { return transfer.WriteAll(values); });
     // The settings that went in, also of a transfer stopped or failed
     // part-way: the image and the camera agree on them.
     HoldTransferred(kWriteFlag, m_transferred);
@@ -528,8 +551,8 @@ int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
 }
 
 int CCameraSession::UploadAll() {
-    const int result = Transfer(res::IDS_READING_SETTINGS, CCamera::ReadAllCount(),
-                                [](CCamera& camera) { return camera.ReadAll(); });
+    const int result = Transfer(res::IDS_READING_SETTINGS, CSettingTransfer::ReadAllCount(),
+                                [](CSettingTransfer& transfer) { return transfer.ReadAll(); });
     // A read stopped part-way keeps what it read.
     HoldTransferred(kReadFlag, m_transferred);
     return result;
@@ -537,7 +560,7 @@ int CCameraSession::UploadAll() {
 
 int CCameraSession::DeliverMessage(std::string_view message) {
     const std::string text(message);
-    return Exchange([&text](CCamera& camera) { return camera.DeliverMessage(text); });
+    return Exchange([&text](CProtocol& link) { return link.DeliverMessage(text); });
 }
 
 int CCameraSession::Pause(std::chrono::milliseconds time) {
@@ -550,7 +573,7 @@ int CCameraSession::Pause(std::chrono::milliseconds time) {
         return kStopped;
     }
     // No exchange: it says nothing of the camera, and fails only by a stop.
-    const int result = RunOnLine([time](CCamera& camera) { return camera.Pause(time); });
+    const int result = RunOnLine([time](CProtocol& link) { return link.Pause(time); });
     if (result == kStopped) {
         m_failure = kStopped;
     }
@@ -561,7 +584,7 @@ int CCameraSession::Transact(std::string_view message, std::string& reply) {
     const std::string text(message);
     std::string answer = reply;
     const int result =
-        Exchange([&text, &answer](CCamera& camera) { return camera.Transact(text, answer); });
+        Exchange([&text, &answer](CProtocol& link) { return link.Transact(text, answer); });
     reply = std::move(answer);
     return result;
 }

@@ -11,10 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "camera/camera.h"
+#include "camera/cam_info.h"
+#include "camera/setting_transfer.h"
+#include "comm/comm.h"
 #include "platform/stop_request.h"
+#include "platform/time_base.h"
 
-class CLineWorker;
+class CCameraLine;
+class CProtocol;
 
 // The program's one connection to the camera, as its windows share it. The
 // application owns it and hands it to every window that talks to the
@@ -39,19 +43,23 @@ class CLineWorker;
 //
 // Every call, and every Observer callback, happens on the caller's thread;
 // only the exchanges themselves run on the line's thread. The settings
-// image (Camera()) is read and changed on the caller's thread between
-// calls.
+// image (Image()) is the caller's: it is read and changed on the caller's
+// thread between calls. The link to the camera is the line's thread's
+// alone.
 class CCameraSession {
 public:
     // Results beside the camera's own (a count or 0, or the negative code
     // of the failure).
     // The person stopped the operation, before this call reached the line
     // or while it waited there.
-    static constexpr int kStopped = CCamera::kStopped;
+    static constexpr int kStopped = CComm::kStopped;
     // Refused without touching the line: the call came while the caller's
     // thread was waiting for another one (a window reached from inside
     // that wait).
     static constexpr int kBusy = -1001;
+
+    // The highest COM number a port may have.
+    static constexpr int kMaxPort = CComm::kMaxPort;
 
     // What a failed operation tells the person, once.
     struct Report {
@@ -170,22 +178,26 @@ public:
     // Every byte on the line from now on, told on the line's thread; empty
     // for none. Whatever the sink writes to must outlive the session.
     void SetTraceSink(CComm::TraceSink sink);
+    // Where the line's waits read the time and how long its time-outs
+    // last; the real clock until set. It must outlive the session.
+    void SetTimeBase(const platform::TimeBase& time);
 
     // Null for none. Without a waiter the caller's thread simply blocks.
     void SetObserver(Observer* observer) { m_observer = observer; }
     void SetWaiter(Waiter* waiter) { m_waiter = waiter; }
 
-    // The camera with its settings image. Read and change the image only
-    // between calls; the exchanges go through the calls below.
-    CCamera& Camera() { return *m_camera; }
-    const CCamera& Camera() const { return *m_camera; }
-    int GetValue(int index) const { return m_camera->GetValue(index); }
+    // The settings image: the values the windows show and a settings file
+    // fills. Read and change it only between calls; the exchanges go
+    // through the calls below.
+    CCamInfo& Image() { return m_image; }
+    const CCamInfo& Image() const { return m_image; }
+    int GetValue(int index) const { return m_image.GetValue(index); }
 
     // The model the camera is taken for: it decides defaults, the form's
     // ranges and captions and what the adjustment window does. A new model
     // keeps the values the image holds.
-    const CameraModel& Model() const { return m_camera->Model(); }
-    void SetModel(int modelCode) { m_camera->SetModel(modelCode); }
+    const CameraModel& Model() const { return m_image.Model(); }
+    void SetModel(int modelCode) { m_image.SetModel(modelCode); }
 
     int ConnectPort(int port, int baud);
     // A serial device by its path, or a port a server offers over the
@@ -196,8 +208,8 @@ public:
     // reaches the windows while the line closes.
     void Close();
 
-    // What the camera object shows and reports for one setting: the
-    // camera's results (1 when the stored value changed, 0 when not).
+    // What the session shows and reports for one setting: the camera's
+    // results (1 when the stored value changed, 0 when not).
     int SendSetting(int index, int value);
     int UploadSetting(int index);
     // Long operations of their own: progress, and a stop between settings.
@@ -258,15 +270,22 @@ private:
         int port = 0;
         int baud = 0;
     };
+    // How the line's last call ended, as its thread left the link's error
+    // register: the code, and its detail when the call failed.
+    struct LineError {
+        ErrorCode code = kErrNone;
+        std::string detail;
+    };
+    using LineJob = std::function<int(CProtocol&)>;
 
     class BlockingWaiter;
 
     // Runs job on the line's thread and waits for it; records its result
     // in the running operation. Starts an operation of its own when none
     // runs.
-    int Exchange(const std::function<int(CCamera&)>& job);
+    int Exchange(const LineJob& job);
     Waiter& ActiveWaiter();
-    int RunOnLine(const std::function<int(CCamera&)>& job);
+    int RunOnLine(const LineJob& job);
     void Record(int result);
     void RecordConnection(int result);
     // Opens the line the last Connect call chose, the same way, once an
@@ -281,14 +300,15 @@ private:
     void TellState();
     void DeliverProgress();
     void DeliverNotices();
-    int Transfer(unsigned labelId, int count, const std::function<int(CCamera&)>& transfer);
+    int Transfer(unsigned labelId, int count,
+                 const std::function<int(CSettingTransfer&)>& transfer);
 
     void Begin();
     void End();
 
-    // First: the camera watches it as long as it lives.
+    // First: the link watches it as long as it lives.
     platform::StopRequest m_stop;
-    std::unique_ptr<CCamera> m_camera;
+    CCamInfo m_image;
     std::unique_ptr<BlockingWaiter> m_blockingWaiter;
     Observer* m_observer = nullptr;
     Waiter* m_waiter = nullptr;
@@ -338,7 +358,8 @@ private:
     bool m_toldConnected = false;
     std::bitset<kSettingCount> m_toldFromCamera;
     LineState m_lineState;
+    LineError m_lineError;
 
     // Last: its thread ends before anything above goes.
-    std::unique_ptr<CLineWorker> m_worker;
+    std::unique_ptr<CCameraLine> m_line;
 };

@@ -45,10 +45,10 @@ void AdjustTest::StartCamera(const sim::CameraConfig& config) {
     const CameraModel* model = CameraModel::Numbered(config.model);
     ASSERT_NE(model, nullptr) << config.model;
     session = std::make_unique<CCameraSession>(model->code);
-    session->Camera().SetTimeBase(TestTime());
+    session->SetTimeBase(TestTime());
     winCamera = std::make_unique<CWinCamera>(*session);
     for (int i = 0; i < kSettingCount; ++i) {
-        session->Camera().ResetToDefault(i);
+        session->Image().ResetToDefault(i);
     }
     ASSERT_EQ(session->ConnectPort(1, 9600), 0);
     doc = std::make_unique<CWXR70Doc>(*session);

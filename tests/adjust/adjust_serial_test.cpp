@@ -119,7 +119,7 @@ TEST_F(SerialTest, ReadAndResetPutsThePictureBackAndShowsTheInformation) {
         if (setting == 15 || setting == 16) {
             continue;
         }
-        EXPECT_EQ(Held(Core(), setting), Encoded(setting, session->Camera().GetDefault(setting)))
+        EXPECT_EQ(Held(Core(), setting), Encoded(setting, session->Image().GetDefault(setting)))
             << setting;
     }
     EXPECT_EQ(Held(Core(), 15), Encoded(15, 528));
@@ -149,7 +149,7 @@ TEST_F(SerialTest, TheSpecialVariantGetsItsOwnPicture) {
         Press(IDC_READ_RESET);
         EXPECT_EQ(Text(IDC_MODEL_NAME), name);
         for (const Value& v : special) {
-            const int value = isSpecial ? v.value : session->Camera().GetDefault(v.setting);
+            const int value = isSpecial ? v.value : session->Image().GetDefault(v.setting);
             EXPECT_EQ(Held(Core(), v.setting), Encoded(v.setting, value)) << v.setting;
         }
         StopCamera();

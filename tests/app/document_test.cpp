@@ -54,7 +54,7 @@ protected:
                     ? values.choices[static_cast<size_t>(i + offset) % values.choices.size()]
                 : hi > lo ? lo + (i + offset) % (hi - lo + 1)
                           : lo;
-            app->Session().Camera().SetValue(i, value);
+            app->Session().Image().SetValue(i, value);
         }
     }
     std::vector<int> Image() {
@@ -228,7 +228,7 @@ TEST_F(DocTest, AnImageWithAValueOutsideItsSettingIsNotSaved) {
     const QString path = dir.filePath("day.wx");
     ASSERT_TRUE(doc->DoSave(path));
     const QByteArray old = ReadFile(path);
-    app->Session().Camera().SetValue(kSetShutterSpeed, 100);
+    app->Session().Image().SetValue(kSetShutterSpeed, 100);
     doc->SetModifiedFlag();
     boxes.Clear();
     EXPECT_FALSE(doc->DoSave(path));

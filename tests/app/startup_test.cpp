@@ -119,7 +119,7 @@ TEST_F(StartupTest, NotConfirmingTheSelectionEndsWithExitCode1) {
     SetPref("Settings/COM Port", 4);
     for (size_t i = 0; i < ways.size(); ++i) {
         CWXR70App app(QStringList{"wxlm-remote"}, Drive(ways[i]));
-        app.Session().Camera().SetTimeBase(TestTime());
+        app.Session().SetTimeBase(TestTime());
         EXPECT_FALSE(app.InitInstance()) << i;
         EXPECT_EQ(app.ExitCode(), 1) << i;
         EXPECT_EQ(app.MainFrame(), nullptr) << i;

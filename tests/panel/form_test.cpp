@@ -188,7 +188,7 @@ TEST_P(EnableTest, ControlsFollowTheChecks) {
     const EnableCase c = GetParam();
     StartWith(kModelLM260);
     for (const auto& [index, value] : c.image) {
-        app->Session().Camera().SetValue(index, value);
+        app->Session().Image().SetValue(index, value);
     }
     Refresh();
     if (c.click != 0) {

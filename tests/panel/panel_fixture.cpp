@@ -41,7 +41,7 @@ void PanelTest::StartWith(int model, sim::CameraConfig config) {
 
 void PanelTest::Show(std::initializer_list<std::pair<int, int>> values) {
     for (const auto& [index, value] : values) {
-        app->Session().Camera().SetValue(index, value);
+        app->Session().Image().SetValue(index, value);
     }
     Refresh();
 }

@@ -108,7 +108,7 @@ TEST_F(PictureTest, ChoicesShowInLightDarkAndHighContrastPalettes) {
 TEST_F(PictureTest, TheComparisonReadsInLightAndDarkPalettes) {
     StartWith(kModelLM730);
     Show({{kSetTriggerMode, 4}, {kSetGainLevel, 12}, {kSetShutterSpeed, 2}});
-    CSettingsFile::Values golden = CSettingsFile::ValuesOf(app->Session().Camera());
+    CSettingsFile::Values golden = CSettingsFile::ValuesOf(app->Session().Image());
     golden[kSetTriggerMode] = 2;
     golden[kSetGainLevel] = 128;
     golden[kSetShutterSpeed] = 1;

@@ -87,7 +87,7 @@ const std::string kAdvice =
 class SessionTest : public ::testing::TestWithParam<LinkKind> {
 protected:
     void SetUp() override {
-        session.Camera().SetTimeBase(TestTime());
+        session.SetTimeBase(TestTime());
         session.SetObserver(&seen);
         if (GetParam() == LinkKind::kPty) {
             // COM1 is a name that stays while the terminal behind it goes
@@ -167,7 +167,7 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
         const CCameraSession::Operation operation(session);
         const int first = session.SendSetting(kSetGammaOnOff, 1);
         EXPECT_LT(first, 0);
-        session.Camera().GetErrorMessage(firstText);
+        CErreg::FormatErrorMessage(-first, firstText);
         const size_t afterFirst = BytesSent();
         EXPECT_GT(afterFirst, 0u);
         // Each of these comes back at once with the first failure, the line
@@ -312,7 +312,7 @@ private:
 };
 
 TEST_P(SessionTest, AStopEndsAnOperationOnALineThatStreamsBytes) {
-    session.Camera().SetTimeBase(platform::TimeBase::Real());
+    session.SetTimeBase(platform::TimeBase::Real());
     // The camera answers a few settings, then sends nothing but noise.
     seen.onProgress = [this](int done) {
         if (done == 3) {
@@ -445,7 +445,7 @@ TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
 
     // Values that came from elsewhere, as from a settings file: only those
     // that differ from the camera's are not the camera's.
-    CCamera& image = session.Camera();
+    CCamInfo& image = session.Image();
     const int gamma = image.GetValue(kSetGammaOnOff);
     const int level = image.GetValue(kSetGammaLevel);
     image.SetValue(kSetGammaOnOff, 1 - gamma);
@@ -612,7 +612,7 @@ TEST(SessionLine, ACallFromInsideAWaitIsRefusedWithoutTouchingTheLine) {
     sim::PtyCamera camera;
     setenv("WXLM_COM1", camera.SlavePath().c_str(), 1);
     CCameraSession session;
-    session.Camera().SetTimeBase(TestTime());
+    session.SetTimeBase(TestTime());
     ASSERT_EQ(session.ConnectPort(1, 9600), 0);
     ReenteringWaiter waiter(session);
     session.SetWaiter(&waiter);

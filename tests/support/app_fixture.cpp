@@ -67,7 +67,7 @@ std::unique_ptr<CWXR70App> AppTest::Start(CWXR70App::SelectionRunner runner,
                                           const QStringList& extraArguments,
                                           const QString& program) {
     auto app = std::make_unique<CWXR70App>(QStringList{program} + extraArguments, runner);
-    app->Session().Camera().SetTimeBase(TestTime());
+    app->Session().SetTimeBase(TestTime());
     if (!app->InitInstance()) {
         return nullptr;
     }

@@ -42,7 +42,7 @@ bool CCameraDetector::ReadModelName(Attempt& attempt) {
             return true;
         }
     }
-    attempt.model = CCameraInformation::ToUtf8(CCameraInformation::Name(m_camera, kFirst));
+    attempt.model = CCameraInformation::ToUtf8(CCameraInformation::Name(m_camera.Image(), kFirst));
     return true;
 }
 

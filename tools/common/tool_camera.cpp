@@ -72,7 +72,7 @@ int ToolCamera::ReadAll(CSettingsFile::Values& values) {
     Begin();
     const int result = Finish(m_camera.ReadAll());
     if (result == 0) {
-        values = CSettingsFile::ValuesOf(m_camera);
+        values = CSettingsFile::ValuesOf(m_camera.Image());
     }
     return result;
 }
@@ -93,7 +93,7 @@ int ToolCamera::Set(int index, int value) {
 
 int ToolCamera::WriteAll(const CSettingsFile::Values& values) {
     Begin();
-    CSettingsFile::LoadWritable(values, m_camera);
+    CSettingsFile::LoadWritable(values, m_camera.Image());
     return Finish(m_camera.WriteAll());
 }
 
