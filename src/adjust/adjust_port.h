@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "comm/command_message.h"
+#include "camera/register_map.h"
 
 // The adjustment registers as the adjustment logic reaches them: one byte
 // at a time, by register address. The window sends them through the camera

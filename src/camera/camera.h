@@ -81,8 +81,8 @@ public:
                     int maximum, int value) {
         return m_link.SendCommand(memory, command, address, minimum, maximum, value);
     }
-    int ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
-                  int maximum, uint32_t& value) {
+    int ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum, int maximum,
+                  uint32_t& value) {
         return m_link.ReadValue(memory, command, address, minimum, maximum, value);
     }
     int GetPortNumber() const { return m_link.GetPortNumber(); }
