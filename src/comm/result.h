@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "comm/erreg.h"
+
+// How a call that can fail ended. A stop request and a camera busy with
+// another operation are outcomes of their own, not codes: nothing is
+// recorded for them and no error message is shown, so a caller tells them
+// apart by kind rather than by a number no code can take.
+enum class ResultKind { kOk, kFailed, kStopped, kBusy };
+
+// Why a call did not succeed: what a failing call returns, and what a
+// caller passes on unchanged when the failure came from below, so the
+// lowest layer's code and detail are the ones the operator sees.
+class Failure {
+public:
+    // A failure with one of the register's codes. The detail is what the
+    // code's fixed text cannot say (the system's words for why a device
+    // would not open); it travels beside the message, never inside it.
+    static Failure Error(ErrorCode code, std::string detail = {}) {
+        // A failure that names no code would show "no error" to a person.
+        assert(code != kErrNone);
+        return Failure(ResultKind::kFailed, code, std::move(detail));
+    }
+    static Failure Stopped() { return Failure(ResultKind::kStopped, kErrNone, {}); }
+    static Failure Busy() { return Failure(ResultKind::kBusy, kErrNone, {}); }
+
+    ResultKind Kind() const { return m_kind; }
+    // kErrNone for a stop or a busy camera.
+    ErrorCode Code() const { return m_code; }
+    const std::string& Detail() const { return m_detail; }
+
+    friend bool operator==(const Failure&, const Failure&) = default;
+
+private:
+    Failure(ResultKind kind, ErrorCode code, std::string detail)
+        : m_kind(kind), m_code(code), m_detail(std::move(detail)) {}
+
+    ResultKind m_kind;
+    ErrorCode m_code;
+    std::string m_detail;
+};
+
+// What every call that can fail returns: a value (none for Result<>), or
+// the Failure. A small std::expected of our own, which C++20 lacks.
+//
+//     Result<uint32_t> r = protocol.ReadValue(...);
+//     if (!r) {
+//         return r.Error();  // passes the code and its detail on
+//     }
+//     use(r.Value());
+template <typename T = void>
+class [[nodiscard]] Result {
+public:
+    // Implicit both ways, so a call returns a value or a Failure as it is.
+    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    Result(Failure failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
+
+    bool Ok() const { return m_state.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+    ResultKind Kind() const { return Ok() ? ResultKind::kOk : Error().Kind(); }
+    bool Stopped() const { return Kind() == ResultKind::kStopped; }
+    bool Busy() const { return Kind() == ResultKind::kBusy; }
+    // kErrNone unless the call failed with a code.
+    ErrorCode Code() const { return Ok() ? kErrNone : Error().Code(); }
+    const std::string& Detail() const { return Ok() ? Empty() : Error().Detail(); }
+
+    // Only for a result that is not Ok().
+    const Failure& Error() const {
+        assert(!Ok());
+        return std::get<1>(m_state);
+    }
+
+    // Only for a result that is Ok().
+    T& Value() & {
+        assert(Ok());
+        return std::get<0>(m_state);
+    }
+    const T& Value() const& {
+        assert(Ok());
+        return std::get<0>(m_state);
+    }
+    T&& Value() && {
+        assert(Ok());
+        return std::get<0>(std::move(m_state));
+    }
+    T ValueOr(T fallback) const& { return Ok() ? std::get<0>(m_state) : std::move(fallback); }
+
+private:
+    static const std::string& Empty() {
+        static const std::string kEmpty;
+        return kEmpty;
+    }
+
+    std::variant<T, Failure> m_state;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Failure failure) : m_failure(std::move(failure)) {}
+
+    bool Ok() const { return !m_failure.has_value(); }
+    explicit operator bool() const { return Ok(); }
+    ResultKind Kind() const { return Ok() ? ResultKind::kOk : m_failure->Kind(); }
+    bool Stopped() const { return Kind() == ResultKind::kStopped; }
+    bool Busy() const { return Kind() == ResultKind::kBusy; }
+    ErrorCode Code() const { return Ok() ? kErrNone : m_failure->Code(); }
+    const std::string& Detail() const { return Ok() ? Empty() : m_failure->Detail(); }
+
+    const Failure& Error() const {
+        assert(!Ok());
+        return *m_failure;
+    }
+
+private:
+    static const std::string& Empty() {
+        static const std::string kEmpty;
+        return kEmpty;
+    }
+
+    std::optional<Failure> m_failure;
+};
