@@ -53,7 +53,7 @@ Link& TheLink() {
         l->protocol.SetTimeBase(time);
         setenv("WXLM_SIM_FAULTS", "", 1);
         setenv("WXLM_SIM_BAUD", "0", 1);
-        FUZZ_CHECK(l->protocol.OpenLibrary(WXLM_SIM_LIBRARY) == 0 && l->protocol.IsLibraryOpen(),
+        FUZZ_CHECK(l->protocol.OpenLibrary(WXLM_SIM_LIBRARY).Ok() && l->protocol.IsLibraryOpen(),
                    "cannot load %s", WXLM_SIM_LIBRARY);
         void* handle = dlopen(WXLM_SIM_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
         auto coreOf =

@@ -128,7 +128,7 @@ const Library& OpenScriptLibrary() {
     static const Library library = [] {
         Library l;
         const std::string path = WXLM_SCRIPT_LIBRARY;
-        FUZZ_CHECK(Protocol().OpenLibrary(path) == 0 && Protocol().IsLibraryOpen(), "%s",
+        FUZZ_CHECK(Protocol().OpenLibrary(path).Ok() && Protocol().IsLibraryOpen(), "%s",
                    path.c_str());
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
         FUZZ_CHECK(handle != nullptr, "%s", dlerror());

@@ -68,11 +68,16 @@ public:
     int OpenDevicePort(const std::string& path, int baud) {
         return m_link.OpenDevicePort(path, baud);
     }
-    int OpenLibrary(const std::string& fileName) { return m_link.OpenLibrary(fileName); }
-    int Close() { return m_link.Close(); }
+    int OpenLibrary(const std::string& fileName) {
+        return CComm::AsInt(m_link.OpenLibrary(fileName));
+    }
+    int Close() {
+        m_link.Close();
+        return 0;
+    }
     void Abandon() { m_link.Abandon(); }
-    int Purge(uint32_t flags) { return m_link.Purge(flags); }
-    int Pause(std::chrono::milliseconds time) { return m_link.Pause(time); }
+    int Purge(uint32_t flags) { return CComm::AsInt(m_link.Purge(flags)); }
+    int Pause(std::chrono::milliseconds time) { return CComm::AsInt(m_link.Pause(time)); }
     int DeliverMessage(std::string_view message) { return m_link.DeliverMessage(message); }
     int Transact(std::string_view message, std::string& reply) {
         return m_link.Transact(message, reply);

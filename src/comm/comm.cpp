@@ -25,22 +25,22 @@ CComm::~CComm() {
     Close();
 }
 
-int CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
+CResult<> CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
     Close();
     if (static_cast<unsigned>(port) > static_cast<unsigned>(kMaxPort)) {
-        return SetError(kErrPortNumber);
+        return Record(kErrPortNumber);
     }
     return OpenPath(platform::ComPortMap::DevicePath(port), port, baud, byteSize, stopBits, parity);
 }
 
-int CComm::OpenDevice(const std::string& path, int baud, uint8_t byteSize, uint8_t stopBits,
-                      uint8_t parity) {
+CResult<> CComm::OpenDevice(const std::string& path, int baud, uint8_t byteSize, uint8_t stopBits,
+                            uint8_t parity) {
     Close();
     return OpenPath(path, 0, baud, byteSize, stopBits, parity);
 }
 
-int CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
-                    uint8_t parity) {
+CResult<> CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSize,
+                          uint8_t stopBits, uint8_t parity) {
     m_portNumber = port;
     m_baudRate = baud;
     m_openBusy = false;
@@ -52,7 +52,7 @@ int CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSiz
         m_openBusy = device->OpenRefusedAsBusy();
         // The message stays the code's; the device and why it would not
         // open go with it as its detail.
-        return SetError(kErrCannotOpen, device->OpenError());
+        return Record(kErrCannotOpen, device->OpenError());
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.
@@ -66,26 +66,26 @@ int CComm::OpenPath(const std::string& path, int port, int baud, uint8_t byteSiz
     m_line = std::make_unique<CDeviceLine>(std::move(device));
     m_onLibrary = false;
     if (configured) {
-        return 0;
+        return {};
     }
     // The port stays open, as it does when a driver refuses its settings.
-    return SetError(MapCommError(flags));
+    return Record(MapCommError(flags));
 }
 
-int CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
-                       uint8_t parity) {
+CResult<> CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
+                             uint8_t parity) {
     std::string reason;
     const std::optional<platform::NetworkPort::Address> address =
         platform::NetworkPort::Parse(name, reason);
     if (!address) {
-        return SetError(kErrCannotOpen, reason);
+        return Record(kErrCannotOpen, reason);
     }
     // Connecting is part of the work a limit bounds; the port keeps its own
     // shorter bound for a host that never answers.
     const platform::Deadline most = platform::Deadline::Unscaled(kConnectMost, Time());
     auto port = std::make_unique<platform::NetworkPort>();
     if (!port->Open(*address, m_connectLimit ? most.Sooner(*m_connectLimit) : most, m_stop)) {
-        return SetError(port->OpenStopped() ? kErrTimeout : kErrCannotOpen, port->OpenError());
+        return Record(port->OpenStopped() ? kErrTimeout : kErrCannotOpen, port->OpenError());
     }
     platform::SerialDevice::LineSettings line;
     line.baud = baud;
@@ -97,21 +97,21 @@ int CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint
     m_line = std::make_unique<CDeviceLine>(std::move(port));
     m_onLibrary = false;
     if (configured) {
-        return 0;
+        return {};
     }
     // As a serial port whose driver refuses its settings, the connection
     // stays open: the server said no, or said nothing in time.
-    return SetError(kErrCannotOpen, why.empty() ? "the server did not take the line settings "
-                                                  "(speed, data bits, parity, stop bits)"
-                                                : why);
+    return Record(kErrCannotOpen, why.empty() ? "the server did not take the line settings "
+                                                "(speed, data bits, parity, stop bits)"
+                                              : why);
 }
 
-int CComm::OpenLibrary(const std::string& fileName) {
+CResult<> CComm::OpenLibrary(const std::string& fileName) {
     auto library = std::make_unique<CClSerialLibrary>();
     std::string reason;
     if (!library->Load(fileName, reason)) {
         // The line that was open stays open.
-        return SetError(kErrCannotOpen, reason);
+        return Record(kErrCannotOpen, reason);
     }
     const int32_t state = library->Init();
     if (state < 0 && m_notice) {
@@ -124,10 +124,10 @@ int CComm::OpenLibrary(const std::string& fileName) {
     }
     m_line = std::make_unique<CLibraryLine>(std::move(library));
     m_onLibrary = true;
-    return 0;
+    return {};
 }
 
-int CComm::Close() {
+void CComm::Close() {
     // The next program to open the port finds it quiet.
     if (m_unsettled) {
         Settle();
@@ -137,7 +137,6 @@ int CComm::Close() {
         m_line->Close();
         m_line.reset();
     }
-    return 0;
 }
 
 void CComm::Abandon() {
@@ -149,7 +148,7 @@ void CComm::Abandon() {
     }
 }
 
-int CComm::Purge(uint32_t flags) {
+CResult<> CComm::Purge(uint32_t flags) {
     const bool receive = (flags & (kPurgeRxClear | kPurgeRxAbort)) != 0;
     const bool transmit = (flags & (kPurgeTxClear | kPurgeTxAbort)) != 0;
     if (receive) {
@@ -160,10 +159,13 @@ int CComm::Purge(uint32_t flags) {
         m_exchanging = false;
     }
     if (!HasLine()) {
-        return SetError(kErrPortNotOpen);
+        return Record(kErrPortNotOpen);
     }
     const ErrorCode code = m_line->Purge(receive, transmit);
-    return code != kErrNone ? SetError(code) : 0;
+    if (code != kErrNone) {
+        return Record(code);
+    }
+    return {};
 }
 
 void CComm::Settle() {
@@ -183,9 +185,9 @@ void CComm::Settle() {
     }
 }
 
-int CComm::Write(const uint8_t* buffer, int length, std::chrono::milliseconds perByte) {
+CResult<int> CComm::Write(const uint8_t* buffer, int length, std::chrono::milliseconds perByte) {
     if (!HasLine()) {
-        return SetError(length <= 0 ? kErrByteCount : kErrPortNotOpen);
+        return Record(length <= 0 ? kErrByteCount : kErrPortNotOpen);
     }
     const CLine::Moved moved = m_line->Write(buffer, length, NotNegative(perByte), LineContext());
     if (moved.count > 0) {
@@ -194,37 +196,61 @@ int CComm::Write(const uint8_t* buffer, int length, std::chrono::milliseconds pe
     return Finish(moved);
 }
 
-int CComm::Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
-                const platform::Deadline* limit) {
+CResult<int> CComm::Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
+                         const platform::Deadline* limit) {
     if (!HasLine()) {
-        return SetError(length <= 0 ? kErrByteCount : kErrPortNotOpen);
+        return Record(length <= 0 ? kErrByteCount : kErrPortNotOpen);
     }
     return Finish(m_line->Read(buffer, length, NotNegative(perByte), limit, LineContext()));
 }
 
-int CComm::Finish(const CLine::Moved& moved) {
+CFailure CComm::Record(ErrorCode code, std::string detail) {
+    SetError(code, detail);
+    return CFailure::Error(code, std::move(detail));
+}
+
+CResult<int> CComm::Finish(const CLine::Moved& moved) {
     if (moved.stopped) {
         CutShort();
     }
-    int recorded = 0;
-    if (moved.error != kErrNone) {
-        recorded =
-            moved.detail.empty() ? SetError(moved.error) : SetError(moved.error, moved.detail);
+    if (moved.failed) {
+        return Record(moved.error, moved.detail);
     }
-    return moved.failed ? recorded : moved.count;
+    if (moved.error != kErrNone) {
+        // A count cut short: the code says why, for whoever needed them all.
+        SetError(moved.error, moved.detail);
+    }
+    return moved.count;
 }
 
 void CComm::CutShort() {
     m_unsettled = m_unsettled || m_exchanging;
 }
 
-int CComm::Pause(std::chrono::milliseconds time) {
+CResult<> CComm::Pause(std::chrono::milliseconds time) {
     const std::chrono::milliseconds wait = NotNegative(time);
     if (m_stop == nullptr) {
         platform::SleepMs(static_cast<uint32_t>(wait.count()));
-        return 0;
+        return {};
     }
-    return m_stop->WaitFor(wait) ? kStopped : 0;
+    if (m_stop->WaitFor(wait)) {
+        return CFailure::Stopped();
+    }
+    return {};
+}
+
+int CComm::AsInt(const CResult<>& result) {
+    if (result.Stopped()) {
+        return kStopped;
+    }
+    return -result.Code();
+}
+
+int CComm::AsInt(const CResult<int>& result) {
+    if (result.Ok()) {
+        return result.Value();
+    }
+    return result.Stopped() ? kStopped : -result.Code();
 }
 
 ErrorCode CComm::MapCommError(uint32_t flags) {

@@ -11,6 +11,7 @@
 
 #include "comm/erreg.h"
 #include "comm/line.h"
+#include "comm/result.h"
 #include "platform/deadline.h"
 #include "platform/stop_request.h"
 #include "platform/time_base.h"
@@ -29,8 +30,9 @@ public:
 
     static constexpr int kMaxPort = 10;
 
-    // What a call returns when a stop request, not the camera, ended it
-    // (see SetStopRequest). Not an error code: nothing is recorded for it.
+    // The number the callers that still take an int get for a stop (see
+    // AsInt): a stop request, not the camera, ended the call. Not an error
+    // code: nothing is recorded for it.
     static constexpr int kStopped = -1000;
 
     using TraceDirection = CLine::TraceDirection;
@@ -45,38 +47,48 @@ public:
     CComm(const CComm&) = delete;
     CComm& operator=(const CComm&) = delete;
 
+    // Every call that can fail records its code here as well as returning
+    // it, for the windows that still ask for the last error.
+    //
     // Stop bits and parity in the device-control-block encodings (0 = one stop
     // bit, 0 = no parity).
-    int Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity);
+    CResult<> Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity);
     // The same for a serial device named by its path rather than a COM
     // number, as tools that are told a device take it; the port number is
     // then 0.
-    int OpenDevice(const std::string& path, int baud, uint8_t byteSize, uint8_t stopBits,
-                   uint8_t parity);
-    int OpenLibrary(const std::string& fileName);
-    int Close();
+    CResult<> OpenDevice(const std::string& path, int baud, uint8_t byteSize, uint8_t stopBits,
+                         uint8_t parity);
+    CResult<> OpenLibrary(const std::string& fileName);
+    void Close();
     // Lets go of the line without a byte on it or a call to the board's
     // library, for a process that inherited the connection from the one
     // that opened it (a fork): the line is still that one's.
     void Abandon();
-    int Purge(uint32_t flags);
-    // A serial port gets length x perByte for the whole transfer, a serial
-    // library perByte per call, as the boards' libraries take it; a
-    // negative time counts as none.
+    CResult<> Purge(uint32_t flags);
+    // The count of bytes moved. A serial port gets length x perByte for the
+    // whole transfer, a serial library perByte per call, as the boards'
+    // libraries take it; a negative time counts as none. A transfer cut
+    // short still gives its count, with the code that says why recorded
+    // (none for a library's short read: see CLibraryLine::Read).
     //
     // A stop request ends a write only while none of its bytes has gone
     // out, so no frame is ever sent in part; it ends a read at once. Either
     // then fails with the time-out code, and StopRequested() tells why.
-    int Write(const uint8_t* buffer, int length, std::chrono::milliseconds perByte);
+    CResult<int> Write(const uint8_t* buffer, int length, std::chrono::milliseconds perByte);
     // A wait that spans several reads passes its own deadline as limit; the
     // read then ends by that deadline at the latest.
-    int Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
-             const platform::Deadline* limit = nullptr);
+    CResult<int> Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
+                      const platform::Deadline* limit = nullptr);
     // Waits time (real time, never scaled) without touching the line, as
-    // the camera needs between some steps: 0, or kStopped when a stop
-    // request cut it short. A negative time counts as none.
-    int Pause(std::chrono::milliseconds time);
+    // the camera needs between some steps; fails only as stopped, when a
+    // stop request cut it short. A negative time counts as none.
+    CResult<> Pause(std::chrono::milliseconds time);
     static ErrorCode MapCommError(uint32_t flags);
+
+    // The int the callers that do not take a CResult yet get: 0 (or the
+    // count), the negative of the code, or kStopped.
+    static int AsInt(const CResult<>& result);
+    static int AsInt(const CResult<int>& result);
 
     int GetPortNumber() const { return m_portNumber; }
     int GetBaudRate() const { return m_baudRate; }
@@ -127,16 +139,18 @@ private:
     static constexpr std::chrono::milliseconds kSettleMost{100};
     void Settle();
 
-    int OpenPath(const std::string& path, int port, int baud, uint8_t byteSize, uint8_t stopBits,
-                 uint8_t parity);
+    CResult<> OpenPath(const std::string& path, int port, int baud, uint8_t byteSize,
+                       uint8_t stopBits, uint8_t parity);
     // A port a server offers over the network (see platform::NetworkPort).
-    int OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
-                    uint8_t parity);
+    CResult<> OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
+                          uint8_t parity);
     // A host that does not answer a connection within this is not there.
     static constexpr std::chrono::seconds kConnectMost{3};
+    // Records code in the register and returns it as the failure.
+    CFailure Record(ErrorCode code, std::string detail = {});
     // Takes the line the transfer ended on, records its code and gives
     // what the caller returns.
-    int Finish(const CLine::Moved& moved);
+    CResult<int> Finish(const CLine::Moved& moved);
     CLine::Context LineContext() const { return CLine::Context{*m_time, m_stop, m_trace}; }
     bool HasLine() const { return m_line != nullptr && m_line->IsOpen(); }
 

@@ -16,6 +16,13 @@ constexpr milliseconds kReplyFirstByte{4000};
 constexpr milliseconds kReplyRestPerByte{1000};
 constexpr milliseconds kReplyHunt = 4 * kReplyFirstByte;
 
+// Whether a transfer moved all count bytes. One that fell short has its
+// code in the register already (or, on a library line, the purge's before
+// it), which is what the exchange then fails with.
+bool MovedAll(const CResult<int>& moved, int count) {
+    return moved.Ok() && moved.Value() == count;
+}
+
 }  // namespace
 
 int CProtocol::OpenPort(int port, int baud) {
@@ -26,7 +33,8 @@ int CProtocol::OpenDevicePort(const std::string& path, int baud) {
     return Opened(OpenDevice(path, baud, 8, 0, 0));
 }
 
-int CProtocol::Opened(int result) {
+int CProtocol::Opened(const CResult<>& opened) {
+    const int result = AsInt(opened);
     // A connection the overall limit cut short (a network port that did
     // not answer in time) ends the run as any other step past the limit.
     if (result < 0 && m_limit && m_limit->Expired()) {
@@ -72,7 +80,7 @@ bool CProtocol::PastLimit() {
 
 int CProtocol::WaitAck(std::chrono::milliseconds time) {
     uint8_t byte = 0;
-    if (Read(&byte, 1, time, Budget()) == 1) {
+    if (MovedAll(Read(&byte, 1, time, Budget()), 1)) {
         return byte == CWireFormat::ACK ? 0 : SetError(kErrUnexpected);
     }
     return SetError(kErrKeep);
@@ -93,8 +101,9 @@ int CProtocol::Deliver(std::string_view message) {
         return SetError(kErrKeep);
     }
     // A stale reply or half a frame from an earlier exchange must not be taken
-    // for this one's answer. On the library path there is no queue to purge.
-    Purge(kPurgeTxClear | kPurgeRxClear);
+    // for this one's answer. On the library path there is no queue to purge:
+    // the code that records stays, and a short read there fails with it.
+    static_cast<void>(Purge(kPurgeTxClear | kPurgeRxClear));
 
     const CWireFormat::CommandFrame frame = CWireFormat::Frame(message);
     bool ready = false;
@@ -103,8 +112,8 @@ int CProtocol::Deliver(std::string_view message) {
             return SetError(kErrKeep);
         }
         const uint8_t enq = CWireFormat::ENQ;
-        ready =
-            Write(&enq, 1, kWritePerByte) == 1 && WaitAck(m_probing ? kProbeEnqAck : kEnqAck) == 0;
+        ready = MovedAll(Write(&enq, 1, kWritePerByte), 1) &&
+                WaitAck(m_probing ? kProbeEnqAck : kEnqAck) == 0;
     }
     if (!ready) {
         return SetError(kErrKeep);
@@ -114,7 +123,7 @@ int CProtocol::Deliver(std::string_view message) {
         if (PastLimit()) {
             return SetError(kErrKeep);
         }
-        if (Write(frame.bytes.data(), frame.length, kWritePerByte) == frame.length &&
+        if (MovedAll(Write(frame.bytes.data(), frame.length, kWritePerByte), frame.length) &&
             WaitAck(kFrameAck) == 0) {
             return 0;
         }
@@ -157,7 +166,7 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
             return ReplyWait::kNextSend;
         }
         uint8_t byte = 0;
-        if (Read(&byte, 1, kReplyFirstByte, &hunt) != 1) {
+        if (!MovedAll(Read(&byte, 1, kReplyFirstByte, &hunt), 1)) {
             return ReplyWait::kNextSend;
         }
         if (byte == CWireFormat::STX) {
@@ -180,17 +189,19 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
             }
             std::array<uint8_t, CWireFormat::kReplyLength> frame{};
             frame[0] = CWireFormat::STX;
-            if (Read(frame.data() + 1, kRest, kReplyRestPerByte, Budget()) != kRest) {
+            if (!MovedAll(Read(frame.data() + 1, kRest, kReplyRestPerByte, Budget()), kRest)) {
                 break;
             }
             if (CheckReply(frame) < 0) {
                 const uint8_t nak = CWireFormat::NAK;
-                Write(&nak, 1, kWritePerByte);
+                // The camera sends the reply again, or the wait for it
+                // fails: either way the NAK's own fate changes nothing.
+                static_cast<void>(Write(&nak, 1, kWritePerByte));
                 ++badReplies;
                 continue;
             }
             const uint8_t ack = CWireFormat::ACK;
-            if (Write(&ack, 1, kWritePerByte) != 1) {
+            if (!MovedAll(Write(&ack, 1, kWritePerByte), 1)) {
                 ++badReplies;
                 continue;
             }

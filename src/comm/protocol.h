@@ -71,7 +71,7 @@ private:
     enum class ReplyWait { kGot, kNextSend };
 
     int Attempts() const { return m_probing ? 1 : kAttempts; }
-    int Opened(int result);
+    int Opened(const CResult<>& opened);
 
     // A message's budget starts when DeliverMessage or Transact is called,
     // while probing; otherwise there is none.

@@ -17,28 +17,28 @@ enum class ResultKind { kOk, kFailed, kStopped, kBusy };
 // Why a call did not succeed: what a failing call returns, and what a
 // caller passes on unchanged when the failure came from below, so the
 // lowest layer's code and detail are the ones the operator sees.
-class Failure {
+class CFailure {
 public:
     // A failure with one of the register's codes. The detail is what the
     // code's fixed text cannot say (the system's words for why a device
     // would not open); it travels beside the message, never inside it.
-    static Failure Error(ErrorCode code, std::string detail = {}) {
+    static CFailure Error(ErrorCode code, std::string detail = {}) {
         // A failure that names no code would show "no error" to a person.
         assert(code != kErrNone);
-        return Failure(ResultKind::kFailed, code, std::move(detail));
+        return CFailure(ResultKind::kFailed, code, std::move(detail));
     }
-    static Failure Stopped() { return Failure(ResultKind::kStopped, kErrNone, {}); }
-    static Failure Busy() { return Failure(ResultKind::kBusy, kErrNone, {}); }
+    static CFailure Stopped() { return CFailure(ResultKind::kStopped, kErrNone, {}); }
+    static CFailure Busy() { return CFailure(ResultKind::kBusy, kErrNone, {}); }
 
     ResultKind Kind() const { return m_kind; }
     // kErrNone for a stop or a busy camera.
     ErrorCode Code() const { return m_code; }
     const std::string& Detail() const { return m_detail; }
 
-    friend bool operator==(const Failure&, const Failure&) = default;
+    friend bool operator==(const CFailure&, const CFailure&) = default;
 
 private:
-    Failure(ResultKind kind, ErrorCode code, std::string detail)
+    CFailure(ResultKind kind, ErrorCode code, std::string detail)
         : m_kind(kind), m_code(code), m_detail(std::move(detail)) {}
 
     ResultKind m_kind;
@@ -46,20 +46,20 @@ private:
     std::string m_detail;
 };
 
-// What every call that can fail returns: a value (none for Result<>), or
-// the Failure. A small std::expected of our own, which C++20 lacks.
+// What every call that can fail returns: a value (none for CResult<>), or
+// the CFailure. A small std::expected of our own, which C++20 lacks.
 //
-//     Result<uint32_t> r = protocol.ReadValue(...);
+//     CResult<uint32_t> r = protocol.ReadValue(...);
 //     if (!r) {
 //         return r.Error();  // passes the code and its detail on
 //     }
 //     use(r.Value());
 template <typename T = void>
-class [[nodiscard]] Result {
+class [[nodiscard]] CResult {
 public:
-    // Implicit both ways, so a call returns a value or a Failure as it is.
-    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
+    // Implicit both ways, so a call returns a value or a CFailure as it is.
+    CResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    CResult(CFailure failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
 
     bool Ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return Ok(); }
@@ -71,7 +71,7 @@ public:
     const std::string& Detail() const { return Ok() ? Empty() : Error().Detail(); }
 
     // Only for a result that is not Ok().
-    const Failure& Error() const {
+    const CFailure& Error() const {
         assert(!Ok());
         return std::get<1>(m_state);
     }
@@ -97,14 +97,14 @@ private:
         return kEmpty;
     }
 
-    std::variant<T, Failure> m_state;
+    std::variant<T, CFailure> m_state;
 };
 
 template <>
-class [[nodiscard]] Result<void> {
+class [[nodiscard]] CResult<void> {
 public:
-    Result() = default;
-    Result(Failure failure) : m_failure(std::move(failure)) {}
+    CResult() = default;
+    CResult(CFailure failure) : m_failure(std::move(failure)) {}
 
     bool Ok() const { return !m_failure.has_value(); }
     explicit operator bool() const { return Ok(); }
@@ -114,7 +114,7 @@ public:
     ErrorCode Code() const { return Ok() ? kErrNone : m_failure->Code(); }
     const std::string& Detail() const { return Ok() ? Empty() : m_failure->Detail(); }
 
-    const Failure& Error() const {
+    const CFailure& Error() const {
         assert(!Ok());
         return *m_failure;
     }
@@ -125,5 +125,5 @@ private:
         return kEmpty;
     }
 
-    std::optional<Failure> m_failure;
+    std::optional<CFailure> m_failure;
 };

@@ -153,7 +153,10 @@ CCameraSession::~CCameraSession() {
     // The windows that waited are gone by now: block for the closing.
     m_waiter = nullptr;
     m_observer = nullptr;
-    RunOnLine([](CProtocol& link) { return link.Close(); });
+    RunOnLine([](CProtocol& link) {
+        link.Close();
+        return 0;
+    });
     m_line.reset();
 }
 
@@ -343,7 +346,7 @@ int CCameraSession::Reopen() {
             case Link::Kind::kDevice:
                 return line.OpenDevicePort(link.path, link.baud);
             default:
-                return line.OpenLibrary(link.path);
+                return CComm::AsInt(line.OpenLibrary(link.path));
         }
     });
     if (result == kBusy) {
@@ -463,7 +466,7 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
     m_reopened = true;
     m_link = Link{Link::Kind::kLibrary, 0, 0, fileName};
     const int result =
-        Exchange([&fileName](CProtocol& link) { return link.OpenLibrary(fileName); });
+        Exchange([&fileName](CProtocol& link) { return CComm::AsInt(link.OpenLibrary(fileName)); });
     if (result >= 0) {
         m_held.fill(std::nullopt);
         TellState();
@@ -473,7 +476,10 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
 
 void CCameraSession::Close() {
     const Operation operation(*this, Telling::kSilent);
-    if (RunOnLine([](CProtocol& link) { return link.Close(); }) != kBusy) {
+    if (RunOnLine([](CProtocol& link) {
+            link.Close();
+            return 0;
+        }) != kBusy) {
         // Closed on purpose: nothing to reopen.
         m_link = Link{};
         SetConnection(false);
@@ -573,7 +579,8 @@ int CCameraSession::Pause(std::chrono::milliseconds time) {
         return kStopped;
     }
     // No exchange: it says nothing of the camera, and fails only by a stop.
-    const int result = RunOnLine([time](CProtocol& link) { return link.Pause(time); });
+    const int result =
+        RunOnLine([time](CProtocol& link) { return CComm::AsInt(link.Pause(time)); });
     if (result == kStopped) {
         m_failure = kStopped;
     }

@@ -202,7 +202,7 @@ TEST_F(Cli, APortHeldByAnotherProgramIsNotSharedAndTheHolderIsNamed) {
     sim::PtyCamera cam(sim::CameraConfig{});
     setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
     CComm holder;
-    ASSERT_EQ(holder.Open(1, 9600, 8, 0, 0), 0);
+    ASSERT_TRUE(holder.Open(1, 9600, 8, 0, 0).Ok());
     const Result r = Run({"--port", cam.SlavePath(), "get", "4"});
     EXPECT_EQ(r.status, 1);
     std::ifstream comm("/proc/self/comm");

@@ -84,7 +84,7 @@ TEST_F(Cli, WaitLockWaitsForTheHolderToLetGo) {
     sim::PtyCamera cam(sim::CameraConfig{});
     const ScopedVariable com1("WXLM_COM1", cam.SlavePath());
     auto holder = std::make_unique<CComm>();
-    ASSERT_EQ(holder->Open(1, 9600, 8, 0, 0), 0);
+    ASSERT_TRUE(holder->Open(1, 9600, 8, 0, 0).Ok());
     EXPECT_EQ(Run({"--port", cam.SlavePath(), "get", "4"}).status, 1);
     const Result givenUp = Run({"--port", cam.SlavePath(), "--wait-lock", "0.2", "get", "4"});
     EXPECT_EQ(givenUp.status, 1);

@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-TEST(Result, ASuccessCarriesItsValueAndNoCode) {
-    const Result<uint32_t> read = uint32_t{0x123456};
+TEST(CResult, ASuccessCarriesItsValueAndNoCode) {
+    const CResult<uint32_t> read = uint32_t{0x123456};
     ASSERT_TRUE(read.Ok());
     EXPECT_TRUE(static_cast<bool>(read));
     EXPECT_EQ(read.Kind(), ResultKind::kOk);
@@ -17,7 +17,7 @@ TEST(Result, ASuccessCarriesItsValueAndNoCode) {
     EXPECT_EQ(read.Detail(), "");
     EXPECT_EQ(read.ValueOr(7), 0x123456u);
 
-    const Result<> done;
+    const CResult<> done;
     EXPECT_TRUE(done.Ok());
     EXPECT_EQ(done.Kind(), ResultKind::kOk);
     EXPECT_EQ(done.Code(), kErrNone);
@@ -27,24 +27,24 @@ TEST(Result, ASuccessCarriesItsValueAndNoCode) {
 // Each way a call can end short of success, for a value and for none: a
 // stop and a busy camera must never read as a failure with a code (a
 // person would be shown an error for them) nor as each other.
-TEST(Result, EachOutcomeKeepsItsKindCodeAndDetail) {
+TEST(CResult, EachOutcomeKeepsItsKindCodeAndDetail) {
     struct Case {
         const char* name;
-        Failure failure;
+        CFailure failure;
         ResultKind kind;
         ErrorCode code;
         const char* detail;
     };
     const Case cases[] = {
-        {"code", Failure::Error(kErrTimeout), ResultKind::kFailed, kErrTimeout, ""},
-        {"code and detail", Failure::Error(kErrCannotOpen, "/dev/ttyS0: permission denied"),
+        {"code", CFailure::Error(kErrTimeout), ResultKind::kFailed, kErrTimeout, ""},
+        {"code and detail", CFailure::Error(kErrCannotOpen, "/dev/ttyS0: permission denied"),
          ResultKind::kFailed, kErrCannotOpen, "/dev/ttyS0: permission denied"},
-        {"stopped", Failure::Stopped(), ResultKind::kStopped, kErrNone, ""},
-        {"busy", Failure::Busy(), ResultKind::kBusy, kErrNone, ""},
+        {"stopped", CFailure::Stopped(), ResultKind::kStopped, kErrNone, ""},
+        {"busy", CFailure::Busy(), ResultKind::kBusy, kErrNone, ""},
     };
     for (const Case& c : cases) {
-        const Result<uint32_t> value = c.failure;
-        const Result<> none = c.failure;
+        const CResult<uint32_t> value = c.failure;
+        const CResult<> none = c.failure;
         for (const auto& [ok, kind, code, detail, stopped, busy] :
              {std::tuple(value.Ok(), value.Kind(), value.Code(), value.Detail(), value.Stopped(),
                          value.Busy()),
@@ -64,33 +64,33 @@ TEST(Result, EachOutcomeKeepsItsKindCodeAndDetail) {
 // A layer that learns of a failure from below returns it as it is: the
 // lowest layer's code and detail reach the one who shows the message, even
 // through results of other types.
-TEST(Result, AFailurePassedUpKeepsTheLowestCodeAndDetail) {
-    const auto line = []() -> Result<int> {
-        return Failure::Error(kErrFrame, "framing error at byte 3");
+TEST(CResult, AFailurePassedUpKeepsTheLowestCodeAndDetail) {
+    const auto line = []() -> CResult<int> {
+        return CFailure::Error(kErrFrame, "framing error at byte 3");
     };
-    const auto protocol = [&]() -> Result<> {
-        const Result<int> moved = line();
+    const auto protocol = [&]() -> CResult<> {
+        const CResult<int> moved = line();
         if (!moved) {
             return moved.Error();
         }
         return {};
     };
-    const auto settings = [&]() -> Result<std::string> {
-        const Result<> sent = protocol();
+    const auto settings = [&]() -> CResult<std::string> {
+        const CResult<> sent = protocol();
         if (!sent) {
             return sent.Error();
         }
         return std::string("ok");
     };
-    const Result<std::string> top = settings();
+    const CResult<std::string> top = settings();
     ASSERT_FALSE(top.Ok());
-    EXPECT_EQ(top.Error(), Failure::Error(kErrFrame, "framing error at byte 3"));
-    EXPECT_NE(top.Error(), Failure::Error(kErrFrame));
-    EXPECT_NE(Failure::Stopped(), Failure::Busy());
+    EXPECT_EQ(top.Error(), CFailure::Error(kErrFrame, "framing error at byte 3"));
+    EXPECT_NE(top.Error(), CFailure::Error(kErrFrame));
+    EXPECT_NE(CFailure::Stopped(), CFailure::Busy());
 }
 
-TEST(Result, AMoveOnlyValueComesOutWithoutACopy) {
-    Result<std::unique_ptr<int>> made = std::make_unique<int>(42);
+TEST(CResult, AMoveOnlyValueComesOutWithoutACopy) {
+    CResult<std::unique_ptr<int>> made = std::make_unique<int>(42);
     ASSERT_TRUE(made.Ok());
     const std::unique_ptr<int> taken = std::move(made).Value();
     ASSERT_NE(taken, nullptr);

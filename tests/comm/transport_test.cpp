@@ -59,19 +59,19 @@ TEST_F(Transport, ArgumentAndStateChecks) {
     CComm comm;
     comm.SetTimeBase(TestTime());
     uint8_t buffer[4] = {};
-    EXPECT_EQ(comm.Read(buffer, 0, milliseconds(10)), -kErrByteCount)
+    EXPECT_EQ(comm.Read(buffer, 0, milliseconds(10)).Code(), kErrByteCount)
         << "a zero length is checked before the port";
-    EXPECT_EQ(comm.Write(buffer, -1, milliseconds(10)), -kErrByteCount);
-    EXPECT_EQ(comm.Read(buffer, 1, milliseconds(10)), -kErrPortNotOpen);
-    EXPECT_EQ(comm.Write(buffer, 1, milliseconds(10)), -kErrPortNotOpen);
-    EXPECT_EQ(comm.Purge(CComm::kPurgeRxClear), -kErrPortNotOpen);
+    EXPECT_EQ(comm.Write(buffer, -1, milliseconds(10)).Code(), kErrByteCount);
+    EXPECT_EQ(comm.Read(buffer, 1, milliseconds(10)).Code(), kErrPortNotOpen);
+    EXPECT_EQ(comm.Write(buffer, 1, milliseconds(10)).Code(), kErrPortNotOpen);
+    EXPECT_EQ(comm.Purge(CComm::kPurgeRxClear).Code(), kErrPortNotOpen);
 
-    EXPECT_EQ(comm.Open(11, 9600, 8, 0, 0), -kErrPortNumber);
+    EXPECT_EQ(comm.Open(11, 9600, 8, 0, 0).Code(), kErrPortNumber);
     EXPECT_EQ(comm.GetPortNumber(), 0) << "a refused port number is not stored";
-    EXPECT_EQ(comm.Open(-1, 9600, 8, 0, 0), -kErrPortNumber);
+    EXPECT_EQ(comm.Open(-1, 9600, 8, 0, 0).Code(), kErrPortNumber);
 
     setenv("WXLM_COM10", "/nonexistent/tty", 1);
-    EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0), -kErrCannotOpen)
+    EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0).Code(), kErrCannotOpen)
         << "port 10 is accepted and its device tried";
     EXPECT_EQ(comm.GetErrorDetail(), "/nonexistent/tty does not exist.");
     EXPECT_EQ(comm.GetPortNumber(), 10);
@@ -83,18 +83,18 @@ TEST_F(Transport, ClosedPortRefusesTransfers) {
     RawPty pty;
     CComm comm;
     comm.SetTimeBase(TestTime());
-    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    ASSERT_TRUE(comm.Open(1, 9600, 8, 0, 0).Ok());
     EXPECT_TRUE(comm.IsComOpen());
-    EXPECT_EQ(comm.Close(), 0);
+    comm.Close();
     uint8_t byte;
-    EXPECT_EQ(comm.Read(&byte, 1, milliseconds(10)), -kErrPortNotOpen);
+    EXPECT_EQ(comm.Read(&byte, 1, milliseconds(10)).Code(), kErrPortNotOpen);
 }
 
 TEST_F(Transport, UnsupportedLineSettingsLeaveThePortOpen) {
     RawPty pty;
     CComm comm;
     comm.SetTimeBase(TestTime());
-    EXPECT_EQ(comm.Open(1, 12345, 8, 0, 0), -kErrTimeout)
+    EXPECT_EQ(comm.Open(1, 12345, 8, 0, 0).Code(), kErrTimeout)
         << "no line-status flag: the time-out code";
     EXPECT_TRUE(comm.IsComOpen());
 }
@@ -103,12 +103,12 @@ TEST_F(Transport, PartialReadTimesOutAndLosesWhatArrived) {
     RawPty pty;
     CComm comm;
     comm.SetTimeBase(TestTime());
-    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    ASSERT_TRUE(comm.Open(1, 9600, 8, 0, 0).Ok());
     pty.Send("abc");
     uint8_t buffer[9];
-    EXPECT_EQ(comm.Read(buffer, 9, milliseconds(100)), -kErrTimeout);
+    EXPECT_EQ(comm.Read(buffer, 9, milliseconds(100)).Code(), kErrTimeout);
     pty.Send("d");
-    ASSERT_EQ(comm.Read(buffer, 1, milliseconds(100)), 1);
+    ASSERT_EQ(comm.Read(buffer, 1, milliseconds(100)).ValueOr(-1), 1);
     EXPECT_EQ(buffer[0], 'd') << "the bytes of the failed read were discarded";
 }
 
@@ -126,12 +126,12 @@ TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
         RawPty pty;
         CComm comm;
         comm.SetTimeBase(TestTime());
-        ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+        ASSERT_TRUE(comm.Open(1, 9600, 8, 0, 0).Ok());
         pty.Send(c.before);
         pty.HangUp();
         uint8_t buffer[9] = {};
-        EXPECT_EQ(comm.Read(buffer, c.length, milliseconds(1000)), -kErrIo);
-        EXPECT_EQ(comm.Write(buffer, 1, milliseconds(1000)), 0);
+        EXPECT_EQ(comm.Read(buffer, c.length, milliseconds(1000)).Code(), kErrIo);
+        EXPECT_EQ(comm.Write(buffer, 1, milliseconds(1000)).ValueOr(-1), 0);
         EXPECT_EQ(comm.GetError(), kErrIo);
     }
 }
@@ -140,9 +140,9 @@ TEST_F(Transport, AShortWriteRecordsItsCode) {
     RawPty pty;  // nobody reads the far side, so the terminal fills up
     CComm comm;
     comm.SetTimeBase(TestTime());
-    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    ASSERT_TRUE(comm.Open(1, 9600, 8, 0, 0).Ok());
     const std::vector<uint8_t> lots(1 << 20, 'x');
-    EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), milliseconds(0)),
+    EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), milliseconds(0)).ValueOr(-1),
               static_cast<int>(lots.size()));
     // Nothing had failed before, so without a code of its own the failure
     // would pass on up as 0, success.
@@ -156,21 +156,21 @@ TEST_F(Transport, APortIsNeverShared) {
     CComm first, second;
     first.SetTimeBase(TestTime());
     second.SetTimeBase(TestTime());
-    ASSERT_EQ(first.Open(1, 9600, 8, 0, 0), 0);
-    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), -kErrCannotOpen);
+    ASSERT_TRUE(first.Open(1, 9600, 8, 0, 0).Ok());
+    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0).Code(), kErrCannotOpen);
     EXPECT_EQ(second.GetErrorDetail(), pty.Path() + " is in use by another program.");
     first.Close();
-    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0), 0) << "closing lets go of the port";
+    EXPECT_TRUE(second.Open(1, 9600, 8, 0, 0).Ok()) << "closing lets go of the port";
 }
 
 TEST_F(Transport, WholeReadReturnsItsLength) {
     RawPty pty;
     CComm comm;
     comm.SetTimeBase(TestTime());
-    ASSERT_EQ(comm.Open(1, 9600, 8, 0, 0), 0);
+    ASSERT_TRUE(comm.Open(1, 9600, 8, 0, 0).Ok());
     pty.Send("0123456789");
     uint8_t buffer[10];
-    EXPECT_EQ(comm.Read(buffer, 10, milliseconds(100)), 10);
+    EXPECT_EQ(comm.Read(buffer, 10, milliseconds(100)).ValueOr(-1), 10);
     EXPECT_EQ(std::string(buffer, buffer + 10), "0123456789");
 }
 
@@ -205,7 +205,7 @@ TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
     for (const Case& c : cases) {
         CComm comm;
         comm.SetTimeBase(TestTime());
-        EXPECT_EQ(comm.OpenLibrary(SimLibraryPath(c.library)), -kErrCannotOpen);
+        EXPECT_EQ(comm.OpenLibrary(SimLibraryPath(c.library)).Code(), kErrCannotOpen);
         EXPECT_NE(comm.GetErrorDetail().find(c.reason), std::string::npos) << comm.GetErrorDetail();
         std::string text;
         comm.GetErrorMessage(text);
@@ -307,7 +307,7 @@ TEST_F(Transport, BoardStateIsReportedButTheOpenSucceeds) {
                 caption = cap;
             });
             comm.SetTimeBase(TestTime());
-            EXPECT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
+            EXPECT_TRUE(comm.OpenLibrary(SimLibraryPath()).Ok());
             EXPECT_EQ(text, c.text);
             EXPECT_EQ(caption, c.caption);
             EXPECT_EQ(comm.IsLibraryOpen(), c.open);
@@ -340,12 +340,12 @@ TEST_F(Transport, OpeningALibraryAgainAndAgainHoldsNothingMore) {
     setenv("WXLM_SIM_FAULTS", "", 1);
     CComm comm;
     comm.SetTimeBase(TestTime());
-    ASSERT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
-    ASSERT_EQ(comm.Close(), 0);
+    ASSERT_TRUE(comm.OpenLibrary(SimLibraryPath()).Ok());
+    comm.Close();
     const Holdings before = Now();
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_EQ(comm.OpenLibrary(SimLibraryPath()), 0);
-        ASSERT_EQ(comm.Close(), 0);
+        ASSERT_TRUE(comm.OpenLibrary(SimLibraryPath()).Ok());
+        comm.Close();
     }
     const Holdings after = Now();
     EXPECT_EQ(after.descriptors, before.descriptors);

@@ -125,7 +125,7 @@ TEST_F(ConnectionHelp, ABoxForAPortThatWillNotOpenKeepsItsTextAndSaysWhyInItsDet
     sim::PtyCamera camera(sim::CameraConfig{});
     MapPort(4, camera.SlavePath());
     CComm holder;
-    ASSERT_EQ(holder.Open(4, 9600, 8, 0, 0), 0);
+    ASSERT_TRUE(holder.Open(4, 9600, 8, 0, 0).Ok());
     MapPort(2, File("ttyUSB0"));
     MapPort(3, File("not-a-tty"));
     struct Case {
