@@ -122,6 +122,9 @@ public:
     bool StopRequested() const { return m_stop != nullptr && m_stop->Requested(); }
 
 protected:
+    // Records code in the register and returns it as the failure.
+    CFailure Record(ErrorCode code, std::string detail = {});
+
     // A stop ended a message after some of it went out: the camera may
     // still be answering it. The next message (or closing) settles the
     // line first: see Settle().
@@ -146,8 +149,6 @@ private:
                           uint8_t parity);
     // A host that does not answer a connection within this is not there.
     static constexpr std::chrono::seconds kConnectMost{3};
-    // Records code in the register and returns it as the failure.
-    CFailure Record(ErrorCode code, std::string detail = {});
     // Takes the line the transfer ended on, records its code and gives
     // what the caller returns.
     CResult<int> Finish(const CLine::Moved& moved);

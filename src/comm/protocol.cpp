@@ -78,27 +78,34 @@ bool CProtocol::PastLimit() {
     return true;
 }
 
-int CProtocol::WaitAck(std::chrono::milliseconds time) {
+CFailure CProtocol::Kept() const {
+    return CFailure::Error(GetError(), GetErrorDetail());
+}
+
+CResult<> CProtocol::WaitAck(std::chrono::milliseconds time) {
     uint8_t byte = 0;
-    if (MovedAll(Read(&byte, 1, time, Budget()), 1)) {
-        return byte == CWireFormat::ACK ? 0 : SetError(kErrUnexpected);
+    if (!MovedAll(Read(&byte, 1, time, Budget()), 1)) {
+        return Kept();
     }
-    return SetError(kErrKeep);
+    if (byte != CWireFormat::ACK) {
+        return Record(kErrUnexpected);
+    }
+    return {};
 }
 
 int CProtocol::DeliverMessage(std::string_view message) {
     StartBudget();
-    return Deliver(message);
+    return AsInt(Deliver(message));
 }
 
-int CProtocol::Deliver(std::string_view message) {
+CResult<> CProtocol::Deliver(std::string_view message) {
     if (message.size() > static_cast<size_t>(CWireFormat::kMaxMessage)) {
-        return SetError(kErrMessageSize);
+        return Record(kErrMessageSize);
     }
     // Nothing starts once stopped, not even the purge: after a message cut
     // short it settles the line, which takes its time.
     if (PastLimit()) {
-        return SetError(kErrKeep);
+        return Kept();
     }
     // A stale reply or half a frame from an earlier exchange must not be taken
     // for this one's answer. On the library path there is no queue to purge:
@@ -109,26 +116,26 @@ int CProtocol::Deliver(std::string_view message) {
     bool ready = false;
     for (int attempt = 0; attempt < Attempts() && !ready; ++attempt) {
         if (PastLimit()) {
-            return SetError(kErrKeep);
+            return Kept();
         }
         const uint8_t enq = CWireFormat::ENQ;
         ready = MovedAll(Write(&enq, 1, kWritePerByte), 1) &&
-                WaitAck(m_probing ? kProbeEnqAck : kEnqAck) == 0;
+                WaitAck(m_probing ? kProbeEnqAck : kEnqAck).Ok();
     }
     if (!ready) {
-        return SetError(kErrKeep);
+        return Kept();
     }
     // The handshake is not repeated between frame attempts.
     for (int attempt = 0; attempt < Attempts(); ++attempt) {
         if (PastLimit()) {
-            return SetError(kErrKeep);
+            return Kept();
         }
         if (MovedAll(Write(frame.bytes.data(), frame.length, kWritePerByte), frame.length) &&
-            WaitAck(kFrameAck) == 0) {
-            return 0;
+            WaitAck(kFrameAck).Ok()) {
+            return {};
         }
     }
-    return SetError(kErrKeep);
+    return Kept();
 }
 
 int CProtocol::SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
@@ -137,9 +144,12 @@ int CProtocol::SendCommand(RegisterMemory memory, uint8_t command, uint8_t addre
         CCommandMessage::Format(memory, command, address, minimum, maximum, value));
 }
 
-int CProtocol::CheckReply(std::span<const uint8_t> frame) {
+CResult<> CProtocol::CheckReply(std::span<const uint8_t> frame) {
     const ErrorCode fault = CWireFormat::CheckReply(frame);
-    return fault == kErrNone ? 0 : SetError(fault);
+    if (fault != kErrNone) {
+        return Record(fault);
+    }
+    return {};
 }
 
 // Waits for the STX that starts a reply, discarding anything else.
@@ -179,7 +189,7 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
     constexpr int kRest = CWireFormat::kReplyLength - 1;
     StartBudget();
     for (int send = 0; send < Attempts(); ++send) {
-        if (Deliver(message) < 0) {
+        if (!Deliver(message).Ok()) {
             return SetError(kErrKeep);
         }
         int badReplies = 0;
@@ -192,7 +202,7 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
             if (!MovedAll(Read(frame.data() + 1, kRest, kReplyRestPerByte, Budget()), kRest)) {
                 break;
             }
-            if (CheckReply(frame) < 0) {
+            if (!CheckReply(frame).Ok()) {
                 const uint8_t nak = CWireFormat::NAK;
                 // The camera sends the reply again, or the wait for it
                 // fails: either way the NAK's own fate changes nothing.

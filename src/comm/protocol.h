@@ -78,14 +78,17 @@ private:
     void StartBudget();
     // The budget as a limit for a read, or null.
     const platform::Deadline* Budget() const { return m_budget ? &*m_budget : nullptr; }
-    int Deliver(std::string_view message);
+    CResult<> Deliver(std::string_view message);
 
     // True, with the time-out code recorded, once the overall limit or the
     // message's budget has passed, or a stop was requested.
     bool PastLimit();
-    int WaitAck(std::chrono::milliseconds time);
+    CResult<> WaitAck(std::chrono::milliseconds time);
     // Records the first check the frame fails.
-    int CheckReply(std::span<const uint8_t> frame);
+    CResult<> CheckReply(std::span<const uint8_t> frame);
+    // The failure of a step that fell short without a code of its own: the
+    // one recorded last, by the transfer that fell short or before it.
+    CFailure Kept() const;
     ReplyWait WaitForStx();
 
     std::optional<platform::Deadline> m_limit;
