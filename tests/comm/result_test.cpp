@@ -96,3 +96,41 @@ TEST(CResult, AMoveOnlyValueComesOutWithoutACopy) {
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(*taken, 42);
 }
+
+// A check of what a person typed fails with a reason of its own, which the
+// window turns into its own words; the value and the reason never mix.
+TEST(CResult, ACheckFailsWithItsOwnReason) {
+    enum class Fault { kTooLong, kBadCharacter };
+    const auto check = [](const std::string& text) -> CResult<std::string, Fault> {
+        if (text.size() > 4) {
+            return Fault::kTooLong;
+        }
+        if (text.find('?') != std::string::npos) {
+            return Fault::kBadCharacter;
+        }
+        return text + "!";
+    };
+    struct Case {
+        const char* text;
+        bool ok;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"ab", true, Fault::kTooLong},
+        {"abcde", false, Fault::kTooLong},
+        {"a?", false, Fault::kBadCharacter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CResult<std::string, Fault> checked = check(c.text);
+        ASSERT_EQ(checked.Ok(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(checked.Value(), std::string(c.text) + "!");
+        } else {
+            EXPECT_EQ(checked.Error(), c.fault);
+        }
+    }
+    const CResult<void, Fault> refused = Fault::kBadCharacter;
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error(), Fault::kBadCharacter);
+}
