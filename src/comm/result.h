@@ -1,13 +1,10 @@
 #pragma once
 
-#include <cassert>
-#include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "comm/erreg.h"
+#include "platform/result.h"
 
 // How a call that can fail ended. A stop request and a camera busy with
 // another operation are outcomes of their own, not codes: nothing is
@@ -47,108 +44,31 @@ private:
     std::string m_detail;
 };
 
-// What every call that can fail returns: a value (none for CResult<>), or
-// why not. A small std::expected of our own, which C++20 lacks. Calls on
-// the camera fail with a CFailure; a check of a person's input or of a
-// file's bytes may fail with a reason of its own (E), an enum that names
-// what was wrong so the caller can say it in the window's words.
+// What every call on the camera returns: a value (none for CResult<>) or
+// the CFailure, with its kind, code and detail at hand.
 //
 //     CResult<uint32_t> r = protocol.ReadValue(...);
 //     if (!r) {
 //         return r.Error();  // passes the code and its detail on
 //     }
 //     use(r.Value());
-template <typename T = void, typename E = CFailure>
-class [[nodiscard]] CResult {
-    static_assert(!std::is_same_v<T, E>, "a value and a failure of one type cannot be told apart");
-
+template <typename T = void>
+class [[nodiscard]] CResult : public CResultOf<T, CFailure> {
 public:
-    // Implicit both ways, so a call returns a value or its failure as it is.
-    CResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    CResult(E failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
+    using CResultOf<T, CFailure>::CResultOf;
+    using CResultOf<T, CFailure>::Ok;
+    using CResultOf<T, CFailure>::Error;
 
-    bool Ok() const { return m_state.index() == 0; }
-    explicit operator bool() const { return Ok(); }
-
-    // Only for a result that is not Ok().
-    const E& Error() const {
-        assert(!Ok());
-        return std::get<1>(m_state);
-    }
-
-    // Only for a result that is Ok().
-    T& Value() & {
-        assert(Ok());
-        return std::get<0>(m_state);
-    }
-    const T& Value() const& {
-        assert(Ok());
-        return std::get<0>(m_state);
-    }
-    T&& Value() && {
-        assert(Ok());
-        return std::get<0>(std::move(m_state));
-    }
-    T ValueOr(T fallback) const& { return Ok() ? std::get<0>(m_state) : std::move(fallback); }
-
-    // A camera call's outcome, its code (kErrNone unless it failed with
-    // one) and the code's detail.
-    ResultKind Kind() const requires std::is_same_v<E, CFailure> {
-        return Ok() ? ResultKind::kOk : Error().Kind();
-    }
-    bool Stopped() const requires std::is_same_v<E, CFailure> {
-        return Kind() == ResultKind::kStopped;
-    }
-    bool Busy() const requires std::is_same_v<E, CFailure> { return Kind() == ResultKind::kBusy; }
-    ErrorCode Code() const requires std::is_same_v<E, CFailure> {
-        return Ok() ? kErrNone : Error().Code();
-    }
-    const std::string& Detail() const requires std::is_same_v<E, CFailure> {
-        return Ok() ? NoDetail() : Error().Detail();
-    }
+    ResultKind Kind() const { return Ok() ? ResultKind::kOk : Error().Kind(); }
+    bool Stopped() const { return Kind() == ResultKind::kStopped; }
+    bool Busy() const { return Kind() == ResultKind::kBusy; }
+    // kErrNone unless the call failed with a code.
+    ErrorCode Code() const { return Ok() ? kErrNone : Error().Code(); }
+    const std::string& Detail() const { return Ok() ? NoDetail() : Error().Detail(); }
 
 private:
     static const std::string& NoDetail() {
         static const std::string kEmpty;
         return kEmpty;
     }
-
-    std::variant<T, E> m_state;
-};
-
-template <typename E>
-class [[nodiscard]] CResult<void, E> {
-public:
-    CResult() = default;
-    CResult(E failure) : m_failure(std::move(failure)) {}
-
-    bool Ok() const { return !m_failure.has_value(); }
-    explicit operator bool() const { return Ok(); }
-
-    const E& Error() const {
-        assert(!Ok());
-        return *m_failure;
-    }
-
-    ResultKind Kind() const requires std::is_same_v<E, CFailure> {
-        return Ok() ? ResultKind::kOk : m_failure->Kind();
-    }
-    bool Stopped() const requires std::is_same_v<E, CFailure> {
-        return Kind() == ResultKind::kStopped;
-    }
-    bool Busy() const requires std::is_same_v<E, CFailure> { return Kind() == ResultKind::kBusy; }
-    ErrorCode Code() const requires std::is_same_v<E, CFailure> {
-        return Ok() ? kErrNone : m_failure->Code();
-    }
-    const std::string& Detail() const requires std::is_same_v<E, CFailure> {
-        return Ok() ? NoDetail() : m_failure->Detail();
-    }
-
-private:
-    static const std::string& NoDetail() {
-        static const std::string kEmpty;
-        return kEmpty;
-    }
-
-    std::optional<E> m_failure;
 };

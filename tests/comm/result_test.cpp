@@ -101,7 +101,7 @@ TEST(CResult, AMoveOnlyValueComesOutWithoutACopy) {
 // window turns into its own words; the value and the reason never mix.
 TEST(CResult, ACheckFailsWithItsOwnReason) {
     enum class Fault { kTooLong, kBadCharacter };
-    const auto check = [](const std::string& text) -> CResult<std::string, Fault> {
+    const auto check = [](const std::string& text) -> CResultOf<std::string, Fault> {
         if (text.size() > 4) {
             return Fault::kTooLong;
         }
@@ -122,7 +122,7 @@ TEST(CResult, ACheckFailsWithItsOwnReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const CResult<std::string, Fault> checked = check(c.text);
+        const CResultOf<std::string, Fault> checked = check(c.text);
         ASSERT_EQ(checked.Ok(), c.ok);
         if (c.ok) {
             EXPECT_EQ(checked.Value(), std::string(c.text) + "!");
@@ -130,7 +130,7 @@ TEST(CResult, ACheckFailsWithItsOwnReason) {
             EXPECT_EQ(checked.Error(), c.fault);
         }
     }
-    const CResult<void, Fault> refused = Fault::kBadCharacter;
+    const CResultOf<void, Fault> refused = Fault::kBadCharacter;
     EXPECT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Error(), Fault::kBadCharacter);
 }

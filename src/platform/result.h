@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cassert>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+// What a call that can fail returns: a value (none for T = void), or why
+// not (E). A small std::expected of our own, which C++20 lacks. Calls on
+// the camera fail with the line's failure (CResult, in comm); a check of a
+// person's input or of a file fails with a reason of its own, an enum or
+// the system's words, which the caller says in the window's words.
+//
+//     CResultOf<std::vector<uint8_t>, std::string> read = ReadRegularFile(...);
+//     if (!read) {
+//         show(read.Error());
+//     }
+template <typename T, typename E>
+class [[nodiscard]] CResultOf {
+    static_assert(!std::is_same_v<T, E>, "a value and a failure of one type cannot be told apart");
+
+public:
+    // Implicit both ways, so a call returns a value or its failure as it is.
+    CResultOf(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    CResultOf(E failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
+
+    bool Ok() const { return m_state.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+
+    // Only for a result that is not Ok().
+    const E& Error() const {
+        assert(!Ok());
+        return std::get<1>(m_state);
+    }
+
+    // Only for a result that is Ok().
+    T& Value() & {
+        assert(Ok());
+        return std::get<0>(m_state);
+    }
+    const T& Value() const& {
+        assert(Ok());
+        return std::get<0>(m_state);
+    }
+    T&& Value() && {
+        assert(Ok());
+        return std::get<0>(std::move(m_state));
+    }
+    T ValueOr(T fallback) const& { return Ok() ? std::get<0>(m_state) : std::move(fallback); }
+
+private:
+    std::variant<T, E> m_state;
+};
+
+template <typename E>
+class [[nodiscard]] CResultOf<void, E> {
+public:
+    CResultOf() = default;
+    CResultOf(E failure) : m_failure(std::move(failure)) {}
+
+    bool Ok() const { return !m_failure.has_value(); }
+    explicit operator bool() const { return Ok(); }
+
+    // Only for a result that is not Ok().
+    const E& Error() const {
+        assert(!Ok());
+        return *m_failure;
+    }
+
+private:
+    std::optional<E> m_failure;
+};
