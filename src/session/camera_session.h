@@ -270,13 +270,14 @@ private:
         int port = 0;
         int baud = 0;
     };
-    // How the line's last call ended, as its thread left the link's error
-    // register: the code, and its detail when the call failed.
+    // How the line's last call failed: its code and detail, none when it
+    // did not fail with a code.
     struct LineError {
         ErrorCode code = kErrNone;
         std::string detail;
     };
-    using LineJob = std::function<int(CProtocol&)>;
+    // A call on the line: a count or value when it went through.
+    using LineJob = std::function<CResult<int>(CProtocol&)>;
 
     class BlockingWaiter;
 
@@ -301,7 +302,7 @@ private:
     void DeliverProgress();
     void DeliverNotices();
     int Transfer(unsigned labelId, int count,
-                 const std::function<int(CSettingTransfer&)>& transfer);
+                 const std::function<CResult<int>(CSettingTransfer&)>& transfer);
 
     void Begin();
     void End();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 ToolCamera::ToolCamera(int modelCode, std::chrono::milliseconds deadline)
     : m_camera(modelCode), m_deadline(deadline) {}
@@ -25,10 +26,9 @@ void ToolCamera::Begin() {
     m_camera.SetOverallLimit(m_limit);
 }
 
-int ToolCamera::Finish(int result) {
-    if (result >= 0) {
-        return 0;
-    }
+int ToolCamera::Failed(int result) {
+    // The text and detail are the register's, which also holds the code a
+    // stop left behind.
     m_failure.code = m_camera.GetError();
     m_failure.deadline = m_camera.StoppedAtLimit();
     if (m_failure.deadline) {
@@ -53,8 +53,8 @@ int ToolCamera::Open(const CameraLink& link, std::chrono::milliseconds waitLock)
     Begin();
     const platform::Deadline waitUntil = platform::Deadline::Unscaled(waitLock);
     for (;;) {
-        const int result = OpenCameraLink(m_camera, link);
-        if (result >= 0 || waitLock == milliseconds(0) || !m_camera.PortHeldByOther() ||
+        const CResult<> result = OpenCameraLink(m_camera, link);
+        if (result || waitLock == milliseconds(0) || !m_camera.PortHeldByOther() ||
             waitUntil.Expired() || (m_limit && m_limit->Expired())) {
             return Finish(result);
         }
@@ -104,7 +104,11 @@ int ToolCamera::Send(const std::string& message) {
 
 int ToolCamera::Transact(const std::string& message, std::string& reply) {
     Begin();
-    return Finish(m_camera.Transact(message, reply));
+    CResult<std::string> got = m_camera.Transact(message);
+    if (got) {
+        reply = std::move(got).Value();
+    }
+    return Finish(got);
 }
 
 int ToolCamera::Search(const CCameraSearch& search, const CCameraSearch::Found& found) {
@@ -114,7 +118,7 @@ int ToolCamera::Search(const CCameraSearch& search, const CCameraSearch::Found& 
     }
     // A stop request records no code; a search the bound ended has the
     // time-out's.
-    return Finish(m_camera.StopRequested() ? CComm::kStopped
+    return Failed(m_camera.StopRequested() ? CComm::kStopped
                                            : -std::max(1, static_cast<int>(m_camera.GetError())));
 }
 

@@ -89,8 +89,16 @@ public:
 private:
     // Starts a call's time bound.
     void Begin();
-    // Records why result failed; returns it, or 0 when it did not.
-    int Finish(int result);
+    // Records why result failed: 0 when it did not, kStopped (CComm's)
+    // for a stop, otherwise the negative of its code.
+    template <typename T>
+    int Finish(const CResult<T>& result) {
+        if (result) {
+            return 0;
+        }
+        return Failed(result.Stopped() ? CComm::kStopped : -result.Code());
+    }
+    int Failed(int result);
     // Waits time, or less when a stop is requested: true then.
     bool Pause(std::chrono::milliseconds time) const;
 
