@@ -91,11 +91,11 @@ CCameraSession::Operation::Operation(CCameraSession& session, std::string label,
 CCameraSession::Operation::~Operation() {
     if (!m_label.empty()) {
         m_session.m_progressOperation = nullptr;
-        const Outcome outcome = m_session.m_failure == 0          ? Outcome::kDone
-                                : m_session.m_failure == kStopped ? Outcome::kStopped
-                                                                  : Outcome::kFailed;
+        const ResultKind ended = m_session.m_failure == 0          ? ResultKind::kOk
+                                 : m_session.m_failure == kStopped ? ResultKind::kStopped
+                                                                   : ResultKind::kFailed;
         if (m_session.m_observer != nullptr) {
-            m_session.m_observer->EndProgress(m_label, m_done, m_count, outcome);
+            m_session.m_observer->EndProgress(m_label, m_done, m_count, ended);
         }
     }
     if (m_outermost) {
