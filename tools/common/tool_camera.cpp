@@ -26,6 +26,18 @@ void ToolCamera::Begin() {
     m_camera.SetOverallLimit(m_limit);
 }
 
+int ToolCamera::Failed(const CFailure& failure) {
+    m_failure.code = failure.Code();
+    m_failure.deadline = m_camera.StoppedAtLimit();
+    if (m_failure.deadline) {
+        m_failure.text = DeadlineStopText(m_call);
+    } else {
+        CErreg::FormatErrorMessage(failure.Code(), m_failure.text);
+        m_failure.detail = failure.Detail();
+    }
+    return -failure.Code();
+}
+
 int ToolCamera::Failed(int result) {
     // The text and detail are the register's, which also holds the code a
     // stop left behind.

@@ -96,8 +96,12 @@ private:
         if (result) {
             return 0;
         }
-        return Failed(result.Stopped() ? CComm::kStopped : -result.Code());
+        // A stop has no code of its own; it is worded from what the exchange
+        // it cut short recorded.
+        return result.Stopped() ? Failed(CComm::kStopped) : Failed(result.Error());
     }
+    int Failed(const CFailure& failure);
+    // From the code the camera's link recorded last.
     int Failed(int result);
     // Waits time, or less when a stop is requested: true then.
     bool Pause(std::chrono::milliseconds time) const;
