@@ -4,7 +4,6 @@
 #include <chrono>
 #include <optional>
 #include <thread>
-#include <utility>
 
 ToolCamera::ToolCamera(int modelCode, std::chrono::milliseconds deadline)
     : m_camera(modelCode), m_deadline(deadline) {}
@@ -116,9 +115,9 @@ int ToolCamera::Send(const std::string& message) {
 
 int ToolCamera::Transact(const std::string& message, std::string& reply) {
     Begin();
-    CResult<std::string> got = m_camera.Transact(message);
+    const CResult<std::string> got = m_camera.Transact(message);
     if (got) {
-        reply = std::move(got).Value();
+        reply = got.Value();
     }
     return Finish(got);
 }
