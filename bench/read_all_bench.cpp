@@ -77,13 +77,13 @@ struct Connection {
             config.baud = baud;
             pty = std::make_unique<sim::PtyCamera>(config);
             setenv("WXLM_COM1", pty->SlavePath().c_str(), 1);
-            return session ? session->ConnectPort(1, baud) == 0 : camera->OpenPort(1, baud).Ok();
+            return session ? session->ConnectPort(1, baud).Ok() : camera->OpenPort(1, baud).Ok();
         }
         // The library reads its camera's settings when the port opens.
         setenv("WXLM_SIM_BAUD", std::to_string(baud).c_str(), 1);
         setenv("WXLM_SIM_SHORT_READS", path == kLibraryReturnsEarly ? "1" : "0", 1);
         setenv("WXLM_SIM_FAULTS", "", 1);
-        const bool opened = session ? session->ConnectLibrary(WXLM_SIM_LIBRARY) == 0
+        const bool opened = session ? session->ConnectLibrary(WXLM_SIM_LIBRARY).Ok()
                                     : camera->OpenLibrary(WXLM_SIM_LIBRARY).Ok();
         return opened && (session ? session->IsLibraryOpen() : camera->IsLibraryOpen());
     }
@@ -94,7 +94,7 @@ struct Connection {
             camera->SetTraceSink(std::move(sink));
         }
     }
-    bool ReadAll() { return session ? session->UploadAll() == 1 : camera->ReadAll().Ok(); }
+    bool ReadAll() { return session ? session->UploadAll().Ok() : camera->ReadAll().Ok(); }
     void Close() {
         if (session) {
             session->Close();

@@ -142,13 +142,13 @@ Result ThroughSession(Path path, const FarSide& far) {
     Person person(session);
     session.SetWaiter(&person);
     if (path == kLibrary) {
-        session.ConnectLibrary(WXLM_SIM_LIBRARY);
+        static_cast<void>(session.ConnectLibrary(WXLM_SIM_LIBRARY));
     } else {
         setenv("WXLM_COM1", far.device.c_str(), 1);
-        session.ConnectPort(1, 9600);
+        static_cast<void>(session.ConnectPort(1, 9600));
     }
     person.Start();
-    session.UploadSetting(4);
+    static_cast<void>(session.UploadSetting(4));
     const Clock::time_point ended = Clock::now();
     session.Close();
     const double closeMs = Ms(Clock::now() - ended);

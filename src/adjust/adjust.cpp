@@ -266,7 +266,7 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
             return false;
     }
-    return m_session.DeliverMessage(text) >= 0;
+    return m_session.DeliverMessage(text).Ok();
 }
 
 bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
@@ -280,11 +280,11 @@ bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
         default:
             return false;
     }
-    std::string reply;
-    if (m_session.Transact(message, reply) < 0) {
+    const CResult<std::string> reply = m_session.Transact(message);
+    if (!reply) {
         return false;
     }
-    text = reply.substr(0, 2);
+    text = reply.Value().substr(0, 2);
     return true;
 }
 
@@ -301,18 +301,24 @@ bool CAdjust::ReadRegister(int address, int& data) {
     return true;
 }
 
-int CAdjust::WriteSetting(int index, int value) {
-    const int result = m_session.SendSetting(index, value);
-    return m_document != nullptr ? m_document->MarkIfChanged(result) : result;
+CResult<int> CAdjust::WriteSetting(int index, int value) {
+    CResult<int> result = m_session.SendSetting(index, value);
+    if (m_document != nullptr) {
+        m_document->MarkIfChanged(result.ValueOr(0));
+    }
+    return result;
 }
 
-int CAdjust::ReadSetting(int index) {
-    const int result = m_session.UploadSetting(index);
-    return m_document != nullptr ? m_document->MarkIfChanged(result) : result;
+CResult<int> CAdjust::ReadSetting(int index) {
+    CResult<int> result = m_session.UploadSetting(index);
+    if (m_document != nullptr) {
+        m_document->MarkIfChanged(result.ValueOr(0));
+    }
+    return result;
 }
 
 bool CAdjust::WriteSensitivity(int value) {
-    const bool sent = WriteSetting(kSetAdjustGainLeft, value) >= 0;
+    const bool sent = WriteSetting(kSetAdjustGainLeft, value).Ok();
     // The bar shows the value the adjustment works with, sent or not.
     Controls().SetScrollPos(IDC_GAIN_LEFT_BAR, value);
     Controls().SetText(IDC_GAIN_LEFT_VALUE, Spaced(value));
@@ -322,7 +328,8 @@ bool CAdjust::WriteSensitivity(int value) {
 void CAdjust::Pause(std::chrono::milliseconds time) {
     // On the line, as one of the tick's steps: the windows go on painting,
     // and a stop ends it at once.
-    m_session.Pause(time);
+    // A stop ends the tick at its next exchange.
+    static_cast<void>(m_session.Pause(time));
 }
 
 // ---- Data exchange ----
@@ -356,7 +363,7 @@ void CAdjust::OnInitDialog() {
 
 void CAdjust::Open() {
     const CCameraSession::Operation operation(m_session);
-    if (CWriteUnlock::OpenFactoryAccess(m_session) < 0) {
+    if (!CWriteUnlock::OpenFactoryAccess(m_session)) {
         return;
     }
     WriteAdjustRegister(CAdjustPort::kWorking, reg::kAdjustMode, 1);
@@ -457,7 +464,7 @@ bool CAdjust::ReadDetectArea() {
 void CAdjust::ReadSettingInto(int setting, int barId, int valueId, int& member) {
     // A value not read stays as the window had it: the automatic
     // adjustment must not start from the image's guess.
-    if (ReadSetting(setting) < 0) {
+    if (!ReadSetting(setting)) {
         return;
     }
     member = m_session.GetValue(setting);
@@ -530,7 +537,7 @@ void CAdjust::OnHScroll(int id, ScrollCode code, int pos) {
             continue;
         }
         // A refused value never shows.
-        if (!target || WriteSetting(row.setting, *target) < 0) {
+        if (!target || !WriteSetting(row.setting, *target)) {
             return;
         }
         c.SetScrollPos(id, *target);
@@ -723,7 +730,7 @@ void CAdjust::ReadAndReset() {
                                             reads + writes);
         RestoreCamera();
         for (int i = CCameraInformation::kVendorFirst; i < kSetFactoryAccess && readWhole; ++i) {
-            readWhole = ReadSetting(i) >= 0;
+            readWhole = ReadSetting(i).Ok();
             if (readWhole) {
                 operation.Progress(i - CCameraInformation::kVendorFirst + 1);
             }
@@ -732,7 +739,7 @@ void CAdjust::ReadAndReset() {
             const std::string model =
                 CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst);
             for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, m_session.Model())) {
-                if (WriteSetting(w.setting, w.value) < 0) {
+                if (!WriteSetting(w.setting, w.value)) {
                     break;
                 }
                 operation.Progress(reads + ++reset);
@@ -832,7 +839,7 @@ bool CAdjust::AskIfLogged(CAdjustLog& log) {
 }
 
 std::string CAdjust::SendSerial(CCameraSession::Operation& operation, CAdjustLog& log) {
-    if (WriteSetting(kSetFactoryAccess, kFactoryAccessCode) < 0) {
+    if (!WriteSetting(kSetFactoryAccess, kFactoryAccessCode)) {
         if (operation.Stopped()) {
             return res::FormatText(res::IDS_WRITE_STOPPED, m_serialText);
         }
@@ -856,7 +863,7 @@ std::string CAdjust::SendSerial(CCameraSession::Operation& operation, CAdjustLog
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
     for (int i = 0; i < 4; ++i) {
-        if (WriteSetting(CCameraInformation::kSerialFirst + i, settings[i]) < 0) {
+        if (!WriteSetting(CCameraInformation::kSerialFirst + i, settings[i])) {
             return res::FormatText(
                 operation.Stopped() ? res::IDS_WRITE_STOPPED : res::IDS_WRITE_FAILED, m_serialText);
         }
@@ -911,7 +918,7 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
     bool serialRead = true;
     for (int i = 0; i < 4; ++i) {
         const int setting = CCameraInformation::kSerialFirst + i;
-        if (ReadSetting(setting) < 0) {
+        if (!ReadSetting(setting)) {
             serialRead = false;
             break;
         }
@@ -921,9 +928,8 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
         readings.serialRead = serial;
     }
     for (int setting : CLogRecord::LoggedSettings(*m_model)) {
-        readings.settings.push_back(ReadSetting(setting) >= 0
-                                        ? std::optional<int>(m_session.GetValue(setting))
-                                        : std::nullopt);
+        readings.settings.push_back(
+            ReadSetting(setting) ? std::optional<int>(m_session.GetValue(setting)) : std::nullopt);
     }
     if (ReadPixelGains()) {
         readings.pixelGains = m_state.pixelGains;

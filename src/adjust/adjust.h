@@ -86,8 +86,8 @@ private:
 
     // The document's write and read of one setting: the modified mark
     // follows a change of the image.
-    int WriteSetting(int index, int value);
-    int ReadSetting(int index);
+    CResult<int> WriteSetting(int index, int value);
+    CResult<int> ReadSetting(int index);
 
     void Open();
     // False when the detect area could not be read whole.

@@ -194,7 +194,7 @@ bool CWXR70App::InitInstance() {
             const CCameraSession::Operation operation(*m_session);
             OpenConnection(selection);
             if (selection.useBoard == CSelect::kBoard) {
-                m_session->UploadAll();
+                static_cast<void>(m_session->UploadAll());
             }
         }
         if (OpenDocumentFile(file) == nullptr) {
@@ -221,7 +221,7 @@ bool CWXR70App::InitInstance() {
         const CCameraSession::Operation operation(*m_session);
         OpenConnection(selection);
         if (selection.useBoard == CSelect::kBoard || m_session->IsComOpen()) {
-            m_session->UploadAll();
+            static_cast<void>(m_session->UploadAll());
         }
     }
     // What was read shows, also of a read stopped part-way.
@@ -319,14 +319,16 @@ void CWXR70App::OpenConnection(const CSelect& selection) {
     const int baud = kBaudRates[selection.baudSelection >= 0 && selection.baudSelection < 2
                                     ? selection.baudSelection
                                     : 2];
+    // A failure is told at the end of the caller's operation, and ends it.
     if (selection.useBoard == CSelect::kSerialPort) {
-        m_session->ConnectPort(selection.portSelection + 1, baud);
+        static_cast<void>(m_session->ConnectPort(selection.portSelection + 1, baud));
     } else if (selection.useBoard == CSelect::kNetworkPort) {
         // Over raw TCP the speed goes nowhere; the server's holds.
-        m_session->ConnectDevice(selection.networkName, baud);
+        static_cast<void>(m_session->ConnectDevice(selection.networkName, baud));
     } else if (selection.useBoard == CSelect::kBoard) {
         const char* board = BoardLibrary(selection.portSelection);
-        m_session->ConnectLibrary(board != nullptr ? std::string(board) : selection.libraryPath);
+        static_cast<void>(m_session->ConnectLibrary(board != nullptr ? std::string(board)
+                                                                     : selection.libraryPath));
     }
 }
 

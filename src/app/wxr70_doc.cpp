@@ -92,23 +92,31 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
         return LoadResult::kRefused;
     }
     CSettingsFile::LoadWritable(decoded.values, m_session.Image());
-    m_session.SendAll();
+    // A failure has been told; the file is open either way.
+    static_cast<void>(m_session.SendAll());
     return LoadResult::kOk;
 }
 
-int CWXR70Doc::WriteSetting(int index, int value) {
-    return MarkIfChanged(m_session.SendSetting(index, value));
+CResult<int> CWXR70Doc::WriteSetting(int index, int value) {
+    CResult<int> result = m_session.SendSetting(index, value);
+    MarkIfChanged(result.ValueOr(0));
+    return result;
 }
 
-int CWXR70Doc::ReadSetting(int index) {
-    return MarkIfChanged(m_session.UploadSetting(index));
+CResult<int> CWXR70Doc::ReadSetting(int index) {
+    CResult<int> result = m_session.UploadSetting(index);
+    MarkIfChanged(result.ValueOr(0));
+    return result;
 }
 
-int CWXR70Doc::ReadAllSettings() {
-    return MarkIfChanged(m_session.UploadAll());
+CResult<> CWXR70Doc::ReadAllSettings() {
+    CResult<> result = m_session.UploadAll();
+    // A whole read may have changed any setting.
+    MarkIfChanged(result ? 1 : 0);
+    return result;
 }
 
-int CWXR70Doc::WriteAllSettings() {
+CResult<> CWXR70Doc::WriteAllSettings() {
     return m_session.SendAll();
 }
 
@@ -119,8 +127,8 @@ int CWXR70Doc::GetSetting(int index) const {
 void CWXR70Doc::RefreshFromCamera() {
     // A read stopped part-way has changed part of the image: the form
     // shows what the image holds.
-    const int result = ReadAllSettings();
-    if (result > 0 || result == CCameraSession::kStopped) {
+    const CResult<> result = ReadAllSettings();
+    if (result || result.Stopped()) {
         UpdateAllViews(nullptr, CWXR70View::kHintCameraRead);
     }
 }
@@ -134,9 +142,9 @@ void CWXR70Doc::OnSerialPort() {
         return;
     }
     // Only a port that opened is worth reading; a failure has been shown.
-    const int opened = dlg.device.empty() ? m_session.ConnectPort(dlg.port, dlg.baud)
-                                          : m_session.ConnectDevice(dlg.device, dlg.baud);
-    if (opened >= 0) {
+    const CResult<> opened = dlg.device.empty() ? m_session.ConnectPort(dlg.port, dlg.baud)
+                                                : m_session.ConnectDevice(dlg.device, dlg.baud);
+    if (opened) {
         RefreshFromCamera();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "comm/result.h"
 #include "dialogs/command_history.h"
 #include "framework/document.h"
 
@@ -31,12 +32,13 @@ public:
     bool CanSave(const QString& path) override;
 
     // Each marks the document modified when the camera's answer changed the
-    // image (a positive result) and returns the camera object's result.
-    int WriteSetting(int index, int value);
-    int ReadSetting(int index);
-    int ReadAllSettings();
+    // image (a value of 1; a whole read counts as one) and returns the
+    // session's result.
+    CResult<int> WriteSetting(int index, int value);
+    CResult<int> ReadSetting(int index);
+    CResult<> ReadAllSettings();
     // Leaves the modified mark alone.
-    int WriteAllSettings();
+    CResult<> WriteAllSettings();
     int GetSetting(int index) const;
     // Reads everything and, if that worked or was stopped part-way,
     // redraws the views.
@@ -50,7 +52,8 @@ public:
 
 private:
     void OnReadFromCamera() { RefreshFromCamera(); }
-    void OnWriteToCamera() { WriteAllSettings(); }
+    // A failure has been told.
+    void OnWriteToCamera() { static_cast<void>(WriteAllSettings()); }
     void OnSerialPort();
     void OnManualCommand();
     void OnCommandMenu();

@@ -43,16 +43,17 @@ std::string CManual::TakeMessage() {
 }
 
 void CManual::OnSend() {
-    m_session.DeliverMessage(TakeMessage());
+    // A failure has been told; the message stays in the history.
+    static_cast<void>(m_session.DeliverMessage(TakeMessage()));
 }
 
 void CManual::OnRead() {
     const std::string message = TakeMessage();
-    std::string reply;
-    if (m_session.Transact(message, reply) < 0) {
+    const CResult<std::string> reply = m_session.Transact(message);
+    if (!reply) {
         return;
     }
-    Controls().SetText(IDC_RECEIVED, QString::fromStdString(reply));
+    Controls().SetText(IDC_RECEIVED, QString::fromStdString(reply.Value()));
 }
 
 void CManual::Recall(bool older) {

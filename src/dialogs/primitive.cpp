@@ -96,7 +96,7 @@ bool CPrimitive::Create() {
 }
 
 void CPrimitive::OnInitDialog() {
-    CWriteUnlock::OpenFactoryAccess(m_session);
+    static_cast<void>(CWriteUnlock::OpenFactoryAccess(m_session));
     Controls().SetChecked(IDC_TG, true);
     Controls().SetChecked(IDC_RANGE_FIRST, true);
     Controls().SetChecked(IDC_FPGA, true);
@@ -154,7 +154,7 @@ bool CPrimitive::WriteRow(int addressId, int dataId) {
     if (Refused(built.check)) {
         return false;
     }
-    return m_session.DeliverMessage(built.message) >= 0;
+    return m_session.DeliverMessage(built.message).Ok();
 }
 
 bool CPrimitive::ReadRow(int addressId, int dataId) {
@@ -164,11 +164,12 @@ bool CPrimitive::ReadRow(int addressId, int dataId) {
     if (Refused(built.check)) {
         return false;
     }
-    std::string reply;
-    if (m_session.Transact(built.message, reply) < 0) {
+    const CResult<std::string> reply = m_session.Transact(built.message);
+    if (!reply) {
         return false;
     }
-    Controls().SetText(dataId, QString::fromStdString(CRegisterMessage::Shown(area, reply)));
+    Controls().SetText(dataId,
+                       QString::fromStdString(CRegisterMessage::Shown(area, reply.Value())));
     return true;
 }
 

@@ -75,7 +75,7 @@ void CAutoMsg::OnTimer(int id) {
 // the time it returns, and ends the wait: polling a camera that does not
 // answer would only bring box after box.
 void CAutoMsg::Poll() {
-    if (m_session.UploadSetting(kSetWhiteBalanceMode) < 0) {
+    if (!m_session.UploadSetting(kSetWhiteBalanceMode)) {
         EndWait();
         return;
     }

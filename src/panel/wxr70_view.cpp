@@ -94,9 +94,12 @@ CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
 
 CWXR70View::~CWXR70View() = default;
 
-int CWXR70View::WriteSetting(int index, int value) {
-    const int result = m_session.SendSetting(index, value);
-    return GetDocument() != nullptr ? GetDocument()->MarkIfChanged(result) : result;
+CResult<int> CWXR70View::WriteSetting(int index, int value) {
+    CResult<int> result = m_session.SendSetting(index, value);
+    if (GetDocument() != nullptr) {
+        GetDocument()->MarkIfChanged(result.ValueOr(0));
+    }
+    return result;
 }
 
 // What a bar or value text belongs to, in the form's own words: the label
@@ -315,14 +318,20 @@ bool CWXR70View::IsMarkedNotRead(int id) const {
 
 int CWXR70View::ReadPixelGain(int colour) {
     return CPixelGain::Read(colour, [this](const std::string& message, std::string& reply) {
-        return m_session.Transact(message, reply);
+        CResult<std::string> got = m_session.Transact(message);
+        if (!got) {
+            return -1;
+        }
+        reply = std::move(got).Value();
+        return 0;
     });
 }
 
 int CWXR70View::WritePixelGain(int colour, int value) {
-    return CPixelGain::Write(
-               colour, value,
-               [this](const std::string& message) { return m_session.DeliverMessage(message); })
+    return CPixelGain::Write(colour, value,
+                             [this](const std::string& message) {
+                                 return m_session.DeliverMessage(message) ? 0 : -1;
+                             })
                ? 1
                : 0;
 }
@@ -333,12 +342,12 @@ int CWXR70View::SendRadioChoice(int setting, int value, int buttonId) {
         return 0;
     }
     const CCameraSession::Operation operation(m_session);
-    const int result = WriteSetting(setting, value);
-    if (result < 0) {
+    const CResult<int> result = WriteSetting(setting, value);
+    if (!result) {
         GetDocument()->UpdateAllViews(nullptr);
         return 0;
     }
-    if (result > 0) {
+    if (result.Value() > 0) {
         UpdateControlStates(buttonId);
     }
     return 1;
@@ -389,21 +398,22 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
     // Lifted around the write, and back on even after a failed one.
     std::optional<CWriteUnlock> unlock;
     if (IsWriteProtected(bar)) {
-        unlock.emplace(m_session, [this](CCameraSession::Operation& protection, int result) {
-            if (GetDocument() != nullptr) {
-                GetDocument()->MarkIfChanged(result);
-            }
-            if (result < 0) {
-                protection.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
-                                    res::LoadText(res::IDS_FACTORY_CAPTION), false);
-            }
-        });
+        unlock.emplace(m_session,
+                       [this](CCameraSession::Operation& protection, const CResult<int>& result) {
+                           if (GetDocument() != nullptr) {
+                               GetDocument()->MarkIfChanged(result.ValueOr(0));
+                           }
+                           if (!result) {
+                               protection.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
+                                                   res::LoadText(res::IDS_FACTORY_CAPTION), false);
+                           }
+                       });
     }
     if (bar.role == Role::kPixelGainBar) {
         if (WritePixelGain(bar.setting, pos) != 0) {
             ShowBar(bar, pos);
         }
-    } else if (WriteSetting(bar.setting, pos) >= 0) {
+    } else if (WriteSetting(bar.setting, pos)) {
         ShowBar(bar, pos);
     }
 }
@@ -420,11 +430,11 @@ void CWXR70View::OnVScroll(const Binding& bar, int pos) {
     }
     const int room = m_session.Model().layout.ScanLimit() - pos;
     if (partner != nullptr && room < Controls().ScrollPos(partner->id)) {
-        if (WriteSetting(partner->setting, room) >= 0) {
+        if (WriteSetting(partner->setting, room)) {
             ShowBar(*partner, room);
         }
     }
-    if (WriteSetting(bar.setting, pos) >= 0) {
+    if (WriteSetting(bar.setting, pos)) {
         ShowBar(bar, pos);
     }
     ShowVTiming();
@@ -433,7 +443,7 @@ void CWXR70View::OnVScroll(const Binding& bar, int pos) {
 void CWXR70View::OnAdjust() {
     {
         const CCameraSession::Operation operation(m_session);
-        if (WriteSetting(kSetWhiteBalanceMode, kWhiteBalanceAuto) < 0) {
+        if (!WriteSetting(kSetWhiteBalanceMode, kWhiteBalanceAuto)) {
             GetDocument()->UpdateAllViews(nullptr);
         }
         // A camera that did not take the request has nothing to wait for;
@@ -497,7 +507,7 @@ void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
         if (change.control == 0) {
             {
                 const CCameraSession::Operation operation(m_session);
-                WriteSetting(change.setting, value);
+                static_cast<void>(WriteSetting(change.setting, value));
             }
             ShowSetting(change.setting);
         }
@@ -517,7 +527,7 @@ void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
         // none checked again.
         {
             const CCameraSession::Operation operation(m_session);
-            WriteSetting(change.setting, value);
+            static_cast<void>(WriteSetting(change.setting, value));
         }
         GetDocument()->UpdateAllViews(nullptr);
         return;
@@ -921,7 +931,7 @@ void CWXR70View::ApplyGolden(int setting) {
     const int before = m_session.GetValue(setting);
     {
         const CCameraSession::Operation operation(m_session);
-        WriteSetting(setting, value);
+        static_cast<void>(WriteSetting(setting, value));
     }
     if (m_session.GetValue(setting) == value && before != value) {
         m_history.Record({0, setting, before, value}, false);
@@ -949,7 +959,7 @@ void CWXR70View::ApplyAllGolden() {
     }
     const CSettingsFile::Values golden = *m_golden;
     const CSettingsFile::Values before = CSettingsFile::ValuesOf(m_session.Image());
-    m_session.SendAll(golden);
+    static_cast<void>(m_session.SendAll(golden));
     if (CSettingsFile::ValuesOf(m_session.Image()) != before) {
         GetDocument()->SetModifiedFlag();
     }

@@ -8,6 +8,7 @@
 #include "framework/form_view.h"
 
 #include "camera/settings_file.h"
+#include "comm/result.h"
 #include "panel/auto_msg.h"
 #include "panel/change_history.h"
 #include "panel/form_binding.h"
@@ -124,7 +125,7 @@ protected:
 private:
     // The document's write and read of one setting: the modified mark
     // follows a change of the image.
-    int WriteSetting(int index, int value);
+    CResult<int> WriteSetting(int index, int value);
     QString SettingName(const Binding& b);
     void NameControls();
     void SetRanges();

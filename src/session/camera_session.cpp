@@ -37,6 +37,14 @@ CResult<int> Done(const CResult<>& result) {
     return 0;
 }
 
+// A call whose value the caller has no use for: only how it ended.
+CResult<> Ended(const CResult<int>& result) {
+    if (!result) {
+        return result.Error();
+    }
+    return {};
+}
+
 }  // namespace
 
 // Without a waiter of the caller's, its thread blocks until the line's
@@ -77,7 +85,7 @@ CCameraSession::Operation::Operation(CCameraSession& session, std::string label,
     : Operation(session) {
     // An operation that failed already sends nothing more: there is no
     // progress of this part to show.
-    if (m_session.m_failure != 0) {
+    if (m_session.m_failure) {
         return;
     }
     m_label = std::move(label);
@@ -91,9 +99,8 @@ CCameraSession::Operation::Operation(CCameraSession& session, std::string label,
 CCameraSession::Operation::~Operation() {
     if (!m_label.empty()) {
         m_session.m_progressOperation = nullptr;
-        const ResultKind ended = m_session.m_failure == 0          ? ResultKind::kOk
-                                 : m_session.m_failure == kStopped ? ResultKind::kStopped
-                                                                   : ResultKind::kFailed;
+        const ResultKind ended =
+            m_session.m_failure ? m_session.m_failure->Kind() : ResultKind::kOk;
         if (m_session.m_observer != nullptr) {
             m_session.m_observer->EndProgress(m_label, m_done, m_count, ended);
         }
@@ -116,11 +123,11 @@ void CCameraSession::Operation::Progress(int done) {
 }
 
 bool CCameraSession::Operation::Failed() const {
-    return m_session.m_failure != 0;
+    return m_session.m_failure.has_value();
 }
 
 bool CCameraSession::Operation::Stopped() const {
-    return m_session.m_failure == kStopped;
+    return m_session.m_failure && m_session.m_failure->Kind() == ResultKind::kStopped;
 }
 
 void CCameraSession::Operation::ReportAs(std::string text, std::string caption, bool error) {
@@ -145,27 +152,27 @@ CCameraSession::CCameraSession(int modelCode)
 }
 
 void CCameraSession::SetTraceSink(CComm::TraceSink sink) {
-    RunOnLine([&sink](CProtocol& link) {
+    static_cast<void>(RunOnLine([&sink](CProtocol& link) {
         link.SetTraceSink(std::move(sink));
         return 0;
-    });
+    }));
 }
 
 void CCameraSession::SetTimeBase(const platform::TimeBase& time) {
-    RunOnLine([&time](CProtocol& link) {
+    static_cast<void>(RunOnLine([&time](CProtocol& link) {
         link.SetTimeBase(time);
         return 0;
-    });
+    }));
 }
 
 CCameraSession::~CCameraSession() {
     // The windows that waited are gone by now: block for the closing.
     m_waiter = nullptr;
     m_observer = nullptr;
-    RunOnLine([](CProtocol& link) {
+    static_cast<void>(RunOnLine([](CProtocol& link) {
         link.Close();
         return 0;
-    });
+    }));
     m_line.reset();
 }
 
@@ -177,7 +184,7 @@ CCameraSession::Waiter& CCameraSession::ActiveWaiter() {
 }
 
 void CCameraSession::Begin() {
-    m_failure = 0;
+    m_failure.reset();
     m_failureReport = Report{};
     m_hasOwnReport = false;
     m_reopened = false;
@@ -189,12 +196,13 @@ void CCameraSession::Begin() {
 }
 
 void CCameraSession::End() {
-    if (m_failure != 0 && m_observer != nullptr) {
+    if (m_failure && m_observer != nullptr) {
         m_observer->OperationFailed();
     }
     // The report comes while the operation still counts as running, so
     // nothing else starts on the line while its box is open.
-    if (m_failure != 0 && m_failure != kStopped && !m_silent && m_observer != nullptr) {
+    if (m_failure && m_failure->Kind() != ResultKind::kStopped && !m_silent &&
+        m_observer != nullptr) {
         Report report = m_failureReport;
         if (m_hasOwnReport) {
             std::string code = m_failureReport.text;
@@ -224,9 +232,9 @@ void CCameraSession::RequestStop() {
     }
 }
 
-int CCameraSession::RunOnLine(const LineJob& job) {
+CResult<int> CCameraSession::RunOnLine(const LineJob& job) {
     if (m_waiting) {
-        return kBusy;
+        return CFailure::Busy();
     }
     Waiter& waiter = ActiveWaiter();
     // The line's thread tells the end and wakes the waiter under one lock,
@@ -237,38 +245,29 @@ int CCameraSession::RunOnLine(const LineJob& job) {
     struct Completion {
         std::mutex mutex;
         bool done = false;
-        int result = 0;
+        CResult<int> result = 0;
         LineState state;
-        LineError error;
     };
     const auto completion = std::make_shared<Completion>();
     m_line->Post([&job, &waiter, completion](CProtocol& link) {
-        const CResult<int> result = job(link);
+        CResult<int> result = job(link);
         const std::lock_guard<std::mutex> lock(completion->mutex);
-        if (result) {
-            completion->result = result.Value();
-        } else if (result.Stopped()) {
-            completion->result = kStopped;
-        } else {
-            completion->result = -result.Code();
-            completion->error = LineError{result.Code(), result.Detail()};
-        }
+        completion->result = std::move(result);
         completion->state = LineState{link.IsComOpen(), link.IsLibraryOpen(), link.GetPortNumber(),
                                       link.GetBaudRate()};
         completion->done = true;
         waiter.Wake();
     });
     m_waiting = true;
-    int result = 0;
+    CResult<int> result = 0;
     for (;;) {
         {
             const std::lock_guard<std::mutex> lock(completion->mutex);
             if (completion->done) {
-                result = completion->result;
+                result = std::move(completion->result);
                 // The line is idle now: what the windows may ask about it
                 // changes here, never while the line's thread works.
                 m_lineState = completion->state;
-                m_lineError = std::move(completion->error);
                 break;
             }
         }
@@ -278,79 +277,79 @@ int CCameraSession::RunOnLine(const LineJob& job) {
     m_waiting = false;
     // A wait cut short by the person's stop failed with a code of its
     // own making; it was a stop.
-    if (result < 0 && m_stop.Requested()) {
-        result = kStopped;
+    if (!result && m_stop.Requested()) {
+        result = CFailure::Stopped();
     }
     DeliverProgress();
     DeliverNotices();
     return result;
 }
 
-int CCameraSession::Exchange(const LineJob& job) {
+CResult<int> CCameraSession::Exchange(const LineJob& job) {
     const Operation operation(*this);
-    if (m_failure != 0) {
+    if (m_failure) {
         // What a failed operation still owes the camera goes out, unless
         // nobody is there to take it; its result changes nothing of the
         // operation's.
         if (m_cleanup == 0 || !m_connected) {
-            return m_failure;
+            return *m_failure;
         }
         // The stop that ended the operation does not stop what it owes the
         // camera; another stop asked for while this runs does.
-        if (m_failure == kStopped) {
+        if (m_failure->Kind() == ResultKind::kStopped) {
             m_stop.Clear();
         }
-        const int result = RunOnLine(job);
+        CResult<int> result = RunOnLine(job);
         RecordConnection(result);
         return result;
     }
     if (m_stop.Requested()) {
-        m_failure = kStopped;
-        return kStopped;
+        m_failure = CFailure::Stopped();
+        return CFailure::Stopped();
     }
     if (!m_connected && !m_reopened && !m_silent && m_link.kind != Link::Kind::kNone) {
-        const int reopened = Reopen();
-        if (reopened < 0) {
-            return reopened;
+        if (const CResult<> reopened = Reopen(); !reopened) {
+            return reopened.Error();
         }
     }
-    const int result = RunOnLine(job);
+    CResult<int> result = RunOnLine(job);
     Record(result);
     return result;
 }
 
-void CCameraSession::Record(int result) {
-    if (result == kBusy) {
+void CCameraSession::Record(const CResult<int>& result) {
+    if (result.Busy()) {
         return;
     }
-    if (result == kStopped) {
-        m_failure = kStopped;
+    if (result.Stopped()) {
+        m_failure = result.Error();
         return;
     }
     RecordConnection(result);
-    if (result >= 0) {
+    if (result) {
         return;
     }
-    m_failure = result;
-    m_failureGone = MeansGone(m_lineError.code);
+    m_failure = result.Error();
+    m_failureGone = MeansGone(result.Code());
     std::string text;
-    CErreg::FormatErrorMessage(m_lineError.code, text);
-    m_failureReport = Report{std::move(text), std::string(), m_lineError.detail, true};
+    CErreg::FormatErrorMessage(result.Code(), text);
+    m_failureReport = Report{std::move(text), std::string(), result.Detail(), true};
 }
 
-void CCameraSession::RecordConnection(int result) {
-    if (result >= 0) {
+void CCameraSession::RecordConnection(const CResult<int>& result) {
+    // A stop or a busy camera has no code, and says nothing of the line.
+    if (result) {
         SetConnection(true);
-    } else if (result != kBusy && result != kStopped && MeansGone(m_lineError.code)) {
+    } else if (MeansGone(result.Code())) {
         SetConnection(false);
     }
 }
 
 // A re-plugged cable or a camera switched on again answers on the port it
 // was on; the person should not have to choose it again to be heard.
-int CCameraSession::Reopen() {
+CResult<> CCameraSession::Reopen() {
     const Link link = m_link;
-    const int result = RunOnLine([&link](CProtocol& line) -> CResult<int> {
+    const CResult<int> result = RunOnLine([&link](CProtocol& line) -> CResult<int> {
         line.Close();
         CResult<> opened;
         switch (link.kind) {
@@ -366,12 +365,12 @@ int CCameraSession::Reopen() {
         }
         return Done(opened);
     });
-    if (result == kBusy) {
-        return result;
+    if (result.Busy()) {
+        return result.Error();
     }
     m_reopened = true;
     Record(result);
-    return result;
+    return Ended(result);
 }
 
 void CCameraSession::SetConnection(bool connected) {
@@ -451,86 +450,86 @@ void CCameraSession::DeliverNotices() {
 
 // The link is the person's choice, kept even when it did not open: the
 // next action tries it again.
-int CCameraSession::ConnectPort(int port, int baud) {
+CResult<> CCameraSession::ConnectPort(int port, int baud) {
     const Operation operation(*this);
     m_reopened = true;
     m_link = Link{Link::Kind::kPort, port, baud, std::string()};
-    const int result =
+    const CResult<int> result =
         Exchange([port, baud](CProtocol& link) { return Done(link.OpenPort(port, baud)); });
-    if (result >= 0) {
+    if (result) {
         // Whatever the image holds came from elsewhere than this opening.
         m_held.fill(std::nullopt);
         TellState();
     }
-    return result;
+    return Ended(result);
 }
 
-int CCameraSession::ConnectDevice(const std::string& path, int baud) {
+CResult<> CCameraSession::ConnectDevice(const std::string& path, int baud) {
     const Operation operation(*this);
     m_reopened = true;
     m_link = Link{Link::Kind::kDevice, 0, baud, path};
-    const int result =
+    const CResult<int> result =
         Exchange([&path, baud](CProtocol& link) { return Done(link.OpenDevicePort(path, baud)); });
-    if (result >= 0) {
+    if (result) {
         m_held.fill(std::nullopt);
         TellState();
     }
-    return result;
+    return Ended(result);
 }
 
-int CCameraSession::ConnectLibrary(const std::string& fileName) {
+CResult<> CCameraSession::ConnectLibrary(const std::string& fileName) {
     const Operation operation(*this);
     m_reopened = true;
     m_link = Link{Link::Kind::kLibrary, 0, 0, fileName};
-    const int result =
+    const CResult<int> result =
         Exchange([&fileName](CProtocol& link) { return Done(link.OpenLibrary(fileName)); });
-    if (result >= 0) {
+    if (result) {
         m_held.fill(std::nullopt);
         TellState();
     }
-    return result;
+    return Ended(result);
 }
 
 void CCameraSession::Close() {
     const Operation operation(*this, Telling::kSilent);
-    if (RunOnLine([](CProtocol& link) -> CResult<int> {
-            link.Close();
-            return 0;
-        }) != kBusy) {
+    if (!RunOnLine([](CProtocol& link) -> CResult<int> {
+             link.Close();
+             return 0;
+         }).Busy()) {
         // Closed on purpose: nothing to reopen.
         m_link = Link{};
         SetConnection(false);
     }
 }
 
-int CCameraSession::SendSetting(int index, int value) {
+CResult<int> CCameraSession::SendSetting(int index, int value) {
     const Operation operation(*this);
-    if (m_failure == 0 && m_observer != nullptr) {
+    if (!m_failure && m_observer != nullptr) {
         std::string name;
         CCamInfo::GetSettingName(index, name);
         m_observer->ShowActivity(res::FormatText(res::IDS_SENDING, name));
     }
-    const int result = Exchange([this, index, value](CProtocol& link) {
+    CResult<int> result = Exchange([this, index, value](CProtocol& link) {
         return CSettingTransfer(link, m_image).WriteSetting(index, value);
     });
-    if (result >= 0) {
+    if (result) {
         Hold(index);
         TellState();
     }
     return result;
 }
 
-int CCameraSession::UploadSetting(int index) {
+CResult<int> CCameraSession::UploadSetting(int index) {
     const Operation operation(*this);
-    if (m_failure == 0 && m_observer != nullptr) {
+    if (!m_failure && m_observer != nullptr) {
         std::string name;
         CCamInfo::GetSettingName(index, name);
         m_observer->ShowActivity(res::FormatText(res::IDS_UPLOADING, name));
     }
-    const int result = Exchange([this, index](CProtocol& link) {
+    CResult<int> result = Exchange([this, index](CProtocol& link) {
         return CSettingTransfer(link, m_image).ReadSetting(index);
     });
-    if (result >= 0 && (GetSettingRow(index).flags & kReadFlag) != 0) {
+    if (result && (GetSettingRow(index).flags & kReadFlag) != 0) {
         Hold(index);
         TellState();
     }
@@ -539,8 +538,8 @@ int CCameraSession::UploadSetting(int index) {
 
 // The image is filled on the line's thread while the caller's waits for
 // it, so the caller sees each value as soon as the transfer is over.
-int CCameraSession::Transfer(unsigned labelId, int count,
-                             const std::function<CResult<int>(CSettingTransfer&)>& transfer) {
+CResult<int> CCameraSession::Transfer(
+    unsigned labelId, int count, const std::function<CResult<int>(CSettingTransfer&)>& transfer) {
     const Operation operation(*this, res::LoadText(labelId), count);
     Waiter& waiter = ActiveWaiter();
     m_transferred = 0;
@@ -555,7 +554,7 @@ int CCameraSession::Transfer(unsigned labelId, int count,
     });
 }
 
-int CCameraSession::SendAll() {
+CResult<> CCameraSession::SendAll() {
     std::array<int32_t, kSettingCount> values{};
     for (int i = 0; i < kSettingCount; ++i) {
         values[static_cast<size_t>(i)] = m_image.GetValue(i);
@@ -563,57 +562,52 @@ int CCameraSession::SendAll() {
     return SendAll(values);
 }
 
-int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
-    const int result =
+CResult<> CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
+    const CResult<int> result =
         Transfer(res::IDS_WRITING_SETTINGS, CSettingTransfer::WriteAllCount(),
                  [&values](CSettingTransfer& transfer) { return Done(transfer.WriteAll(values)); });
     // The settings that went in, also of a transfer stopped or failed
     // part-way: the image and the camera agree on them.
     HoldTransferred(kWriteFlag, m_transferred);
-    return result;
+    return Ended(result);
 }
 
-int CCameraSession::UploadAll() {
-    const int result = Transfer(res::IDS_READING_SETTINGS, CSettingTransfer::ReadAllCount(),
-                                [](CSettingTransfer& transfer) -> CResult<int> {
-                                    // A whole read reads as 1, as the
-                                    // windows have always been told.
-                                    if (CResult<> read = transfer.ReadAll(); !read) {
-                                        return read.Error();
-                                    }
-                                    return 1;
-                                });
+CResult<> CCameraSession::UploadAll() {
+    const CResult<int> result =
+        Transfer(res::IDS_READING_SETTINGS, CSettingTransfer::ReadAllCount(),
+                 [](CSettingTransfer& transfer) { return Done(transfer.ReadAll()); });
     // A read stopped part-way keeps what it read.
     HoldTransferred(kReadFlag, m_transferred);
-    return result;
+    return Ended(result);
 }
 
-int CCameraSession::DeliverMessage(std::string_view message) {
+CResult<> CCameraSession::DeliverMessage(std::string_view message) {
     const std::string text(message);
-    return Exchange([&text](CProtocol& link) { return Done(link.DeliverMessage(text)); });
+    return Ended(Exchange([&text](CProtocol& link) { return Done(link.DeliverMessage(text)); }));
 }
 
-int CCameraSession::Pause(std::chrono::milliseconds time) {
+CResult<> CCameraSession::Pause(std::chrono::milliseconds time) {
     const Operation operation(*this);
-    if (m_failure != 0) {
-        return m_failure;
+    if (m_failure) {
+        return *m_failure;
     }
     if (m_stop.Requested()) {
-        m_failure = kStopped;
-        return kStopped;
+        m_failure = CFailure::Stopped();
+        return CFailure::Stopped();
     }
     // No exchange: it says nothing of the camera, and fails only by a stop.
-    const int result = RunOnLine([time](CProtocol& link) { return Done(link.Pause(time)); });
-    if (result == kStopped) {
-        m_failure = kStopped;
+    const CResult<int> result =
+        RunOnLine([time](CProtocol& link) { return Done(link.Pause(time)); });
+    if (result.Stopped()) {
+        m_failure = result.Error();
     }
-    return result;
+    return Ended(result);
 }
 
-int CCameraSession::Transact(std::string_view message, std::string& reply) {
+CResult<std::string> CCameraSession::Transact(std::string_view message) {
     const std::string text(message);
-    std::string answer = reply;
-    const int result = Exchange([&text, &answer](CProtocol& link) -> CResult<int> {
+    std::string answer;
+    const CResult<int> result = Exchange([&text, &answer](CProtocol& link) -> CResult<int> {
         CResult<std::string> got = link.Transact(text);
         if (!got) {
             return got.Error();
@@ -621,6 +615,8 @@ int CCameraSession::Transact(std::string_view message, std::string& reply) {
         answer = std::move(got).Value();
         return CProtocol::kReplyData;
     });
-    reply = std::move(answer);
-    return result;
+    if (!result) {
+        return result.Error();
+    }
+    return answer;
 }

@@ -49,15 +49,12 @@ class CProtocol;
 // alone.
 class CCameraSession {
 public:
-    // Results beside the camera's own (a count or 0, or the negative code
-    // of the failure).
-    // The person stopped the operation, before this call reached the line
-    // or while it waited there.
-    static constexpr int kStopped = CComm::kStopped;
-    // Refused without touching the line: the call came while the caller's
-    // thread was waiting for another one (a window reached from inside
-    // that wait).
-    static constexpr int kBusy = -1001;
+    // Every call returns a CResult. Besides a failure with a code, it may
+    // have been stopped (CFailure::Stopped): the person stopped the
+    // operation, before the call reached the line or while it waited there;
+    // or refused as busy (CFailure::Busy) without touching the line: the
+    // call came while the caller's thread was waiting for another one (a
+    // window reached from inside that wait).
 
     // The highest COM number a port may have.
     static constexpr int kMaxPort = CComm::kMaxPort;
@@ -198,33 +195,33 @@ public:
     const CameraModel& Model() const { return m_image.Model(); }
     void SetModel(int modelCode) { m_image.SetModel(modelCode); }
 
-    int ConnectPort(int port, int baud);
+    CResult<> ConnectPort(int port, int baud);
     // A serial device by its path, or a port a server offers over the
     // network ("rfc2217://HOST:PORT", "tcp://HOST:PORT").
-    int ConnectDevice(const std::string& path, int baud);
-    int ConnectLibrary(const std::string& fileName);
+    CResult<> ConnectDevice(const std::string& path, int baud);
+    CResult<> ConnectLibrary(const std::string& fileName);
     // An operation of its own (joining the one that runs), so no input
     // reaches the windows while the line closes.
     void Close();
 
     // What the session shows and reports for one setting: the camera's
     // results (1 when the stored value changed, 0 when not).
-    int SendSetting(int index, int value);
-    int UploadSetting(int index);
+    CResult<int> SendSetting(int index, int value);
+    CResult<int> UploadSetting(int index);
     // Long operations of their own: progress, and a stop between settings.
-    int SendAll();
-    int UploadAll();
+    CResult<> SendAll();
+    CResult<> UploadAll();
     // Sends the values of the settings a write of all settings sends, as
     // SendAll does the image's; each goes into the image once the camera
     // took it, so a stop or a failure leaves the image as the camera is.
-    int SendAll(const std::array<int32_t, kSettingCount>& values);
-    // A raw command message, delivered or answered.
-    int DeliverMessage(std::string_view message);
-    int Transact(std::string_view message, std::string& reply);
+    CResult<> SendAll(const std::array<int32_t, kSettingCount>& values);
+    // A raw command message, delivered, or answered with the camera's reply.
+    CResult<> DeliverMessage(std::string_view message);
+    CResult<std::string> Transact(std::string_view message);
     // A pause the camera needs between two steps, on the line like an
-    // exchange: 0, kStopped when a stop cut it short, or the operation's
+    // exchange: stopped when a stop cut it short, or the operation's
     // failure (then nothing waits).
-    int Pause(std::chrono::milliseconds time);
+    CResult<> Pause(std::chrono::milliseconds time);
 
     // Asks the running operation to stop now: the wait under way on the
     // line ends at once and nothing more of the operation goes out.
@@ -269,12 +266,6 @@ private:
         int port = 0;
         int baud = 0;
     };
-    // How the line's last call failed: its code and detail, none when it
-    // did not fail with a code.
-    struct LineError {
-        ErrorCode code = kErrNone;
-        std::string detail;
-    };
     // A call on the line: a count or value when it went through.
     using LineJob = std::function<CResult<int>(CProtocol&)>;
 
@@ -283,14 +274,14 @@ private:
     // Runs job on the line's thread and waits for it; records its result
     // in the running operation. Starts an operation of its own when none
     // runs.
-    int Exchange(const LineJob& job);
+    CResult<int> Exchange(const LineJob& job);
     Waiter& ActiveWaiter();
-    int RunOnLine(const LineJob& job);
-    void Record(int result);
-    void RecordConnection(int result);
+    CResult<int> RunOnLine(const LineJob& job);
+    void Record(const CResult<int>& result);
+    void RecordConnection(const CResult<int>& result);
     // Opens the line the last Connect call chose, the same way, once an
-    // operation: 0, or the negative code of the failure, or kBusy.
-    int Reopen();
+    // operation.
+    CResult<> Reopen();
     void SetConnection(bool connected);
     // The camera holds the image's value of setting index now; or the
     // first count settings of a transfer (those with flag, in order).
@@ -300,8 +291,8 @@ private:
     void TellState();
     void DeliverProgress();
     void DeliverNotices();
-    int Transfer(unsigned labelId, int count,
-                 const std::function<CResult<int>(CSettingTransfer&)>& transfer);
+    CResult<int> Transfer(unsigned labelId, int count,
+                          const std::function<CResult<int>(CSettingTransfer&)>& transfer);
 
     void Begin();
     void End();
@@ -315,7 +306,8 @@ private:
 
     // The running operation.
     int m_depth = 0;
-    int m_failure = 0;  // 0, the first failure's negative code, or kStopped
+    // The first failure or the stop; none while the operation goes well.
+    std::optional<CFailure> m_failure;
     Report m_failureReport;
     Report m_ownReport;
     bool m_hasOwnReport = false;
@@ -358,7 +350,6 @@ private:
     bool m_toldConnected = false;
     std::bitset<kSettingCount> m_toldFromCamera;
     LineState m_lineState;
-    LineError m_lineError;
 
     // Last: its thread ends before anything above goes.
     std::unique_ptr<CCameraLine> m_line;

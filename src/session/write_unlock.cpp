@@ -22,12 +22,12 @@ CWriteUnlock::~CWriteUnlock() {
 
 void CWriteUnlock::Write(int value) {
     CCameraSession::Operation operation(m_session);
-    const int result = m_session.SendSetting(kSetFactoryAccess, value);
+    const CResult<int> result = m_session.SendSetting(kSetFactoryAccess, value);
     if (m_told) {
         m_told(operation, result);
     }
 }
 
-int CWriteUnlock::OpenFactoryAccess(CCameraSession& session) {
+CResult<> CWriteUnlock::OpenFactoryAccess(CCameraSession& session) {
     return session.DeliverMessage(kFactoryAccessCommand);
 }

@@ -16,8 +16,9 @@ public:
     // Told the result of each write of setting 75, inside an operation of
     // its own that joins the caller's: the window reports a refusal there in
     // its own words (Operation::ReportAs) and follows the change of the
-    // image (a positive result).
-    using Told = std::function<void(CCameraSession::Operation& operation, int result)>;
+    // image (a value of 1).
+    using Told =
+        std::function<void(CCameraSession::Operation& operation, const CResult<int>& result)>;
 
     CWriteUnlock(CCameraSession& session, Told told);
     ~CWriteUnlock();
@@ -28,7 +29,7 @@ public:
     // the access code in the working memory, as the camera's own message
     // for it. Nothing puts the protection back: they work with it lifted,
     // and so does the camera until it restarts. DeliverMessage's result.
-    static int OpenFactoryAccess(CCameraSession& session);
+    static CResult<> OpenFactoryAccess(CCameraSession& session);
 
 private:
     void Write(int value);

@@ -50,7 +50,7 @@ void AdjustTest::StartCamera(const sim::CameraConfig& config) {
     for (int i = 0; i < kSettingCount; ++i) {
         session->Image().ResetToDefault(i);
     }
-    ASSERT_EQ(session->ConnectPort(1, 9600), 0);
+    ASSERT_TRUE(session->ConnectPort(1, 9600).Ok());
     doc = std::make_unique<CWXR70Doc>(*session);
 }
 

@@ -68,22 +68,22 @@ TEST_F(TransferProgressTest, RunsFromTheFirstExchangeToTheLastAndThenGoes) {
     struct Case {
         const char* name;
         const char* label;
-        std::function<int()> transfer;
-        const char* faults;  // the camera goes quiet after this many frames
+        std::function<bool()> transfer;  // true when it went through
+        const char* faults;              // the camera goes quiet after this many frames
         int maximum;
         int last;  // the last value shown
         bool failed;
     };
     const Case cases[] = {
-        {"read from camera", "Reading settings", [&] { return doc->ReadAllSettings(); }, "", 76, 76,
-         false},
-        {"write to camera", "Writing settings", [&] { return doc->WriteAllSettings(); }, "", 46, 46,
-         false},
+        {"read from camera", "Reading settings", [&] { return doc->ReadAllSettings().Ok(); }, "",
+         76, 76, false},
+        {"write to camera", "Writing settings", [&] { return doc->WriteAllSettings().Ok(); }, "",
+         46, 46, false},
         {"an opened file is sent", "Writing settings",
-         [&] { return app->OpenDocumentFile(file) != nullptr ? 0 : -1; }, "", 46, 46, false},
-        {"read that fails", "Reading settings", [&] { return doc->ReadAllSettings(); },
+         [&] { return app->OpenDocumentFile(file) != nullptr; }, "", 46, 46, false},
+        {"read that fails", "Reading settings", [&] { return doc->ReadAllSettings().Ok(); },
          "drop-after=30", 76, 30, true},
-        {"write that fails", "Writing settings", [&] { return doc->WriteAllSettings(); },
+        {"write that fails", "Writing settings", [&] { return doc->WriteAllSettings().Ok(); },
          "drop-after=18", 46, 18, true},
     };
     for (const Case& c : cases) {
@@ -95,15 +95,15 @@ TEST_F(TransferProgressTest, RunsFromTheFirstExchangeToTheLastAndThenGoes) {
         cam = std::make_unique<sim::PtyCamera>(config);
         ASSERT_TRUE(cam->IsOpen()) << cam->Error();
         setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
-        ASSERT_EQ(app->Session().ConnectPort(1, 9600), 0);
+        ASSERT_TRUE(app->Session().ConnectPort(1, 9600).Ok());
         doc->SetModifiedFlag(false);  // no question before the file opens
         app->OnIdle();
         seen.clear();
         boxes.Clear();
         barAtBox = true;
 
-        const int result = c.transfer();
-        EXPECT_EQ(result < 0 || !boxes.Boxes().empty(), c.failed);
+        const bool wentThrough = c.transfer();
+        EXPECT_EQ(!wentThrough || !boxes.Boxes().empty(), c.failed);
 
         // The bar starts at nothing done and moves on with the exchanges
         // to the last one that went through; the window's thread may take
@@ -138,7 +138,7 @@ TEST_F(TransferProgressTest, RunsFromTheFirstExchangeToTheLastAndThenGoes) {
 }
 
 TEST_F(TransferProgressTest, OneSettingShowsItsTextAndNoBar) {
-    EXPECT_GE(app->Session().UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_TRUE(app->Session().UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_EQ(frame->MessageText(), QString("Uploading SHUTTER SPEED data from camera..."));
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(bar->isVisible());
@@ -153,7 +153,7 @@ TEST_F(TransferProgressTest, PictureHalfWayThroughARead) {
             picture = frame->grab();
         }
     });
-    ASSERT_GT(app->Session().UploadAll(), 0);
+    ASSERT_TRUE(app->Session().UploadAll().Ok());
     ASSERT_FALSE(picture.isNull());
     QDir().mkpath(APP_SCREEN_DIR);
     EXPECT_TRUE(picture.save(QStringLiteral(APP_SCREEN_DIR "/progress-read.png")));

@@ -16,9 +16,9 @@ TEST_F(CameraWindowTest, ProgressTextStaysInTheStatusBarUntilIdle) {
     auto app = Start(EnterAtOnce());
     ASSERT_NE(app, nullptr);
     auto* frame = dynamic_cast<CMainFrame*>(app->MainFrame());
-    EXPECT_EQ(app->Session().UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_EQ(app->Session().UploadSetting(kSetShutterSpeed).ValueOr(-1), 0);
     EXPECT_EQ(frame->MessageText(), QString("Uploading SHUTTER SPEED data from camera..."));
-    app->Session().SendSetting(kSetGammaOnOff, 1);
+    static_cast<void>(app->Session().SendSetting(kSetGammaOnOff, 1));
     EXPECT_EQ(frame->MessageText(), QString("Sending GAMMA ON/OFF data to camera..."));
     app->OnIdle();
     EXPECT_EQ(frame->MessageText(), QString("Ready"));
@@ -35,7 +35,7 @@ TEST_F(CameraWindowTest, AWriteAllThatFailsPartWayShowsOneBox) {
     for (int i = 0; i < kSettingCount; ++i) {
         before.push_back(app->Session().GetValue(i));
     }
-    EXPECT_LT(app->Session().SendAll(), 0);
+    EXPECT_FALSE(app->Session().SendAll().Ok());
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("ERROR - "));
     // What the camera took in: the writes of settings 0 to 14 and 17 to 19.

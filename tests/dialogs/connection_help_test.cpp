@@ -141,14 +141,14 @@ TEST_F(ConnectionHelp, ABoxForAPortThatWillNotOpenKeepsItsTextAndSaysWhyInItsDet
     CMessageBoxRecorder boxes;
     for (const Case& c : cases) {
         boxes.Clear();
-        EXPECT_EQ(session.ConnectPort(c.port, 9600), -kErrCannotOpen);
+        EXPECT_EQ(session.ConnectPort(c.port, 9600).Code(), kErrCannotOpen);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, QString(kCannotOpen));
         EXPECT_EQ(boxes.Boxes()[0].detail.toStdString(), c.detail);
         EXPECT_EQ(boxes.Boxes()[0].Icon(), unsigned(MB_ICONERROR));
     }
     // A failure the code says all about has no details.
-    ASSERT_EQ(session.ConnectPort(11, 9600), -kErrPortNumber);
+    ASSERT_EQ(session.ConnectPort(11, 9600).Code(), kErrPortNumber);
     EXPECT_EQ(boxes.Boxes().back().detail, QString());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ConnectionHelp, AnUnreadableDeviceNamesWhoMayOpenIt) {
     const QString prefix = QString::fromStdString(camera.SlavePath() + " may be opened only by");
     EXPECT_TRUE(Tip(dlg, 5).contains("\n" + prefix)) << Tip(dlg, 5).toStdString();
     CMessageBoxRecorder boxes;
-    EXPECT_EQ(session.ConnectPort(5, 9600), -kErrCannotOpen);
+    EXPECT_EQ(session.ConnectPort(5, 9600).Code(), kErrCannotOpen);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, QString(kCannotOpen));
     EXPECT_TRUE(boxes.Boxes()[0].detail.startsWith(prefix))
@@ -189,7 +189,7 @@ TEST_F(ConnectionHelp, TheDetailsWaitBehindShowDetails) {
         EXPECT_TRUE(box.grab().save(QDir(dir).filePath("error-details.png")));
         box.button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(session.ConnectPort(6, 9600), -kErrCannotOpen);
+    EXPECT_EQ(session.ConnectPort(6, 9600).Code(), kErrCannotOpen);
     ASSERT_TRUE(look.Ran());
     EXPECT_EQ(text, QString(kCannotOpen));
     EXPECT_EQ(detail.toStdString(), File("ttyUSB0") + " does not exist.");

@@ -88,7 +88,7 @@ TEST_F(PortTest, ShowsTheLinkInUseAndReopensOnlyOnOk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(app->Session().ConnectPort(c.port, c.baud), 0);
+        ASSERT_TRUE(app->Session().ConnectPort(c.port, c.baud).Ok());
         ForgetTraffic();
         boxes.Clear();
         WhenShown<CPort> play([&](CPort& dlg) {
@@ -159,7 +159,7 @@ TEST_F(PortTest, AConnectionByNameIsKeptOnOkAndLeftForAComPort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app->Session().ConnectDevice(c.inUse, 19200);
+        static_cast<void>(app->Session().ConnectDevice(c.inUse, 19200));
         ForgetTraffic();
         boxes.Clear();
         WhenShown<CPort> play([&c](CPort& dlg) {

@@ -147,7 +147,7 @@ TEST_F(Screens, ConnectionDialog) {
 }
 
 TEST_F(Screens, SerialPort) {
-    ASSERT_EQ(app->Session().ConnectPort(1, 19200), 0);
+    ASSERT_TRUE(app->Session().ConnectPort(1, 19200).Ok());
     WhenShown<CPort> play([](CPort& dlg) {
         ExpectLaidOut(dlg);
         Picture(dlg, "port");
@@ -158,7 +158,8 @@ TEST_F(Screens, SerialPort) {
 
 // A port served over the network has a row of its own: its name is wide.
 TEST_F(Screens, SerialPortOnTheNetwork) {
-    app->Session().ConnectDevice("rfc2217://ser2net-line3.plant.local:65535", 38400);
+    static_cast<void>(
+        app->Session().ConnectDevice("rfc2217://ser2net-line3.plant.local:65535", 38400));
     WhenShown<CPort> play([](CPort& dlg) {
         ExpectLaidOut(dlg);
         Picture(dlg, "port-network");

@@ -97,7 +97,7 @@ TEST_F(PanelTest, TheHiddenWaitWindowRunsNoTimer) {
 TEST_F(PanelTest, ARefusedAdjustIsToldOnceAndWaitsForNothing) {
     StartWith(kModelLM260);
     // The camera holds MANUAL, and the refused request will not change that.
-    ASSERT_GE(app->Session().SendSetting(kSetWhiteBalanceMode, 2), 0);
+    ASSERT_TRUE(app->Session().SendSetting(kSetWhiteBalanceMode, 2).Ok());
     Show({{kSetWhiteBalanceMode, 1}});
     Fault("bad-ack=4");
     ClickOn(IDC_WB_ADJUST);

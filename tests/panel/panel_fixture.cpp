@@ -48,7 +48,7 @@ void PanelTest::Show(std::initializer_list<std::pair<int, int>> values) {
 
 void PanelTest::Hold(std::initializer_list<std::pair<int, int>> values) {
     for (const auto& [index, value] : values) {
-        EXPECT_GE(doc->WriteSetting(index, value), 0) << index;
+        EXPECT_TRUE(doc->WriteSetting(index, value).Ok()) << index;
     }
     Refresh();
 }

@@ -78,6 +78,12 @@ std::string Head(int index, bool read) {
     return head;
 }
 
+// How a call failed; none when it went through.
+template <typename T>
+std::optional<CFailure> FailureOf(const CResult<T>& result) {
+    return result ? std::nullopt : std::optional<CFailure>(result.Error());
+}
+
 // What the next operation says when the camera went away.
 const std::string kAdvice =
     "\n\nCheck the cable and the camera's power; Ctrl+L chooses another port.";
@@ -93,12 +99,12 @@ protected:
             ASSERT_TRUE(scratch.Ok());
             setenv("WXLM_COM1", scratch.Path("com1").c_str(), 1);
             Plug();
-            ASSERT_EQ(session.ConnectPort(1, kBaud), 0);
+            ASSERT_TRUE(session.ConnectPort(1, kBaud).Ok());
         } else {
             setenv("WXLM_SIM_MODEL", "730", 1);
             setenv("WXLM_SIM_BAUD", std::to_string(kBaud).c_str(), 1);
             setenv("WXLM_SIM_FAULTS", "", 1);
-            ASSERT_EQ(session.ConnectLibrary(SimLibraryPath()), 0);
+            ASSERT_TRUE(session.ConnectLibrary(SimLibraryPath()).Ok());
             ASSERT_NE(LibraryCore(), nullptr);
         }
         ASSERT_TRUE(session.IsConnected());
@@ -163,18 +169,16 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
     std::string firstText;
     {
         const CCameraSession::Operation operation(session);
-        const int first = session.SendSetting(kSetGammaOnOff, 1);
-        EXPECT_LT(first, 0);
-        CErreg::FormatErrorMessage(-first, firstText);
+        const CResult<int> first = session.SendSetting(kSetGammaOnOff, 1);
+        ASSERT_EQ(first.Kind(), ResultKind::kFailed);
+        CErreg::FormatErrorMessage(first.Code(), firstText);
         const size_t afterFirst = BytesSent();
         EXPECT_GT(afterFirst, 0u);
         // Each of these comes back at once with the first failure, the line
         // untouched.
-        EXPECT_EQ(session.SendSetting(kSetGammaLevel, 5), first);
-        std::string reply = "kept";
-        EXPECT_EQ(session.Transact("01FF8102000000", reply), first);
-        EXPECT_EQ(reply, "kept");
-        EXPECT_EQ(session.UploadAll(), first);
+        EXPECT_EQ(FailureOf(session.SendSetting(kSetGammaLevel, 5)), first.Error());
+        EXPECT_EQ(FailureOf(session.Transact("01FF8102000000")), first.Error());
+        EXPECT_EQ(FailureOf(session.UploadAll()), first.Error());
         EXPECT_EQ(BytesSent(), afterFirst);
         EXPECT_TRUE(operation.Failed());
         EXPECT_TRUE(seen.reports.empty()) << "reported before the operation ended";
@@ -186,7 +190,7 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
     EXPECT_EQ(seen.begins, seen.ends);
     // The next operation starts afresh and meets the camera again.
     Core().ClearRecord();
-    EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
+    EXPECT_FALSE(session.SendSetting(kSetGammaOnOff, 1).Ok());
     EXPECT_GT(BytesSent(), 0u);
     EXPECT_EQ(seen.reports.size(), 2u);
     EXPECT_FALSE(seen.offThread);
@@ -196,7 +200,7 @@ TEST_P(SessionTest, TheWindowsOwnWordsReplaceTheCodesAndSilentReadsSayNothing) {
     Fault("silent");
     {
         CCameraSession::Operation operation(session);
-        session.SendSetting(kSetFactoryAccess, 0x5A3C);
+        static_cast<void>(session.SendSetting(kSetFactoryAccess, 0x5A3C));
         operation.ReportAs("Write protect error.", "WX-LMXXPCL/SCL", false);
     }
     ASSERT_EQ(seen.reports.size(), 1u);
@@ -207,8 +211,7 @@ TEST_P(SessionTest, TheWindowsOwnWordsReplaceTheCodesAndSilentReadsSayNothing) {
 
     {
         const CCameraSession::Operation operation(session, CCameraSession::Telling::kSilent);
-        std::string reply;
-        EXPECT_LT(session.Transact("00FF8210000000", reply), 0);
+        EXPECT_FALSE(session.Transact("00FF8210000000").Ok());
     }
     EXPECT_EQ(seen.reports.size(), 1u);
 }
@@ -222,7 +225,7 @@ TEST_P(SessionTest, AStopEndsAReadWhereverItIs) {
             session.RequestStop();
         }
     };
-    EXPECT_EQ(session.UploadAll(), CCameraSession::kStopped);
+    EXPECT_TRUE(session.UploadAll().Stopped());
     ASSERT_EQ(seen.ended.size(), 1u);
     EXPECT_EQ(seen.ended[0].outcome, ResultKind::kStopped);
     const int done = seen.ended[0].done;
@@ -252,17 +255,17 @@ TEST_P(SessionTest, AStopEndsAReadWhereverItIs) {
     seen.onProgress = {};
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_GE(session.SendSetting(kSetGammaOnOff, 1), 0);
+        EXPECT_TRUE(session.SendSetting(kSetGammaOnOff, 1).Ok());
         session.RequestStop();
-        EXPECT_EQ(session.SendAll(), CCameraSession::kStopped);
-        EXPECT_EQ(session.DeliverMessage("01FF0117010000"), CCameraSession::kStopped);
+        EXPECT_TRUE(session.SendAll().Stopped());
+        EXPECT_TRUE(session.DeliverMessage("01FF0117010000").Stopped());
         EXPECT_TRUE(operation.Stopped());
     }
     EXPECT_EQ(Frames(), 1u);
     EXPECT_TRUE(seen.reports.empty());
     // A stop asked for outside an operation is forgotten.
     session.RequestStop();
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     EXPECT_TRUE(session.HasCameraValues());
 }
 
@@ -319,7 +322,7 @@ TEST_P(SessionTest, AStopEndsAnOperationOnALineThatStreamsBytes) {
     };
     ImpatientWaiter person(session, std::chrono::milliseconds(500));
     session.SetWaiter(&person);
-    EXPECT_EQ(session.UploadAll(), CCameraSession::kStopped);
+    EXPECT_TRUE(session.UploadAll().Stopped());
     session.SetWaiter(nullptr);
     ASSERT_TRUE(person.asked);
     EXPECT_LT(person.SinceAsked(), kWokeUp);
@@ -334,16 +337,16 @@ TEST_P(SessionTest, AStopEndsAPauseAndTheCleanupStillGoesOut) {
     session.SetWaiter(&person);
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_EQ(session.Pause(std::chrono::milliseconds(60000)), CCameraSession::kStopped);
+        EXPECT_TRUE(session.Pause(std::chrono::milliseconds(60000)).Stopped());
         ASSERT_TRUE(person.asked);
         EXPECT_LT(person.SinceAsked(), kWokeUp);
         // Nothing of the operation after the stop reaches the line, but what
         // it owes the camera does.
-        EXPECT_EQ(session.SendSetting(kSetGammaOnOff, 1), CCameraSession::kStopped);
-        EXPECT_EQ(session.Pause(std::chrono::milliseconds(1)), CCameraSession::kStopped);
+        EXPECT_TRUE(session.SendSetting(kSetGammaOnOff, 1).Stopped());
+        EXPECT_TRUE(session.Pause(std::chrono::milliseconds(1)).Stopped());
         EXPECT_TRUE(Core().Frames().empty());
         const CCameraSession::Cleanup cleanup(session);
-        EXPECT_GE(session.SendSetting(kSetFactoryAccess, 0), 0);
+        EXPECT_TRUE(session.SendSetting(kSetFactoryAccess, 0).Ok());
     }
     session.SetWaiter(nullptr);
     EXPECT_EQ(Messages(Core()), std::vector<std::string>{"01FF0160000000"});
@@ -369,7 +372,7 @@ TEST_P(SessionTest, TheLinkAsTheWindowsSeeItAndClosingAsAnOperation) {
 }
 
 TEST_P(SessionTest, ProgressComesOnTheCallersThreadFromNothingToAll) {
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     ASSERT_GE(seen.progress.size(), 2u);
     EXPECT_EQ(seen.progress.front(), 0);
     EXPECT_EQ(seen.progress.back(), 76);
@@ -385,10 +388,10 @@ TEST_P(SessionTest, CleanupReachesACameraThatIsThereAfterAFailure) {
     Fault("bad-ack=4");
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_LT(session.SendSetting(kSetFactoryAccess, 0x5A3C), 0);
-        EXPECT_LT(session.SendSetting(kSetMaskingOnOff, 1), 0);
+        EXPECT_FALSE(session.SendSetting(kSetFactoryAccess, 0x5A3C).Ok());
+        EXPECT_FALSE(session.SendSetting(kSetMaskingOnOff, 1).Ok());
         const CCameraSession::Cleanup cleanup(session);
-        EXPECT_GE(session.SendSetting(kSetFactoryAccess, 0), 0);
+        EXPECT_TRUE(session.SendSetting(kSetFactoryAccess, 0).Ok());
     }
     const auto messages = Messages(Core());
     ASSERT_FALSE(messages.empty());
@@ -400,29 +403,29 @@ TEST_P(SessionTest, CleanupReachesACameraThatIsThereAfterAFailure) {
 }
 
 TEST_P(SessionTest, AGoneCameraIsNotConnectedUntilAnExchangeGoesThrough) {
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     EXPECT_TRUE(session.HasCameraValues());
     const int changes = seen.connectionChanges;
     Fault("silent");
-    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_FALSE(session.IsConnected());
     EXPECT_FALSE(session.HasCameraValues());
     EXPECT_EQ(seen.connectionChanges, changes + 1);
     // A camera that stays away does not cleanup-write into the void.
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
+        EXPECT_FALSE(session.SendSetting(kSetGammaOnOff, 1).Ok());
         Core().ClearRecord();
         const CCameraSession::Cleanup cleanup(session);
-        EXPECT_LT(session.SendSetting(kSetFactoryAccess, 0), 0);
+        EXPECT_FALSE(session.SendSetting(kSetFactoryAccess, 0).Ok());
     }
     EXPECT_EQ(BytesSent(), 0u);
     Fault("");
-    EXPECT_GE(session.SendSetting(kSetGammaOnOff, 1), 0);
+    EXPECT_TRUE(session.SendSetting(kSetGammaOnOff, 1).Ok());
     EXPECT_TRUE(session.IsConnected());
     // One setting is not the whole image.
     EXPECT_FALSE(session.HasCameraValues());
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     EXPECT_TRUE(session.HasCameraValues());
 }
 
@@ -430,14 +433,14 @@ TEST_P(SessionTest, ABadAnswerIsAFailureButTheCameraIsStillThere) {
     // Every reply spoiled: the read fails with a code of a bad answer, which
     // says nothing of a camera gone.
     Fault("bad-checksum=100");
-    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_TRUE(session.IsConnected());
 }
 
 TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
     EXPECT_FALSE(session.FromCamera(kSetGammaOnOff)) << "nothing was read yet";
     EXPECT_FALSE(session.HasCameraValues());
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     EXPECT_TRUE(session.FromCamera(kSetGammaOnOff));
     EXPECT_FALSE(session.FromCamera(kSettingCount - 1)) << "a setting no read brings";
 
@@ -453,7 +456,7 @@ TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
     EXPECT_FALSE(session.HasCameraValues());
     // Sent, it is the camera's again; put back, too.
     const int told = seen.connectionChanges;
-    EXPECT_GE(session.SendSetting(kSetGammaOnOff, 1 - gamma), 0);
+    EXPECT_TRUE(session.SendSetting(kSetGammaOnOff, 1 - gamma).Ok());
     EXPECT_TRUE(session.FromCamera(kSetGammaOnOff));
     EXPECT_GT(seen.connectionChanges, told) << "the observer follows each setting";
     image.SetValue(kSetGammaOnOff, gamma);
@@ -462,7 +465,7 @@ TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
 
     // A write the camera refused changes neither the image nor what it holds.
     Fault("bad-ack=100");
-    EXPECT_LT(session.SendSetting(kSetGammaLevel, level + 1), 0);
+    EXPECT_FALSE(session.SendSetting(kSetGammaLevel, level + 1).Ok());
     EXPECT_TRUE(session.FromCamera(kSetGammaLevel));
     EXPECT_TRUE(session.IsConnected());
 
@@ -476,7 +479,7 @@ TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
             session.RequestStop();
         }
     };
-    EXPECT_EQ(session.SendAll(), CCameraSession::kStopped);
+    EXPECT_TRUE(session.SendAll().Stopped());
     seen.onProgress = {};
     EXPECT_TRUE(session.FromCamera(kSetTriggerMode));
     EXPECT_FALSE(session.FromCamera(kSetKnee));
@@ -485,20 +488,20 @@ TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
     // Gone: nothing is the camera's any more, not even after it answers
     // again, until it is read.
     Fault("silent");
-    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_FALSE(session.FromCamera(kSetTriggerMode));
     Fault("");
-    EXPECT_GE(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_TRUE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_TRUE(session.FromCamera(kSetShutterSpeed));
     EXPECT_FALSE(session.FromCamera(kSetTriggerMode));
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     EXPECT_TRUE(session.HasCameraValues());
 }
 
 TEST_P(SessionTest, TheNextOperationReopensTheLineTheCameraWentAwayFrom) {
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     Unplug();
-    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_FALSE(session.IsConnected());
     ASSERT_EQ(seen.reports.size(), 1u);
     // A library's short count is told as the code its purge left.
@@ -509,7 +512,7 @@ TEST_P(SessionTest, TheNextOperationReopensTheLineTheCameraWentAwayFrom) {
     if (GetParam() == LinkKind::kPty) {
         // Still away: the reopening fails, and that is the one report.
         seen.reports.clear();
-        EXPECT_LT(session.UploadAll(), 0);
+        EXPECT_FALSE(session.UploadAll().Ok());
         ASSERT_EQ(seen.reports.size(), 1u);
         EXPECT_EQ(seen.reports[0].text, "ERROR - Can not open communciation port." + kAdvice);
         EXPECT_FALSE(seen.reports[0].detail.empty()) << "the system's words for it";
@@ -522,7 +525,7 @@ TEST_P(SessionTest, TheNextOperationReopensTheLineTheCameraWentAwayFrom) {
     // Back: the next operation reaches it the same way, at the same speed
     // (the camera hears no other), and nothing is reported.
     seen.reports.clear();
-    EXPECT_GT(session.UploadAll(), 0);
+    EXPECT_TRUE(session.UploadAll().Ok());
     EXPECT_TRUE(seen.reports.empty()) << seen.reports[0].text;
     EXPECT_TRUE(session.IsConnected());
     EXPECT_TRUE(session.HasCameraValues());
@@ -535,16 +538,16 @@ TEST_P(SessionTest, TheNextOperationReopensTheLineTheCameraWentAwayFrom) {
 
 TEST_P(SessionTest, OneReopeningAnOperationAndNoneForTheWindowsOwnReads) {
     Fault("silent");
-    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.UploadSetting(kSetShutterSpeed).Ok());
     // The camera is still silent: the operation reopens once, meets the
     // silence once, and its later calls reach nothing.
     Core().ClearRecord();
     {
         const CCameraSession::Operation operation(session);
-        EXPECT_LT(session.SendSetting(kSetGammaOnOff, 1), 0);
+        EXPECT_FALSE(session.SendSetting(kSetGammaOnOff, 1).Ok());
         const size_t sent = BytesSent();
         EXPECT_GT(sent, 0u);
-        EXPECT_LT(session.SendSetting(kSetGammaLevel, 1), 0);
+        EXPECT_FALSE(session.SendSetting(kSetGammaLevel, 1).Ok());
         EXPECT_EQ(BytesSent(), sent);
     }
     // A read of the window's own does not reopen what went away.
@@ -555,21 +558,20 @@ TEST_P(SessionTest, OneReopeningAnOperationAndNoneForTheWindowsOwnReads) {
     }
     {
         const CCameraSession::Operation operation(session, CCameraSession::Telling::kSilent);
-        std::string reply;
-        EXPECT_LT(session.Transact("00FF8210000000", reply), 0);
+        EXPECT_FALSE(session.Transact("00FF8210000000").Ok());
     }
     EXPECT_FALSE(session.IsConnected());
     if (GetParam() == LinkKind::kPty) {
         EXPECT_EQ(Frames(), 0u) << "the camera plugged in again heard nothing";
     }
     // A person's action does.
-    EXPECT_GE(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_TRUE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_TRUE(session.IsConnected());
 }
 
 TEST_P(SessionTest, AClosedConnectionIsNotReopened) {
     session.Close();
-    EXPECT_LT(session.UploadSetting(kSetShutterSpeed), 0);
+    EXPECT_FALSE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_FALSE(session.IsConnected());
     EXPECT_FALSE(session.IsComOpen());
 }
@@ -583,7 +585,7 @@ class ReenteringWaiter : public CCameraSession::Waiter {
 public:
     explicit ReenteringWaiter(CCameraSession& session) : m_session(session) {}
     void Wait() override {
-        if (inner == 1) {
+        if (!inner) {
             inner = m_session.SendSetting(kSetGammaOnOff, 1);
         }
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -597,7 +599,8 @@ public:
         }
         m_woken.notify_one();
     }
-    int inner = 1;
+    // The call made from inside the wait, once it was made.
+    std::optional<CResult<int>> inner;
 
 private:
     CCameraSession& m_session;
@@ -611,12 +614,13 @@ TEST(SessionLine, ACallFromInsideAWaitIsRefusedWithoutTouchingTheLine) {
     setenv("WXLM_COM1", camera.SlavePath().c_str(), 1);
     CCameraSession session;
     session.SetTimeBase(TestTime());
-    ASSERT_EQ(session.ConnectPort(1, 9600), 0);
+    ASSERT_TRUE(session.ConnectPort(1, 9600).Ok());
     ReenteringWaiter waiter(session);
     session.SetWaiter(&waiter);
     camera.Core().ClearRecord();
-    EXPECT_GE(session.UploadSetting(kSetShutterSpeed), 0);
-    EXPECT_EQ(waiter.inner, CCameraSession::kBusy);
+    EXPECT_TRUE(session.UploadSetting(kSetShutterSpeed).Ok());
+    ASSERT_TRUE(waiter.inner.has_value());
+    EXPECT_TRUE(waiter.inner->Busy());
     const auto messages = Messages(camera.Core());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].substr(0, 8), Head(4, true));
