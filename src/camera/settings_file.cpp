@@ -152,17 +152,16 @@ CSettingsFile::Decoded CSettingsFile::Decode(const uint8_t* data, size_t size) {
 }
 
 CSettingsFile::Decoded CSettingsFile::Read(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
     // One byte past the limit tells a file that goes on from one that ends
     // there.
-    if (!platform::ReadRegularFile(path, kReadLimit + 1, bytes, error)) {
+    const auto read = platform::ReadRegularFile(path, kReadLimit + 1);
+    if (!read) {
         Decoded result;
         result.status = Status::kCannotRead;
-        result.error = error;
+        result.error = read.Error().text;
         return result;
     }
-    return Decode(bytes.data(), bytes.size());
+    return Decode(read.Value().data(), read.Value().size());
 }
 
 CSettingsFile::Values CSettingsFile::ValuesOf(const CCamProperty& image) {

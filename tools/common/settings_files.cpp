@@ -56,9 +56,9 @@ std::string ComparedText(CSettingsFile::Against against, CSettingsFile::Scope sc
 }
 
 bool CheckSaveTarget(const std::string& path, std::string& message) {
-    std::string target, error;
-    if (!platform::ResolveSaveTarget(path, target, error)) {
-        message = "cannot save " + error;
+    const auto target = platform::ResolveSaveTarget(path);
+    if (!target) {
+        message = "cannot save " + target.Error().text;
         return false;
     }
     return true;
@@ -66,9 +66,9 @@ bool CheckSaveTarget(const std::string& path, std::string& message) {
 
 bool SaveSettingsFile(const std::string& path, const CSettingsFile::Values& values,
                       std::string& message) {
-    std::string error;
-    if (!platform::WriteFileAtomically(path, CSettingsFile::Encode(values), error)) {
-        message = "cannot save " + error;
+    const auto saved = platform::WriteFileAtomically(path, CSettingsFile::Encode(values));
+    if (!saved) {
+        message = "cannot save " + saved.Error().text;
         return false;
     }
     return true;
