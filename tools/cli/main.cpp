@@ -155,7 +155,7 @@ void PrintValues(const std::vector<int>& values, bool json) {
 // Standard input as a settings file: read as a file is, never more than
 // one could be, so a stream of other bytes is refused without being taken
 // in whole.
-CSettingsFile::Decoded ReadStandardInput() {
+CResultOf<CSettingsFile::Values, CSettingsFile::Fault> ReadStandardInput() {
     std::vector<uint8_t> bytes(CSettingsFile::kReadLimit + 1);
     size_t size = 0;
     while (size < bytes.size()) {
@@ -164,10 +164,10 @@ CSettingsFile::Decoded ReadStandardInput() {
             continue;
         }
         if (n < 0) {
-            CSettingsFile::Decoded decoded;
-            decoded.status = CSettingsFile::Status::kCannotRead;
-            decoded.error = std::string("standard input: ") + std::strerror(errno);
-            return decoded;
+            CSettingsFile::Fault fault;
+            fault.kind = CSettingsFile::Fault::Kind::kCannotRead;
+            fault.error = std::string("standard input: ") + std::strerror(errno);
+            return fault;
         }
         if (n == 0) {
             break;

@@ -13,26 +13,29 @@ SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Val
     return TakeSettingsFile(path, CSettingsFile::Read(path), values, message);
 }
 
-SettingsFileProblem TakeSettingsFile(const std::string& path, const CSettingsFile::Decoded& decoded,
-                                     CSettingsFile::Values& values, std::string& message) {
-    switch (decoded.status) {
-        case CSettingsFile::Status::kOk:
-            values = decoded.values;
-            return SettingsFileProblem::kNone;
-        case CSettingsFile::Status::kCannotRead:
-            message = "cannot read " + decoded.error;
+SettingsFileProblem TakeSettingsFile(
+    const std::string& path, const CResultOf<CSettingsFile::Values, CSettingsFile::Fault>& decoded,
+    CSettingsFile::Values& values, std::string& message) {
+    if (decoded) {
+        values = decoded.Value();
+        return SettingsFileProblem::kNone;
+    }
+    const CSettingsFile::Fault& fault = decoded.Error();
+    switch (fault.kind) {
+        case CSettingsFile::Fault::Kind::kCannotRead:
+            message = "cannot read " + fault.error;
             return SettingsFileProblem::kCannotRead;
-        case CSettingsFile::Status::kHeaderMismatch:
+        case CSettingsFile::Fault::Kind::kHeaderMismatch:
             message = res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path,
                                       res::LoadText(res::IDS_APP_NAME));
             return SettingsFileProblem::kFormat;
-        case CSettingsFile::Status::kWrongSize:
+        case CSettingsFile::Fault::Kind::kWrongSize:
             break;
     }
     // Bytes after the settings are no part of them: such a file is refused
     // as a cut-short one is, and nothing of it is taken.
-    message = path + ": not a settings file: " + (decoded.tooLong ? "longer" : "shorter") +
-              " than the " + std::to_string(decoded.expectedSize) + " bytes of one";
+    message = path + ": not a settings file: " + (fault.tooLong ? "longer" : "shorter") +
+              " than the " + std::to_string(fault.expectedSize) + " bytes of one";
     return SettingsFileProblem::kFormat;
 }
 

@@ -22,8 +22,9 @@ enum class SettingsFileProblem {
 SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
                                      std::string& message);
 // The same of bytes already read, from what name calls "standard input" say.
-SettingsFileProblem TakeSettingsFile(const std::string& name, const CSettingsFile::Decoded& decoded,
-                                     CSettingsFile::Values& values, std::string& message);
+SettingsFileProblem TakeSettingsFile(
+    const std::string& name, const CResultOf<CSettingsFile::Values, CSettingsFile::Fault>& decoded,
+    CSettingsFile::Values& values, std::string& message);
 
 // One line for each setting a write of all settings would send whose value
 // model does not take (see OutsideRangeText); none when every one passes.
