@@ -252,34 +252,31 @@ void CAdjust::Tell(const std::string& text, unsigned type) {
 }
 
 bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
-    std::string text;
-    switch (CAdjustRegister::Write(memory, address, data, text)) {
-        case CAdjustRegister::Status::kOk:
-            break;
-        case CAdjustRegister::Status::kBadData:
+    const auto built = CAdjustRegister::Write(memory, address, data);
+    if (!built) {
+        if (built.Error() == CAdjustRegister::Fault::kBadData) {
             MessageBox(
                 this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
                 QString::fromStdString(CRegisterMessage::HexByte(static_cast<uint8_t>(address))),
                 MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        default:
+        } else {
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
-            return false;
+        }
+        return false;
     }
+    const std::string& text = built.Value();
     return m_session.DeliverMessage(text) >= 0;
 }
 
 bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
-    std::string message;
-    switch (CAdjustRegister::Read(memory, address, message)) {
-        case CAdjustRegister::Status::kOk:
-            break;
-        case CAdjustRegister::Status::kBadAddress:
+    const auto built = CAdjustRegister::Read(memory, address);
+    if (!built) {
+        if (built.Error() == CAdjustRegister::Fault::kBadAddress) {
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        default:
-            return false;
+        }
+        return false;
     }
+    const std::string& message = built.Value();
     std::string reply;
     if (m_session.Transact(message, reply) < 0) {
         return false;
