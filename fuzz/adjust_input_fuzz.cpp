@@ -110,13 +110,13 @@ bool SerialGood(const std::string& text, bool eight) {
 }
 
 void CheckSerial(const std::string& text, bool eight, int direction) {
-    const CSerialNumber::Check check = CSerialNumber::Validate(text, eight);
-    FUZZ_CHECK((check == CSerialNumber::Check::kOk) == SerialGood(text, eight), "'%s' %s",
-               text.c_str(), eight ? "eight" : "seven");
-    if (check == CSerialNumber::Check::kBadLength) {
+    const auto valid = CSerialNumber::Validate(text, eight);
+    FUZZ_CHECK(valid.Ok() == SerialGood(text, eight), "'%s' %s", text.c_str(),
+               eight ? "eight" : "seven");
+    if (!valid && valid.Error() == CSerialNumber::Fault::kBadLength) {
         FUZZ_CHECK(text.size() != (eight ? 8u : 7u), "length of '%s'", text.c_str());
     }
-    if (check == CSerialNumber::Check::kOk) {
+    if (valid) {
         const CSerialNumber::Settings settings = CSerialNumber::Pack(text);
         for (int value : settings) {
             FUZZ_CHECK(value >= 0 && value <= 0xFFFF, "setting %d", value);

@@ -802,7 +802,7 @@ void CAdjust::WriteSerial() {
 bool CAdjust::AskIfLogged(CAdjustLog& log) {
     // Only a number WRITE would send can be in the log twice; the others
     // are refused below with their own box.
-    if (CSerialNumber::Validate(m_serialText, m_eightDigit != 0) != CSerialNumber::Check::kOk) {
+    if (!CSerialNumber::Validate(m_serialText, m_eightDigit != 0)) {
         return true;
     }
     std::optional<std::string> loggedAt;
@@ -839,17 +839,18 @@ std::string CAdjust::SendSerial(CCameraSession::Operation& operation, CAdjustLog
     }
     UpdateData(true);
     const bool eight = m_eightDigit != 0;
-    switch (CSerialNumber::Validate(m_serialText, eight)) {
-        case CSerialNumber::Check::kOk:
-            break;
-        case CSerialNumber::Check::kBadLength:
-            Tell(res::FormatText(res::IDS_SERIAL_BAD_LENGTH,
-                                 std::to_string(CSerialNumber::Length(eight))),
-                 MB_OK | MB_ICONEXCLAMATION);
-            return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
-        case CSerialNumber::Check::kBadCharacter:
-            Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), MB_OK | MB_ICONEXCLAMATION);
-            return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
+    if (const auto valid = CSerialNumber::Validate(m_serialText, eight); !valid) {
+        switch (valid.Error()) {
+            case CSerialNumber::Fault::kBadLength:
+                Tell(res::FormatText(res::IDS_SERIAL_BAD_LENGTH,
+                                     std::to_string(CSerialNumber::Length(eight))),
+                     MB_OK | MB_ICONEXCLAMATION);
+                break;
+            case CSerialNumber::Fault::kBadCharacter:
+                Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), MB_OK | MB_ICONEXCLAMATION);
+                break;
+        }
+        return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
     for (int i = 0; i < 4; ++i) {
