@@ -805,13 +805,14 @@ bool CAdjust::AskIfLogged(CAdjustLog& log) {
     if (!CSerialNumber::Validate(m_serialText, m_eightDigit != 0)) {
         return true;
     }
-    std::optional<std::string> loggedAt;
-    if (log.FindSerial(m_serialText, loggedAt) != CAdjustLog::Status::kOk) {
+    const auto found = log.FindSerial(m_serialText);
+    if (!found) {
         LogBox(res::FormatText(res::IDS_LOG_UNREADABLE, m_session.Model().logFile, log.ErrorText()),
                res::LoadText(res::IDS_LOG_NOTHING_SENT), MB_ICONERROR);
         ShowOutcome(res::FormatText(res::IDS_WRITE_NO_LOG, log.Path()));
         return false;
     }
+    const std::optional<std::string>& loggedAt = found.Value();
     if (!loggedAt) {
         return true;
     }
@@ -869,15 +870,16 @@ void CAdjust::LogBox(const std::string& text, const std::string& detail, unsigne
 }
 
 bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
-    CAdjustLog::Status status = log.Open();
-    if (status == CAdjustLog::Status::kOk) {
-        status = log.WriteHeaderIfEmpty(model.logHeader);
+    CAdjustLog::Result opened = log.Open();
+    if (opened) {
+        opened = log.WriteHeaderIfEmpty(model.logHeader);
+    }
+    if (opened) {
+        return true;
     }
     const std::string fileName = model.logFile;
-    switch (status) {
-        case CAdjustLog::Status::kOk:
-            return true;
-        case CAdjustLog::Status::kBusy: {
+    switch (opened.Error()) {
+        case CAdjustLog::Fault::kBusy: {
             const std::string name = CAdjustLog::DisplayName(fileName);
             std::string text = res::FormatText(res::IDS_LOG_BUSY, name);
             if (log.HeldBySpreadsheet()) {
@@ -887,7 +889,7 @@ bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
             LogBox(text, res::LoadText(res::IDS_LOG_NOTHING_SENT), 0);
             return false;
         }
-        case CAdjustLog::Status::kFailed:
+        case CAdjustLog::Fault::kFailed:
             break;
     }
     LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
@@ -936,7 +938,7 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
 
     const std::string serialText = CCameraInformation::ToUtf8(record.serial);
     const std::string fileName = m_session.Model().logFile;
-    if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
+    if (!log.Append(CAdjustLog::FormatLine(record))) {
         LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
                res::FormatText(res::IDS_LOG_LOST, serialText), MB_ICONERROR);
         return res::FormatText(res::IDS_WRITE_NOT_LOGGED, serialText, log.Path());
