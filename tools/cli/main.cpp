@@ -180,15 +180,14 @@ CResultOf<CSettingsFile::Values, CSettingsFile::Fault> ReadStandardInput() {
 // Reads and checks a settings file before any camera is touched; "-" is
 // standard input.
 bool LoadSettingsFile(const std::string& path, CSettingsFile::Values& values) {
-    std::string message;
-    const SettingsFileProblem problem =
-        IsStandardStream(path)
-            ? TakeSettingsFile("standard input", ReadStandardInput(), values, message)
-            : ::LoadSettingsFile(path, values, message);
-    if (problem != SettingsFileProblem::kNone) {
-        Complain(message);
+    const auto loaded = IsStandardStream(path)
+                            ? TakeSettingsFile("standard input", ReadStandardInput())
+                            : ::LoadSettingsFile(path);
+    if (!loaded) {
+        Complain(loaded.Error().message);
         return false;
     }
+    values = loaded.Value();
     return true;
 }
 
@@ -302,9 +301,8 @@ int ReadAll(ToolCamera& camera, const CliOptions& o) {
         Out(std::string(bytes.begin(), bytes.end()));
         return kExitOk;
     }
-    std::string message;
-    if (!SaveSettingsFile(file, values, message)) {
-        Complain(message);
+    if (const auto saved = SaveSettingsFile(file, values); !saved) {
+        Complain(saved.Error());
         return kExitUsage;
     }
     return kExitOk;
@@ -621,7 +619,9 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
             std::string message;
             if (!outside.empty()) {
                 message = "cannot save " + savePath + ": " + Joined(outside, "; ");
-            } else if (SaveSettingsFile(savePath, values, message)) {
+            } else if (const auto saved = SaveSettingsFile(savePath, values); !saved) {
+                message = saved.Error();
+            } else {
                 result.file = savePath;
                 result.detail = "saved " + savePath;
                 return result;
@@ -694,7 +694,8 @@ std::vector<std::string> SavePaths(const CliOptions& o, std::string& error) {
             taken.insert(name);
         }
         paths.push_back(o.file + "/" + name + ".wx");
-        if (!CheckSaveTarget(paths.back(), error)) {
+        if (const auto target = CheckSaveTarget(paths.back()); !target) {
+            error = target.Error();
             return {};
         }
     }
@@ -782,9 +783,8 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     }
     if (o.command == CliOptions::Command::kReadAll && !o.file.empty() &&
         !IsStandardStream(o.file)) {
-        std::string message;
-        if (!CheckSaveTarget(o.file, message)) {
-            Complain(message);
+        if (const auto target = CheckSaveTarget(o.file); !target) {
+            Complain(target.Error());
             return kExitUsage;
         }
     }

@@ -8,35 +8,34 @@
 #include "resources/string_table.h"
 #include "setting_names.h"
 
-SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
-                                     std::string& message) {
-    return TakeSettingsFile(path, CSettingsFile::Read(path), values, message);
+CResultOf<CSettingsFile::Values, SettingsFileProblem> LoadSettingsFile(const std::string& path) {
+    return TakeSettingsFile(path, CSettingsFile::Read(path));
 }
 
-SettingsFileProblem TakeSettingsFile(
-    const std::string& path, const CResultOf<CSettingsFile::Values, CSettingsFile::Fault>& decoded,
-    CSettingsFile::Values& values, std::string& message) {
+CResultOf<CSettingsFile::Values, SettingsFileProblem> TakeSettingsFile(
+    const std::string& path,
+    const CResultOf<CSettingsFile::Values, CSettingsFile::Fault>& decoded) {
     if (decoded) {
-        values = decoded.Value();
-        return SettingsFileProblem::kNone;
+        return decoded.Value();
     }
     const CSettingsFile::Fault& fault = decoded.Error();
     switch (fault.kind) {
         case CSettingsFile::Fault::Kind::kCannotRead:
-            message = "cannot read " + fault.error;
-            return SettingsFileProblem::kCannotRead;
+            return SettingsFileProblem{SettingsFileProblem::Kind::kCannotRead,
+                                       "cannot read " + fault.error};
         case CSettingsFile::Fault::Kind::kHeaderMismatch:
-            message = res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path,
-                                      res::LoadText(res::IDS_APP_NAME));
-            return SettingsFileProblem::kFormat;
+            return SettingsFileProblem{SettingsFileProblem::Kind::kFormat,
+                                       res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path,
+                                                       res::LoadText(res::IDS_APP_NAME))};
         case CSettingsFile::Fault::Kind::kWrongSize:
             break;
     }
     // Bytes after the settings are no part of them: such a file is refused
     // as a cut-short one is, and nothing of it is taken.
-    message = path + ": not a settings file: " + (fault.tooLong ? "longer" : "shorter") +
-              " than the " + std::to_string(fault.expectedSize) + " bytes of one";
-    return SettingsFileProblem::kFormat;
+    return SettingsFileProblem{
+        SettingsFileProblem::Kind::kFormat,
+        path + ": not a settings file: " + (fault.tooLong ? "longer" : "shorter") + " than the " +
+            std::to_string(fault.expectedSize) + " bytes of one"};
 }
 
 std::vector<std::string> OutsideSettings(const CSettingsFile::Values& values,
@@ -58,21 +57,19 @@ std::string ComparedText(CSettingsFile::Against against, CSettingsFile::Scope sc
                                                        : " settings of a settings file");
 }
 
-bool CheckSaveTarget(const std::string& path, std::string& message) {
+CResultOf<void, std::string> CheckSaveTarget(const std::string& path) {
     const auto target = platform::ResolveSaveTarget(path);
     if (!target) {
-        message = "cannot save " + target.Error().text;
-        return false;
+        return "cannot save " + target.Error().text;
     }
-    return true;
+    return {};
 }
 
-bool SaveSettingsFile(const std::string& path, const CSettingsFile::Values& values,
-                      std::string& message) {
+CResultOf<void, std::string> SaveSettingsFile(const std::string& path,
+                                              const CSettingsFile::Values& values) {
     const auto saved = platform::WriteFileAtomically(path, CSettingsFile::Encode(values));
     if (!saved) {
-        message = "cannot save " + saved.Error().text;
-        return false;
+        return "cannot save " + saved.Error().text;
     }
-    return true;
+    return {};
 }
