@@ -205,12 +205,11 @@ std::vector<std::pair<py::object, py::object>> MappingItems(const py::handle& se
 // A setting as a script names it: an index, a name or a key of read_all.
 int SettingIndex(const py::handle& setting) {
     if (py::isinstance<py::str>(setting)) {
-        int index = 0;
-        std::string error;
-        if (!ResolveSetting(setting.cast<std::string>(), index, error)) {
-            throw py::value_error(error);
+        const CResultOf<int, std::string> index = ResolveSetting(setting.cast<std::string>());
+        if (!index) {
+            throw py::value_error(index.Error());
         }
-        return index;
+        return index.Value();
     }
     if (py::isinstance<py::int_>(setting)) {
         const long long index = WholeNumber(setting);
