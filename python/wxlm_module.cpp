@@ -805,7 +805,7 @@ void Save(const py::object& path, const py::object& settings, int model) {
     RefuseOutside(values, chosen, "nothing was saved");
     const auto saved = [&file, &values]() -> CResultOf<void, std::string> {
         const py::gil_scoped_release unlocked;
-        if (const auto target = CheckSaveTarget(file); !target) {
+        if (auto target = CheckSaveTarget(file); !target) {
             return target;
         }
         return SaveSettingsFile(file, values);
