@@ -2,7 +2,6 @@
 // and one that streams ACKs (the search promises about a second at most,
 // whatever the port sends), and a camera found at the last speed tried.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,18 +9,13 @@
 #include <iterator>
 #include <vector>
 
+#include "bench_clock.h"
 #include "camera/camera.h"
 #include "camera_detector.h"
 #include "sim/byte_stream_port.h"
 #include "sim/pty_camera.h"
 
 namespace {
-
-double Wall() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
 
 const std::vector<int> kEverySpeed(std::begin(CCameraDetector::kBauds),
                                    std::end(CCameraDetector::kBauds));
@@ -44,10 +38,10 @@ void BM_DetectOnePort(benchmark::State& state) {
                                                   : CCameraDetector::Attempt::Outcome::kSilent;
     double worst = 0;
     for (auto _ : state) {
-        const double start = Wall();
+        const double start = bench::WallSeconds();
         const CCameraDetector::Attempt attempt =
             which == kSilentLibrary ? detector.TryLibrary(WXLM_SIM_LIBRARY) : detector.TryPort(1);
-        worst = std::max(worst, Wall() - start);
+        worst = std::max(worst, bench::WallSeconds() - start);
         if (attempt.outcome != expected) {
             state.SkipWithError("the port did not answer as set up");
             break;

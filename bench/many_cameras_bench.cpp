@@ -6,10 +6,6 @@
 // Target: four cameras within 1.2 x the time of one ("ratio" of the /4 run
 // against the /1 run).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,41 +14,24 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
+#include "child_process.h"
 #include "sim/pty_camera.h"
 
 #ifndef WXLM_CLI_PATH
 #error "WXLM_CLI_PATH names the command-line tool"
 #endif
 
-extern char** environ;
-
 namespace {
-
-double WallSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Runs wxlm-cli with its output thrown away; its exit status, or -1.
 int RunCli(std::vector<std::string> args) {
     args.insert(args.begin(), WXLM_CLI_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    ChildSetup setup;
+    setup.out = ChildStream::File("/dev/null");
+    ChildProcess cli(std::move(args), setup);
+    const ChildEnd end = cli.Wait();
+    return end.ended ? end.code : -1;
 }
 
 double g_oneCamera = 0;  // seconds of the run with one camera
@@ -83,12 +62,12 @@ void BM_WriteAllIntoCameras(benchmark::State& state) {
     args.insert(args.end(), {"write-all", golden});
     double seconds = 0;
     for (auto _ : state) {
-        const double start = WallSeconds();
+        const double start = bench::WallSeconds();
         if (RunCli(args) != 0) {
             state.SkipWithError("write-all failed");
             break;
         }
-        seconds = WallSeconds() - start;
+        seconds = bench::WallSeconds() - start;
         state.SetIterationTime(seconds);
     }
     if (count == 1) {

@@ -34,7 +34,7 @@ void BM_ReadAllOverNetwork(benchmark::State& state) {
     long lineBytes = 0;
     camera.SetTraceSink(
         [&lineBytes](CComm::TraceDirection, const uint8_t*, int count) { lineBytes += count; });
-    if (camera.OpenDevicePort(port, baud) != 0) {
+    if (!camera.OpenDevicePort(port, baud)) {
         state.SkipWithError(("cannot open " + port).c_str());
         return;
     }
@@ -43,7 +43,7 @@ void BM_ReadAllOverNetwork(benchmark::State& state) {
         lineBytes = 0;
         cam.Core().ClearRecord();
         const double w0 = WireRatio::WallSeconds();
-        if (camera.ReadAll() != 1) {
+        if (!camera.ReadAll()) {
             state.SkipWithError("read-all failed");
             break;
         }

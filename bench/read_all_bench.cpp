@@ -77,15 +77,15 @@ struct Connection {
             config.baud = baud;
             pty = std::make_unique<sim::PtyCamera>(config);
             setenv("WXLM_COM1", pty->SlavePath().c_str(), 1);
-            return (session ? session->ConnectPort(1, baud) : camera->OpenPort(1, baud)) == 0;
+            return session ? session->ConnectPort(1, baud) == 0 : camera->OpenPort(1, baud).Ok();
         }
         // The library reads its camera's settings when the port opens.
         setenv("WXLM_SIM_BAUD", std::to_string(baud).c_str(), 1);
         setenv("WXLM_SIM_SHORT_READS", path == kLibraryReturnsEarly ? "1" : "0", 1);
         setenv("WXLM_SIM_FAULTS", "", 1);
-        const int opened = session ? session->ConnectLibrary(WXLM_SIM_LIBRARY)
-                                   : camera->OpenLibrary(WXLM_SIM_LIBRARY);
-        return opened == 0 && (session ? session->IsLibraryOpen() : camera->IsLibraryOpen());
+        const bool opened = session ? session->ConnectLibrary(WXLM_SIM_LIBRARY) == 0
+                                    : camera->OpenLibrary(WXLM_SIM_LIBRARY).Ok();
+        return opened && (session ? session->IsLibraryOpen() : camera->IsLibraryOpen());
     }
     void Trace(CComm::TraceSink sink) {
         if (session) {
@@ -94,7 +94,7 @@ struct Connection {
             camera->SetTraceSink(std::move(sink));
         }
     }
-    bool ReadAll() { return (session ? session->UploadAll() : camera->ReadAll()) == 1; }
+    bool ReadAll() { return session ? session->UploadAll() == 1 : camera->ReadAll().Ok(); }
     void Close() {
         if (session) {
             session->Close();
@@ -158,13 +158,12 @@ void BM_ExchangesWithoutLineDelay(benchmark::State& state) {
     sim::PtyCamera cam(sim::CameraConfig{});
     setenv("WXLM_COM1", cam.SlavePath().c_str(), 1);
     CCamera camera;
-    if (camera.OpenPort(1, 38400) != 0) {
+    if (!camera.OpenPort(1, 38400)) {
         state.SkipWithError("cannot open the simulated camera");
         return;
     }
-    std::string reply;
     for (auto _ : state) {
-        if (camera.Transact("01FF8104000000", reply) != 6) {
+        if (!camera.Transact("01FF8104000000")) {
             state.SkipWithError("exchange failed");
             break;
         }

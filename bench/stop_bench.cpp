@@ -119,9 +119,9 @@ Result ThroughCamera(Path path, const FarSide& far) {
     platform::StopRequest stop;
     camera.SetStopRequest(&stop);
     if (path == kLibrary) {
-        camera.OpenLibrary(WXLM_SIM_LIBRARY);
+        static_cast<void>(camera.OpenLibrary(WXLM_SIM_LIBRARY));
     } else {
-        camera.OpenDevicePort(far.device, 9600);
+        static_cast<void>(camera.OpenDevicePort(far.device, 9600));
     }
     Clock::time_point asked;
     std::thread person([&] {
@@ -129,8 +129,7 @@ Result ThroughCamera(Path path, const FarSide& far) {
         asked = Clock::now();
         stop.Request();
     });
-    std::string reply;
-    camera.Transact("01FF8104000000", reply);
+    static_cast<void>(camera.Transact("01FF8104000000"));
     const Clock::time_point ended = Clock::now();
     person.join();
     const Clock::time_point closing = Clock::now();

@@ -86,8 +86,16 @@ void CheckExchange(Link& link, const std::string& message, bool read) {
         link.protocol.SetError(kErrNone);
         reply = "unchanged";
         const double start = NowMs();
-        result =
-            read ? link.protocol.Transact(message, reply) : link.protocol.DeliverMessage(message);
+        if (read) {
+            const CResult<std::string> got = link.protocol.Transact(message);
+            result = got ? CProtocol::kReplyData : -got.Code();
+            if (got) {
+                reply = got.Value();
+            }
+        } else {
+            const CResult<> delivered = link.protocol.DeliverMessage(message);
+            result = delivered ? 0 : -delivered.Code();
+        }
         wall = NowMs() - start;
     }
     FUZZ_CHECK(wall <= limit, "%.1f ms, bound %.1f ms, twice", wall, limit);

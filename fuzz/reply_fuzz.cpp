@@ -163,16 +163,27 @@ Run Exchange(uint8_t options, std::span<const uint8_t> steps, const ReadTarget& 
     auto peer = std::make_unique<PtyPeer>(script);
     FUZZ_CHECK(peer->IsOpen(), "no pseudo-terminal");
     setenv("WXLM_COM1", peer->Path().c_str(), 1);
-    FUZZ_CHECK(protocol.OpenPort(1, 9600) == 0, "cannot open %s", peer->Path().c_str());
+    FUZZ_CHECK(protocol.OpenPort(1, 9600).Ok(), "cannot open %s", peer->Path().c_str());
 #endif
     protocol.SetError(kErrNone);
 
     Run run;
     const double wallStart = Now(CLOCK_MONOTONIC);
     const double cpuStart = Now(CLOCK_THREAD_CPUTIME_ID);
-    run.result = readValue ? protocol.ReadValue(RegisterMemory::kStored, target.command, 0x23,
-                                                target.minimum, target.maximum, run.value)
-                           : protocol.Transact(message, run.reply);
+    if (readValue) {
+        const CResult<uint32_t> read = protocol.ReadValue(RegisterMemory::kStored, target.command,
+                                                          0x23, target.minimum, target.maximum);
+        run.result = read ? 0 : -read.Code();
+        if (read) {
+            run.value = read.Value();
+        }
+    } else {
+        const CResult<std::string> reply = protocol.Transact(message);
+        run.result = reply ? CProtocol::kReplyData : -reply.Code();
+        if (reply) {
+            run.reply = reply.Value();
+        }
+    }
     run.wallMs = Now(CLOCK_MONOTONIC) - wallStart;
     run.cpuMs = Now(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
 
@@ -230,9 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(kAllowed.count(-result) == 1, "code %d", -result);
         FUZZ_CHECK(Protocol().GetError() == -result, "register holds %d, result %d",
                    Protocol().GetError(), result);
-        if (readValue) {
-            FUZZ_CHECK(run.value == 0, "a failed read leaves %u", run.value);
-        }
     } else if (readValue) {
         FUZZ_CHECK(result == 0, "ReadValue returned %d", result);
         FUZZ_CHECK(SentFrameWorth(run.sent, target, run.value), "value %u was never sent",

@@ -80,8 +80,7 @@ void CWinCamera::ShowProgress(const std::string& label, int done, int count) {
     frame->SetProgress(done, count);
 }
 
-void CWinCamera::EndProgress(const std::string& label, int done, int count,
-                             CCameraSession::Outcome outcome) {
+void CWinCamera::EndProgress(const std::string& label, int done, int count, ResultKind ended) {
     CMainFrame* frame = Frame();
     if (frame == nullptr) {
         return;
@@ -89,9 +88,9 @@ void CWinCamera::EndProgress(const std::string& label, int done, int count,
     frame->EndProgress();
     // A transfer that did not go through says how far it came, until the
     // next operation.
-    if (outcome != CCameraSession::Outcome::kDone) {
+    if (ended != ResultKind::kOk) {
         const unsigned id =
-            outcome == CCameraSession::Outcome::kStopped ? res::IDS_STOPPED_AT : res::IDS_FAILED_AT;
+            ended == ResultKind::kStopped ? res::IDS_STOPPED_AT : res::IDS_FAILED_AT;
         frame->ShowOutcome(QString::fromStdString(res::FormatText(id, label, Count(done, count))));
     }
 }

@@ -38,8 +38,7 @@ public:
     void ShowReport(const CCameraSession::Report& report) override;
     void ShowActivity(const std::string& text) override;
     void ShowProgress(const std::string& label, int done, int count) override;
-    void EndProgress(const std::string& label, int done, int count,
-                     CCameraSession::Outcome outcome) override;
+    void EndProgress(const std::string& label, int done, int count, ResultKind ended) override;
     void ShowNotice(CComm::NoticeKind kind, const std::string& text,
                     const std::string& caption) override;
     void ConnectionChanged() override;

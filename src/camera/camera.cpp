@@ -7,7 +7,7 @@ CSettingTransfer CCamera::Transfer() {
     return transfer;
 }
 
-int CCamera::WriteAll() {
+CResult<> CCamera::WriteAll() {
     std::array<int32_t, kSettingCount> values{};
     for (int i = 0; i < kSettingCount; ++i) {
         values[static_cast<size_t>(i)] = m_image.GetValue(i);

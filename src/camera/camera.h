@@ -12,10 +12,9 @@
 
 // A camera as a tool on one thread has it: the settings image beside the
 // protocol link that reaches the camera, so a setting is sent or read by its
-// index alone. The error register is the link's.
+// index alone.
 class CCamera {
 public:
-    static constexpr int kStopped = CComm::kStopped;
     static constexpr int kMaxPort = CComm::kMaxPort;
 
     // See CSettingTransfer.
@@ -30,21 +29,22 @@ public:
     CProtocol& Link() { return m_link; }
     const CProtocol& Link() const { return m_link; }
 
-    // 1 if the stored value changed, 0 if not, or a negative code.
-    int WriteSetting(int index, int value) { return Transfer().WriteSetting(index, value); }
-    int ReadSetting(int index) { return Transfer().ReadSetting(index); }
-    // 0, the negative code of the first failure, or kStopped when the stop
+    // 1 if the stored value changed, 0 if not.
+    CResult<int> WriteSetting(int index, int value) {
+        return Transfer().WriteSetting(index, value);
+    }
+    CResult<int> ReadSetting(int index) { return Transfer().ReadSetting(index); }
+    // Fails with the first exchange's failure, or as stopped when the stop
     // check or a stop request ended it; the settings already moved stay
     // moved.
-    int WriteAll();
+    CResult<> WriteAll();
     // The same with values of the caller's in place of the image's: each
     // setting's value goes into the image only once the camera took it, so
     // a transfer that ends early leaves the image as the camera is.
-    int WriteAll(const std::array<int32_t, kSettingCount>& values) {
+    CResult<> WriteAll(const std::array<int32_t, kSettingCount>& values) {
         return Transfer().WriteAll(values);
     }
-    // 1, the negative code of the first failure, or kStopped.
-    int ReadAll() { return Transfer().ReadAll(); }
+    CResult<> ReadAll() { return Transfer().ReadAll(); }
 
     static int WriteAllCount() { return CSettingTransfer::WriteAllCount(); }
     static int ReadAllCount() { return CSettingTransfer::ReadAllCount(); }
@@ -64,31 +64,24 @@ public:
     int ResetToDefault(int index) { return m_image.ResetToDefault(index); }
 
     // The link (see CProtocol, CComm).
-    int OpenPort(int port, int baud) { return m_link.OpenPort(port, baud); }
-    int OpenDevicePort(const std::string& path, int baud) {
+    CResult<> OpenPort(int port, int baud) { return m_link.OpenPort(port, baud); }
+    CResult<> OpenDevicePort(const std::string& path, int baud) {
         return m_link.OpenDevicePort(path, baud);
     }
-    int OpenLibrary(const std::string& fileName) {
-        return CComm::AsInt(m_link.OpenLibrary(fileName));
-    }
-    int Close() {
-        m_link.Close();
-        return 0;
-    }
+    CResult<> OpenLibrary(const std::string& fileName) { return m_link.OpenLibrary(fileName); }
+    void Close() { m_link.Close(); }
     void Abandon() { m_link.Abandon(); }
-    int Purge(uint32_t flags) { return CComm::AsInt(m_link.Purge(flags)); }
-    int Pause(std::chrono::milliseconds time) { return CComm::AsInt(m_link.Pause(time)); }
-    int DeliverMessage(std::string_view message) { return m_link.DeliverMessage(message); }
-    int Transact(std::string_view message, std::string& reply) {
-        return m_link.Transact(message, reply);
-    }
-    int SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
-                    int maximum, int value) {
+    CResult<> Purge(uint32_t flags) { return m_link.Purge(flags); }
+    CResult<> Pause(std::chrono::milliseconds time) { return m_link.Pause(time); }
+    CResult<> DeliverMessage(std::string_view message) { return m_link.DeliverMessage(message); }
+    CResult<std::string> Transact(std::string_view message) { return m_link.Transact(message); }
+    CResult<> SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
+                          int maximum, int value) {
         return m_link.SendCommand(memory, command, address, minimum, maximum, value);
     }
-    int ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum, int maximum,
-                  uint32_t& value) {
-        return m_link.ReadValue(memory, command, address, minimum, maximum, value);
+    CResult<uint32_t> ReadValue(RegisterMemory memory, uint8_t command, uint8_t address,
+                                int minimum, int maximum) {
+        return m_link.ReadValue(memory, command, address, minimum, maximum);
     }
     int GetPortNumber() const { return m_link.GetPortNumber(); }
     int GetBaudRate() const { return m_link.GetBaudRate(); }

@@ -16,28 +16,29 @@ int CountFlag(uint8_t flag) {
 
 }  // namespace
 
-int CSettingTransfer::WriteSetting(int index, int value) {
+CResult<int> CSettingTransfer::WriteSetting(int index, int value) {
     const SettingRow& row = GetSettingRow(index);
     // The value goes out unchecked against the range; callers keep to it.
     // Settings live in the stored memory, so they outlast a power cycle.
-    if (m_link.SendCommand(RegisterMemory::kStored, row.writeCode, row.address, row.minimum,
-                           row.maximum, value) < 0) {
-        return m_link.SetError(kErrKeep);
+    if (CResult<> sent = m_link.SendCommand(RegisterMemory::kStored, row.writeCode, row.address,
+                                            row.minimum, row.maximum, value);
+        !sent) {
+        return sent.Error();
     }
     return m_image.SetValue(index, value);
 }
 
-int CSettingTransfer::ReadSetting(int index) {
+CResult<int> CSettingTransfer::ReadSetting(int index) {
     const SettingRow& row = GetSettingRow(index);
     if ((row.flags & kReadFlag) == 0) {
         return 0;
     }
-    uint32_t value = 0;
-    if (m_link.ReadValue(RegisterMemory::kStored, row.readCode, row.address, row.minimum,
-                         row.maximum, value) < 0) {
-        return m_link.SetError(kErrKeep);
+    const CResult<uint32_t> value = m_link.ReadValue(RegisterMemory::kStored, row.readCode,
+                                                     row.address, row.minimum, row.maximum);
+    if (!value) {
+        return value.Error();
     }
-    return m_image.SetValue(index, static_cast<int>(value));
+    return m_image.SetValue(index, static_cast<int>(value.Value()));
 }
 
 int CSettingTransfer::WriteAllCount() {
@@ -58,11 +59,11 @@ bool CSettingTransfer::StopAsked() const {
     return (m_stopCheck && m_stopCheck()) || m_link.StopRequested();
 }
 
-int CSettingTransfer::TransferFailed() {
-    return m_link.StopRequested() ? CComm::kStopped : m_link.SetError(kErrKeep);
+CFailure CSettingTransfer::TransferFailed(const CFailure& failure) const {
+    return m_link.StopRequested() ? CFailure::Stopped() : failure;
 }
 
-int CSettingTransfer::WriteAll(const std::array<int32_t, kSettingCount>& values) {
+CResult<> CSettingTransfer::WriteAll(const std::array<int32_t, kSettingCount>& values) {
     const int count = WriteAllCount();
     int done = 0;
     Progress(done, count);
@@ -71,17 +72,17 @@ int CSettingTransfer::WriteAll(const std::array<int32_t, kSettingCount>& values)
             continue;
         }
         if (StopAsked()) {
-            return CComm::kStopped;
+            return CFailure::Stopped();
         }
-        if (WriteSetting(i, values[static_cast<size_t>(i)]) < 0) {
-            return TransferFailed();
+        if (CResult<int> written = WriteSetting(i, values[static_cast<size_t>(i)]); !written) {
+            return TransferFailed(written.Error());
         }
         Progress(++done, count);
     }
-    return 0;
+    return {};
 }
 
-int CSettingTransfer::ReadAll() {
+CResult<> CSettingTransfer::ReadAll() {
     const int count = ReadAllCount();
     int done = 0;
     Progress(done, count);
@@ -89,15 +90,15 @@ int CSettingTransfer::ReadAll() {
         // A setting without the read flag costs no exchange, so no stop is
         // owed before it.
         if ((GetSettingRow(i).flags & kReadFlag) != 0 && StopAsked()) {
-            return CComm::kStopped;
+            return CFailure::Stopped();
         }
-        if (ReadSetting(i) < 0) {
-            return TransferFailed();
+        if (CResult<int> read = ReadSetting(i); !read) {
+            return TransferFailed(read.Error());
         }
         // A setting without the read flag costs no exchange.
         if ((GetSettingRow(i).flags & kReadFlag) != 0) {
             Progress(++done, count);
         }
     }
-    return 1;
+    return {};
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "camera/cam_info.h"
+#include "comm/result.h"
 
 class CProtocol;
 
@@ -12,8 +13,7 @@ class CProtocol;
 // of a protocol link: one setting, or every setting a whole-image transfer
 // takes. The tools' camera runs it on its own thread, the desktop program's
 // session on its line's thread while the image's owner waits; neither keeps
-// a copy of these rules. Failures are recorded in the link's error
-// register.
+// a copy of these rules. A failure is the link's, passed on as it came.
 class CSettingTransfer {
 public:
     // How far a whole-image transfer has come: done exchanges of count. It
@@ -29,17 +29,17 @@ public:
     // Both must outlive the transfer.
     CSettingTransfer(CProtocol& link, CCamInfo& image) : m_link(link), m_image(image) {}
 
-    // 1 if the image's value changed, 0 if not, or a negative code.
-    int WriteSetting(int index, int value);
-    int ReadSetting(int index);
+    // 1 if the image's value changed, 0 if not.
+    CResult<int> WriteSetting(int index, int value);
+    CResult<int> ReadSetting(int index);
     // Sends values in place of the image's: each setting's value goes into
     // the image only once the camera took it, so a transfer that ends early
-    // leaves the image as the camera is. 0, the negative code of the first
-    // failure, or kStopped (CComm's) when the stop check or a stop request
-    // ended it; the settings already moved stay moved.
-    int WriteAll(const std::array<int32_t, kSettingCount>& values);
-    // 1, the negative code of the first failure, or kStopped.
-    int ReadAll();
+    // leaves the image as the camera is. Fails with the first exchange's
+    // failure, or as stopped when the stop check or a stop request ended
+    // it; the settings already moved stay moved.
+    CResult<> WriteAll(const std::array<int32_t, kSettingCount>& values);
+    // The same for reading every readable setting into the image.
+    CResult<> ReadAll();
 
     // The exchanges of WriteAll and ReadAll: one per setting with the write
     // (read) flag.
@@ -53,9 +53,9 @@ public:
 private:
     void Progress(int done, int count) const;
     bool StopAsked() const;
-    // A failed exchange of a transfer: kStopped when a stop request cut
-    // it short.
-    int TransferFailed();
+    // A failed exchange of a transfer: stopped when a stop request cut it
+    // short, whatever code the cut left behind.
+    CFailure TransferFailed(const CFailure& failure) const;
 
     CProtocol& m_link;
     CCamInfo& m_image;

@@ -239,20 +239,6 @@ CResult<> CComm::Pause(std::chrono::milliseconds time) {
     return {};
 }
 
-int CComm::AsInt(const CResult<>& result) {
-    if (result.Stopped()) {
-        return kStopped;
-    }
-    return -result.Code();
-}
-
-int CComm::AsInt(const CResult<int>& result) {
-    if (result.Ok()) {
-        return result.Value();
-    }
-    return result.Stopped() ? kStopped : -result.Code();
-}
-
 ErrorCode CComm::MapCommError(uint32_t flags) {
     struct Entry {
         uint32_t flag;

@@ -30,8 +30,8 @@ public:
 
     static constexpr int kMaxPort = 10;
 
-    // The number the callers that still take an int get for a stop (see
-    // AsInt): a stop request, not the camera, ended the call. Not an error
+    // The number the session's callers, which still take an int, get for
+    // a stop: a stop request, not the camera, ended the call. Not an error
     // code: nothing is recorded for it.
     static constexpr int kStopped = -1000;
 
@@ -84,11 +84,6 @@ public:
     // stop request cut it short. A negative time counts as none.
     CResult<> Pause(std::chrono::milliseconds time);
     static ErrorCode MapCommError(uint32_t flags);
-
-    // The int the callers that do not take a CResult yet get: 0 (or the
-    // count), the negative of the code, or kStopped.
-    static int AsInt(const CResult<>& result);
-    static int AsInt(const CResult<int>& result);
 
     int GetPortNumber() const { return m_portNumber; }
     int GetBaudRate() const { return m_baudRate; }

@@ -44,10 +44,9 @@ static_assert(RowsFollowTheCodes(), "the message table is indexed by the code");
 
 namespace {
 
-// Code 1 names no failure of its own: recording it keeps the code there, as
-// kErrKeep does.
+// Code 1 names no failure of its own: recording it keeps the code there.
 bool Keeps(ErrorCode code) {
-    return code == kErrKeep || code == kErrSoftware;
+    return code == kErrSoftware;
 }
 
 }  // namespace

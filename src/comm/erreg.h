@@ -4,8 +4,9 @@
 #include <string>
 
 // The codes of the error register. Each has one fixed message (see
-// CErreg::FormatErrorMessage); operations record a code and return its
-// negative. Codes 7 and 27 are never recorded but keep their messages.
+// CErreg::FormatErrorMessage); a failing call records its code and returns
+// it in its CResult. Codes 7 and 27 are never recorded but keep their
+// messages.
 enum ErrorCode : int {
     kErrNone = 0,            // no failure yet
     kErrSoftware = 1,        // never stored; the message for a code we do not know
@@ -37,22 +38,17 @@ enum ErrorCode : int {
     kErrReplyTooLong = 27,   // not recorded
 };
 
-// What a caller passes to SetError when it learns of a failure from below:
-// fail with the code already recorded, so the lowest layer's code survives.
-// Not a code of its own, so it can never be taken for one or stored.
-constexpr ErrorCode kErrKeep = static_cast<ErrorCode>(-1);
-
 constexpr int kErrorCodeCount = 28;
 
-// The error register shared by the transport, the protocol and the settings
-// layer. Operations record a code here and return its negative; a caller that
-// learns of a failure from below calls SetError(kErrKeep) and passes the
-// result on, so the lowest layer's code is the one the operator sees.
+// The error register of the transport and the protocol: the last code a
+// call on the line recorded, with its detail, for the tools that still word
+// their failure from it. A caller learns of a failure from the CResult it
+// gets, which passes the lowest layer's code on unchanged.
 class CErreg {
 public:
-    // Stores code unless it is kErrKeep; returns the negative of the stored
-    // code (0 when nothing has failed yet). A new code drops the detail of
-    // the one before.
+    // Stores code unless it is kErrSoftware, which names no failure of its
+    // own; returns the negative of the stored code (0 when nothing has
+    // failed yet). A new code drops the detail of the one before.
     int SetError(ErrorCode code);
     // The same, with the system's own words for the failure (why a library
     // would not load, why a device would not open), which the code's fixed

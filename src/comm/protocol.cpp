@@ -25,24 +25,22 @@ bool MovedAll(const CResult<int>& moved, int count) {
 
 }  // namespace
 
-int CProtocol::OpenPort(int port, int baud) {
+CResult<> CProtocol::OpenPort(int port, int baud) {
     return Opened(Open(port, baud, 8, 0, 0));
 }
 
-int CProtocol::OpenDevicePort(const std::string& path, int baud) {
+CResult<> CProtocol::OpenDevicePort(const std::string& path, int baud) {
     return Opened(OpenDevice(path, baud, 8, 0, 0));
 }
 
-int CProtocol::Opened(const CResult<>& opened) {
-    const int result = AsInt(opened);
+CResult<> CProtocol::Opened(CResult<> opened) {
     // A connection the overall limit cut short (a network port that did
     // not answer in time) ends the run as any other step past the limit.
-    if (result < 0 && m_limit && m_limit->Expired()) {
+    if (!opened && m_limit && m_limit->Expired()) {
         m_stoppedAtLimit = true;
-        std::string detail = GetErrorDetail();
-        return SetError(kErrTimeout, std::move(detail));
+        return Record(kErrTimeout, opened.Detail());
     }
-    return result;
+    return opened;
 }
 
 void CProtocol::SetOverallLimit(std::optional<platform::Deadline> limit) {
@@ -78,7 +76,12 @@ bool CProtocol::PastLimit() {
     return true;
 }
 
-CFailure CProtocol::Kept() const {
+CFailure CProtocol::Kept() {
+    // Every way a step falls short records a code first; should one ever
+    // not, the exchange still fails, as one that got no answer in time.
+    if (GetError() == kErrNone) {
+        return Record(kErrTimeout);
+    }
     return CFailure::Error(GetError(), GetErrorDetail());
 }
 
@@ -93,9 +96,9 @@ CResult<> CProtocol::WaitAck(std::chrono::milliseconds time) {
     return {};
 }
 
-int CProtocol::DeliverMessage(std::string_view message) {
+CResult<> CProtocol::DeliverMessage(std::string_view message) {
     StartBudget();
-    return AsInt(Deliver(message));
+    return Deliver(message);
 }
 
 CResult<> CProtocol::Deliver(std::string_view message) {
@@ -138,8 +141,8 @@ CResult<> CProtocol::Deliver(std::string_view message) {
     return Kept();
 }
 
-int CProtocol::SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
-                           int maximum, int value) {
+CResult<> CProtocol::SendCommand(RegisterMemory memory, uint8_t command, uint8_t address,
+                                 int minimum, int maximum, int value) {
     return DeliverMessage(
         CCommandMessage::Format(memory, command, address, minimum, maximum, value));
 }
@@ -185,12 +188,12 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
     }
 }
 
-int CProtocol::Transact(std::string_view message, std::string& reply) {
+CResult<std::string> CProtocol::Transact(std::string_view message) {
     constexpr int kRest = CWireFormat::kReplyLength - 1;
     StartBudget();
     for (int send = 0; send < Attempts(); ++send) {
-        if (!Deliver(message).Ok()) {
-            return SetError(kErrKeep);
+        if (CResult<> delivered = Deliver(message); !delivered) {
+            return delivered.Error();
         }
         int badReplies = 0;
         while (badReplies < Attempts()) {
@@ -215,35 +218,31 @@ int CProtocol::Transact(std::string_view message, std::string& reply) {
                 ++badReplies;
                 continue;
             }
-            reply.assign(reinterpret_cast<const char*>(frame.data()) + 1, kReplyData);
-            return kReplyData;
+            return std::string(reinterpret_cast<const char*>(frame.data()) + 1, kReplyData);
         }
     }
-    return SetError(kErrKeep);
+    return Kept();
 }
 
-int CProtocol::ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
-                         int maximum, uint32_t& value) {
-    value = 0;
-    std::string reply;
-    const int result =
-        Transact(CCommandMessage::Format(memory, command, address, minimum, maximum, 0), reply);
-    if (result < 0) {
-        return SetError(kErrKeep);
+CResult<uint32_t> CProtocol::ReadValue(RegisterMemory memory, uint8_t command, uint8_t address,
+                                       int minimum, int maximum) {
+    const CResult<std::string> reply =
+        Transact(CCommandMessage::Format(memory, command, address, minimum, maximum, 0));
+    if (!reply) {
+        return reply.Error();
     }
-    if (result != kReplyData) {
-        return SetError(kErrReplySize);
+    if (reply.Value().size() != static_cast<size_t>(kReplyData)) {
+        return Record(kErrReplySize);
     }
-    for (char c : reply) {
+    for (char c : reply.Value()) {
         if (!CWireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
-            return SetError(kErrNotHex);
+            return Record(kErrNotHex);
         }
     }
     // The first pair is the least significant byte.
-    const std::string_view data(reply);
+    const std::string_view data(reply.Value());
     const int raw = CWireFormat::LeadingHex(data.substr(0, 2)) +
                     CWireFormat::LeadingHex(data.substr(2, 2)) * 256 +
                     CWireFormat::LeadingHex(data.substr(4, 2)) * 65536;
-    value = static_cast<uint32_t>(CWireFormat::AdjustByteOrder(command, minimum, maximum, raw));
-    return 0;
+    return static_cast<uint32_t>(CWireFormat::AdjustByteOrder(command, minimum, maximum, raw));
 }

@@ -20,26 +20,24 @@ class CProtocol : public CComm {
 public:
     static constexpr int kReplyData = CWireFormat::kReplyData;
 
-    int OpenPort(int port, int baud);
+    CResult<> OpenPort(int port, int baud);
     // A serial device by its path, at 8 data bits, no parity, one stop bit.
-    int OpenDevicePort(const std::string& path, int baud);
+    CResult<> OpenDevicePort(const std::string& path, int baud);
 
     // Frames a message of up to 22 characters and delivers it: ENQ/ACK
     // handshake, then the frame until the camera acknowledges it.
-    int DeliverMessage(std::string_view message);
+    CResult<> DeliverMessage(std::string_view message);
 
     // Delivers the command message (see CCommandMessage) with the value.
-    int SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
-                    int maximum, int value);
+    CResult<> SendCommand(RegisterMemory memory, uint8_t command, uint8_t address, int minimum,
+                          int maximum, int value);
 
-    // Sends message and waits for the reply frame. On success reply holds
-    // the six data characters and the result is 6; otherwise the result is a
-    // negative code and reply is left as it was, so it may be the message's
-    // own string.
-    int Transact(std::string_view message, std::string& reply);
+    // Sends message and waits for the reply frame: its six data characters.
+    CResult<std::string> Transact(std::string_view message);
 
-    int ReadValue(RegisterMemory memory, uint8_t command, uint8_t address, int minimum, int maximum,
-                  uint32_t& value);
+    // The register's value from a read command's reply.
+    CResult<uint32_t> ReadValue(RegisterMemory memory, uint8_t command, uint8_t address,
+                                int minimum, int maximum);
 
     // An overall limit on a run of exchanges, for scripts that must end in
     // time whatever the camera does. Once it has passed, the next step that
@@ -71,7 +69,7 @@ private:
     enum class ReplyWait { kGot, kNextSend };
 
     int Attempts() const { return m_probing ? 1 : kAttempts; }
-    int Opened(const CResult<>& opened);
+    CResult<> Opened(CResult<> opened);
 
     // A message's budget starts when DeliverMessage or Transact is called,
     // while probing; otherwise there is none.
@@ -88,7 +86,7 @@ private:
     CResult<> CheckReply(std::span<const uint8_t> frame);
     // The failure of a step that fell short without a code of its own: the
     // one recorded last, by the transfer that fell short or before it.
-    CFailure Kept() const;
+    CFailure Kept();
     ReplyWait WaitForStx();
 
     std::optional<platform::Deadline> m_limit;

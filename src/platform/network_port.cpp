@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/room_wait.h"
+
 namespace platform {
 
 namespace {
@@ -741,20 +743,18 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
         }
         // Before the first byte a stop may end the wait for room; after
         // it, the frame is finished whatever is asked.
-        const bool stoppable = sent == 0 && stop != nullptr;
-        pollfd p[2] = {{m_fd, POLLOUT, 0}, {stoppable ? stop->Fd() : -1, POLLIN, 0}};
-        const int r = poll(p, 2, deadline.PollTimeout());
-        if (r < 0 && errno != EINTR) {
+        const RoomWait wait = WaitForRoom(m_fd, deadline, sent == 0 ? stop : nullptr);
+        if (wait == RoomWait::kFailed) {
             Fail(std::strerror(errno));
             return -1;
         }
-        if (r > 0 && (p[0].revents & (POLLERR | POLLHUP)) != 0) {
+        if (wait == RoomWait::kHungUp) {
             // The read tells a reset from an orderly close.
             Pump();
             Fail("the server closed the connection");
             return -1;
         }
-        if (r > 0 && (p[1].revents & POLLIN) != 0 && (p[0].revents & POLLOUT) == 0) {
+        if (wait == RoomWait::kStopped) {
             return kWriteStopped;
         }
     }

@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/device_diagnosis.h"
+#include "platform/room_wait.h"
 
 namespace platform {
 
@@ -216,18 +217,12 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
         }
         // Before the first byte a stop may end the wait for room; after
         // it, the frame is finished whatever is asked.
-        const bool stoppable = written == 0 && stop != nullptr;
-        pollfd p[2] = {{m_fd, POLLOUT, 0}, {stoppable ? stop->Fd() : -1, POLLIN, 0}};
-        const int r = poll(p, 2, deadline.PollTimeout());
-        if (r < 0 && errno != EINTR) {
+        const RoomWait wait = WaitForRoom(m_fd, deadline, written == 0 ? stop : nullptr);
+        if (wait == RoomWait::kFailed || wait == RoomWait::kHungUp) {
             m_pendingFlags |= kCeIoe;
             return -1;
         }
-        if (r > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            m_pendingFlags |= kCeIoe;
-            return -1;
-        }
-        if (r > 0 && (p[1].revents & POLLIN) != 0 && (p[0].revents & POLLOUT) == 0) {
+        if (wait == RoomWait::kStopped) {
             return kWriteStopped;
         }
     }

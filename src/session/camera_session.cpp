@@ -28,6 +28,15 @@ bool MeansGone(ErrorCode code) {
     }
 }
 
+// A call with no value of its own, as a line job gives it: 0 when it went
+// through.
+CResult<int> Done(const CResult<>& result) {
+    if (!result) {
+        return result.Error();
+    }
+    return 0;
+}
+
 }  // namespace
 
 // Without a waiter of the caller's, its thread blocks until the line's
@@ -82,11 +91,11 @@ CCameraSession::Operation::Operation(CCameraSession& session, std::string label,
 CCameraSession::Operation::~Operation() {
     if (!m_label.empty()) {
         m_session.m_progressOperation = nullptr;
-        const Outcome outcome = m_session.m_failure == 0          ? Outcome::kDone
-                                : m_session.m_failure == kStopped ? Outcome::kStopped
-                                                                  : Outcome::kFailed;
+        const ResultKind ended = m_session.m_failure == 0          ? ResultKind::kOk
+                                 : m_session.m_failure == kStopped ? ResultKind::kStopped
+                                                                   : ResultKind::kFailed;
         if (m_session.m_observer != nullptr) {
-            m_session.m_observer->EndProgress(m_label, m_done, m_count, outcome);
+            m_session.m_observer->EndProgress(m_label, m_done, m_count, ended);
         }
     }
     if (m_outermost) {
@@ -234,15 +243,18 @@ int CCameraSession::RunOnLine(const LineJob& job) {
     };
     const auto completion = std::make_shared<Completion>();
     m_line->Post([&job, &waiter, completion](CProtocol& link) {
-        const int result = job(link);
+        const CResult<int> result = job(link);
         const std::lock_guard<std::mutex> lock(completion->mutex);
-        completion->result = result;
+        if (result) {
+            completion->result = result.Value();
+        } else if (result.Stopped()) {
+            completion->result = kStopped;
+        } else {
+            completion->result = -result.Code();
+            completion->error = LineError{result.Code(), result.Detail()};
+        }
         completion->state = LineState{link.IsComOpen(), link.IsLibraryOpen(), link.GetPortNumber(),
                                       link.GetBaudRate()};
-        completion->error.code = link.GetError();
-        if (result < 0) {
-            completion->error.detail = link.GetErrorDetail();
-        }
         completion->done = true;
         waiter.Wake();
     });
@@ -338,16 +350,21 @@ void CCameraSession::RecordConnection(int result) {
 // was on; the person should not have to choose it again to be heard.
 int CCameraSession::Reopen() {
     const Link link = m_link;
-    const int result = RunOnLine([&link](CProtocol& line) {
+    const int result = RunOnLine([&link](CProtocol& line) -> CResult<int> {
         line.Close();
+        CResult<> opened;
         switch (link.kind) {
             case Link::Kind::kPort:
-                return line.OpenPort(link.port, link.baud);
+                opened = line.OpenPort(link.port, link.baud);
+                break;
             case Link::Kind::kDevice:
-                return line.OpenDevicePort(link.path, link.baud);
+                opened = line.OpenDevicePort(link.path, link.baud);
+                break;
             default:
-                return CComm::AsInt(line.OpenLibrary(link.path));
+                opened = line.OpenLibrary(link.path);
+                break;
         }
+        return Done(opened);
     });
     if (result == kBusy) {
         return result;
@@ -439,7 +456,7 @@ int CCameraSession::ConnectPort(int port, int baud) {
     m_reopened = true;
     m_link = Link{Link::Kind::kPort, port, baud, std::string()};
     const int result =
-        Exchange([port, baud](CProtocol& link) { return link.OpenPort(port, baud); });
+        Exchange([port, baud](CProtocol& link) { return Done(link.OpenPort(port, baud)); });
     if (result >= 0) {
         // Whatever the image holds came from elsewhere than this opening.
         m_held.fill(std::nullopt);
@@ -453,7 +470,7 @@ int CCameraSession::ConnectDevice(const std::string& path, int baud) {
     m_reopened = true;
     m_link = Link{Link::Kind::kDevice, 0, baud, path};
     const int result =
-        Exchange([&path, baud](CProtocol& link) { return link.OpenDevicePort(path, baud); });
+        Exchange([&path, baud](CProtocol& link) { return Done(link.OpenDevicePort(path, baud)); });
     if (result >= 0) {
         m_held.fill(std::nullopt);
         TellState();
@@ -466,7 +483,7 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
     m_reopened = true;
     m_link = Link{Link::Kind::kLibrary, 0, 0, fileName};
     const int result =
-        Exchange([&fileName](CProtocol& link) { return CComm::AsInt(link.OpenLibrary(fileName)); });
+        Exchange([&fileName](CProtocol& link) { return Done(link.OpenLibrary(fileName)); });
     if (result >= 0) {
         m_held.fill(std::nullopt);
         TellState();
@@ -476,7 +493,7 @@ int CCameraSession::ConnectLibrary(const std::string& fileName) {
 
 void CCameraSession::Close() {
     const Operation operation(*this, Telling::kSilent);
-    if (RunOnLine([](CProtocol& link) {
+    if (RunOnLine([](CProtocol& link) -> CResult<int> {
             link.Close();
             return 0;
         }) != kBusy) {
@@ -523,11 +540,11 @@ int CCameraSession::UploadSetting(int index) {
 // The image is filled on the line's thread while the caller's waits for
 // it, so the caller sees each value as soon as the transfer is over.
 int CCameraSession::Transfer(unsigned labelId, int count,
-                             const std::function<int(CSettingTransfer&)>& transfer) {
+                             const std::function<CResult<int>(CSettingTransfer&)>& transfer) {
     const Operation operation(*this, res::LoadText(labelId), count);
     Waiter& waiter = ActiveWaiter();
     m_transferred = 0;
-    return Exchange([this, &transfer, &waiter](CProtocol& link) {
+    return Exchange([this, &transfer, &waiter](CProtocol& link) -> CResult<int> {
         CSettingTransfer moving(link, m_image);
         moving.SetProgressCallback([this, &waiter](int done, int) {
             m_transferred = done;
@@ -549,7 +566,7 @@ int CCameraSession::SendAll() {
 int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
     const int result =
         Transfer(res::IDS_WRITING_SETTINGS, CSettingTransfer::WriteAllCount(),
-                 [&values](CSettingTransfer& transfer) { return transfer.WriteAll(values); });
+                 [&values](CSettingTransfer& transfer) { return Done(transfer.WriteAll(values)); });
     // The settings that went in, also of a transfer stopped or failed
     // part-way: the image and the camera agree on them.
     HoldTransferred(kWriteFlag, m_transferred);
@@ -558,7 +575,14 @@ int CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
 
 int CCameraSession::UploadAll() {
     const int result = Transfer(res::IDS_READING_SETTINGS, CSettingTransfer::ReadAllCount(),
-                                [](CSettingTransfer& transfer) { return transfer.ReadAll(); });
+                                [](CSettingTransfer& transfer) -> CResult<int> {
+                                    // A whole read reads as 1, as the
+                                    // windows have always been told.
+                                    if (CResult<> read = transfer.ReadAll(); !read) {
+                                        return read.Error();
+                                    }
+                                    return 1;
+                                });
     // A read stopped part-way keeps what it read.
     HoldTransferred(kReadFlag, m_transferred);
     return result;
@@ -566,7 +590,7 @@ int CCameraSession::UploadAll() {
 
 int CCameraSession::DeliverMessage(std::string_view message) {
     const std::string text(message);
-    return Exchange([&text](CProtocol& link) { return link.DeliverMessage(text); });
+    return Exchange([&text](CProtocol& link) { return Done(link.DeliverMessage(text)); });
 }
 
 int CCameraSession::Pause(std::chrono::milliseconds time) {
@@ -579,8 +603,7 @@ int CCameraSession::Pause(std::chrono::milliseconds time) {
         return kStopped;
     }
     // No exchange: it says nothing of the camera, and fails only by a stop.
-    const int result =
-        RunOnLine([time](CProtocol& link) { return CComm::AsInt(link.Pause(time)); });
+    const int result = RunOnLine([time](CProtocol& link) { return Done(link.Pause(time)); });
     if (result == kStopped) {
         m_failure = kStopped;
     }
@@ -590,8 +613,14 @@ int CCameraSession::Pause(std::chrono::milliseconds time) {
 int CCameraSession::Transact(std::string_view message, std::string& reply) {
     const std::string text(message);
     std::string answer = reply;
-    const int result =
-        Exchange([&text, &answer](CProtocol& link) { return link.Transact(text, answer); });
+    const int result = Exchange([&text, &answer](CProtocol& link) -> CResult<int> {
+        CResult<std::string> got = link.Transact(text);
+        if (!got) {
+            return got.Error();
+        }
+        answer = std::move(got).Value();
+        return CProtocol::kReplyData;
+    });
     reply = std::move(answer);
     return result;
 }

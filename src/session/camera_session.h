@@ -14,6 +14,7 @@
 #include "camera/cam_info.h"
 #include "camera/setting_transfer.h"
 #include "comm/comm.h"
+#include "comm/result.h"
 #include "platform/stop_request.h"
 #include "platform/time_base.h"
 
@@ -74,9 +75,6 @@ public:
         bool error = true;
     };
 
-    // Where a long operation ended.
-    enum class Outcome { kDone, kStopped, kFailed };
-
     // How the person sees the session. Every callback comes on the
     // caller's thread.
     class Observer {
@@ -94,9 +92,10 @@ public:
         // What one exchange does ("Sending GAMMA ON/OFF data to camera...").
         virtual void ShowActivity(const std::string& text) {}
         // A long operation: done steps of count under label; it may be
-        // stopped (RequestStop) until EndProgress.
+        // stopped (RequestStop) until EndProgress, which says where it
+        // ended: gone through, stopped or failed.
         virtual void ShowProgress(const std::string& label, int done, int count) {}
-        virtual void EndProgress(const std::string& label, int done, int count, Outcome outcome) {}
+        virtual void EndProgress(const std::string& label, int done, int count, ResultKind ended) {}
         // A board library's own notice while it opened.
         virtual void ShowNotice(CComm::NoticeKind kind, const std::string& text,
                                 const std::string& caption) {}
@@ -270,13 +269,14 @@ private:
         int port = 0;
         int baud = 0;
     };
-    // How the line's last call ended, as its thread left the link's error
-    // register: the code, and its detail when the call failed.
+    // How the line's last call failed: its code and detail, none when it
+    // did not fail with a code.
     struct LineError {
         ErrorCode code = kErrNone;
         std::string detail;
     };
-    using LineJob = std::function<int(CProtocol&)>;
+    // A call on the line: a count or value when it went through.
+    using LineJob = std::function<CResult<int>(CProtocol&)>;
 
     class BlockingWaiter;
 
@@ -301,7 +301,7 @@ private:
     void DeliverProgress();
     void DeliverNotices();
     int Transfer(unsigned labelId, int count,
-                 const std::function<int(CSettingTransfer&)>& transfer);
+                 const std::function<CResult<int>(CSettingTransfer&)>& transfer);
 
     void Begin();
     void End();

@@ -120,8 +120,8 @@ TEST_F(TraceOptionTest, TheRunIsAppendedInTheToolsFormat) {
     // traced.
     const qint64 size = QFileInfo(tracePath).size();
     CCamera other;
-    ASSERT_EQ(other.OpenPort(1, 9600), 0);
-    EXPECT_EQ(other.ReadSetting(kSetShutterSpeed), 0);
+    ASSERT_EQ(other.OpenPort(1, 9600).Kind(), ResultKind::kOk);
+    EXPECT_EQ(other.ReadSetting(kSetShutterSpeed).ValueOr(-1), 0);
     EXPECT_EQ(QFileInfo(tracePath).size(), size);
 }
 

@@ -9,6 +9,7 @@
 
 #include "camera/camera_model.h"
 #include "camera/setting_table.h"
+#include "platform/stop_request.h"
 #include "sim_link.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         m_link = SimLink::Make(GetParam(), config);
         m_camera = std::make_unique<CCamera>(modelCode);
         m_camera->SetTimeBase(TestTime());
-        ASSERT_EQ(m_link->Open(*m_camera), 0);
+        ASSERT_TRUE(m_link->Open(*m_camera).Ok());
     }
 
     std::vector<std::string> Messages() { return ::Messages(m_link->Core()); }
@@ -37,22 +38,22 @@ protected:
 
 TEST_P(CameraWire, WriteSettingSendsEvenAnUnchangedValue) {
     Start();
-    EXPECT_EQ(m_camera->WriteSetting(kSetGammaOnOff, 1), 1);
-    EXPECT_EQ(m_camera->WriteSetting(kSetGammaOnOff, 1), 0);
+    EXPECT_EQ(m_camera->WriteSetting(kSetGammaOnOff, 1).ValueOr(-1), 1);
+    EXPECT_EQ(m_camera->WriteSetting(kSetGammaOnOff, 1).ValueOr(-1), 0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"01FF0123010000", "01FF0123010000"}));
-    EXPECT_EQ(m_camera->WriteSetting(kSetPartialWidth, 1000), 1);
+    EXPECT_EQ(m_camera->WriteSetting(kSetPartialWidth, 1000).ValueOr(-1), 1);
     EXPECT_EQ(Messages().back(), "01FF012003E800") << "two bytes, most significant first";
 }
 
 TEST_P(CameraWire, ReadSettingOfTheReservedRowSendsNothing) {
     Start();
-    EXPECT_EQ(m_camera->ReadSetting(kSetReserved), 0);
+    EXPECT_EQ(m_camera->ReadSetting(kSetReserved).ValueOr(-1), 0);
     EXPECT_TRUE(m_link->Core().WireLog().empty());
 }
 
 TEST_P(CameraWire, ReadAllTakesEveryReadableSettingInOrder) {
     Start(410, "", kModelLM410);
-    ASSERT_EQ(m_camera->ReadAll(), 1);
+    ASSERT_EQ(m_camera->ReadAll().Kind(), ResultKind::kOk);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 76u);
     EXPECT_EQ(messages.front(), "01FF8102000000");
@@ -65,7 +66,7 @@ TEST_P(CameraWire, ReadAllTakesEveryReadableSettingInOrder) {
 
 TEST_P(CameraWire, WriteAllSendsTheFortySixWritableSettings) {
     Start();
-    ASSERT_EQ(m_camera->WriteAll(), 0);
+    ASSERT_EQ(m_camera->WriteAll().Kind(), ResultKind::kOk);
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 46u);
     EXPECT_EQ(messages.front(), "01FF0102010000");
@@ -80,7 +81,7 @@ TEST_P(CameraWire, WriteAllStopsAtTheFirstFailureAndKeepsTheImage) {
     for (int i = 0; i < kSettingCount; ++i) {
         before.push_back(m_camera->GetValue(i));
     }
-    EXPECT_LT(m_camera->WriteAll(), 0);
+    EXPECT_FALSE(m_camera->WriteAll().Ok());
     std::vector<std::string> executed;
     for (const auto& m : Messages()) {
         if (executed.empty() || executed.back() != m) {
@@ -107,7 +108,7 @@ TEST_P(CameraWire, WriteAllOfGivenValuesKeepsOnlyWhatTheCameraTook) {
     }
     golden[kSetFlashVd] = 2;     // written before the camera goes
     golden[kSetGammaOnOff] = 1;  // after
-    EXPECT_LT(m_camera->WriteAll(golden), 0);
+    EXPECT_FALSE(m_camera->WriteAll(golden).Ok());
     for (int i = 0; i < kSettingCount; ++i) {
         EXPECT_EQ(m_camera->GetValue(i), i == kSetFlashVd ? 2 : before[static_cast<size_t>(i)])
             << i;
@@ -117,9 +118,55 @@ TEST_P(CameraWire, WriteAllOfGivenValuesKeepsOnlyWhatTheCameraTook) {
 TEST_P(CameraWire, ReadAllKeepsWhatItReadBeforeAFailure) {
     Start(730, "drop-after=5");
     m_link->Core().SetRaw(1, 0x01, 0x02, {0x00, 0x00, 0x00});  // HD RESET reads 0
-    EXPECT_LT(m_camera->ReadAll(), 0);
+    EXPECT_FALSE(m_camera->ReadAll().Ok());
     EXPECT_EQ(m_camera->GetValue(kSetHdReset), 0);
     EXPECT_EQ(m_camera->GetValue(kSetGammaOnOff), m_camera->GetDefault(kSetGammaOnOff));
+}
+
+// A stop that lands inside an exchange makes the exchange fail with the
+// time-out code it leaves behind; the transfer still ends as stopped, not as
+// a failure with that code, which would be shown as an error. The camera
+// going away is a failure with its code.
+TEST_P(CameraWire, AStopInsideATransferEndsItAsStoppedNotAsACode) {
+    struct Case {
+        const char* name;
+        bool write;
+        bool stop;  // a stop, or the camera going away
+        ResultKind kind;
+    };
+    const Case cases[] = {
+        {"write-all stopped", true, true, ResultKind::kStopped},
+        {"read-all stopped", false, true, ResultKind::kStopped},
+        {"write-all, camera gone", true, false, ResultKind::kFailed},
+        {"read-all, camera gone", false, false, ResultKind::kFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(730, c.stop ? "" : "drop-after=3");
+        platform::StopRequest stop;
+        m_camera->SetStopRequest(&stop);
+        int done = 0;
+        m_camera->SetProgressCallback([&done](int k, int) { done = k; });
+        // The stop comes with the first byte of the fourth exchange: the
+        // exchange has begun, so only a wait inside it can notice.
+        m_camera->SetTraceSink([&](CComm::TraceDirection direction, const uint8_t*, int) {
+            if (c.stop && direction == CComm::TraceDirection::kSent && done == 3) {
+                stop.Request();
+            }
+        });
+        const CResult<> result = c.write ? m_camera->WriteAll() : m_camera->ReadAll();
+        m_camera->SetTraceSink(nullptr);
+        EXPECT_EQ(result.Kind(), c.kind);
+        EXPECT_EQ(done, 3);
+        if (c.stop) {
+            EXPECT_EQ(result.Code(), kErrNone);
+            EXPECT_EQ(m_camera->GetError(), kErrTimeout) << "what the cut exchange recorded";
+        } else {
+            EXPECT_NE(result.Code(), kErrNone);
+        }
+        m_camera.reset();
+        m_link.reset();
+    }
 }
 
 // A whole-image transfer reports each exchange as the camera takes it in:
@@ -150,8 +197,8 @@ TEST_P(CameraWire, TransferProgressFollowsTheExchanges) {
         m_camera->SetProgressCallback([&](int done, int count) {
             reports.push_back({done, count, Messages().size()});
         });
-        const int result = c.write ? m_camera->WriteAll() : m_camera->ReadAll();
-        EXPECT_EQ(result < 0, c.lastDone < c.count);
+        const CResult<> result = c.write ? m_camera->WriteAll() : m_camera->ReadAll();
+        EXPECT_EQ(!result.Ok(), c.lastDone < c.count);
         EXPECT_EQ(c.write ? CCamera::WriteAllCount() : CCamera::ReadAllCount(), c.count);
         ASSERT_EQ(reports.size(), static_cast<size_t>(c.lastDone + 1));
         for (size_t k = 0; k < reports.size(); ++k) {

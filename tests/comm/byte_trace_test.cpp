@@ -76,7 +76,7 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
     auto link = SimLink::Make(GetParam(), sim::CameraConfig{});
     CCamera camera;
     camera.SetTimeBase(TestTime());
-    ASSERT_EQ(link->Open(camera), 0);
+    ASSERT_TRUE(link->Open(camera).Ok());
     link->Core().ClearRecord();
 
     CByteTrace trace;
@@ -84,13 +84,13 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
     ASSERT_TRUE(trace.OpenFile(m_path, error)) << error;
     trace.Start();
     camera.SetTraceSink(trace.Sink());
-    ASSERT_GE(camera.ReadSetting(kSetShutterSpeed), 0);
-    ASSERT_GE(camera.WriteSetting(kSetGammaOnOff, 1), 0);
+    ASSERT_TRUE(camera.ReadSetting(kSetShutterSpeed).Ok());
+    ASSERT_TRUE(camera.WriteSetting(kSetGammaOnOff, 1).Ok());
     trace.Stop();
     const std::vector<sim::WireByte> wire = link->Core().WireLog();
     const std::string text = FileText();
     // Once stopped, nothing more is added.
-    ASSERT_GE(camera.ReadSetting(kSetAgc), 0);
+    ASSERT_TRUE(camera.ReadSetting(kSetAgc).Ok());
     EXPECT_EQ(FileText(), text);
 
     std::vector<uint8_t> wireSent, wireReceived;
@@ -179,7 +179,7 @@ TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
     auto link = SimLink::Make(LinkKind::kPty, sim::CameraConfig{});
     CCamera camera;
     camera.SetTimeBase(TestTime());
-    ASSERT_EQ(link->Open(camera), 0);
+    ASSERT_TRUE(link->Open(camera).Ok());
     FlakyStream flaky;
     cookie_io_functions_t io{};
     io.write = &FlakyStream::Write;
@@ -192,7 +192,7 @@ TEST(ByteTraceFile, AFailedWriteIsRememberedAndTheTraceStopsThere) {
         camera.SetTraceSink(trace.Sink());
         EXPECT_FALSE(trace.Failed());
         // The camera's work is not cut short by the trace.
-        EXPECT_GE(camera.ReadSetting(kSetShutterSpeed), 0);
+        EXPECT_TRUE(camera.ReadSetting(kSetShutterSpeed).Ok());
         EXPECT_TRUE(trace.Failed());
         EXPECT_EQ(trace.Failure(), "the log: No space left on device");
         // One line went out; after the failed one nothing more was tried, so

@@ -4,16 +4,14 @@
 
 #include <string>
 
-TEST(Erreg, KeepAndCodeOneFailWithTheCodeAlreadyRecorded) {
-    for (const ErrorCode keep : {kErrKeep, kErrSoftware}) {
-        CErreg reg;
-        EXPECT_EQ(reg.SetError(keep), 0);
-        EXPECT_EQ(reg.GetError(), kErrNone);
-        EXPECT_EQ(reg.SetError(kErrTimeout, "detail"), -kErrTimeout);
-        EXPECT_EQ(reg.SetError(keep, "other"), -kErrTimeout);
-        EXPECT_EQ(reg.GetError(), kErrTimeout);
-        EXPECT_EQ(reg.GetErrorDetail(), "detail");
-    }
+TEST(Erreg, CodeOneFailsWithTheCodeAlreadyRecorded) {
+    CErreg reg;
+    EXPECT_EQ(reg.SetError(kErrSoftware), 0);
+    EXPECT_EQ(reg.GetError(), kErrNone);
+    EXPECT_EQ(reg.SetError(kErrTimeout, "detail"), -kErrTimeout);
+    EXPECT_EQ(reg.SetError(kErrSoftware, "other"), -kErrTimeout);
+    EXPECT_EQ(reg.GetError(), kErrTimeout);
+    EXPECT_EQ(reg.GetErrorDetail(), "detail");
 }
 
 TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {

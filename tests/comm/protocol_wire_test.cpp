@@ -23,7 +23,7 @@ protected:
         m_link = SimLink::Make(GetParam(), config);
         m_camera = std::make_unique<CCamera>();
         m_camera->SetTimeBase(TestTime());
-        ASSERT_EQ(m_link->Open(*m_camera), 0);
+        ASSERT_TRUE(m_link->Open(*m_camera).Ok());
     }
 
     std::vector<std::string> Messages() { return ::Messages(m_link->Core()); }
@@ -61,7 +61,7 @@ protected:
 
 TEST_P(ProtocolWire, WriteIsEnqFrameAndNothingElse) {
     Start();
-    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
+    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000").Kind(), ResultKind::kOk);
     EXPECT_EQ(SentBytes(),
               "\x05\x02"
               "01FF0123010000"
@@ -73,9 +73,9 @@ TEST_P(ProtocolWire, WriteIsEnqFrameAndNothingElse) {
 TEST_P(ProtocolWire, ReadIsAcknowledgedAndReturnsTheDataCharacters) {
     Start();
     m_link->Core().SetRaw(0, 0x02, 0x1A, {0x3F, 0x00, 0x00});
-    std::string reply;
-    ASSERT_EQ(m_camera->Transact("00FF821A000000", reply), 6);
-    EXPECT_EQ(reply, "3F0000");
+    const CResult<std::string> reply = m_camera->Transact("00FF821A000000");
+    ASSERT_TRUE(reply.Ok());
+    EXPECT_EQ(reply.Value(), "3F0000");
     const std::string expected =
         "\x05\x02"
         "00FF821A000000"
@@ -89,10 +89,10 @@ TEST_P(ProtocolWire, LongestMessageIsSentAndALongerOneIsNot) {
     Start();
     const std::string longest(22, 'A');
     // The camera refuses its shape with NAK, so all four frame attempts go out.
-    EXPECT_EQ(m_camera->DeliverMessage(longest), -kErrUnexpected);
+    EXPECT_EQ(m_camera->DeliverMessage(longest).Code(), kErrUnexpected);
     EXPECT_EQ(Messages(), std::vector<std::string>(4, longest));
     m_link->Core().ClearRecord();
-    EXPECT_EQ(m_camera->DeliverMessage(longest + "A"), -kErrMessageSize);
+    EXPECT_EQ(m_camera->DeliverMessage(longest + "A").Code(), kErrMessageSize);
     EXPECT_TRUE(m_link->Core().WireLog().empty());
 }
 
@@ -100,11 +100,13 @@ TEST_P(ProtocolWire, ReadValueUndoesTheByteOrder) {
     Start();
     m_link->Core().SetRaw(1, 0x01, 0x1F, {0x04, 0x00, 0x00});
     m_link->Core().SetRaw(1, 0x10, 0x05, {0x34, 0x12, 0x00});
-    uint32_t value = 0;
-    ASSERT_EQ(m_camera->ReadValue(RegisterMemory::kStored, 0x81, 0x1F, 1, 1024, value), 0);
-    EXPECT_EQ(value, 1024u);
-    ASSERT_EQ(m_camera->ReadValue(RegisterMemory::kStored, 0x90, 0x05, 0, 0xFFFF, value), 0);
-    EXPECT_EQ(value, 0x1234u);
+    const CResult<uint32_t> low = m_camera->ReadValue(RegisterMemory::kStored, 0x81, 0x1F, 1, 1024);
+    ASSERT_TRUE(low.Ok());
+    EXPECT_EQ(low.Value(), 1024u);
+    const CResult<uint32_t> wide =
+        m_camera->ReadValue(RegisterMemory::kStored, 0x90, 0x05, 0, 0xFFFF);
+    ASSERT_TRUE(wide.Ok());
+    EXPECT_EQ(wide.Value(), 0x1234u);
 }
 
 TEST_P(ProtocolWire, RecoverableFaultsAreRetried) {
@@ -123,9 +125,9 @@ TEST_P(ProtocolWire, RecoverableFaultsAreRetried) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
-        std::string reply;
-        ASSERT_EQ(m_camera->Transact("01FF8104000000", reply), 6);
-        EXPECT_EQ(reply, "000000");
+        const CResult<std::string> reply = m_camera->Transact("01FF8104000000");
+        ASSERT_TRUE(reply.Ok());
+        EXPECT_EQ(reply.Value(), "000000");
         EXPECT_EQ(CountSent(0x05), c.enqs);
         EXPECT_EQ(CountSent(0x15), c.naks);
         EXPECT_EQ(static_cast<int>(Messages().size()), c.frames);
@@ -148,12 +150,11 @@ TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
-        std::string reply;
-        EXPECT_EQ(m_camera->Transact("01FF8104000000", reply), -c.code);
+        EXPECT_EQ(m_camera->Transact("01FF8104000000").Code(), c.code);
         EXPECT_EQ(m_camera->GetError(), c.code);
     }
     Start("silent");
-    m_camera->DeliverMessage("01FF8104000000");
+    static_cast<void>(m_camera->DeliverMessage("01FF8104000000"));
     EXPECT_EQ(CountSent(0x05), 4) << "four handshake attempts";
 }
 
@@ -166,14 +167,13 @@ TEST_P(ProtocolWire, EveryReplyCorruptedFailsAfterFourNaksASend) {
             written.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
         }
     });
-    std::string reply;
-    const int result = m_camera->Transact("01FF8104000000", reply);
+    const ErrorCode result = m_camera->Transact("01FF8104000000").Code();
     m_camera->SetTraceSink(nullptr);
     // The camera repeats its reply after the fourth NAK as after any other.
     // If that repetition arrives after the next message's purge, it meets
     // the next handshake (code 20); otherwise every send fails on the
     // checksum (code 25).
-    EXPECT_TRUE(result == -kErrChecksum || result == -kErrUnexpected) << result;
+    EXPECT_TRUE(result == kErrChecksum || result == kErrUnexpected) << result;
     const size_t secondEnq = written.find('\x05', 1);
     ASSERT_NE(secondEnq, std::string::npos);
     EXPECT_EQ(std::count(written.begin(), written.begin() + static_cast<long>(secondEnq), '\x15'),
@@ -184,23 +184,22 @@ TEST_P(ProtocolWire, AReplyNobodyWaitedForDoesNotAnswerTheNextMessage) {
     // A read command only delivered, as the manual command window's "Send"
     // does: the camera's reply stays on the line unread.
     Start();
-    ASSERT_EQ(m_camera->DeliverMessage("01FF8104000000"), 0);
+    ASSERT_EQ(m_camera->DeliverMessage("01FF8104000000").Kind(), ResultKind::kOk);
     platform::SleepMs(20);
-    EXPECT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
-    std::string reply;
-    ASSERT_EQ(m_camera->Transact("01FF8123000000", reply), 6);
-    EXPECT_EQ(reply, "010000");
+    EXPECT_EQ(m_camera->DeliverMessage("01FF0123010000").Kind(), ResultKind::kOk);
+    const CResult<std::string> reply = m_camera->Transact("01FF8123000000");
+    ASSERT_TRUE(reply.Ok());
+    EXPECT_EQ(reply.Value(), "010000");
 }
 
 TEST_P(ProtocolWire, DroppedLinkIsReportedAndDoesNotHang) {
     Start();
-    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000"), 0);
+    ASSERT_EQ(m_camera->DeliverMessage("01FF0123010000").Kind(), ResultKind::kOk);
     m_link->DropLink();
-    std::string reply;
-    const int result = m_camera->Transact("01FF8123000000", reply);
+    const CResult<std::string> reply = m_camera->Transact("01FF8123000000");
     // A serial device that hangs up is an I/O error; a library just stops
     // delivering bytes.
-    EXPECT_EQ(result, GetParam() == LinkKind::kPty ? -kErrIo : -kErrPortNotOpen);
+    EXPECT_EQ(reply.Code(), GetParam() == LinkKind::kPty ? kErrIo : kErrPortNotOpen);
 }
 
 TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
@@ -212,9 +211,8 @@ TEST_P(ProtocolWire, EndlessNoiseEndsTheTransaction) {
     m_link = SimLink::Make(GetParam(), config);
     m_camera = std::make_unique<CCamera>();
     m_camera->SetTimeBase(TestTime());
-    ASSERT_EQ(m_link->Open(*m_camera), 0);
-    std::string reply;
-    EXPECT_LT(m_camera->Transact("01FF8104000000", reply), 0);
+    ASSERT_TRUE(m_link->Open(*m_camera).Ok());
+    EXPECT_FALSE(m_camera->Transact("01FF8104000000").Ok());
     EXPECT_GT(CountSent(0x05), 1) << "the first send gave up waiting for the reply";
 }
 

@@ -69,7 +69,7 @@ TEST_P(StopOnABadLine, EndsTheExchangeAtOnce) {
     if (c.line == Line::kAckStream) {
         acks = std::make_unique<sim::ByteStreamPort>(0x06);
         ASSERT_TRUE(acks->IsOpen()) << acks->Error();
-        ASSERT_EQ(camera.OpenDevicePort(acks->SlavePath(), 9600), 0);
+        ASSERT_EQ(camera.OpenDevicePort(acks->SlavePath(), 9600).Kind(), ResultKind::kOk);
     } else {
         sim::CameraConfig config;
         config.baud = 9600;
@@ -77,14 +77,12 @@ TEST_P(StopOnABadLine, EndsTheExchangeAtOnce) {
                         : c.line == Line::kSilent ? "silent"
                                                   : "hang-up=0";
         link = SimLink::Make(c.path, config);
-        ASSERT_EQ(link->Open(camera), 0);
+        ASSERT_TRUE(link->Open(camera).Ok());
     }
-    std::string reply = "kept";
     LaterStop later(stop, milliseconds(300));
-    const int result = camera.Transact("01FF8104000000", reply);
+    const CResult<std::string> result = camera.Transact("01FF8104000000");
     const milliseconds took = later.Since();
-    EXPECT_LT(result, 0);
-    EXPECT_EQ(reply, "kept");
+    EXPECT_FALSE(result.Ok());
     EXPECT_TRUE(camera.StopRequested());
     EXPECT_FALSE(camera.StoppedAtLimit());
     EXPECT_LT(took, kWokeUp);
@@ -95,7 +93,7 @@ TEST_P(StopOnABadLine, EndsTheExchangeAtOnce) {
     }
     // Nothing more starts while the stop stands.
     const auto again = Clock::now();
-    EXPECT_LT(camera.DeliverMessage("01FF0104010000"), 0);
+    EXPECT_FALSE(camera.DeliverMessage("01FF0104010000").Ok());
     EXPECT_LT(Clock::now() - again, kWokeUp);
 }
 
@@ -146,7 +144,7 @@ TEST_P(StopThenGoOn, TheNextExchangeFindsTheLineClean) {
     camera.SetTimeBase(TestTime());
     platform::StopRequest stop;
     camera.SetStopRequest(&stop);
-    ASSERT_EQ(link->Open(camera), 0);
+    ASSERT_TRUE(link->Open(camera).Ok());
     link->Core().SetRaw(1, 0x01, 0x04, {0x2A, 0x00, 0x00});
     link->Core().SetRaw(1, 0x01, 0x05, {0x11, 0x00, 0x00});
     // A read takes about 50 ms at this speed: handshake, frame, its
@@ -154,14 +152,14 @@ TEST_P(StopThenGoOn, TheNextExchangeFindsTheLineClean) {
     for (int after = 0; after <= 60; after += 4) {
         SCOPED_TRACE("stopped after " + std::to_string(after) + " ms");
         stop.Clear();
-        std::string reply;
         {
             LaterStop later(stop, milliseconds(after));
-            camera.Transact("01FF8104000000", reply);
+            static_cast<void>(camera.Transact("01FF8104000000"));
         }
         stop.Clear();
-        ASSERT_EQ(camera.Transact("01FF8105000000", reply), 6);
-        EXPECT_EQ(reply, "110000");
+        const CResult<std::string> reply = camera.Transact("01FF8105000000");
+        ASSERT_TRUE(reply.Ok());
+        EXPECT_EQ(reply.Value(), "110000");
     }
     std::string sent;
     for (const sim::WireByte& b : link->Core().WireLog()) {

@@ -225,8 +225,8 @@ TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
     auto link = SimLink::Make(LinkKind::kLibrary, config);
     CCamera camera;
     camera.SetTimeBase(TestTime());
-    ASSERT_EQ(link->Open(camera), 0);
-    EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), -kErrPortNotOpen);
+    ASSERT_TRUE(link->Open(camera).Ok());
+    EXPECT_EQ(camera.DeliverMessage("01FF8104000000").Code(), kErrPortNotOpen);
     unsetenv("WXLM_SIM_STALE_COUNT");
 }
 
@@ -237,15 +237,15 @@ TEST_F(Transport, ALibraryReadThatFailsWithoutACountBringsNoBytes) {
 TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
     struct Case {
         const char* readCount;
-        int result;                  // of delivering a message
+        ErrorCode result;            // of delivering a message
         std::vector<uint8_t> first;  // the first transfer traced as received
     };
     const Case cases[] = {
         // The ENQ's answer is a 0 that never came: not an ACK.
-        {"hollow", -kErrUnexpected, {0x00}},
+        {"hollow", kErrUnexpected, {0x00}},
         // Nothing of such a call is used or traced, and the exchange fails
         // with a code of its own rather than the purge's 3.
-        {"over", -kErrIo, {}},
+        {"over", kErrIo, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.readCount);
@@ -259,8 +259,8 @@ TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
             }
         });
         camera.SetTimeBase(TestTime());
-        ASSERT_EQ(link->Open(camera), 0);
-        EXPECT_EQ(camera.DeliverMessage("01FF8104000000"), c.result);
+        ASSERT_TRUE(link->Open(camera).Ok());
+        EXPECT_EQ(camera.DeliverMessage("01FF8104000000").Code(), c.result);
         EXPECT_EQ(received.empty() ? std::vector<uint8_t>{} : received.front(), c.first);
 
         // The library's own read, into a buffer that held something before.
@@ -365,10 +365,10 @@ TEST_F(Transport, LibraryThatReturnsEarlyIsAskedAgain) {
     auto link = SimLink::Make(LinkKind::kLibrary, config);
     CCamera camera;
     camera.SetTimeBase(TestTime());
-    ASSERT_EQ(link->Open(camera), 0);
-    std::string reply;
-    EXPECT_EQ(camera.Transact("01FF8117000000", reply), 6);
-    EXPECT_EQ(reply, "800000");
+    ASSERT_TRUE(link->Open(camera).Ok());
+    const CResult<std::string> reply = camera.Transact("01FF8117000000");
+    ASSERT_TRUE(reply.Ok());
+    EXPECT_EQ(reply.Value(), "800000");
     unsetenv("WXLM_SIM_SHORT_READS");
 }
 

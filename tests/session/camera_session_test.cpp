@@ -28,8 +28,6 @@
 
 namespace {
 
-using Outcome = CCameraSession::Outcome;
-
 // What the person would have seen, and on which thread it was shown.
 class Recorder : public CCameraSession::Observer {
 public:
@@ -46,15 +44,15 @@ public:
             onProgress(done);
         }
     }
-    void EndProgress(const std::string& label, int done, int count, Outcome outcome) override {
+    void EndProgress(const std::string& label, int done, int count, ResultKind kind) override {
         Note();
-        ended.push_back({done, outcome});
+        ended.push_back({done, kind});
     }
     void ConnectionChanged() override { Note(), ++connectionChanges; }
 
     struct End {
         int done;
-        Outcome outcome;
+        ResultKind outcome;
     };
 
     std::thread::id caller = std::this_thread::get_id();
@@ -226,7 +224,7 @@ TEST_P(SessionTest, AStopEndsAReadWhereverItIs) {
     };
     EXPECT_EQ(session.UploadAll(), CCameraSession::kStopped);
     ASSERT_EQ(seen.ended.size(), 1u);
-    EXPECT_EQ(seen.ended[0].outcome, Outcome::kStopped);
+    EXPECT_EQ(seen.ended[0].outcome, ResultKind::kStopped);
     const int done = seen.ended[0].done;
     EXPECT_GE(done, 10);
     EXPECT_LT(done, 76);
@@ -326,7 +324,7 @@ TEST_P(SessionTest, AStopEndsAnOperationOnALineThatStreamsBytes) {
     ASSERT_TRUE(person.asked);
     EXPECT_LT(person.SinceAsked(), kWokeUp);
     ASSERT_EQ(seen.ended.size(), 1u);
-    EXPECT_EQ(seen.ended[0].outcome, Outcome::kStopped) << "stopped, not failed";
+    EXPECT_EQ(seen.ended[0].outcome, ResultKind::kStopped) << "stopped, not failed";
     EXPECT_GE(seen.ended[0].done, 3);
     EXPECT_TRUE(seen.reports.empty());
 }
@@ -379,7 +377,7 @@ TEST_P(SessionTest, ProgressComesOnTheCallersThreadFromNothingToAll) {
         EXPECT_GT(seen.progress[k], seen.progress[k - 1]);
     }
     ASSERT_EQ(seen.ended.size(), 1u);
-    EXPECT_EQ(seen.ended[0].outcome, Outcome::kDone);
+    EXPECT_EQ(seen.ended[0].outcome, ResultKind::kOk);
     EXPECT_FALSE(seen.offThread);
 }
 

@@ -241,7 +241,7 @@ private:
         m_link = SimLink::Make(m_path, sim::CameraConfig{});
         m_camera = std::make_unique<CCamera>();
         m_camera->SetTimeBase(m_time);
-        if (m_link->Open(*m_camera) != 0 ||
+        if (!m_link->Open(*m_camera) ||
             (m_path == LinkKind::kLibrary && !m_camera->IsLibraryOpen())) {
             Broken("the simulated camera would not open");
             m_camera.reset();
@@ -296,7 +296,7 @@ private:
         const int before = m_camera->GetValue(setting);
         const double wallStart = Now(CLOCK_MONOTONIC);
         const double cpuStart = Now(CLOCK_THREAD_CPUTIME_ID);
-        const int result =
+        const CResult<int> result =
             read ? m_camera->ReadSetting(setting) : m_camera->WriteSetting(setting, value);
         const double wall = Now(CLOCK_MONOTONIC) - wallStart;
         const double cpu = Now(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
@@ -332,13 +332,13 @@ private:
 
         const Outcome& expected = read ? fault->read : fault->write;
         const bool lateReplyDue = m_lateReplyDue;
-        m_lateReplyDue = fault->leavesLateReply && result < 0;
-        if (result >= 0) {
+        m_lateReplyDue = fault->leavesLateReply && !result.Ok();
+        if (result.Ok()) {
             ++m_figures.succeeded;
             CheckValue(read, setting, value, what);
         } else {
             ++tally.second;
-            const int code = -result;
+            const int code = result.Code();
             ++m_figures.failuresByCode[code];
             const auto& allowed =
                 m_path == LinkKind::kPty ? expected.ptyCodes : expected.libraryCodes;
@@ -357,7 +357,7 @@ private:
 
         std::string cleared;
         m_link->Core().SetFaults("", &cleared);
-        if (fault->linkGoesDown || (result < 0 && fault->action == Action::kPullCable)) {
+        if (fault->linkGoesDown || (!result.Ok() && fault->action == Action::kPullCable)) {
             Connect();
         }
     }

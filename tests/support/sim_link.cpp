@@ -11,7 +11,7 @@ namespace {
 class PtyLink : public SimLink {
 public:
     explicit PtyLink(const sim::CameraConfig& config) : m_camera(config) {}
-    int Open(CCamera& camera) override {
+    CResult<> Open(CCamera& camera) override {
         setenv("WXLM_COM1", m_camera.SlavePath().c_str(), 1);
         return camera.OpenPort(1, 9600);
     }
@@ -29,8 +29,8 @@ public:
         setenv("WXLM_SIM_BAUD", std::to_string(config.baud).c_str(), 1);
         setenv("WXLM_SIM_FAULTS", config.faults.c_str(), 1);
     }
-    int Open(CCamera& camera) override {
-        const int result = camera.OpenLibrary(SimLibraryPath());
+    CResult<> Open(CCamera& camera) override {
+        CResult<> result = camera.OpenLibrary(SimLibraryPath());
         // The library is loaded by now; ask it for the camera behind the port.
         m_core = LibraryCore();
         return result;

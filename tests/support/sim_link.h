@@ -21,7 +21,7 @@ class SimLink {
 public:
     virtual ~SimLink() = default;
     // Opens the program's side; returns what OpenPort / OpenLibrary returned.
-    virtual int Open(CCamera& camera) = 0;
+    virtual CResult<> Open(CCamera& camera) = 0;
     virtual sim::CameraCore& Core() = 0;
     virtual void DropLink() = 0;
 

@@ -29,14 +29,14 @@ std::string CCameraDetector::Problem() const {
 
 bool CCameraDetector::ReadModelName(Attempt& attempt) {
     constexpr int kFirst = CCameraInformation::kModelFirst;
-    if (m_camera.ReadSetting(kFirst) < 0) {
+    if (!m_camera.ReadSetting(kFirst)) {
         return false;
     }
     // Something answered the first read as a camera does; from here on a
     // failure is the camera's, and it is reported as found.
     attempt.outcome = Attempt::Outcome::kFound;
     for (int i = 1; i < CCameraInformation::kNameSettings; ++i) {
-        if (m_camera.ReadSetting(kFirst + i) < 0) {
+        if (!m_camera.ReadSetting(kFirst + i)) {
             attempt.model.assign(1, '?');
             attempt.problem = Problem();
             return true;
@@ -63,8 +63,7 @@ CCameraDetector::Attempt CCameraDetector::TryDevice(const std::string& path) {
     bool first = true;
     const Opener open = [this, &path, &first](int baud) {
         if (!first) {
-            const int paused = m_camera.Pause(kNextConnection);
-            if (paused != 0) {
+            if (CResult<> paused = m_camera.Pause(kNextConnection); !paused) {
                 return paused;
             }
         }
@@ -93,8 +92,8 @@ CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open,
                                                     const std::vector<int>& bauds) {
     Attempt attempt;
     for (int baud : bauds) {
-        const int opened = open(baud);
-        if (opened < 0 && !m_camera.IsComOpen()) {
+        const CResult<> opened = open(baud);
+        if (!opened && !m_camera.IsComOpen()) {
             // No speed will open it.
             attempt.outcome = Attempt::Outcome::kCannotOpen;
             attempt.problem = Problem();
@@ -102,7 +101,7 @@ CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open,
         }
         // A driver that refuses a speed leaves the port open; nothing can
         // answer at it.
-        const bool found = opened == 0 && ReadModelName(attempt);
+        const bool found = opened && ReadModelName(attempt);
         m_camera.Close();
         if (found) {
             attempt.baud = baud;
@@ -114,7 +113,7 @@ CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open,
 
 CCameraDetector::Attempt CCameraDetector::TryLibrary(const std::string& file) {
     Attempt attempt;
-    if (m_camera.OpenLibrary(file) < 0) {
+    if (!m_camera.OpenLibrary(file)) {
         attempt.outcome = Attempt::Outcome::kCannotOpen;
         attempt.problem = Problem();
         return attempt;

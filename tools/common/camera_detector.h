@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "comm/result.h"
+
 class CCamera;
 
 // Looks for a camera on one port or serial library at a time, without ever
@@ -57,7 +59,7 @@ public:
 
 private:
     // Opens the port at one speed: 0 or the negative code.
-    using Opener = std::function<int(int baud)>;
+    using Opener = std::function<CResult<>(int baud)>;
     Attempt TrySpeeds(const Opener& open, const std::vector<int>& bauds);
     // After the port or library is open: false when nothing answered the
     // first read; otherwise the attempt is found, with the name or "?".

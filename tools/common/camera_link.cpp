@@ -22,7 +22,7 @@ std::string LabelOf(const CameraLink& link) {
     return link.kind == CameraLink::Kind::kCom ? "COM" + std::to_string(link.comPort) : link.path;
 }
 
-int OpenCameraLink(CCamera& camera, const CameraLink& link) {
+CResult<> OpenCameraLink(CCamera& camera, const CameraLink& link) {
     switch (link.kind) {
         case CameraLink::Kind::kDevice:
             return camera.OpenDevicePort(link.path, link.baud);

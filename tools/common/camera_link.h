@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "comm/result.h"
+
 class CCamera;
 
 // One way to a camera as a tool is told it: a COM port by number, a serial
@@ -24,9 +26,8 @@ std::string PlaceOf(const CameraLink& link);
 // library's path as given.
 std::string LabelOf(const CameraLink& link);
 
-// Opens camera over link: 0, or the negative code recorded in the camera's
-// error register.
-int OpenCameraLink(CCamera& camera, const CameraLink& link);
+// Opens camera over link.
+CResult<> OpenCameraLink(CCamera& camera, const CameraLink& link);
 
 // "stopped: the deadline of 2.5 s passed before the command finished".
 std::string DeadlineStopText(std::chrono::milliseconds deadline);

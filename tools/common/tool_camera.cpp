@@ -25,10 +25,21 @@ void ToolCamera::Begin() {
     m_camera.SetOverallLimit(m_limit);
 }
 
-int ToolCamera::Finish(int result) {
-    if (result >= 0) {
-        return 0;
+int ToolCamera::Failed(const CFailure& failure) {
+    m_failure.code = failure.Code();
+    m_failure.deadline = m_camera.StoppedAtLimit();
+    if (m_failure.deadline) {
+        m_failure.text = DeadlineStopText(m_call);
+    } else {
+        CErreg::FormatErrorMessage(failure.Code(), m_failure.text);
+        m_failure.detail = failure.Detail();
     }
+    return -failure.Code();
+}
+
+int ToolCamera::Failed(int result) {
+    // The text and detail are the register's, which also holds the code a
+    // stop left behind.
     m_failure.code = m_camera.GetError();
     m_failure.deadline = m_camera.StoppedAtLimit();
     if (m_failure.deadline) {
@@ -53,8 +64,8 @@ int ToolCamera::Open(const CameraLink& link, std::chrono::milliseconds waitLock)
     Begin();
     const platform::Deadline waitUntil = platform::Deadline::Unscaled(waitLock);
     for (;;) {
-        const int result = OpenCameraLink(m_camera, link);
-        if (result >= 0 || waitLock == milliseconds(0) || !m_camera.PortHeldByOther() ||
+        const CResult<> result = OpenCameraLink(m_camera, link);
+        if (result || waitLock == milliseconds(0) || !m_camera.PortHeldByOther() ||
             waitUntil.Expired() || (m_limit && m_limit->Expired())) {
             return Finish(result);
         }
@@ -104,7 +115,11 @@ int ToolCamera::Send(const std::string& message) {
 
 int ToolCamera::Transact(const std::string& message, std::string& reply) {
     Begin();
-    return Finish(m_camera.Transact(message, reply));
+    const CResult<std::string> got = m_camera.Transact(message);
+    if (got) {
+        reply = got.Value();
+    }
+    return Finish(got);
 }
 
 int ToolCamera::Search(const CCameraSearch& search, const CCameraSearch::Found& found) {
@@ -114,7 +129,7 @@ int ToolCamera::Search(const CCameraSearch& search, const CCameraSearch::Found& 
     }
     // A stop request records no code; a search the bound ended has the
     // time-out's.
-    return Finish(m_camera.StopRequested() ? CComm::kStopped
+    return Failed(m_camera.StopRequested() ? CComm::kStopped
                                            : -std::max(1, static_cast<int>(m_camera.GetError())));
 }
 

@@ -89,8 +89,20 @@ public:
 private:
     // Starts a call's time bound.
     void Begin();
-    // Records why result failed; returns it, or 0 when it did not.
-    int Finish(int result);
+    // Records why result failed: 0 when it did not, kStopped (CComm's)
+    // for a stop, otherwise the negative of its code.
+    template <typename T>
+    int Finish(const CResult<T>& result) {
+        if (result) {
+            return 0;
+        }
+        // A stop has no code of its own; it is worded from what the exchange
+        // it cut short recorded.
+        return result.Stopped() ? Failed(CComm::kStopped) : Failed(result.Error());
+    }
+    int Failed(const CFailure& failure);
+    // From the code the camera's link recorded last.
+    int Failed(int result);
     // Waits time, or less when a stop is requested: true then.
     bool Pause(std::chrono::milliseconds time) const;
 
