@@ -334,7 +334,7 @@ void CCameraSession::Record(int result) {
     m_failure = result;
     m_failureGone = MeansGone(m_lineError.code);
     std::string text;
-    CErreg::FormatErrorMessage(m_lineError.code, text);
+    FormatErrorMessage(m_lineError.code, text);
     m_failureReport = Report{std::move(text), std::string(), m_lineError.detail, true};
 }
 

@@ -165,7 +165,7 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
         const CCameraSession::Operation operation(session);
         const int first = session.SendSetting(kSetGammaOnOff, 1);
         EXPECT_LT(first, 0);
-        CErreg::FormatErrorMessage(-first, firstText);
+        FormatErrorMessage(-first, firstText);
         const size_t afterFirst = BytesSent();
         EXPECT_GT(afterFirst, 0u);
         // Each of these comes back at once with the first failure, the line
