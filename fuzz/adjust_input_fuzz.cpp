@@ -28,17 +28,19 @@ std::string Hex2(int value) {
 }
 
 void CheckRegisterWrite(int memory, int address, int data, CameraLine& line) {
-    std::string text;
-    const CAdjustRegister::Status status = CAdjustRegister::Write(memory, address, data, text);
+    const auto built = CAdjustRegister::Write(memory, address, data);
     if (address < 0 || address > 0xFF) {
-        FUZZ_CHECK(status == CAdjustRegister::Status::kBadAddress, "register %d passed", address);
+        FUZZ_CHECK(!built && built.Error() == CAdjustRegister::Fault::kBadAddress,
+                   "register %d passed", address);
         return;
     }
     if (data < 0 || data > 0xFF) {
-        FUZZ_CHECK(status == CAdjustRegister::Status::kBadData, "data %d passed", data);
+        FUZZ_CHECK(!built && built.Error() == CAdjustRegister::Fault::kBadData, "data %d passed",
+                   data);
         return;
     }
-    FUZZ_CHECK(status == CAdjustRegister::Status::kOk, "%d = %d refused", address, data);
+    FUZZ_CHECK(built.Ok(), "%d = %d refused", address, data);
+    const std::string& text = built.Value();
     const bool common = address >= 0x63 && address <= 0x6B;
     const std::string expected = std::string(memory != 0 ? "01FF" : "00FF") +
                                  (common ? "01" : "02") + Hex2(address) + Hex2(data) + "0000";
@@ -50,18 +52,20 @@ void CheckRegisterWrite(int memory, int address, int data, CameraLine& line) {
 }
 
 void CheckRegisterRead(int memory, int address) {
-    std::string text;
-    const CAdjustRegister::Status status = CAdjustRegister::Read(memory, address, text);
+    const auto built = CAdjustRegister::Read(memory, address);
     if (memory != 0 && memory != 1) {
-        FUZZ_CHECK(status == CAdjustRegister::Status::kBadMemory, "memory %d passed", memory);
+        FUZZ_CHECK(!built && built.Error() == CAdjustRegister::Fault::kBadMemory,
+                   "memory %d passed", memory);
         return;
     }
     if (address < 0 || address > 0xFF) {
-        FUZZ_CHECK(status == CAdjustRegister::Status::kBadAddress, "register %d passed", address);
+        FUZZ_CHECK(!built && built.Error() == CAdjustRegister::Fault::kBadAddress,
+                   "register %d passed", address);
         return;
     }
     const bool common = address >= 0x63 && address <= 0x6B;
-    FUZZ_CHECK(status == CAdjustRegister::Status::kOk, "read of %d refused", address);
+    FUZZ_CHECK(built.Ok(), "read of %d refused", address);
+    const std::string& text = built.Value();
     FUZZ_CHECK(text == std::string(memory ? "01FF" : "00FF") + (common ? "81" : "82") +
                            Hex2(address) + "000000",
                "%s", text.c_str());
@@ -106,13 +110,13 @@ bool SerialGood(const std::string& text, bool eight) {
 }
 
 void CheckSerial(const std::string& text, bool eight, int direction) {
-    const CSerialNumber::Check check = CSerialNumber::Validate(text, eight);
-    FUZZ_CHECK((check == CSerialNumber::Check::kOk) == SerialGood(text, eight), "'%s' %s",
-               text.c_str(), eight ? "eight" : "seven");
-    if (check == CSerialNumber::Check::kBadLength) {
+    const auto valid = CSerialNumber::Validate(text, eight);
+    FUZZ_CHECK(valid.Ok() == SerialGood(text, eight), "'%s' %s", text.c_str(),
+               eight ? "eight" : "seven");
+    if (!valid && valid.Error() == CSerialNumber::Fault::kBadLength) {
         FUZZ_CHECK(text.size() != (eight ? 8u : 7u), "length of '%s'", text.c_str());
     }
-    if (check == CSerialNumber::Check::kOk) {
+    if (valid) {
         const CSerialNumber::Settings settings = CSerialNumber::Pack(text);
         for (int value : settings) {
             FUZZ_CHECK(value >= 0 && value <= 0xFFFF, "setting %d", value);

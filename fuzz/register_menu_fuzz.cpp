@@ -91,27 +91,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const CRegisterMessage::Built write = CRegisterMessage::Write(memory, area, address, value);
     if (!addressGood) {
-        FUZZ_CHECK(write.check == CRegisterMessage::Check::kBadAddress && write.message.empty(),
+        FUZZ_CHECK(!write && write.Error() == CRegisterMessage::Fault::kBadAddress,
                    "address '%.*s' passed", static_cast<int>(address.size()), address.data());
     } else if (!dataGood) {
-        FUZZ_CHECK(write.check == CRegisterMessage::Check::kBadData && write.message.empty(),
+        FUZZ_CHECK(!write && write.Error() == CRegisterMessage::Fault::kBadData,
                    "data '%.*s' passed", static_cast<int>(value.size()), value.data());
     } else {
-        FUZZ_CHECK(write.check == CRegisterMessage::Check::kOk, "a good row refused");
+        FUZZ_CHECK(write.Ok(), "a good row refused");
         const std::string expected = head + Hex2(area.writeCode) + std::string(address) +
                                      std::string(value) + std::string(6 - area.dataDigits, '0');
-        FUZZ_CHECK(write.message == expected, "%s, not %s", write.message.c_str(),
+        FUZZ_CHECK(write.Value() == expected, "%s, not %s", write.Value().c_str(),
                    expected.c_str());
     }
 
     const CRegisterMessage::Built read = CRegisterMessage::Read(memory, area, address);
     if (!addressGood) {
-        FUZZ_CHECK(read.check == CRegisterMessage::Check::kBadAddress && read.message.empty(),
+        FUZZ_CHECK(!read && read.Error() == CRegisterMessage::Fault::kBadAddress,
                    "address passed for a read");
         return 0;
     }
-    FUZZ_CHECK(read.message == head + Hex2(area.writeCode | 0x80) + std::string(address) + "000000",
-               "%s", read.message.c_str());
+    FUZZ_CHECK(read.Ok(), "a good address refused for a read");
+    FUZZ_CHECK(read.Value() == head + Hex2(area.writeCode | 0x80) + std::string(address) + "000000",
+               "%s", read.Value().c_str());
     if (!dataGood) {
         return 0;
     }
@@ -122,11 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string upperValue = Upper(value);
     const CRegisterMessage::Built sent =
         CRegisterMessage::Write(memory, area, upperAddress, upperValue);
-    FUZZ_CHECK(line.Write(sent.message), "the camera refused %s", sent.message.c_str());
+    FUZZ_CHECK(sent.Ok(), "a good row refused in capitals");
+    FUZZ_CHECK(line.Write(sent.Value()), "the camera refused %s", sent.Value().c_str());
     const int registerAddress = std::stoi(upperAddress, nullptr, 16);
     if (ReadsBackAsWritten(area.writeCode, registerAddress)) {
         const std::string reply =
-            line.Read(CRegisterMessage::Read(memory, area, upperAddress).message);
+            line.Read(CRegisterMessage::Read(memory, area, upperAddress).Value());
         FUZZ_CHECK(CRegisterMessage::Shown(area, reply) == upperValue, "wrote %s, read %s",
                    upperValue.c_str(), reply.c_str());
     }

@@ -26,26 +26,33 @@ int32_t LittleEndian(const uint8_t* p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(data, size);
-    switch (decoded.status) {
-        case CSettingsFile::Status::kOk: {
-            FUZZ_CHECK(decoded.header == CSettingsFile::kHeader, "accepted header '%s'",
-                       decoded.header.c_str());
-            FUZZ_CHECK(size == decoded.expectedSize && size <= CSettingsFile::kReadLimit,
-                       "accepted %zu bytes as a file of %zu", size, decoded.expectedSize);
-            const auto again = CSettingsFile::Decode(CSettingsFile::Encode(decoded.values).data(),
-                                                     CSettingsFile::kFileSize);
-            FUZZ_CHECK(again.status == CSettingsFile::Status::kOk && again.values == decoded.values,
-                       "an accepted file does not re-create itself");
-            break;
+    const auto decoded = CSettingsFile::Decode(data, size);
+    if (decoded) {
+        // Taken only with our header and nothing after the values: the same
+        // bytes one short are refused for their size, after that header.
+        const auto shorter = CSettingsFile::Decode(data, size - 1);
+        FUZZ_CHECK(!shorter && shorter.Error().header == CSettingsFile::kHeader,
+                   "accepted header '%s'", shorter ? "" : shorter.Error().header.c_str());
+        FUZZ_CHECK(
+            !shorter && size == shorter.Error().expectedSize && size <= CSettingsFile::kReadLimit,
+            "accepted %zu bytes as a file of %zu", size,
+            shorter ? size_t{0} : shorter.Error().expectedSize);
+        const auto again = CSettingsFile::Decode(CSettingsFile::Encode(decoded.Value()).data(),
+                                                 CSettingsFile::kFileSize);
+        FUZZ_CHECK(again && again.Value() == decoded.Value(),
+                   "an accepted file does not re-create itself");
+    } else {
+        switch (decoded.Error().kind) {
+            case CSettingsFile::Fault::Kind::kHeaderMismatch:
+                FUZZ_CHECK(decoded.Error().header != CSettingsFile::kHeader,
+                           "refused the right header");
+                break;
+            case CSettingsFile::Fault::Kind::kWrongSize:
+                break;
+            case CSettingsFile::Fault::Kind::kCannotRead:
+                FUZZ_CHECK(false, "a read failed");
+                break;
         }
-        case CSettingsFile::Status::kHeaderMismatch:
-            FUZZ_CHECK(decoded.header != CSettingsFile::kHeader, "refused the right header");
-            break;
-        case CSettingsFile::Status::kWrongSize:
-        case CSettingsFile::Status::kCannotRead:
-            FUZZ_CHECK(decoded.status == CSettingsFile::Status::kWrongSize, "a read failed");
-            break;
     }
 
     // A file in the form this program writes loads as written; with
@@ -54,24 +61,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool plain = size >= CSettingsFile::kFileSize && data[0] == headerLength &&
                        std::memcmp(data + 1, CSettingsFile::kHeader, headerLength) == 0;
     if (plain && size > CSettingsFile::kFileSize) {
-        FUZZ_CHECK(decoded.status == CSettingsFile::Status::kWrongSize, "trailing bytes taken");
+        FUZZ_CHECK(!decoded && decoded.Error().kind == CSettingsFile::Fault::Kind::kWrongSize,
+                   "trailing bytes taken");
     } else if (plain) {
-        FUZZ_CHECK(decoded.status == CSettingsFile::Status::kOk, "a plain file refused");
+        FUZZ_CHECK(decoded.Ok(), "a plain file refused");
         for (int i = 0; i < kSettingCount; ++i) {
-            FUZZ_CHECK(decoded.values[i] == LittleEndian(data + 1 + headerLength + 4 * i),
+            FUZZ_CHECK(decoded.Value()[i] == LittleEndian(data + 1 + headerLength + 4 * i),
                        "setting %d", i);
         }
     }
 
-    if (decoded.status == CSettingsFile::Status::kOk) {
+    if (decoded) {
         Image image;
         for (int i = 0; i < kSettingCount; ++i) {
             image.SetValue(i, -1000 - i);
         }
-        CSettingsFile::LoadWritable(decoded.values, image);
+        CSettingsFile::LoadWritable(decoded.Value(), image);
         for (int i = 0; i < kSettingCount; ++i) {
             const bool carried = (GetSettingRow(i).flags & kWriteFlag) != 0;
-            FUZZ_CHECK(image.GetValue(i) == (carried ? decoded.values[i] : -1000 - i),
+            FUZZ_CHECK(image.GetValue(i) == (carried ? decoded.Value()[i] : -1000 - i),
                        "setting %d after loading", i);
         }
     }

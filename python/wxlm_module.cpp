@@ -205,12 +205,11 @@ std::vector<std::pair<py::object, py::object>> MappingItems(const py::handle& se
 // A setting as a script names it: an index, a name or a key of read_all.
 int SettingIndex(const py::handle& setting) {
     if (py::isinstance<py::str>(setting)) {
-        int index = 0;
-        std::string error;
-        if (!ResolveSetting(setting.cast<std::string>(), index, error)) {
-            throw py::value_error(error);
+        const CResultOf<int, std::string> index = ResolveSetting(setting.cast<std::string>());
+        if (!index) {
+            throw py::value_error(index.Error());
         }
-        return index;
+        return index.Value();
     }
     if (py::isinstance<py::int_>(setting)) {
         const long long index = WholeNumber(setting);
@@ -744,22 +743,20 @@ py::list Detect(const py::object& port, const py::object& com, const py::object&
 
 py::dict Load(const py::object& path) {
     const std::string file = FilePath(path, "load()");
-    CSettingsFile::Values values{};
-    std::string message;
-    SettingsFileProblem problem = SettingsFileProblem::kNone;
-    {
+    const auto loaded = [&file] {
         const py::gil_scoped_release unlocked;
-        problem = LoadSettingsFile(file, values, message);
+        return LoadSettingsFile(file);
+    }();
+    if (!loaded) {
+        const SettingsFileProblem& problem = loaded.Error();
+        switch (problem.kind) {
+            case SettingsFileProblem::Kind::kCannotRead:
+                RaiseOsError(problem.message);
+            case SettingsFileProblem::Kind::kFormat:
+                throw py::value_error(problem.message);
+        }
     }
-    switch (problem) {
-        case SettingsFileProblem::kNone:
-            break;
-        case SettingsFileProblem::kCannotRead:
-            RaiseOsError(message);
-        case SettingsFileProblem::kFormat:
-            throw py::value_error(message);
-    }
-    return SettingsDict(values, 0);
+    return SettingsDict(loaded.Value(), 0);
 }
 
 // What diff() found: the settings that differ, and which were compared.
@@ -806,14 +803,15 @@ void Save(const py::object& path, const py::object& settings, int model) {
     TakeSettings(settings, "save()", kReadFlag, values);
     // What is saved must open again and go to a camera.
     RefuseOutside(values, chosen, "nothing was saved");
-    std::string message;
-    bool saved = false;
-    {
+    const auto saved = [&file, &values]() -> CResultOf<void, std::string> {
         const py::gil_scoped_release unlocked;
-        saved = CheckSaveTarget(file, message) && SaveSettingsFile(file, values, message);
-    }
+        if (auto target = CheckSaveTarget(file); !target) {
+            return target;
+        }
+        return SaveSettingsFile(file, values);
+    }();
     if (!saved) {
-        RaiseOsError(message);
+        RaiseOsError(saved.Error());
     }
 }
 

@@ -252,34 +252,31 @@ void CAdjust::Tell(const std::string& text, unsigned type) {
 }
 
 bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
-    std::string text;
-    switch (CAdjustRegister::Write(memory, address, data, text)) {
-        case CAdjustRegister::Status::kOk:
-            break;
-        case CAdjustRegister::Status::kBadData:
+    const auto built = CAdjustRegister::Write(memory, address, data);
+    if (!built) {
+        if (built.Error() == CAdjustRegister::Fault::kBadData) {
             MessageBox(
                 this, QString::fromStdString(res::LoadText(res::IDS_BAD_REGISTER_DATA)),
                 QString::fromStdString(CRegisterMessage::HexByte(static_cast<uint8_t>(address))),
                 MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        default:
+        } else {
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
-            return false;
+        }
+        return false;
     }
+    const std::string& text = built.Value();
     return m_session.DeliverMessage(text) >= 0;
 }
 
 bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
-    std::string message;
-    switch (CAdjustRegister::Read(memory, address, message)) {
-        case CAdjustRegister::Status::kOk:
-            break;
-        case CAdjustRegister::Status::kBadAddress:
+    const auto built = CAdjustRegister::Read(memory, address);
+    if (!built) {
+        if (built.Error() == CAdjustRegister::Fault::kBadAddress) {
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        default:
-            return false;
+        }
+        return false;
     }
+    const std::string& message = built.Value();
     std::string reply;
     if (m_session.Transact(message, reply) < 0) {
         return false;
@@ -805,16 +802,17 @@ void CAdjust::WriteSerial() {
 bool CAdjust::AskIfLogged(CAdjustLog& log) {
     // Only a number WRITE would send can be in the log twice; the others
     // are refused below with their own box.
-    if (CSerialNumber::Validate(m_serialText, m_eightDigit != 0) != CSerialNumber::Check::kOk) {
+    if (!CSerialNumber::Validate(m_serialText, m_eightDigit != 0)) {
         return true;
     }
-    std::optional<std::string> loggedAt;
-    if (log.FindSerial(m_serialText, loggedAt) != CAdjustLog::Status::kOk) {
+    const auto found = log.FindSerial(m_serialText);
+    if (!found) {
         LogBox(res::FormatText(res::IDS_LOG_UNREADABLE, m_session.Model().logFile, log.ErrorText()),
                res::LoadText(res::IDS_LOG_NOTHING_SENT), MB_ICONERROR);
         ShowOutcome(res::FormatText(res::IDS_WRITE_NO_LOG, log.Path()));
         return false;
     }
+    const std::optional<std::string>& loggedAt = found.Value();
     if (!loggedAt) {
         return true;
     }
@@ -842,17 +840,18 @@ std::string CAdjust::SendSerial(CCameraSession::Operation& operation, CAdjustLog
     }
     UpdateData(true);
     const bool eight = m_eightDigit != 0;
-    switch (CSerialNumber::Validate(m_serialText, eight)) {
-        case CSerialNumber::Check::kOk:
-            break;
-        case CSerialNumber::Check::kBadLength:
-            Tell(res::FormatText(res::IDS_SERIAL_BAD_LENGTH,
-                                 std::to_string(CSerialNumber::Length(eight))),
-                 MB_OK | MB_ICONEXCLAMATION);
-            return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
-        case CSerialNumber::Check::kBadCharacter:
-            Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), MB_OK | MB_ICONEXCLAMATION);
-            return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
+    if (const auto valid = CSerialNumber::Validate(m_serialText, eight); !valid) {
+        switch (valid.Error()) {
+            case CSerialNumber::Fault::kBadLength:
+                Tell(res::FormatText(res::IDS_SERIAL_BAD_LENGTH,
+                                     std::to_string(CSerialNumber::Length(eight))),
+                     MB_OK | MB_ICONEXCLAMATION);
+                break;
+            case CSerialNumber::Fault::kBadCharacter:
+                Tell(res::LoadText(res::IDS_SERIAL_BAD_CHARACTER), MB_OK | MB_ICONEXCLAMATION);
+                break;
+        }
+        return res::LoadText(res::IDS_WRITE_BAD_NUMBER);
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
     for (int i = 0; i < 4; ++i) {
@@ -871,15 +870,16 @@ void CAdjust::LogBox(const std::string& text, const std::string& detail, unsigne
 }
 
 bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
-    CAdjustLog::Status status = log.Open();
-    if (status == CAdjustLog::Status::kOk) {
-        status = log.WriteHeaderIfEmpty(model.logHeader);
+    CAdjustLog::Result opened = log.Open();
+    if (opened) {
+        opened = log.WriteHeaderIfEmpty(model.logHeader);
+    }
+    if (opened) {
+        return true;
     }
     const std::string fileName = model.logFile;
-    switch (status) {
-        case CAdjustLog::Status::kOk:
-            return true;
-        case CAdjustLog::Status::kBusy: {
+    switch (opened.Error()) {
+        case CAdjustLog::Fault::kBusy: {
             const std::string name = CAdjustLog::DisplayName(fileName);
             std::string text = res::FormatText(res::IDS_LOG_BUSY, name);
             if (log.HeldBySpreadsheet()) {
@@ -889,7 +889,7 @@ bool CAdjust::OpenLog(CAdjustLog& log, const CameraModel& model) {
             LogBox(text, res::LoadText(res::IDS_LOG_NOTHING_SENT), 0);
             return false;
         }
-        case CAdjustLog::Status::kFailed:
+        case CAdjustLog::Fault::kFailed:
             break;
     }
     LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
@@ -938,7 +938,7 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
 
     const std::string serialText = CCameraInformation::ToUtf8(record.serial);
     const std::string fileName = m_session.Model().logFile;
-    if (log.Append(CAdjustLog::FormatLine(record)) != CAdjustLog::Status::kOk) {
+    if (!log.Append(CAdjustLog::FormatLine(record))) {
         LogBox(res::FormatText(res::IDS_LOG_FAILED, fileName, log.ErrorText()),
                res::FormatText(res::IDS_LOG_LOST, serialText), MB_ICONERROR);
         return res::FormatText(res::IDS_WRITE_NOT_LOGGED, serialText, log.Path());

@@ -114,9 +114,9 @@ CAdjustLog::~CAdjustLog() {
     }
 }
 
-CAdjustLog::Status CAdjustLog::Fail(int error) {
+CAdjustLog::Fault CAdjustLog::Fail(int error) {
     m_error = error;
-    return Status::kFailed;
+    return Fault::kFailed;
 }
 
 std::string CAdjustLog::ErrorText() const {
@@ -131,12 +131,12 @@ std::string CAdjustLog::Path() const {
     return m_fileName;
 }
 
-CAdjustLog::Status CAdjustLog::Open() {
+CAdjustLog::Result CAdjustLog::Open() {
     m_spreadsheet = false;
     struct stat info {};
     if (lstat(SpreadsheetLockFile(m_fileName).c_str(), &info) == 0) {
         m_spreadsheet = true;
-        return Status::kBusy;
+        return Fault::kBusy;
     }
     m_fd = open(m_fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (m_fd < 0) {
@@ -155,13 +155,13 @@ CAdjustLog::Status CAdjustLog::Open() {
     // Programs lock files in one of two ways, which do not see each other:
     // ask for both. A file system without locks leaves the file to us.
     if (flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        return Status::kBusy;
+        return Fault::kBusy;
     }
     struct flock range {};
     range.l_type = F_WRLCK;
     range.l_whence = SEEK_SET;
     if (fcntl(m_fd, F_SETLK, &range) != 0 && (errno == EACCES || errno == EAGAIN)) {
-        return Status::kBusy;
+        return Fault::kBusy;
     }
     // Room for a line is taken now, while the camera has no number yet: a
     // disk that fills up in between must not leave a number without its
@@ -174,13 +174,13 @@ CAdjustLog::Status CAdjustLog::Open() {
     } else if (errno != EOPNOTSUPP && errno != ENOSYS) {
         return Fail(errno);
     }
-    return Status::kOk;
+    return {};
 }
 
-CAdjustLog::Status CAdjustLog::FindSerial(std::string_view serial,
-                                          std::optional<std::string>& loggedAt) {
+CResultOf<std::optional<std::string>, CAdjustLog::Fault> CAdjustLog::FindSerial(
+    std::string_view serial) {
     constexpr size_t kSerialField = 2;
-    loggedAt.reset();
+    std::optional<std::string> loggedAt;
     if (m_fd < 0) {
         return Fail(EBADF);
     }
@@ -217,10 +217,10 @@ CAdjustLog::Status CAdjustLog::FindSerial(std::string_view serial,
         }
         start = end;
     }
-    return Status::kOk;
+    return loggedAt;
 }
 
-CAdjustLog::Status CAdjustLog::WriteHeaderIfEmpty(std::string_view header) {
+CAdjustLog::Result CAdjustLog::WriteHeaderIfEmpty(std::string_view header) {
     struct stat info {};
     if (m_fd < 0) {
         return Fail(EBADF);
@@ -229,14 +229,14 @@ CAdjustLog::Status CAdjustLog::WriteHeaderIfEmpty(std::string_view header) {
         return Fail(errno);
     }
     if (info.st_size != 0) {
-        return Status::kOk;
+        return {};
     }
-    const Status status = WriteWhole(std::string(header) + std::string(kLineEnd));
-    m_headerWritten = status == Status::kOk;
-    return status;
+    Result written = WriteWhole(std::string(header) + std::string(kLineEnd));
+    m_headerWritten = written.Ok();
+    return written;
 }
 
-CAdjustLog::Status CAdjustLog::Append(std::string_view line) {
+CAdjustLog::Result CAdjustLog::Append(std::string_view line) {
     struct stat info {};
     if (m_fd < 0) {
         return Fail(EBADF);
@@ -267,12 +267,12 @@ CAdjustLog::Status CAdjustLog::Append(std::string_view line) {
     std::string text(missingEnd);
     text += line;
     text += kLineEnd;
-    const Status status = WriteWhole(text);
-    m_appended = m_appended || status == Status::kOk;
-    return status;
+    Result written = WriteWhole(text);
+    m_appended = m_appended || written.Ok();
+    return written;
 }
 
-CAdjustLog::Status CAdjustLog::WriteWhole(std::string_view text) {
+CAdjustLog::Result CAdjustLog::WriteWhole(std::string_view text) {
     struct stat info {};
     if (m_fd < 0) {
         return Fail(EBADF);
@@ -289,7 +289,7 @@ CAdjustLog::Status CAdjustLog::WriteWhole(std::string_view text) {
     const bool whole = written == static_cast<ssize_t>(text.size());
     if (whole) {
         if (fsync(m_fd) == 0) {
-            return Status::kOk;
+            return {};
         }
         error = errno;
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 // The adjustment log: one comma-separated file per camera family in the
 // current directory (the model's logFile), a Shift-JIS header line (its
 // logHeader) at its top and one line per camera whose serial number was
@@ -21,11 +23,11 @@
 // camera holds, and no field is taken for a formula.
 class CAdjustLog {
 public:
-    enum class Status {
-        kOk,
+    enum class Fault {
         kBusy,    // another program holds the file
         kFailed,  // it could not be created, read or written
     };
+    using Result = CResultOf<void, Fault>;
 
     struct Record {
         int year = 0;
@@ -67,20 +69,19 @@ public:
 
     // Opens the file, creating it when missing and keeping what it holds,
     // and takes it for ourselves without waiting.
-    Status Open();
+    Result Open();
     // Looks through the open file's lines after its header for one whose
-    // serial-number field is serial, as a spreadsheet reads the fields. The
-    // last such line's date and time go to loggedAt; it is empty when no
-    // line holds serial.
-    Status FindSerial(std::string_view serial, std::optional<std::string>& loggedAt);
+    // serial-number field is serial, as a spreadsheet reads the fields: the
+    // last such line's date and time, or none when no line holds serial.
+    CResultOf<std::optional<std::string>, Fault> FindSerial(std::string_view serial);
     // Writes header and CR LF into a file that is still empty.
-    Status WriteHeaderIfEmpty(std::string_view header);
+    Result WriteHeaderIfEmpty(std::string_view header);
     // Appends line and CR LF, on a line of its own: a file whose last line
     // lacks its line end gets one first. On a failed write the file is cut
     // back to where it ended before.
-    Status Append(std::string_view line);
+    Result Append(std::string_view line);
 
-    // Why the last call failed (kFailed): the system's error number.
+    // Why the last call failed with kFailed: the system's error number.
     int Error() const { return m_error; }
     // The system's words for Error() ("Is a directory").
     std::string ErrorText() const;
@@ -92,8 +93,8 @@ public:
     std::string Path() const;
 
 private:
-    Status Fail(int error);
-    Status WriteWhole(std::string_view text);
+    Fault Fail(int error);
+    Result WriteWhole(std::string_view text);
 
     std::string m_fileName;
     int m_fd = -1;

@@ -6,17 +6,13 @@
 
 namespace {
 
-CAdjustRegister::Status StatusOf(const CRegisterMessage::Built& built, std::string& text) {
-    switch (built.check) {
-        case CRegisterMessage::Check::kOk:
-            text = built.message;
-            return CAdjustRegister::Status::kOk;
-        case CRegisterMessage::Check::kBadAddress:
-            return CAdjustRegister::Status::kBadAddress;
-        case CRegisterMessage::Check::kBadData:
-            break;
+CResultOf<std::string, CAdjustRegister::Fault> FromBuilt(CRegisterMessage::Built built) {
+    if (built) {
+        return std::move(built).Value();
     }
-    return CAdjustRegister::Status::kBadData;
+    return built.Error() == CRegisterMessage::Fault::kBadAddress
+               ? CAdjustRegister::Fault::kBadAddress
+               : CAdjustRegister::Fault::kBadData;
 }
 
 RegisterMemory MemoryOf(int memory) {
@@ -25,17 +21,16 @@ RegisterMemory MemoryOf(int memory) {
 
 }  // namespace
 
-CAdjustRegister::Status CAdjustRegister::Write(int memory, int address, int data,
-                                               std::string& text) {
-    return StatusOf(
-        CRegisterMessage::WriteByte(MemoryOf(memory), reg::AdjustmentArea(address), address, data),
-        text);
+CResultOf<std::string, CAdjustRegister::Fault> CAdjustRegister::Write(int memory, int address,
+                                                                      int data) {
+    return FromBuilt(
+        CRegisterMessage::WriteByte(MemoryOf(memory), reg::AdjustmentArea(address), address, data));
 }
 
-CAdjustRegister::Status CAdjustRegister::Read(int memory, int address, std::string& text) {
+CResultOf<std::string, CAdjustRegister::Fault> CAdjustRegister::Read(int memory, int address) {
     if (memory != CAdjustPort::kWorking && memory != CAdjustPort::kStored) {
-        return Status::kBadMemory;
+        return Fault::kBadMemory;
     }
-    return StatusOf(
-        CRegisterMessage::ReadByte(MemoryOf(memory), reg::AdjustmentArea(address), address), text);
+    return FromBuilt(
+        CRegisterMessage::ReadByte(MemoryOf(memory), reg::AdjustmentArea(address), address));
 }

@@ -62,18 +62,19 @@ std::string CSerialNumber::Step(const std::string& text, bool eightCharacters, i
     return prefix + out;
 }
 
-CSerialNumber::Check CSerialNumber::Validate(const std::string& text, bool eightCharacters) {
+CResultOf<void, CSerialNumber::Fault> CSerialNumber::Validate(const std::string& text,
+                                                              bool eightCharacters) {
     if (text.size() != static_cast<size_t>(Length(eightCharacters))) {
-        return Check::kBadLength;
+        return Fault::kBadLength;
     }
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool series = eightCharacters && i == 2 && (c == 'X' || c == 'Y' || c == 'Z');
         if (!IsDigit(c) && !series) {
-            return Check::kBadCharacter;
+            return Fault::kBadCharacter;
         }
     }
-    return Check::kOk;
+    return {};
 }
 
 CSerialNumber::Settings CSerialNumber::Pack(const std::string& text) {

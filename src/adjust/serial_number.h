@@ -3,13 +3,15 @@
 #include <array>
 #include <string>
 
+#include "platform/result.h"
+
 // The rules of the camera's serial number: seven decimal digits, or eight
 // characters that are digits except that the third may be X, Y or Z. The
 // camera keeps it in four settings of two characters each, the first in the
 // low byte.
 class CSerialNumber {
 public:
-    enum class Check { kOk, kBadLength, kBadCharacter };
+    enum class Fault { kBadLength, kBadCharacter };
     using Settings = std::array<int, 4>;  // settings 69 to 72
 
     static int Length(bool eightCharacters) { return eightCharacters ? 8 : 7; }
@@ -19,7 +21,9 @@ public:
     // characters only the last five count and the first three stay.
     static std::string Step(const std::string& text, bool eightCharacters, int direction);
 
-    static Check Validate(const std::string& text, bool eightCharacters);
+    // Whether text is a serial number, and if not, why: the length is
+    // looked at first.
+    static CResultOf<void, Fault> Validate(const std::string& text, bool eightCharacters);
     // The four setting values of a checked text; a seventh character
     // stands alone in the last one.
     static Settings Pack(const std::string& text);

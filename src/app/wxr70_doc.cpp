@@ -66,32 +66,34 @@ bool CWXR70Doc::CanSave(const QString& path) {
 }
 
 CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& path) {
-    const CSettingsFile::Decoded decoded = CSettingsFile::Decode(
-        reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
-    switch (decoded.status) {
-        case CSettingsFile::Status::kWrongSize:
-        case CSettingsFile::Status::kCannotRead:
-            return LoadResult::kBadFormat;
-        case CSettingsFile::Status::kHeaderMismatch: {
-            // Not our kind of file: say so and leave the image and the camera
-            // alone. The document still takes the file's name.
-            const std::string text = res::FormatText(
-                res::IDS_FILE_TYPE_MISMATCH, path.toStdString(), res::LoadText(res::IDS_APP_NAME));
-            AppMessageBox(MainFrame(), QString::fromStdString(text), MB_OK);
-            return LoadResult::kForeign;
+    const auto decoded = CSettingsFile::Decode(reinterpret_cast<const uint8_t*>(data.constData()),
+                                               static_cast<size_t>(data.size()));
+    if (!decoded) {
+        switch (decoded.Error().kind) {
+            case CSettingsFile::Fault::Kind::kWrongSize:
+            case CSettingsFile::Fault::Kind::kCannotRead:
+                return LoadResult::kBadFormat;
+            case CSettingsFile::Fault::Kind::kHeaderMismatch: {
+                // Not our kind of file: say so and leave the image and the
+                // camera alone. The document still takes the file's name.
+                const std::string text =
+                    res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path.toStdString(),
+                                    res::LoadText(res::IDS_APP_NAME));
+                AppMessageBox(MainFrame(), QString::fromStdString(text), MB_OK);
+                return LoadResult::kForeign;
+            }
         }
-        case CSettingsFile::Status::kOk:
-            break;
     }
+    const CSettingsFile::Values& values = decoded.Value();
     // The original sent whatever numbers a file held; a file with a value
     // its setting does not take now changes nothing, here or in the camera.
-    const std::string refusal = OutsideValuesText(res::IDS_OUTSIDE_OPEN, path.toStdString(),
-                                                  m_session.Model(), decoded.values);
+    const std::string refusal =
+        OutsideValuesText(res::IDS_OUTSIDE_OPEN, path.toStdString(), m_session.Model(), values);
     if (!refusal.empty()) {
         AppMessageBox(MainFrame(), QString::fromStdString(refusal), MB_OK | MB_ICONEXCLAMATION);
         return LoadResult::kRefused;
     }
-    CSettingsFile::LoadWritable(decoded.values, m_session.Image());
+    CSettingsFile::LoadWritable(values, m_session.Image());
     m_session.SendAll();
     return LoadResult::kOk;
 }

@@ -7,19 +7,19 @@
 std::array<std::string, 2> CPixelGain::WriteMessages(int channel, int gain) {
     return {CRegisterMessage::WriteByte(RegisterMemory::kStored, reg::kDsp,
                                         reg::PixelGain(channel).high, HighByte(gain))
-                .message,
+                .Value(),
             CRegisterMessage::WriteByte(RegisterMemory::kStored, reg::kDsp,
                                         reg::PixelGain(channel).low, LowByte(gain))
-                .message};
+                .Value()};
 }
 
 std::array<std::string, 2> CPixelGain::ReadMessages(int channel) {
     return {
         CRegisterMessage::ReadByte(RegisterMemory::kWorking, reg::kDsp,
                                    reg::PixelGain(channel).high)
-            .message,
+            .Value(),
         CRegisterMessage::ReadByte(RegisterMemory::kWorking, reg::kDsp, reg::PixelGain(channel).low)
-            .message};
+            .Value()};
 }
 
 int CPixelGain::Read(int channel, const Transact& transact) {

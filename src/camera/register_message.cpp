@@ -27,46 +27,43 @@ bool CRegisterMessage::IsHex(std::string_view text, int digits) {
 CRegisterMessage::Built CRegisterMessage::Write(RegisterMemory memory, const RegisterArea& area,
                                                 std::string_view address, std::string_view data) {
     if (!IsHex(address, kAddressDigits)) {
-        return {Check::kBadAddress, {}};
+        return Fault::kBadAddress;
     }
     if (!IsHex(data, area.dataDigits)) {
-        return {Check::kBadData, {}};
+        return Fault::kBadData;
     }
-    return {Check::kOk, CCommandMessage::Compose(memory, area.writeCode, address, data)};
+    return CCommandMessage::Compose(memory, area.writeCode, address, data);
 }
 
 CRegisterMessage::Built CRegisterMessage::Read(RegisterMemory memory, const RegisterArea& area,
                                                std::string_view address) {
     if (!IsHex(address, kAddressDigits)) {
-        return {Check::kBadAddress, {}};
+        return Fault::kBadAddress;
     }
-    return {Check::kOk,
-            CCommandMessage::Compose(memory, area.writeCode | reg::kReadBit, address, {})};
+    return CCommandMessage::Compose(memory, area.writeCode | reg::kReadBit, address, {});
 }
 
 CRegisterMessage::Built CRegisterMessage::WriteByte(RegisterMemory memory, const RegisterArea& area,
                                                     int address, int data) {
     if (!IsByte(address)) {
-        return {Check::kBadAddress, {}};
+        return Fault::kBadAddress;
     }
     if (!IsByte(data)) {
-        return {Check::kBadData, {}};
+        return Fault::kBadData;
     }
     // A byte travels first in the data field, whatever the area's width.
-    return {Check::kOk,
-            CCommandMessage::Compose(memory, area.writeCode,
-                                     CWireFormat::HexByte(static_cast<uint8_t>(address)),
-                                     CWireFormat::HexByte(static_cast<uint8_t>(data)))};
+    return CCommandMessage::Compose(memory, area.writeCode,
+                                    CWireFormat::HexByte(static_cast<uint8_t>(address)),
+                                    CWireFormat::HexByte(static_cast<uint8_t>(data)));
 }
 
 CRegisterMessage::Built CRegisterMessage::ReadByte(RegisterMemory memory, const RegisterArea& area,
                                                    int address) {
     if (!IsByte(address)) {
-        return {Check::kBadAddress, {}};
+        return Fault::kBadAddress;
     }
-    return {Check::kOk,
-            CCommandMessage::Compose(memory, area.writeCode | reg::kReadBit,
-                                     CWireFormat::HexByte(static_cast<uint8_t>(address)), {})};
+    return CCommandMessage::Compose(memory, area.writeCode | reg::kReadBit,
+                                    CWireFormat::HexByte(static_cast<uint8_t>(address)), {});
 }
 
 CRegisterMessage::RowText CRegisterMessage::BlankRow(const RegisterArea& area, int address) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "camera/register_map.h"
+#include "platform/result.h"
 
 // The 14-character command message that writes or reads one register:
 // memory byte, fixed byte FF, the area's write or read code, the register
@@ -13,11 +14,9 @@
 // check is refused with the reason and builds no message.
 class CRegisterMessage {
 public:
-    enum class Check { kOk, kBadAddress, kBadData };
-    struct Built {
-        Check check = Check::kOk;
-        std::string message;  // empty unless check is kOk
-    };
+    enum class Fault { kBadAddress, kBadData };
+    // The message, or which text its check refused.
+    using Built = CResultOf<std::string, Fault>;
     // The texts a register's row starts from.
     struct RowText {
         std::string address;

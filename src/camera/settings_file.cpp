@@ -123,46 +123,47 @@ std::vector<uint8_t> CSettingsFile::Encode(const CCamProperty& image) {
     return Encode(ValuesOf(image));
 }
 
-CSettingsFile::Decoded CSettingsFile::Decode(const uint8_t* data, size_t size) {
-    Decoded result;
+CResultOf<CSettingsFile::Values, CSettingsFile::Fault> CSettingsFile::Decode(const uint8_t* data,
+                                                                             size_t size) {
+    Fault fault;
     Reader in(data, size);
-    if (!ReadText(in, result.header)) {
-        result.status = Status::kWrongSize;
-        return result;
+    if (!ReadText(in, fault.header)) {
+        fault.kind = Fault::Kind::kWrongSize;
+        return fault;
     }
-    if (result.header != kHeader) {
-        result.status = Status::kHeaderMismatch;
-        return result;
+    if (fault.header != kHeader) {
+        fault.kind = Fault::Kind::kHeaderMismatch;
+        return fault;
     }
     // The header may be stored in a longer form than ours; the values
     // follow it, and nothing follows them.
-    result.expectedSize = in.Position() + kValueBytes;
-    result.tooLong = size > result.expectedSize;
-    if (size != result.expectedSize) {
-        result.status = Status::kWrongSize;
-        return result;
+    fault.expectedSize = in.Position() + kValueBytes;
+    fault.tooLong = size > fault.expectedSize;
+    if (size != fault.expectedSize) {
+        fault.kind = Fault::Kind::kWrongSize;
+        return fault;
     }
-    for (int32_t& v : result.values) {
+    Values values{};
+    for (int32_t& v : values) {
         uint32_t u = 0;
         in.U32(u);
         v = static_cast<int32_t>(u);
     }
-    result.status = Status::kOk;
-    return result;
+    return values;
 }
 
-CSettingsFile::Decoded CSettingsFile::Read(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
+CResultOf<CSettingsFile::Values, CSettingsFile::Fault> CSettingsFile::Read(
+    const std::string& path) {
     // One byte past the limit tells a file that goes on from one that ends
     // there.
-    if (!platform::ReadRegularFile(path, kReadLimit + 1, bytes, error)) {
-        Decoded result;
-        result.status = Status::kCannotRead;
-        result.error = error;
-        return result;
+    const auto read = platform::ReadRegularFile(path, kReadLimit + 1);
+    if (!read) {
+        Fault fault;
+        fault.kind = Fault::Kind::kCannotRead;
+        fault.error = read.Error().text;
+        return fault;
     }
-    return Decode(bytes.data(), bytes.size());
+    return Decode(read.Value().data(), read.Value().size());
 }
 
 CSettingsFile::Values CSettingsFile::ValuesOf(const CCamProperty& image) {

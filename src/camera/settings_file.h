@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera/setting_table.h"
+#include "platform/result.h"
 
 class CCamProperty;
 struct CameraModel;
@@ -28,36 +29,37 @@ public:
 
     using Values = std::array<int32_t, kSettingCount>;
 
-    enum class Status {
-        kOk,              // header matched, all values read, nothing after them
-        kHeaderMismatch,  // header read but different; nothing else read
-        // The file ends before the header or the values, or goes on after
-        // them: its size is not the size a settings file has.
-        kWrongSize,
-        kCannotRead,  // Read only: the file could not be read at all
-    };
-
-    struct Decoded {
-        Status status = Status::kWrongSize;
-        std::string header;  // as read, UTF-16 headers narrowed to 8 bits
-        Values values{};
+    // Why a file is not taken, with what its messages tell: nothing of
+    // such a file is ever taken.
+    struct Fault {
+        enum class Kind {
+            kHeaderMismatch,  // header read but different; nothing else read
+            // The file ends before the header or the values, or goes on
+            // after them: its size is not the size a settings file has.
+            kWrongSize,
+            kCannotRead,  // Read only: the file could not be read at all
+        };
+        Kind kind = Kind::kWrongSize;
+        // As read, UTF-16 headers narrowed to 8 bits; empty when the file
+        // ends before its header does.
+        std::string header;
         // The size of a settings file with this file's header (332 with the
         // header as we write it, also when the header itself is cut short),
         // and whether the file is longer than that.
         size_t expectedSize = kFileSize;
         bool tooLong = false;
-        // Read only: why the file could not be read, with its path.
+        // kCannotRead: why the file could not be read, with its path.
         std::string error;
     };
 
     static std::vector<uint8_t> Encode(const Values& values);
     static std::vector<uint8_t> Encode(const CCamProperty& image);
-    // A settings file's bytes: kOk only when the values end where the data
+    // A settings file's bytes: its values only when they end where the data
     // does. Trailing bytes are never taken for part of a settings file.
-    static Decoded Decode(const uint8_t* data, size_t size);
+    static CResultOf<Values, Fault> Decode(const uint8_t* data, size_t size);
     // Reads the regular file at path (never more than kReadLimit bytes of
     // it) and decodes it.
-    static Decoded Read(const std::string& path);
+    static CResultOf<Values, Fault> Read(const std::string& path);
 
     // The image's values as a file holds them.
     static Values ValuesOf(const CCamProperty& image);

@@ -34,10 +34,12 @@ bool CByteTrace::OpenFile(const std::string& path, std::string& error) {
     // Appended, so that the traces of several runs stay side by side. Only
     // a regular file: a pipe nobody reads would hold the program at the
     // open, and a device would get the text.
-    const int fd = platform::OpenRegularFileToAppend(path, error);
-    if (fd < 0) {
+    const auto opened = platform::OpenRegularFileToAppend(path);
+    if (!opened) {
+        error = opened.Error().text;
         return false;
     }
+    const int fd = opened.Value();
     std::FILE* file = ::fdopen(fd, "a");
     if (file == nullptr) {
         error = path + ": " + std::strerror(errno);

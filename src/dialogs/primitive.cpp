@@ -37,12 +37,12 @@ constexpr MemoryRadio kMemoryRadios[] = {
 constexpr int kRangeSpan = 0x20;
 
 struct Refusal {
-    CRegisterMessage::Check check;
+    CRegisterMessage::Fault fault;
     unsigned text;
 };
 constexpr Refusal kRefusals[] = {
-    {CRegisterMessage::Check::kBadAddress, res::IDS_BAD_ADDRESS},
-    {CRegisterMessage::Check::kBadData, res::IDS_BAD_DATA},
+    {CRegisterMessage::Fault::kBadAddress, res::IDS_BAD_ADDRESS},
+    {CRegisterMessage::Fault::kBadData, res::IDS_BAD_DATA},
 };
 
 // The Japanese family the captions ask for, behind the template's face, so
@@ -136,36 +136,38 @@ void CPrimitive::RefreshGrid() {
     }
 }
 
-bool CPrimitive::Refused(CRegisterMessage::Check check) {
+bool CPrimitive::Refused(const CRegisterMessage::Built& built) {
+    if (built) {
+        return false;
+    }
     for (const Refusal& r : kRefusals) {
-        if (r.check == check) {
+        if (r.fault == built.Error()) {
             MessageBox(this, QString::fromStdString(res::LoadText(r.text)), CWinApp::AppName(),
                        MB_OK | MB_ICONEXCLAMATION);
-            return true;
         }
     }
-    return false;
+    return true;
 }
 
 bool CPrimitive::WriteRow(int addressId, int dataId) {
     const CRegisterMessage::Built built = CRegisterMessage::Write(
         SelectedMemory(), SelectedArea(), Controls().Text(addressId).toStdString(),
         Controls().Text(dataId).toStdString());
-    if (Refused(built.check)) {
+    if (Refused(built)) {
         return false;
     }
-    return m_session.DeliverMessage(built.message) >= 0;
+    return m_session.DeliverMessage(built.Value()) >= 0;
 }
 
 bool CPrimitive::ReadRow(int addressId, int dataId) {
     const RegisterArea& area = SelectedArea();
     const CRegisterMessage::Built built =
         CRegisterMessage::Read(SelectedMemory(), area, Controls().Text(addressId).toStdString());
-    if (Refused(built.check)) {
+    if (Refused(built)) {
         return false;
     }
     std::string reply;
-    if (m_session.Transact(built.message, reply) < 0) {
+    if (m_session.Transact(built.Value(), reply) < 0) {
         return false;
     }
     Controls().SetText(dataId, QString::fromStdString(CRegisterMessage::Shown(area, reply)));

@@ -33,7 +33,7 @@ private:
     const RegisterArea& SelectedArea();
     RegisterMemory SelectedMemory();
     // Shows the refusal of a row's input; false when there was none.
-    bool Refused(CRegisterMessage::Check check);
+    bool Refused(const CRegisterMessage::Built& built);
 
     CCameraSession& m_session;
     QWidget* m_parent;

@@ -42,13 +42,14 @@ bool CDocument::OnOpenDocument(const QString& path) {
     // Only a regular file is read, and never more than a document can hold:
     // a device or a pipe named here would otherwise block the program or
     // fill its memory before any window appears.
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(),
-                                   static_cast<size_t>(MaxFileSize()), bytes, error)) {
-        ReportFileError(MainFrame(), res::IDS_OPEN_FAILED, path, QString::fromStdString(error));
+    const auto read = platform::ReadRegularFile(QFile::encodeName(path).toStdString(),
+                                                static_cast<size_t>(MaxFileSize()));
+    if (!read) {
+        ReportFileError(MainFrame(), res::IDS_OPEN_FAILED, path,
+                        QString::fromStdString(read.Error().text));
         return false;
     }
+    const std::vector<uint8_t>& bytes = read.Value();
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<qsizetype>(bytes.size()));
     const LoadResult result = Load(data, QFileInfo(path).absoluteFilePath());
@@ -75,9 +76,10 @@ bool CDocument::OnSaveDocument(const QString& path) {
     }
     const QByteArray data = Save();
     const std::vector<uint8_t> bytes(data.begin(), data.end());
-    std::string error;
-    if (!platform::WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes, error)) {
-        ReportFileError(MainFrame(), res::IDS_SAVE_FAILED, path, QString::fromStdString(error));
+    const auto saved = platform::WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes);
+    if (!saved) {
+        ReportFileError(MainFrame(), res::IDS_SAVE_FAILED, path,
+                        QString::fromStdString(saved.Error().text));
         return false;
     }
     SetModifiedFlag(false);

@@ -646,31 +646,31 @@ void CWXR70View::SetTips() {
 
 bool CWXR70View::CompareWith(const QString& path) {
     // The same file rules as every other reading of a settings file.
-    const CSettingsFile::Decoded decoded =
-        CSettingsFile::Read(QFile::encodeName(path).toStdString());
-    switch (decoded.status) {
-        case CSettingsFile::Status::kOk:
-            break;
-        case CSettingsFile::Status::kCannotRead:
-            AppMessageBox(GetParentFrame(),
-                          QString::fromStdString(res::FormatText(
-                              res::IDS_OPEN_FAILED, path.toStdString(), decoded.error)),
-                          MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        case CSettingsFile::Status::kHeaderMismatch:
-            AppMessageBox(GetParentFrame(),
-                          QString::fromStdString(res::FormatText(res::IDS_FILE_TYPE_MISMATCH,
-                                                                 path.toStdString(),
-                                                                 res::LoadText(res::IDS_APP_NAME))),
-                          MB_OK);
-            return false;
-        case CSettingsFile::Status::kWrongSize:
-            AppMessageBox(GetParentFrame(),
-                          QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
-                          MB_OK | MB_ICONEXCLAMATION);
-            return false;
+    const auto decoded = CSettingsFile::Read(QFile::encodeName(path).toStdString());
+    if (!decoded) {
+        switch (decoded.Error().kind) {
+            case CSettingsFile::Fault::Kind::kCannotRead:
+                AppMessageBox(GetParentFrame(),
+                              QString::fromStdString(res::FormatText(
+                                  res::IDS_OPEN_FAILED, path.toStdString(), decoded.Error().error)),
+                              MB_OK | MB_ICONEXCLAMATION);
+                break;
+            case CSettingsFile::Fault::Kind::kHeaderMismatch:
+                AppMessageBox(GetParentFrame(),
+                              QString::fromStdString(
+                                  res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path.toStdString(),
+                                                  res::LoadText(res::IDS_APP_NAME))),
+                              MB_OK);
+                break;
+            case CSettingsFile::Fault::Kind::kWrongSize:
+                AppMessageBox(GetParentFrame(),
+                              QString::fromStdString(res::LoadText(res::IDS_INVALID_FORMAT)),
+                              MB_OK | MB_ICONEXCLAMATION);
+                break;
+        }
+        return false;
     }
-    m_golden = decoded.values;
+    m_golden = decoded.Value();
     m_goldenName = QFileInfo(path).fileName();
     ShowComparison(true);
     return true;

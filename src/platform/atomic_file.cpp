@@ -20,12 +20,12 @@ namespace {
 // As many links as the system itself follows before it gives up.
 constexpr int kMaxLinks = 40;
 
-std::string Reason(const std::string& what, int err) {
-    return what + ": " + std::strerror(err);
+FileError Reason(const std::string& what, int err) {
+    return {what + ": " + std::strerror(err)};
 }
 
-std::string NotRegular(const std::string& what) {
-    return what + ": not a regular file";
+FileError NotRegular(const std::string& what) {
+    return {what + ": not a regular file"};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -37,16 +37,14 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // The text of a symbolic link, resolved against the folder that holds it.
-bool FollowLink(const std::string& link, std::string& next, std::string& error) {
+CResultOf<std::string, FileError> FollowLink(const std::string& link) {
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
     if (n < 0 || static_cast<size_t>(n) >= sizeof buffer) {
-        error = Reason(link, n < 0 ? errno : ENAMETOOLONG);
-        return false;
+        return Reason(link, n < 0 ? errno : ENAMETOOLONG);
     }
     const std::string text(buffer, static_cast<size_t>(n));
-    next = !text.empty() && text.front() == '/' ? text : DirectoryOf(link) + "/" + text;
-    return true;
+    return !text.empty() && text.front() == '/' ? text : DirectoryOf(link) + "/" + text;
 }
 
 // Gives the new file the old one's owner, group and permissions. Owner and
@@ -159,33 +157,28 @@ int PutInPlace(int fd, bool named, const std::string& temp, const std::string& t
 
 }  // namespace
 
-bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& data,
-                     std::string& error) {
-    data.clear();
+CResultOf<std::vector<uint8_t>, FileError> ReadRegularFile(const std::string& path,
+                                                           size_t maxBytes) {
     // Looked at before it is opened: opening a device may already do
     // something (a terminal raises its modem lines), and opening a pipe
     // waits for a writer.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        error = Reason(path, errno);
-        return false;
+        return Reason(path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        error = NotRegular(path);
-        return false;
+        return NotRegular(path);
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        error = Reason(path, errno);
-        return false;
+        return Reason(path, errno);
     }
     // The name may have been given to something else in between.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = NotRegular(path);
         ::close(fd);
-        return false;
+        return NotRegular(path);
     }
-    data.resize(maxBytes);
+    std::vector<uint8_t> data(maxBytes);
     size_t got = 0;
     while (got < maxBytes) {
         const ssize_t n = ::read(fd, data.data() + got, maxBytes - got);
@@ -194,38 +187,34 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            error = Reason(path, errno);
+            const int err = errno;
             ::close(fd);
-            data.clear();
-            return false;
+            return Reason(path, err);
         }
     }
     ::close(fd);
     data.resize(got);
-    return true;
+    return data;
 }
 
-int OpenRegularFileToAppend(const std::string& path, std::string& error) {
+CResultOf<int, FileError> OpenRegularFileToAppend(const std::string& path) {
     // Looked at first, as a file that is read is: opening a terminal may
     // already raise its modem lines. A name that is missing is made below.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        error = NotRegular(path);
-        return -1;
+        return NotRegular(path);
     }
     // Without O_NONBLOCK a pipe with no reader would hold the open for
     // ever; with it, such a pipe fails at once (ENXIO).
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
-        error = Reason(path, errno);
-        return -1;
+        return Reason(path, errno);
     }
     // The name may have been given to something else in between.
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = NotRegular(path);
         ::close(fd);
-        return -1;
+        return NotRegular(path);
     }
     // A regular file never blocks; the flag goes so that nothing later takes
     // a short write for a full pipe.
@@ -233,7 +222,7 @@ int OpenRegularFileToAppend(const std::string& path, std::string& error) {
     return fd;
 }
 
-bool ResolveSaveTarget(const std::string& path, std::string& target, std::string& error) {
+CResultOf<std::string, FileError> ResolveSaveTarget(const std::string& path) {
     std::string current = path;
     for (int links = 0; links <= kMaxLinks; ++links) {
         struct stat info {};
@@ -241,35 +230,33 @@ bool ResolveSaveTarget(const std::string& path, std::string& target, std::string
             if (errno == ENOENT) {
                 // A new file, perhaps behind a link that points to nothing
                 // yet; a folder that does not exist fails at the save.
-                target = current;
-                return true;
+                return current;
             }
-            error = Reason(current, errno);
-            return false;
+            return Reason(current, errno);
         }
         if (S_ISLNK(info.st_mode)) {
-            if (!FollowLink(current, current, error)) {
-                return false;
+            CResultOf<std::string, FileError> next = FollowLink(current);
+            if (!next) {
+                return next.Error();
             }
+            current = std::move(next).Value();
             continue;
         }
         if (!S_ISREG(info.st_mode)) {
-            error = NotRegular(current);
-            return false;
+            return NotRegular(current);
         }
-        target = current;
-        return true;
+        return current;
     }
-    error = Reason(path, ELOOP);
-    return false;
+    return Reason(path, ELOOP);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data,
-                         std::string& error) {
-    std::string target;
-    if (!ResolveSaveTarget(path, target, error)) {
-        return false;
+CResultOf<void, FileError> WriteFileAtomically(const std::string& path,
+                                               const std::vector<uint8_t>& data) {
+    const CResultOf<std::string, FileError> resolved = ResolveSaveTarget(path);
+    if (!resolved) {
+        return resolved.Error();
     }
+    const std::string& target = resolved.Value();
     const std::string folder = DirectoryOf(target);
     RemoveStrayTemporaries(folder);
 
@@ -283,18 +270,16 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
         named = fd >= 0;
     }
     if (fd < 0) {
-        error = Reason(path, errno);
-        return false;
+        return Reason(path, errno);
     }
-    auto fail = [&](std::string why) {
-        error = std::move(why);
+    auto fail = [&](FileError why) {
         if (fd >= 0) {
             ::close(fd);
         }
         if (named) {
             ::unlink(temp.c_str());
         }
-        return false;
+        return why;
     };
 
     struct stat old {};
@@ -332,7 +317,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& da
         fsync(dir);
         ::close(dir);
     }
-    return true;
+    return {};
 }
 
 }  // namespace platform

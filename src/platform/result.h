@@ -12,9 +12,9 @@
 // person's input or of a file fails with a reason of its own, an enum or
 // the system's words, which the caller says in the window's words.
 //
-//     CResultOf<std::vector<uint8_t>, std::string> read = ReadRegularFile(...);
+//     CResultOf<std::vector<uint8_t>, FileError> read = ReadRegularFile(...);
 //     if (!read) {
-//         show(read.Error());
+//         show(read.Error().text);
 //     }
 template <typename T, typename E>
 class [[nodiscard]] CResultOf {

@@ -22,7 +22,12 @@
 
 namespace {
 
-using Status = CAdjustLog::Status;
+using Fault = CAdjustLog::Fault;
+
+// No fault for a call that went through; gtest prints both sides.
+std::optional<Fault> FaultOf(const CAdjustLog::Result& result) {
+    return result ? std::nullopt : std::optional<Fault>(result.Error());
+}
 
 std::string ToShiftJis(const std::string& utf8) {
     iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
@@ -148,16 +153,16 @@ protected:
     bool Exists() const { return access(m_path.c_str(), F_OK) == 0; }
 
     // Header and line as the window appends them.
-    Status Append(const std::string& line) {
+    CAdjustLog::Result Append(const std::string& line) {
         CAdjustLog log(m_path);
-        Status status = log.Open();
-        if (status == Status::kOk) {
-            status = log.WriteHeaderIfEmpty("HEAD");
+        CAdjustLog::Result result = log.Open();
+        if (result) {
+            result = log.WriteHeaderIfEmpty("HEAD");
         }
-        if (status == Status::kOk) {
-            status = log.Append(line);
+        if (result) {
+            result = log.Append(line);
         }
-        return status;
+        return result;
     }
 
     const ScratchFolder m_scratch{"adjust-log"};
@@ -166,23 +171,23 @@ protected:
 };
 
 TEST_F(LogFileTest, AMissingOrEmptyFileGetsTheHeaderFirst) {
-    ASSERT_EQ(Append("a,"), Status::kOk);
-    ASSERT_EQ(Append("b,"), Status::kOk);
+    ASSERT_TRUE(Append("a,"));
+    ASSERT_TRUE(Append("b,"));
     EXPECT_EQ(Contents(), "HEAD\r\na,\r\nb,\r\n");
     Put("");
-    ASSERT_EQ(Append("c,"), Status::kOk);
+    ASSERT_TRUE(Append("c,"));
     EXPECT_EQ(Contents(), "HEAD\r\nc,\r\n");
     // Any content at all counts as a log with its header.
     Put("x");
-    ASSERT_EQ(Append("d,"), Status::kOk);
+    ASSERT_TRUE(Append("d,"));
     EXPECT_EQ(Contents(), "x\r\nd,\r\n");
     // A header whose line never came (the camera refused the number) is
     // taken back.
     Put("");
     {
         CAdjustLog log(m_path);
-        ASSERT_EQ(log.Open(), Status::kOk);
-        ASSERT_EQ(log.WriteHeaderIfEmpty("HEAD"), Status::kOk);
+        ASSERT_TRUE(log.Open());
+        ASSERT_TRUE(log.WriteHeaderIfEmpty("HEAD"));
     }
     EXPECT_EQ(Contents(), "");
 }
@@ -203,7 +208,7 @@ TEST_F(LogFileTest, ANewRecordStartsOnALineOfItsOwn) {
     };
     for (const Case& c : cases) {
         Put(c.before);
-        ASSERT_EQ(Append("new,"), Status::kOk);
+        ASSERT_TRUE(Append("new,"));
         EXPECT_EQ(Contents(), c.after) << c.before;
     }
 }
@@ -227,11 +232,11 @@ TEST_F(LogFileTest, ALoggedSerialNumberIsFoundInItsOwnColumn) {
         {"123456", std::nullopt},
     };
     CAdjustLog log(m_path);
-    ASSERT_EQ(log.Open(), Status::kOk);
+    ASSERT_TRUE(log.Open());
     for (const Case& c : cases) {
-        std::optional<std::string> loggedAt = "stale";
-        ASSERT_EQ(log.FindSerial(c.serial, loggedAt), Status::kOk);
-        EXPECT_EQ(loggedAt, c.loggedAt) << c.serial;
+        const auto loggedAt = log.FindSerial(c.serial);
+        ASSERT_TRUE(loggedAt) << c.serial;
+        EXPECT_EQ(loggedAt.Value(), c.loggedAt) << c.serial;
     }
 }
 
@@ -240,26 +245,26 @@ TEST_F(LogFileTest, ALoggedSerialNumberIsFoundInItsOwnColumn) {
 TEST_F(LogFileTest, AFailureSaysWhatTheSystemSaid) {
     ASSERT_EQ(mkdir(m_path.c_str(), 0755), 0);
     CAdjustLog folder(m_path);
-    EXPECT_EQ(folder.Open(), Status::kFailed);
+    EXPECT_EQ(FaultOf(folder.Open()), Fault::kFailed);
     EXPECT_EQ(folder.Error(), EISDIR);
     EXPECT_EQ(folder.ErrorText(), "Is a directory");
     EXPECT_FALSE(folder.HeldBySpreadsheet());
     ASSERT_EQ(rmdir(m_path.c_str()), 0);
 
     CAdjustLog missing(m_folder + "/no-such-folder/log.csv");
-    EXPECT_EQ(missing.Open(), Status::kFailed);
+    EXPECT_EQ(FaultOf(missing.Open()), Fault::kFailed);
     EXPECT_EQ(missing.ErrorText(), "No such file or directory");
 
     // A spreadsheet's lock file is told apart from a lock on the file.
     std::ofstream(CAdjustLog::SpreadsheetLockFile(m_path)) << "user,host;";
     CAdjustLog held(m_path);
-    EXPECT_EQ(held.Open(), Status::kBusy);
+    EXPECT_EQ(FaultOf(held.Open()), Fault::kBusy);
     EXPECT_TRUE(held.HeldBySpreadsheet());
     unlink(CAdjustLog::SpreadsheetLockFile(m_path).c_str());
 
     // Opened, the log names itself by its full path.
     CAdjustLog log(m_path);
-    ASSERT_EQ(log.Open(), Status::kOk);
+    ASSERT_TRUE(log.Open());
     char real[PATH_MAX];
     ASSERT_NE(realpath(m_path.c_str(), real), nullptr);
     EXPECT_EQ(log.Path(), real);
@@ -280,18 +285,18 @@ TEST_F(LogFileTest, AFullDiskKeepsTheLogWholeAndSaysSo) {
     std::ofstream(path, std::ios::binary) << "HEAD\r\nold,\r\n";
     {
         CAdjustLog log(path);
-        ASSERT_EQ(log.Open(), Status::kOk);
+        ASSERT_TRUE(log.Open());
         ASSERT_TRUE(disk.Fill());
-        EXPECT_EQ(log.Append(std::string(64 * 1024, 'x')), Status::kFailed);
+        EXPECT_EQ(FaultOf(log.Append(std::string(64 * 1024, 'x'))), Fault::kFailed);
         EXPECT_EQ(log.ErrorText(), "No space left on device");
         // The room it took is still there for a line.
-        EXPECT_EQ(log.Append("new,"), Status::kOk);
+        EXPECT_TRUE(log.Append("new,"));
     }
     EXPECT_EQ(contents(), "HEAD\r\nold,\r\nnew,\r\n");
     // What it did not use went back; taken too, no room is left.
     ASSERT_TRUE(disk.Fill());
     CAdjustLog log(path);
-    EXPECT_EQ(log.Open(), Status::kFailed);
+    EXPECT_EQ(FaultOf(log.Open()), Fault::kFailed);
     EXPECT_EQ(log.ErrorText(), "No space left on device");
     EXPECT_EQ(contents(), "HEAD\r\nold,\r\nnew,\r\n");
 }
@@ -331,7 +336,7 @@ TEST_F(LogFileTest, AFileAnotherProgramHoldsIsLeftAlone) {
             ASSERT_EQ(read(ready[0], &byte, 1), 1);
             ASSERT_EQ(byte, 'y');
         }
-        EXPECT_EQ(Append("new,"), Status::kBusy) << static_cast<int>(holder);
+        EXPECT_EQ(FaultOf(Append("new,")), Fault::kBusy) << static_cast<int>(holder);
         EXPECT_EQ(Contents(), "HEAD\r\nold,\r\n") << static_cast<int>(holder);
         if (child > 0) {
             (void)!write(release[1], "x", 1);
@@ -342,7 +347,7 @@ TEST_F(LogFileTest, AFileAnotherProgramHoldsIsLeftAlone) {
             close(fd);
         }
         // Once it is let go the line goes in.
-        EXPECT_EQ(Append("new,"), Status::kOk);
+        EXPECT_TRUE(Append("new,"));
         EXPECT_EQ(Contents(), "HEAD\r\nold,\r\nnew,\r\n");
     }
 }
@@ -371,12 +376,13 @@ TEST_F(LogFileTest, TwoProgramsAppendingAtOnceEachAddWholeLines) {
             CAdjustLog::Record record{2026, 12, 7, 9, 5, "WX-LM410PCL", "", {512, 167, 1024}};
             record.serial = std::to_string(who) + "00" + std::to_string(1000 + i);
             const std::string line = CAdjustLog::FormatLine(record);
-            Status status;
-            while ((status = Append(line)) == Status::kBusy) {
+            CAdjustLog::Result appended = Append(line);
+            while (FaultOf(appended) == Fault::kBusy) {
                 ++busy;
                 usleep(100);
+                appended = Append(line);
             }
-            if (status != Status::kOk) {
+            if (!appended) {
                 _exit(101);
             }
         }
@@ -420,14 +426,14 @@ TEST_F(LogFileTest, TwoProgramsAppendingAtOnceEachAddWholeLines) {
 
 TEST_F(LogFileTest, ASpreadsheetLockBesideAMissingFileCreatesNothing) {
     std::ofstream(CAdjustLog::SpreadsheetLockFile(m_path)) << "user,host;";
-    EXPECT_EQ(Append("a,"), Status::kBusy);
+    EXPECT_EQ(FaultOf(Append("a,")), Fault::kBusy);
     EXPECT_FALSE(Exists());
 }
 
 TEST_F(LogFileTest, AFileThatCannotBeCreatedFails) {
     CAdjustLog log(m_folder + "/no-such-folder/log.csv");
-    EXPECT_EQ(log.Open(), Status::kFailed);
-    EXPECT_EQ(log.Append("a,"), Status::kFailed);
+    EXPECT_EQ(FaultOf(log.Open()), Fault::kFailed);
+    EXPECT_EQ(FaultOf(log.Append("a,")), Fault::kFailed);
 }
 
 }  // namespace

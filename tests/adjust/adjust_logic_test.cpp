@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "adjust/adjust_register.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using Status = CAdjustRegister::Status;
+using Fault = CAdjustRegister::Fault;
 
 TEST(RegisterCommandTest, BuildsTheFourteenCharactersOrRefusesTheValue) {
     struct Case {
@@ -23,34 +24,38 @@ TEST(RegisterCommandTest, BuildsTheFourteenCharactersOrRefusesTheValue) {
         int memory;
         int address;
         int data;
-        Status status;
-        const char* text;
+        std::optional<Fault> fault;
+        const char* text;  // when it passes
     };
     const Case cases[] = {
-        {true, 0, 0x67, 30, Status::kOk, "00FF01671E0000"},    // detect area: Common
-        {true, 0, 0x0F, 1, Status::kOk, "00FF020F010000"},     // measurement: DSP
-        {true, 1, 0x10, 0x0F, Status::kOk, "01FF02100F0000"},  // pixel gain, stored
-        {true, 7, 0x11, 0xFF, Status::kOk, "01FF0211FF0000"},  // any other memory stores
-        {true, 0, 0x62, 0, Status::kOk, "00FF0262000000"},     // the Common range is 63..6B
-        {true, 0, 0x63, 1, Status::kOk, "00FF0163010000"},
-        {true, 0, 0x6B, 30, Status::kOk, "00FF016B1E0000"},
-        {true, 0, 0x6C, 0, Status::kOk, "00FF026C000000"},
-        {true, 0, 0x100, 0, Status::kBadAddress, ""},
-        {true, 0, -1, 0, Status::kBadAddress, ""},
-        {true, 0, 0x10, 0x100, Status::kBadData, ""},
-        {true, 0, 0x10, -1, Status::kBadData, ""},
-        {false, 0, 0x11, 0, Status::kOk, "00FF8211000000"},
-        {false, 0, 0x64, 0, Status::kOk, "00FF8164000000"},
-        {false, 1, 0xC0, 0, Status::kOk, "01FF82C0000000"},
-        {false, 2, 0x11, 0, Status::kBadMemory, ""},
-        {false, 0, 0x1FF, 0, Status::kBadAddress, ""},
+        {true, 0, 0x67, 30, std::nullopt, "00FF01671E0000"},    // detect area: Common
+        {true, 0, 0x0F, 1, std::nullopt, "00FF020F010000"},     // measurement: DSP
+        {true, 1, 0x10, 0x0F, std::nullopt, "01FF02100F0000"},  // pixel gain, stored
+        {true, 7, 0x11, 0xFF, std::nullopt, "01FF0211FF0000"},  // any other memory stores
+        {true, 0, 0x62, 0, std::nullopt, "00FF0262000000"},     // the Common range is 63..6B
+        {true, 0, 0x63, 1, std::nullopt, "00FF0163010000"},
+        {true, 0, 0x6B, 30, std::nullopt, "00FF016B1E0000"},
+        {true, 0, 0x6C, 0, std::nullopt, "00FF026C000000"},
+        {true, 0, 0x100, 0, Fault::kBadAddress, ""},
+        {true, 0, -1, 0, Fault::kBadAddress, ""},
+        {true, 0, 0x10, 0x100, Fault::kBadData, ""},
+        {true, 0, 0x10, -1, Fault::kBadData, ""},
+        {false, 0, 0x11, 0, std::nullopt, "00FF8211000000"},
+        {false, 0, 0x64, 0, std::nullopt, "00FF8164000000"},
+        {false, 1, 0xC0, 0, std::nullopt, "01FF82C0000000"},
+        {false, 2, 0x11, 0, Fault::kBadMemory, ""},
+        {false, 0, 0x1FF, 0, Fault::kBadAddress, ""},
     };
     for (const Case& c : cases) {
-        std::string text;
-        const Status status = c.write ? CAdjustRegister::Write(c.memory, c.address, c.data, text)
-                                      : CAdjustRegister::Read(c.memory, c.address, text);
-        EXPECT_EQ(status, c.status) << c.address << " " << c.data;
-        EXPECT_EQ(text, c.text) << c.address << " " << c.data;
+        SCOPED_TRACE(std::to_string(c.address) + " " + std::to_string(c.data));
+        const auto text = c.write ? CAdjustRegister::Write(c.memory, c.address, c.data)
+                                  : CAdjustRegister::Read(c.memory, c.address);
+        ASSERT_EQ(text.Ok(), !c.fault.has_value());
+        if (c.fault) {
+            EXPECT_EQ(text.Error(), *c.fault);
+        } else {
+            EXPECT_EQ(text.Value(), c.text);
+        }
     }
 }
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "adjust/serial_number.h"
 
 namespace {
 
-using Check = CSerialNumber::Check;
+using Fault = CSerialNumber::Fault;
 
 TEST(SerialNumberTest, StepsWrapAtTheTopAndStopAtTheBottom) {
     struct Case {
@@ -41,26 +42,31 @@ TEST(SerialNumberTest, AcceptsDigitsAndASeriesLetterInThirdPlace) {
     struct Case {
         const char* text;
         bool eight;
-        Check check;
+        std::optional<Fault> fault;
     };
     const Case cases[] = {
-        {"1234567", false, Check::kOk},
-        {"12X34567", true, Check::kOk},
-        {"12Y34567", true, Check::kOk},
-        {"12Z34567", true, Check::kOk},
-        {"12345678", true, Check::kOk},
-        {"1X234567", true, Check::kBadCharacter},
-        {"12x34567", true, Check::kBadCharacter},
-        {"12W34567", true, Check::kBadCharacter},
-        {"12X4567", false, Check::kBadCharacter},  // seven digits take no letter
-        {"123 567", false, Check::kBadCharacter},
-        {"1234567", true, Check::kBadLength},
-        {"12345678", false, Check::kBadLength},
-        {"123456", false, Check::kBadLength},
-        {"", true, Check::kBadLength},
+        {"1234567", false, std::nullopt},
+        {"12X34567", true, std::nullopt},
+        {"12Y34567", true, std::nullopt},
+        {"12Z34567", true, std::nullopt},
+        {"12345678", true, std::nullopt},
+        {"1X234567", true, Fault::kBadCharacter},
+        {"12x34567", true, Fault::kBadCharacter},
+        {"12W34567", true, Fault::kBadCharacter},
+        {"12X4567", false, Fault::kBadCharacter},  // seven digits take no letter
+        {"123 567", false, Fault::kBadCharacter},
+        {"1234567", true, Fault::kBadLength},
+        {"12345678", false, Fault::kBadLength},
+        {"123456", false, Fault::kBadLength},
+        {"", true, Fault::kBadLength},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CSerialNumber::Validate(c.text, c.eight), c.check) << c.text;
+        SCOPED_TRACE(c.text);
+        const auto valid = CSerialNumber::Validate(c.text, c.eight);
+        ASSERT_EQ(valid.Ok(), !c.fault.has_value());
+        if (c.fault) {
+            EXPECT_EQ(valid.Error(), *c.fault);
+        }
     }
 }
 

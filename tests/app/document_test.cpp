@@ -195,14 +195,15 @@ TEST_F(DocTest, AFileWithValuesOutsideTheirSettingsIsRefusedWithOneBox) {
     const QString good = dir.filePath("good.wx");
     ASSERT_TRUE(doc->DoSave(good));
     const QByteArray bytes = ReadFile(good);
-    CSettingsFile::Decoded decoded = CSettingsFile::Decode(
-        reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
-    ASSERT_EQ(decoded.status, CSettingsFile::Status::kOk);
-    decoded.values[kSetFlashVd] = -99999;
-    decoded.values[kSetTriggerMode] = 3;
-    decoded.values[kSetGainLevel] = 400;
-    decoded.values[kSetSerialNumberFirst] = -1;  // never sent from a file: not checked
-    const std::vector<uint8_t> hostile = CSettingsFile::Encode(decoded.values);
+    auto decoded = CSettingsFile::Decode(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                         static_cast<size_t>(bytes.size()));
+    ASSERT_TRUE(decoded);
+    CSettingsFile::Values& values = decoded.Value();
+    values[kSetFlashVd] = -99999;
+    values[kSetTriggerMode] = 3;
+    values[kSetGainLevel] = 400;
+    values[kSetSerialNumberFirst] = -1;  // never sent from a file: not checked
+    const std::vector<uint8_t> hostile = CSettingsFile::Encode(values);
     const QString path = dir.filePath("hostile.wx");
     WriteFile(path, QByteArray(reinterpret_cast<const char*>(hostile.data()),
                                static_cast<qsizetype>(hostile.size())));

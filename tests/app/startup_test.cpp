@@ -362,8 +362,7 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsOpenedAndSentWithoutReadingFirst) {
     }
     values[20] = 1;
     const std::string path = testing::TempDir() + "startup.wx";
-    std::string error;
-    ASSERT_TRUE(platform::WriteFileAtomically(path, CSettingsFile::Encode(values), error));
+    ASSERT_TRUE(platform::WriteFileAtomically(path, CSettingsFile::Encode(values)));
 
     auto app = Start(EnterAtOnce(), {QString::fromStdString(path)});
     ASSERT_NE(app, nullptr);
@@ -391,8 +390,7 @@ TEST_F(StartupTest, ACommandLineFileThatCannotBeOpenedEndsTheProgram) {
     }
     values[kSetAgc] = -5;
     const std::string hostile = testing::TempDir() + "startup-hostile.wx";
-    std::string error;
-    ASSERT_TRUE(platform::WriteFileAtomically(hostile, CSettingsFile::Encode(values), error));
+    ASSERT_TRUE(platform::WriteFileAtomically(hostile, CSettingsFile::Encode(values)));
     struct Case {
         std::string file;
         const char* box;

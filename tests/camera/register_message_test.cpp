@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,17 @@
 
 namespace {
 
-using Check = CRegisterMessage::Check;
+void ExpectBuilt(const CRegisterMessage::Built& built, std::optional<CRegisterMessage::Fault> fault,
+                 const std::string& message) {
+    ASSERT_EQ(built.Ok(), !fault.has_value());
+    if (fault) {
+        EXPECT_EQ(built.Error(), *fault);
+    } else {
+        EXPECT_EQ(built.Value(), message);
+    }
+}
+
+using Fault = CRegisterMessage::Fault;
 constexpr RegisterMemory kFpga = RegisterMemory::kWorking;
 constexpr RegisterMemory kEeprom = RegisterMemory::kStored;
 
@@ -20,33 +31,33 @@ TEST(RegisterMessageTest, TypedRowsBecomeMessagesOrAreRefused) {
         const RegisterArea* area;
         const char* address;
         const char* data;
-        Check check;
-        const char* message;
+        std::optional<Fault> fault;
+        const char* message;  // when it passes
     };
     const Case cases[] = {
-        {true, kFpga, &reg::kDsp, "1A", "3F", Check::kOk, "00FF021A3F0000"},
-        {false, kEeprom, &reg::kAfe, "05", "", Check::kOk, "01FF8405000000"},
-        {true, kFpga, &reg::kCommon, "60", "5A3C", Check::kOk, "00FF01605A3C00"},
-        {true, kEeprom, &reg::kIf, "FF", "00", Check::kOk, "01FF05FF000000"},
-        {false, kFpga, &reg::kTg, "00", "", Check::kOk, "00FF8300000000"},
+        {true, kFpga, &reg::kDsp, "1A", "3F", std::nullopt, "00FF021A3F0000"},
+        {false, kEeprom, &reg::kAfe, "05", "", std::nullopt, "01FF8405000000"},
+        {true, kFpga, &reg::kCommon, "60", "5A3C", std::nullopt, "00FF01605A3C00"},
+        {true, kEeprom, &reg::kIf, "FF", "00", std::nullopt, "01FF05FF000000"},
+        {false, kFpga, &reg::kTg, "00", "", std::nullopt, "00FF8300000000"},
         // What is typed goes out as typed; the boxes make it upper case.
-        {true, kFpga, &reg::kTg, "1a", "3f", Check::kOk, "00FF031a3f0000"},
-        {true, kFpga, &reg::kDsp, "5", "00", Check::kBadAddress, ""},
-        {true, kFpga, &reg::kDsp, "", "00", Check::kBadAddress, ""},
-        {true, kFpga, &reg::kDsp, "1G", "00", Check::kBadAddress, ""},
-        {false, kFpga, &reg::kDsp, "100", "", Check::kBadAddress, ""},
-        {true, kFpga, &reg::kCommon, "10", "123", Check::kBadData, ""},
-        {true, kFpga, &reg::kDsp, "10", "1234", Check::kBadData, ""},
-        {true, kFpga, &reg::kAfe, "10", "12 4", Check::kBadData, ""},
+        {true, kFpga, &reg::kTg, "1a", "3f", std::nullopt, "00FF031a3f0000"},
+        {true, kFpga, &reg::kDsp, "5", "00", Fault::kBadAddress, ""},
+        {true, kFpga, &reg::kDsp, "", "00", Fault::kBadAddress, ""},
+        {true, kFpga, &reg::kDsp, "1G", "00", Fault::kBadAddress, ""},
+        {false, kFpga, &reg::kDsp, "100", "", Fault::kBadAddress, ""},
+        {true, kFpga, &reg::kCommon, "10", "123", Fault::kBadData, ""},
+        {true, kFpga, &reg::kDsp, "10", "1234", Fault::kBadData, ""},
+        {true, kFpga, &reg::kAfe, "10", "12 4", Fault::kBadData, ""},
         // The address is checked before the data.
-        {true, kFpga, &reg::kDsp, "X", "XYZ", Check::kBadAddress, ""},
+        {true, kFpga, &reg::kDsp, "X", "XYZ", Fault::kBadAddress, ""},
     };
     for (const Case& c : cases) {
         const CRegisterMessage::Built built =
             c.write ? CRegisterMessage::Write(c.memory, *c.area, c.address, c.data)
                     : CRegisterMessage::Read(c.memory, *c.area, c.address);
-        EXPECT_EQ(built.check, c.check) << c.address << " " << c.data;
-        EXPECT_EQ(built.message, c.message) << c.address << " " << c.data;
+        SCOPED_TRACE(std::string(c.address) + " " + c.data);
+        ExpectBuilt(built, c.fault, c.message);
     }
 }
 
@@ -55,25 +66,25 @@ TEST(RegisterMessageTest, OneByteByNumbersTravelsFirstWhateverTheAreaWidth) {
         bool write;
         int address;
         int data;
-        Check check;
-        const char* message;
+        std::optional<Fault> fault;
+        const char* message;  // when it passes
     };
     const Case cases[] = {
-        {true, 0x67, 30, Check::kOk, "00FF01671E0000"},
-        {true, 0x00, 0xFF, Check::kOk, "00FF0100FF0000"},
-        {false, 0xFF, 0, Check::kOk, "00FF81FF000000"},
-        {true, 0x100, 0, Check::kBadAddress, ""},
-        {true, -1, 0, Check::kBadAddress, ""},
-        {true, 0x10, 0x100, Check::kBadData, ""},
-        {true, 0x10, -1, Check::kBadData, ""},
-        {false, -1, 0, Check::kBadAddress, ""},
+        {true, 0x67, 30, std::nullopt, "00FF01671E0000"},
+        {true, 0x00, 0xFF, std::nullopt, "00FF0100FF0000"},
+        {false, 0xFF, 0, std::nullopt, "00FF81FF000000"},
+        {true, 0x100, 0, Fault::kBadAddress, ""},
+        {true, -1, 0, Fault::kBadAddress, ""},
+        {true, 0x10, 0x100, Fault::kBadData, ""},
+        {true, 0x10, -1, Fault::kBadData, ""},
+        {false, -1, 0, Fault::kBadAddress, ""},
     };
     for (const Case& c : cases) {
         const CRegisterMessage::Built built =
             c.write ? CRegisterMessage::WriteByte(kFpga, reg::kCommon, c.address, c.data)
                     : CRegisterMessage::ReadByte(kFpga, reg::kCommon, c.address);
-        EXPECT_EQ(built.check, c.check) << c.address << " " << c.data;
-        EXPECT_EQ(built.message, c.message) << c.address << " " << c.data;
+        SCOPED_TRACE(std::to_string(c.address) + " " + std::to_string(c.data));
+        ExpectBuilt(built, c.fault, c.message);
     }
 }
 

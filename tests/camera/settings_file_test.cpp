@@ -28,7 +28,7 @@ std::vector<uint8_t> Bytes(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-CSettingsFile::Decoded Decode(const std::vector<uint8_t>& bytes) {
+CResultOf<CSettingsFile::Values, CSettingsFile::Fault> Decode(const std::vector<uint8_t>& bytes) {
     return CSettingsFile::Decode(bytes.data(), bytes.size());
 }
 
@@ -48,8 +48,8 @@ TEST(SettingsFile, WritesLengthHeaderAndLittleEndianValues) {
     EXPECT_EQ(bytes[39], 0xFF);
 
     const auto decoded = Decode(bytes);
-    ASSERT_EQ(decoded.status, CSettingsFile::Status::kOk);
-    EXPECT_EQ(decoded.values, Numbered());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded.Value(), Numbered());
 }
 
 TEST(SettingsFile, AcceptsTheLongLengthAndWideForms) {
@@ -70,14 +70,17 @@ TEST(SettingsFile, AcceptsTheLongLengthAndWideForms) {
         const size_t size = form->size() + values.size();
         form->insert(form->end(), values.begin(), values.end());
         const auto decoded = Decode(*form);
-        EXPECT_EQ(decoded.status, CSettingsFile::Status::kOk);
-        EXPECT_EQ(decoded.values, Numbered());
-        EXPECT_EQ(decoded.expectedSize, size);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded.Value(), Numbered());
         EXPECT_LE(size, CSettingsFile::kReadLimit);
         // Its size is its own header's and the values': one byte more is
         // no settings file either.
         form->push_back(0);
-        EXPECT_EQ(Decode(*form).status, CSettingsFile::Status::kWrongSize);
+        const auto longer = Decode(*form);
+        ASSERT_FALSE(longer);
+        EXPECT_EQ(longer.Error().kind, CSettingsFile::Fault::Kind::kWrongSize);
+        EXPECT_EQ(longer.Error().expectedSize, size);
+        EXPECT_TRUE(longer.Error().tooLong);
     }
 }
 
@@ -87,8 +90,9 @@ TEST(SettingsFile, HeaderMustMatchExactly) {
         auto bytes = Bytes(std::string(1, static_cast<char>(strlen(header))) + header);
         bytes.resize(bytes.size() + 77 * 4);
         const auto decoded = Decode(bytes);
-        EXPECT_EQ(decoded.status, CSettingsFile::Status::kHeaderMismatch) << header;
-        EXPECT_EQ(decoded.header, header);
+        ASSERT_FALSE(decoded) << header;
+        EXPECT_EQ(decoded.Error().kind, CSettingsFile::Fault::Kind::kHeaderMismatch) << header;
+        EXPECT_EQ(decoded.Error().header, header);
     }
 }
 
@@ -99,20 +103,23 @@ TEST(SettingsFile, AFileOfAnotherSizeIsNoSettingsFile) {
     auto full = CSettingsFile::Encode(Numbered());
     for (size_t size : {size_t{0}, size_t{1}, size_t{23}, size_t{24}, size_t{331}}) {
         const auto decoded = CSettingsFile::Decode(full.data(), size);
-        EXPECT_EQ(decoded.status, CSettingsFile::Status::kWrongSize) << size;
-        EXPECT_FALSE(decoded.tooLong) << size;
-        EXPECT_EQ(decoded.expectedSize, 332u) << size;
+        ASSERT_FALSE(decoded) << size;
+        EXPECT_EQ(decoded.Error().kind, CSettingsFile::Fault::Kind::kWrongSize) << size;
+        EXPECT_FALSE(decoded.Error().tooLong) << size;
+        EXPECT_EQ(decoded.Error().expectedSize, 332u) << size;
     }
     full.resize(332 + 300, 0xAB);
     for (size_t size : {size_t{333}, size_t{632}}) {
         const auto decoded = CSettingsFile::Decode(full.data(), size);
-        EXPECT_EQ(decoded.status, CSettingsFile::Status::kWrongSize) << size;
-        EXPECT_TRUE(decoded.tooLong) << size;
-        EXPECT_EQ(decoded.values, CSettingsFile::Values{}) << "nothing of it is taken";
+        ASSERT_FALSE(decoded) << size << ": nothing of it is taken";
+        EXPECT_EQ(decoded.Error().kind, CSettingsFile::Fault::Kind::kWrongSize) << size;
+        EXPECT_TRUE(decoded.Error().tooLong) << size;
     }
     // A length that claims more than the file holds is refused, not read past the end.
     const std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'W'};
-    EXPECT_EQ(Decode(huge).status, CSettingsFile::Status::kWrongSize);
+    const auto refused = Decode(huge);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().kind, CSettingsFile::Fault::Kind::kWrongSize);
 }
 
 TEST(SettingsFile, ReadsNoMoreOfAFileThanASettingsFileCanHold) {
@@ -127,15 +134,19 @@ TEST(SettingsFile, ReadsNoMoreOfAFileThanASettingsFileCanHold) {
     ASSERT_EQ(truncate(folder.Path("big.wx").c_str(), 332 + 300L * 1000 * 1000), 0);
 
     const auto read = CSettingsFile::Read(folder.Path("good.wx"));
-    EXPECT_EQ(read.status, CSettingsFile::Status::kOk);
-    EXPECT_EQ(read.values, Numbered());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.Value(), Numbered());
     const auto refused = CSettingsFile::Read(folder.Path("big.wx"));
-    EXPECT_EQ(refused.status, CSettingsFile::Status::kWrongSize);
-    EXPECT_TRUE(refused.tooLong);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().kind, CSettingsFile::Fault::Kind::kWrongSize);
+    EXPECT_TRUE(refused.Error().tooLong);
     const auto missing = CSettingsFile::Read(folder.Path("none.wx"));
-    EXPECT_EQ(missing.status, CSettingsFile::Status::kCannotRead);
-    EXPECT_NE(missing.error.find("none.wx"), std::string::npos) << missing.error;
-    EXPECT_EQ(CSettingsFile::Read(folder.Dir()).status, CSettingsFile::Status::kCannotRead);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error().kind, CSettingsFile::Fault::Kind::kCannotRead);
+    EXPECT_NE(missing.Error().error.find("none.wx"), std::string::npos) << missing.Error().error;
+    const auto folderRead = CSettingsFile::Read(folder.Dir());
+    ASSERT_FALSE(folderRead);
+    EXPECT_EQ(folderRead.Error().kind, CSettingsFile::Fault::Kind::kCannotRead);
 }
 
 TEST(SettingsFile, LoadsOnlyTheSettingsFilesCarry) {

@@ -189,10 +189,9 @@ TEST(CliOptions, SharedNamesAreReachedByTheirKeys) {
         {"Adjust GAIN #16", 16}, {"GAMMA ON/OFF", 20},   {"GAMMA ON/OFF #20", 20},
     };
     for (const Case& c : cases) {
-        int index = -1;
-        std::string error;
-        EXPECT_TRUE(ResolveSetting(c.text, index, error)) << c.text << ": " << error;
-        EXPECT_EQ(index, c.index) << c.text;
+        const CResultOf<int, std::string> index = ResolveSetting(c.text);
+        ASSERT_TRUE(index) << c.text << ": " << index.Error();
+        EXPECT_EQ(index.Value(), c.index) << c.text;
     }
     EXPECT_EQ(SettingKey(50), "PIXEL GAIN #50");
     EXPECT_EQ(SettingKey(15), "Adjust GAIN #15");

@@ -24,15 +24,15 @@ protected:
         ASSERT_EQ(Run({"--port", camera.SlavePath(), "read-all", "-o", File("camera.wx")}).status,
                   0);
         const std::string bytes = clitest::Slurp(File("camera.wx"));
-        const CSettingsFile::Decoded d =
+        const auto d =
             CSettingsFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        ASSERT_EQ(d.status, CSettingsFile::Status::kOk);
-        CSettingsFile::Values changed = d.values;
+        ASSERT_TRUE(d);
+        CSettingsFile::Values changed = d.Value();
         changed[4] = 200;
         changed[20] = 1;
         Write("changed.wx", CSettingsFile::Encode(changed));
         // Setting 76 is in files but never read from a camera.
-        CSettingsFile::Values reserved = d.values;
+        CSettingsFile::Values reserved = d.Value();
         reserved[76] = 9;
         Write("reserved.wx", CSettingsFile::Encode(reserved));
         Write("short.wx", {0x17, 'W'});

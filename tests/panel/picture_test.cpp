@@ -115,9 +115,8 @@ TEST_F(PictureTest, TheComparisonReadsInLightAndDarkPalettes) {
     golden[kSetConfiguration] = 1;
     QTemporaryDir dir;
     const QString path = dir.filePath("golden.wx");
-    std::string error;
     ASSERT_TRUE(platform::WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                                              CSettingsFile::Encode(golden), error));
+                                              CSettingsFile::Encode(golden)));
     ASSERT_TRUE(view->CompareWith(path));
     CFrameWnd* frame = app->MainFrame();
     frame->resize(static_cast<CMainFrame*>(frame)->FittingSize());

@@ -71,8 +71,8 @@ TEST(AtomicFile, SavesGoThroughSymbolicLinksToTheFileTheyName) {
         SCOPED_TRACE(c.what);
         const Folder folder;
         c.make(folder);
-        std::string error;
-        ASSERT_TRUE(platform::WriteFileAtomically(folder.Path("save.wx"), kNew, error)) << error;
+        const auto saved = platform::WriteFileAtomically(folder.Path("save.wx"), kNew);
+        ASSERT_TRUE(saved) << saved.Error().text;
         EXPECT_EQ(Contents(folder.Path(c.written)), "new");
         EXPECT_EQ(folder.Names(), c.names);
         if (std::string(c.written) != "save.wx") {
@@ -100,22 +100,21 @@ TEST(AtomicFile, WhatIsNotARegularFileIsNeverReplaced) {
         SCOPED_TRACE(c.what);
         const Folder folder;
         c.make(folder);
-        std::string error;
-        EXPECT_FALSE(platform::WriteFileAtomically(folder.Path("save.wx"), kNew, error));
-        EXPECT_NE(error.find(": not a regular file"), std::string::npos) << error;
+        const auto saved = platform::WriteFileAtomically(folder.Path("save.wx"), kNew);
+        ASSERT_FALSE(saved);
+        EXPECT_NE(saved.Error().text.find(": not a regular file"), std::string::npos)
+            << saved.Error().text;
         struct stat info {};
         ASSERT_EQ(stat(folder.Path("save.wx").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & S_IFMT, c.type);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"save.wx"})
             << "no temporary file is left";
-        std::string target;
-        EXPECT_FALSE(platform::ResolveSaveTarget(folder.Path("save.wx"), target, error))
+        EXPECT_FALSE(platform::ResolveSaveTarget(folder.Path("save.wx")))
             << "a program can refuse before it does any work";
     }
     const Folder folder;
-    std::string target, error;
     ASSERT_EQ(symlink("loop", folder.Path("loop").c_str()), 0);
-    EXPECT_FALSE(platform::ResolveSaveTarget(folder.Path("loop"), target, error));
+    EXPECT_FALSE(platform::ResolveSaveTarget(folder.Path("loop")));
 }
 
 TEST(AtomicFile, TheNewFileKeepsTheOldOnesModeAndOwner) {
@@ -127,8 +126,8 @@ TEST(AtomicFile, TheNewFileKeepsTheOldOnesModeAndOwner) {
     const uid_t owner = root ? 4321 : geteuid();
     const gid_t group = root ? 4322 : getegid();
     ASSERT_EQ(chown(folder.Path("save.wx").c_str(), owner, group), 0);
-    std::string error;
-    ASSERT_TRUE(platform::WriteFileAtomically(folder.Path("save.wx"), kNew, error)) << error;
+    const auto saved = platform::WriteFileAtomically(folder.Path("save.wx"), kNew);
+    ASSERT_TRUE(saved) << saved.Error().text;
     const struct stat info = Lstat(folder.Path("save.wx"));
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(info.st_uid, owner);
@@ -136,16 +135,18 @@ TEST(AtomicFile, TheNewFileKeepsTheOldOnesModeAndOwner) {
 
     // A new file gets what the umask leaves of rw-rw-rw-.
     const mode_t mask = umask(027);
-    ASSERT_TRUE(platform::WriteFileAtomically(folder.Path("fresh.wx"), kNew, error)) << error;
+    const auto fresh = platform::WriteFileAtomically(folder.Path("fresh.wx"), kNew);
+    ASSERT_TRUE(fresh) << fresh.Error().text;
     umask(mask);
     EXPECT_EQ(Lstat(folder.Path("fresh.wx")).st_mode & 07777, 0640u);
 }
 
 TEST(AtomicFile, AFailedSaveLeavesNothing) {
     const Folder folder;
-    std::string error;
-    EXPECT_FALSE(platform::WriteFileAtomically(folder.Path("no-folder/save.wx"), kNew, error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    const auto saved = platform::WriteFileAtomically(folder.Path("no-folder/save.wx"), kNew);
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.Error().text.find("No such file or directory"), std::string::npos)
+        << saved.Error().text;
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -171,11 +172,13 @@ TEST(AtomicFile, ReadingTakesRegularFilesOnlyAndStopsAtItsBound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::vector<uint8_t> data = {1, 2, 3};
-        std::string error;
-        EXPECT_EQ(platform::ReadRegularFile(c.path, 1000, data, error), c.ok);
-        EXPECT_EQ(data.size(), c.size);
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        const auto read = platform::ReadRegularFile(c.path, 1000);
+        ASSERT_EQ(read.Ok(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(read.Value().size(), c.size);
+        } else {
+            EXPECT_NE(read.Error().text.find(c.error), std::string::npos) << read.Error().text;
+        }
     }
 }
 
@@ -213,14 +216,15 @@ TEST(AtomicFile, AppendingTakesRegularFilesOnlyAndNeverWaits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::string error;
-        const int fd = platform::OpenRegularFileToAppend(c.path, error);
+        const auto opened = platform::OpenRegularFileToAppend(c.path);
         if (c.after.empty()) {
-            EXPECT_EQ(fd, -1);
-            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            ASSERT_FALSE(opened);
+            EXPECT_NE(opened.Error().text.find(c.error), std::string::npos) << opened.Error().text;
             continue;
         }
-        ASSERT_GE(fd, 0) << error;
+        ASSERT_TRUE(opened) << opened.Error().text;
+        const int fd = opened.Value();
+        ASSERT_GE(fd, 0);
         EXPECT_EQ(write(fd, "line\n", 5), 5);
         EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "not handed on to other programs";
         close(fd);

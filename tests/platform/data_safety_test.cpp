@@ -34,7 +34,11 @@ std::vector<uint8_t> Contents(const std::string& path) {
 }
 
 bool Save(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
-    return platform::WriteFileAtomically(path, data, error);
+    const auto saved = platform::WriteFileAtomically(path, data);
+    if (!saved) {
+        error = saved.Error().text;
+    }
+    return saved.Ok();
 }
 
 TEST(DataSafety, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {

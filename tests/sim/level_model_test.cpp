@@ -107,17 +107,15 @@ public:
     explicit LinePort(Line& line) : m_line(line) {}
 
     bool WriteRegister(int memory, int address, int data) override {
-        std::string text;
-        return CAdjustRegister::Write(memory, address, data, text) ==
-                   CAdjustRegister::Status::kOk &&
-               m_line.Write(text);
+        const auto text = CAdjustRegister::Write(memory, address, data);
+        return text && m_line.Write(text.Value());
     }
     bool ReadRegister(int address, int& data) override {
-        std::string text;
-        if (CAdjustRegister::Read(kWorking, address, text) != CAdjustRegister::Status::kOk) {
+        const auto text = CAdjustRegister::Read(kWorking, address);
+        if (!text) {
             return false;
         }
-        const std::string reply = m_line.Read(text);
+        const std::string reply = m_line.Read(text.Value());
         if (reply.empty()) {
             return false;
         }

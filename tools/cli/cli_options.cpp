@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "camera/cam_info.h"
@@ -462,10 +463,9 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
         const int at = optind == 0 ? 1 : optind;
         if (at < argc) {
             const std::string& element = storage[static_cast<size_t>(at)];
-            long number;
             if (element.size() > 1 && element[0] == '-') {
                 // A negative number is an operand ("set 4 -1"), not an option.
-                if (ParseDecimal(element, number)) {
+                if (ParseDecimal(element)) {
                     m_operands.push_back(element);
                     optind = at + 1;
                     continue;
@@ -555,7 +555,6 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
         m_error = element + " needs a file name, not an empty text";
         return false;
     }
-    long number;
     switch (code) {
         case 1:
             m_operands.emplace_back(value);
@@ -581,19 +580,21 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
             m_o.device = value;
             m_o.links.push_back({CliOptions::Connection::kDevice, 0, value});
             return true;
-        case kOptCom:
+        case kOptCom: {
             // Only the ports the program offers: COM0 would be /dev/ttyS-1,
             // and a number above 10 is the caller's mistake, not the
             // camera's failure.
-            if (!ParseDecimal(value, number) || number < 1 || number > CComm::kMaxPort) {
+            const std::optional<long> number = ParseDecimal(value);
+            if (!number || *number < 1 || *number > CComm::kMaxPort) {
                 m_error =
                     std::string("--com takes a port number from 1 to 10, not \"") + value + "\"";
                 return false;
             }
             m_o.connection = CliOptions::Connection::kCom;
-            m_o.comPort = static_cast<int>(number);
+            m_o.comPort = static_cast<int>(*number);
             m_o.links.push_back({CliOptions::Connection::kCom, m_o.comPort, ""});
             return true;
+        }
         case kOptLibrary:
             m_o.connection = CliOptions::Connection::kLibrary;
             m_o.library = value;
@@ -653,19 +654,30 @@ bool OptionParser::Apply(int code, const std::string& element, const char* value
     }
 }
 
+// The setting of "get" and "set", by index, name or key.
+bool TakeSetting(const std::string& text, CliOptions& o, std::string& error) {
+    const CResultOf<int, std::string> index = ResolveSetting(text);
+    if (!index) {
+        error = index.Error();
+        return false;
+    }
+    o.setting = index.Value();
+    return true;
+}
+
 // The value of "set": what the setting takes on the chosen model. The
 // camera takes whatever it is sent, so nothing else goes out.
 bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
-    long number = 0;
-    if (!ParseSettingValue(text, number)) {
+    const std::optional<long> number = ParseSettingValue(text);
+    if (!number) {
         error = "\"" + text + "\" is not a number";
         return false;
     }
-    if (!SettingValueAllowed(o.setting, number, ModelNumbered(o.model))) {
+    if (!SettingValueAllowed(o.setting, *number, ModelNumbered(o.model))) {
         error = OutsideRangeText(o.setting, text, ModelNumbered(o.model));
         return false;
     }
-    o.value = static_cast<int>(number);
+    o.value = static_cast<int>(*number);
     return true;
 }
 
@@ -787,10 +799,9 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
         case CliOptions::Command::kTransact:
             return TakeMessage(operands[1], o, error);
         case CliOptions::Command::kGet:
-            return ResolveSetting(operands[1], o.setting, error);
+            return TakeSetting(operands[1], o, error);
         case CliOptions::Command::kSet:
-            return ResolveSetting(operands[1], o.setting, error) &&
-                   TakeSetValue(operands[2], o, error);
+            return TakeSetting(operands[1], o, error) && TakeSetValue(operands[2], o, error);
         case CliOptions::Command::kReadAll:
             o.file = output;
             return true;

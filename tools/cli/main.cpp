@@ -155,7 +155,7 @@ void PrintValues(const std::vector<int>& values, bool json) {
 // Standard input as a settings file: read as a file is, never more than
 // one could be, so a stream of other bytes is refused without being taken
 // in whole.
-CSettingsFile::Decoded ReadStandardInput() {
+CResultOf<CSettingsFile::Values, CSettingsFile::Fault> ReadStandardInput() {
     std::vector<uint8_t> bytes(CSettingsFile::kReadLimit + 1);
     size_t size = 0;
     while (size < bytes.size()) {
@@ -164,10 +164,10 @@ CSettingsFile::Decoded ReadStandardInput() {
             continue;
         }
         if (n < 0) {
-            CSettingsFile::Decoded decoded;
-            decoded.status = CSettingsFile::Status::kCannotRead;
-            decoded.error = std::string("standard input: ") + std::strerror(errno);
-            return decoded;
+            CSettingsFile::Fault fault;
+            fault.kind = CSettingsFile::Fault::Kind::kCannotRead;
+            fault.error = std::string("standard input: ") + std::strerror(errno);
+            return fault;
         }
         if (n == 0) {
             break;
@@ -180,15 +180,14 @@ CSettingsFile::Decoded ReadStandardInput() {
 // Reads and checks a settings file before any camera is touched; "-" is
 // standard input.
 bool LoadSettingsFile(const std::string& path, CSettingsFile::Values& values) {
-    std::string message;
-    const SettingsFileProblem problem =
-        IsStandardStream(path)
-            ? TakeSettingsFile("standard input", ReadStandardInput(), values, message)
-            : ::LoadSettingsFile(path, values, message);
-    if (problem != SettingsFileProblem::kNone) {
-        Complain(message);
+    const auto loaded = IsStandardStream(path)
+                            ? TakeSettingsFile("standard input", ReadStandardInput())
+                            : ::LoadSettingsFile(path);
+    if (!loaded) {
+        Complain(loaded.Error().message);
         return false;
     }
+    values = loaded.Value();
     return true;
 }
 
@@ -302,9 +301,8 @@ int ReadAll(ToolCamera& camera, const CliOptions& o) {
         Out(std::string(bytes.begin(), bytes.end()));
         return kExitOk;
     }
-    std::string message;
-    if (!SaveSettingsFile(file, values, message)) {
-        Complain(message);
+    if (const auto saved = SaveSettingsFile(file, values); !saved) {
+        Complain(saved.Error());
         return kExitUsage;
     }
     return kExitOk;
@@ -621,7 +619,9 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
             std::string message;
             if (!outside.empty()) {
                 message = "cannot save " + savePath + ": " + Joined(outside, "; ");
-            } else if (SaveSettingsFile(savePath, values, message)) {
+            } else if (const auto saved = SaveSettingsFile(savePath, values); !saved) {
+                message = saved.Error();
+            } else {
                 result.file = savePath;
                 result.detail = "saved " + savePath;
                 return result;
@@ -694,7 +694,8 @@ std::vector<std::string> SavePaths(const CliOptions& o, std::string& error) {
             taken.insert(name);
         }
         paths.push_back(o.file + "/" + name + ".wx");
-        if (!CheckSaveTarget(paths.back(), error)) {
+        if (const auto target = CheckSaveTarget(paths.back()); !target) {
+            error = target.Error();
             return {};
         }
     }
@@ -782,9 +783,8 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
     }
     if (o.command == CliOptions::Command::kReadAll && !o.file.empty() &&
         !IsStandardStream(o.file)) {
-        std::string message;
-        if (!CheckSaveTarget(o.file, message)) {
-            Complain(message);
+        if (const auto target = CheckSaveTarget(o.file); !target) {
+            Complain(target.Error());
             return kExitUsage;
         }
     }

@@ -13,15 +13,18 @@
 
 namespace {
 
-bool ParseInBase(const std::string& text, long& out, int base) {
+std::optional<long> ParseInBase(const std::string& text, int base) {
     const size_t digits = text.starts_with('-') ? 1 : 0;
     if (text.size() <= digits || std::isxdigit(static_cast<unsigned char>(text[digits])) == 0) {
-        return false;
+        return std::nullopt;
     }
     errno = 0;
     char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, base);
-    return errno == 0 && end != nullptr && *end == '\0';
+    const long number = std::strtol(text.c_str(), &end, base);
+    if (errno != 0 || end == nullptr || *end != '\0') {
+        return std::nullopt;
+    }
+    return number;
 }
 
 std::vector<int> SettingsNamed(const std::string& name) {
@@ -37,58 +40,57 @@ std::vector<int> SettingsNamed(const std::string& name) {
 // "NAME #index" naming the setting at that index: its index, else -1.
 int KeyedIndex(const std::string& text) {
     const size_t hash = text.rfind(" #");
-    long number = 0;
-    if (hash == std::string::npos || !ParseDecimal(text.substr(hash + 2), number) || number < 0 ||
-        number >= kSettingCount || text[hash + 2] == '-') {
+    if (hash == std::string::npos || text[hash + 2] == '-') {
         return -1;
     }
-    const int index = static_cast<int>(number);
+    const std::optional<long> number = ParseDecimal(text.substr(hash + 2));
+    if (!number || *number < 0 || *number >= kSettingCount) {
+        return -1;
+    }
+    const int index = static_cast<int>(*number);
     return strcasecmp(GetSettingRow(index).name, text.substr(0, hash).c_str()) == 0 ? index : -1;
 }
 
 }  // namespace
 
-bool ParseDecimal(const std::string& text, long& out) {
-    return ParseInBase(text, out, 10);
+std::optional<long> ParseDecimal(const std::string& text) {
+    return ParseInBase(text, 10);
 }
 
-bool ParseSettingValue(const std::string& text, long& out) {
+std::optional<long> ParseSettingValue(const std::string& text) {
     if (text.starts_with("0x") || text.starts_with("0X")) {
-        return ParseInBase(text.substr(2), out, 16) && text[2] != '-';
+        if (text.size() > 2 && text[2] == '-') {
+            return std::nullopt;
+        }
+        return ParseInBase(text.substr(2), 16);
     }
-    return ParseDecimal(text, out);
+    return ParseDecimal(text);
 }
 
-bool ResolveSetting(const std::string& text, int& index, std::string& error) {
-    long number;
-    if (ParseDecimal(text, number)) {
-        if (number < 0 || number >= kSettingCount) {
-            error = "setting index " + text + " is outside 0..76";
-            return false;
+CResultOf<int, std::string> ResolveSetting(const std::string& text) {
+    if (const std::optional<long> number = ParseDecimal(text)) {
+        if (*number < 0 || *number >= kSettingCount) {
+            return "setting index " + text + " is outside 0..76";
         }
-        index = static_cast<int>(number);
-        return true;
+        return static_cast<int>(*number);
     }
     const std::vector<int> matches = SettingsNamed(text);
     if (matches.empty()) {
         const int keyed = KeyedIndex(text);
         if (keyed >= 0) {
-            index = keyed;
-            return true;
+            return keyed;
         }
-        error = "no setting is named \"" + text + "\"";
-        return false;
+        return "no setting is named \"" + text + "\"";
     }
     if (matches.size() > 1) {
-        error = "\"" + text + "\" names more than one setting; use an index:";
+        std::string error = "\"" + text + "\" names more than one setting; use an index:";
         for (int m : matches) {
             error += ' ';
             error += std::to_string(m);
         }
-        return false;
+        return error;
     }
-    index = matches.front();
-    return true;
+    return matches.front();
 }
 
 std::string SettingKey(int index) {

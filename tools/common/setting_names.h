@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/result.h"
 
 struct CameraModel;
 
@@ -8,16 +11,16 @@ struct CameraModel;
 // command line and the Python module take the same names and numbers.
 
 // Decimal, with an optional minus sign: a leading zero is no octal prefix
-// ("010" is ten). False when text is anything else or out of range.
-bool ParseDecimal(const std::string& text, long& out);
+// ("010" is ten). None when text is anything else or out of range.
+std::optional<long> ParseDecimal(const std::string& text);
 
 // A value to write: decimal, or hexadecimal with 0x (0x5A3C).
-bool ParseSettingValue(const std::string& text, long& out);
+std::optional<long> ParseSettingValue(const std::string& text);
 
 // An index 0..76, a setting name (case does not matter) or a key as
-// SettingKey gives it ("PIXEL GAIN #50"). False with a message in error
+// SettingKey gives it ("PIXEL GAIN #50): the setting's index, or a message
 // when nothing or more than one setting matches.
-bool ResolveSetting(const std::string& text, int& index, std::string& error);
+CResultOf<int, std::string> ResolveSetting(const std::string& text);
 
 // The name of setting index, made unique where several settings share it
 // (ignoring case, as ResolveSetting does): "PIXEL GAIN #50". Lists and

@@ -8,32 +8,34 @@
 #include "resources/string_table.h"
 #include "setting_names.h"
 
-SettingsFileProblem LoadSettingsFile(const std::string& path, CSettingsFile::Values& values,
-                                     std::string& message) {
-    return TakeSettingsFile(path, CSettingsFile::Read(path), values, message);
+CResultOf<CSettingsFile::Values, SettingsFileProblem> LoadSettingsFile(const std::string& path) {
+    return TakeSettingsFile(path, CSettingsFile::Read(path));
 }
 
-SettingsFileProblem TakeSettingsFile(const std::string& path, const CSettingsFile::Decoded& decoded,
-                                     CSettingsFile::Values& values, std::string& message) {
-    switch (decoded.status) {
-        case CSettingsFile::Status::kOk:
-            values = decoded.values;
-            return SettingsFileProblem::kNone;
-        case CSettingsFile::Status::kCannotRead:
-            message = "cannot read " + decoded.error;
-            return SettingsFileProblem::kCannotRead;
-        case CSettingsFile::Status::kHeaderMismatch:
-            message = res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path,
-                                      res::LoadText(res::IDS_APP_NAME));
-            return SettingsFileProblem::kFormat;
-        case CSettingsFile::Status::kWrongSize:
+CResultOf<CSettingsFile::Values, SettingsFileProblem> TakeSettingsFile(
+    const std::string& path,
+    const CResultOf<CSettingsFile::Values, CSettingsFile::Fault>& decoded) {
+    if (decoded) {
+        return decoded.Value();
+    }
+    const CSettingsFile::Fault& fault = decoded.Error();
+    switch (fault.kind) {
+        case CSettingsFile::Fault::Kind::kCannotRead:
+            return SettingsFileProblem{SettingsFileProblem::Kind::kCannotRead,
+                                       "cannot read " + fault.error};
+        case CSettingsFile::Fault::Kind::kHeaderMismatch:
+            return SettingsFileProblem{SettingsFileProblem::Kind::kFormat,
+                                       res::FormatText(res::IDS_FILE_TYPE_MISMATCH, path,
+                                                       res::LoadText(res::IDS_APP_NAME))};
+        case CSettingsFile::Fault::Kind::kWrongSize:
             break;
     }
     // Bytes after the settings are no part of them: such a file is refused
     // as a cut-short one is, and nothing of it is taken.
-    message = path + ": not a settings file: " + (decoded.tooLong ? "longer" : "shorter") +
-              " than the " + std::to_string(decoded.expectedSize) + " bytes of one";
-    return SettingsFileProblem::kFormat;
+    return SettingsFileProblem{
+        SettingsFileProblem::Kind::kFormat,
+        path + ": not a settings file: " + (fault.tooLong ? "longer" : "shorter") + " than the " +
+            std::to_string(fault.expectedSize) + " bytes of one"};
 }
 
 std::vector<std::string> OutsideSettings(const CSettingsFile::Values& values,
@@ -55,21 +57,19 @@ std::string ComparedText(CSettingsFile::Against against, CSettingsFile::Scope sc
                                                        : " settings of a settings file");
 }
 
-bool CheckSaveTarget(const std::string& path, std::string& message) {
-    std::string target, error;
-    if (!platform::ResolveSaveTarget(path, target, error)) {
-        message = "cannot save " + error;
-        return false;
+CResultOf<void, std::string> CheckSaveTarget(const std::string& path) {
+    const auto target = platform::ResolveSaveTarget(path);
+    if (!target) {
+        return "cannot save " + target.Error().text;
     }
-    return true;
+    return {};
 }
 
-bool SaveSettingsFile(const std::string& path, const CSettingsFile::Values& values,
-                      std::string& message) {
-    std::string error;
-    if (!platform::WriteFileAtomically(path, CSettingsFile::Encode(values), error)) {
-        message = "cannot save " + error;
-        return false;
+CResultOf<void, std::string> SaveSettingsFile(const std::string& path,
+                                              const CSettingsFile::Values& values) {
+    const auto saved = platform::WriteFileAtomically(path, CSettingsFile::Encode(values));
+    if (!saved) {
+        return "cannot save " + saved.Error().text;
     }
-    return true;
+    return {};
 }
