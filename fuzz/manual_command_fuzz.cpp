@@ -83,7 +83,6 @@ void CheckExchange(Link& link, const std::string& message, bool read) {
     for (int look = 0; look < 2 && (look == 0 || wall > limit); ++look) {
         link.written.clear();
         link.core->ClearRecord();
-        link.protocol.SetError(kErrNone);
         reply = "unchanged";
         const double start = NowMs();
         if (read) {
@@ -117,8 +116,6 @@ void CheckExchange(Link& link, const std::string& message, bool read) {
     }
     if (result < 0) {
         FUZZ_CHECK(kAllowed.count(-result) == 1, "code %d", -result);
-        FUZZ_CHECK(link.protocol.GetError() == -result, "register %d, result %d",
-                   link.protocol.GetError(), result);
         FUZZ_CHECK(reply == "unchanged", "a failed read left a reply");
     } else if (read) {
         FUZZ_CHECK(result == CProtocol::kReplyData && reply.size() == 6, "Transact gave %d",

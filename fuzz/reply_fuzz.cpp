@@ -165,7 +165,6 @@ Run Exchange(uint8_t options, std::span<const uint8_t> steps, const ReadTarget& 
     setenv("WXLM_COM1", peer->Path().c_str(), 1);
     FUZZ_CHECK(protocol.OpenPort(1, 9600).Ok(), "cannot open %s", peer->Path().c_str());
 #endif
-    protocol.SetError(kErrNone);
 
     Run run;
     const double wallStart = Now(CLOCK_MONOTONIC);
@@ -239,8 +238,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int result = run.result;
     if (result < 0) {
         FUZZ_CHECK(kAllowed.count(-result) == 1, "code %d", -result);
-        FUZZ_CHECK(Protocol().GetError() == -result, "register holds %d, result %d",
-                   Protocol().GetError(), result);
     } else if (readValue) {
         FUZZ_CHECK(result == 0, "ReadValue returned %d", result);
         FUZZ_CHECK(SentFrameWorth(run.sent, target, run.value), "value %u was never sent",

@@ -51,7 +51,7 @@ PyObject* g_portError = nullptr;
 PyObject* g_deadlineExceeded = nullptr;
 PyObject* g_errorCode = nullptr;
 
-// The Python names of the error register's codes, indexed by the code.
+// The Python names of the error codes, indexed by the code.
 struct CodeName {
     ErrorCode code;
     const char* name;

@@ -99,11 +99,6 @@ public:
     bool StoppedAtLimit() const { return m_link.StoppedAtLimit(); }
     void SetProbing(bool probing) { m_link.SetProbing(probing); }
 
-    // The link's error register (see CErreg).
-    ErrorCode GetError() const { return m_link.GetError(); }
-    const std::string& GetErrorDetail() const { return m_link.GetErrorDetail(); }
-    void GetErrorMessage(std::string& text) const { m_link.GetErrorMessage(text); }
-
 private:
     CSettingTransfer Transfer();
 

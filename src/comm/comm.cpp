@@ -28,7 +28,7 @@ CComm::~CComm() {
 CResult<> CComm::Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity) {
     Close();
     if (static_cast<unsigned>(port) > static_cast<unsigned>(kMaxPort)) {
-        return Record(kErrPortNumber);
+        return CFailure::Error(kErrPortNumber);
     }
     return OpenPath(platform::ComPortMap::DevicePath(port), port, baud, byteSize, stopBits, parity);
 }
@@ -52,7 +52,7 @@ CResult<> CComm::OpenPath(const std::string& path, int port, int baud, uint8_t b
         m_openBusy = device->OpenRefusedAsBusy();
         // The message stays the code's; the device and why it would not
         // open go with it as its detail.
-        return Record(kErrCannotOpen, device->OpenError());
+        return CFailure::Error(kErrCannotOpen, device->OpenError());
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.
@@ -69,7 +69,7 @@ CResult<> CComm::OpenPath(const std::string& path, int port, int baud, uint8_t b
         return {};
     }
     // The port stays open, as it does when a driver refuses its settings.
-    return Record(MapCommError(flags));
+    return CFailure::Error(MapCommError(flags));
 }
 
 CResult<> CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
@@ -78,14 +78,15 @@ CResult<> CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize
     const std::optional<platform::NetworkPort::Address> address =
         platform::NetworkPort::Parse(name, reason);
     if (!address) {
-        return Record(kErrCannotOpen, reason);
+        return CFailure::Error(kErrCannotOpen, reason);
     }
     // Connecting is part of the work a limit bounds; the port keeps its own
     // shorter bound for a host that never answers.
     const platform::Deadline most = platform::Deadline::Unscaled(kConnectMost, Time());
     auto port = std::make_unique<platform::NetworkPort>();
     if (!port->Open(*address, m_connectLimit ? most.Sooner(*m_connectLimit) : most, m_stop)) {
-        return Record(port->OpenStopped() ? kErrTimeout : kErrCannotOpen, port->OpenError());
+        return CFailure::Error(port->OpenStopped() ? kErrTimeout : kErrCannotOpen,
+                               port->OpenError());
     }
     platform::SerialDevice::LineSettings line;
     line.baud = baud;
@@ -101,9 +102,10 @@ CResult<> CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize
     }
     // As a serial port whose driver refuses its settings, the connection
     // stays open: the server said no, or said nothing in time.
-    return Record(kErrCannotOpen, why.empty() ? "the server did not take the line settings "
-                                                "(speed, data bits, parity, stop bits)"
-                                              : why);
+    return CFailure::Error(kErrCannotOpen, why.empty()
+                                               ? "the server did not take the line settings "
+                                                 "(speed, data bits, parity, stop bits)"
+                                               : why);
 }
 
 CResult<> CComm::OpenLibrary(const std::string& fileName) {
@@ -111,7 +113,7 @@ CResult<> CComm::OpenLibrary(const std::string& fileName) {
     std::string reason;
     if (!library->Load(fileName, reason)) {
         // The line that was open stays open.
-        return Record(kErrCannotOpen, reason);
+        return CFailure::Error(kErrCannotOpen, reason);
     }
     const int32_t state = library->Init();
     if (state < 0 && m_notice) {
@@ -159,11 +161,11 @@ CResult<> CComm::Purge(uint32_t flags) {
         m_exchanging = false;
     }
     if (!HasLine()) {
-        return Record(kErrPortNotOpen);
+        return CFailure::Error(kErrPortNotOpen);
     }
     const ErrorCode code = m_line->Purge(receive, transmit);
     if (code != kErrNone) {
-        return Record(code);
+        return CFailure::Error(code);
     }
     return {};
 }
@@ -187,7 +189,7 @@ void CComm::Settle() {
 
 CResult<int> CComm::Write(const uint8_t* buffer, int length, std::chrono::milliseconds perByte) {
     if (!HasLine()) {
-        return Record(length <= 0 ? kErrByteCount : kErrPortNotOpen);
+        return CFailure::Error(length <= 0 ? kErrByteCount : kErrPortNotOpen);
     }
     const CLine::Moved moved = m_line->Write(buffer, length, NotNegative(perByte), LineContext());
     if (moved.count > 0) {
@@ -199,26 +201,17 @@ CResult<int> CComm::Write(const uint8_t* buffer, int length, std::chrono::millis
 CResult<int> CComm::Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
                          const platform::Deadline* limit) {
     if (!HasLine()) {
-        return Record(length <= 0 ? kErrByteCount : kErrPortNotOpen);
+        return CFailure::Error(length <= 0 ? kErrByteCount : kErrPortNotOpen);
     }
     return Finish(m_line->Read(buffer, length, NotNegative(perByte), limit, LineContext()));
-}
-
-CFailure CComm::Record(ErrorCode code, std::string detail) {
-    SetError(code, detail);
-    return CFailure::Error(code, std::move(detail));
 }
 
 CResult<int> CComm::Finish(const CLine::Moved& moved) {
     if (moved.stopped) {
         CutShort();
     }
-    if (moved.failed) {
-        return Record(moved.error, moved.detail);
-    }
     if (moved.error != kErrNone) {
-        // A count cut short: the code says why, for whoever needed them all.
-        SetError(moved.error, moved.detail);
+        return CFailure::Error(moved.error, moved.detail);
     }
     return moved.count;
 }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-#include "comm/erreg.h"
 #include "comm/line.h"
 #include "comm/result.h"
 #include "platform/deadline.h"
@@ -20,7 +19,7 @@
 // over a serial port (COM1..COM10, mapped to device files) or over a frame
 // grabber's Camera Link serial library: the line it opened last (see
 // CLine), which it owns until it closes.
-class CComm : public CErreg {
+class CComm {
 public:
     // Purge flags, in their classic values.
     static constexpr uint32_t kPurgeTxAbort = 0x0001;
@@ -32,7 +31,7 @@ public:
 
     // The number the session's callers, which still take an int, get for
     // a stop: a stop request, not the camera, ended the call. Not an error
-    // code: nothing is recorded for it.
+    // code: no message is shown for it.
     static constexpr int kStopped = -1000;
 
     using TraceDirection = CLine::TraceDirection;
@@ -47,9 +46,6 @@ public:
     CComm(const CComm&) = delete;
     CComm& operator=(const CComm&) = delete;
 
-    // Every call that can fail records its code here as well as returning
-    // it, for the windows that still ask for the last error.
-    //
     // Stop bits and parity in the device-control-block encodings (0 = one stop
     // bit, 0 = no parity).
     CResult<> Open(int port, int baud, uint8_t byteSize, uint8_t stopBits, uint8_t parity);
@@ -68,8 +64,9 @@ public:
     // The count of bytes moved. A serial port gets length x perByte for the
     // whole transfer, a serial library perByte per call, as the boards'
     // libraries take it; a negative time counts as none. A transfer cut
-    // short still gives its count, with the code that says why recorded
-    // (none for a library's short read: see CLibraryLine::Read).
+    // short fails with the code that says why, except a serial library's
+    // short read, which has none to tell: it gives its short count (see
+    // CLibraryLine::Read).
     //
     // A stop request ends a write only while none of its bytes has gone
     // out, so no frame is ever sent in part; it ends a read at once. Either
@@ -117,9 +114,6 @@ public:
     bool StopRequested() const { return m_stop != nullptr && m_stop->Requested(); }
 
 protected:
-    // Records code in the register and returns it as the failure.
-    CFailure Record(ErrorCode code, std::string detail = {});
-
     // A stop ended a message after some of it went out: the camera may
     // still be answering it. The next message (or closing) settles the
     // line first: see Settle().
@@ -144,8 +138,8 @@ private:
                           uint8_t parity);
     // A host that does not answer a connection within this is not there.
     static constexpr std::chrono::seconds kConnectMost{3};
-    // Takes the line the transfer ended on, records its code and gives
-    // what the caller returns.
+    // Takes the line the transfer ended on and gives what the caller
+    // returns: the count, or the failure the line's code says.
     CResult<int> Finish(const CLine::Moved& moved);
     CLine::Context LineContext() const { return CLine::Context{*m_time, m_stop, m_trace}; }
     bool HasLine() const { return m_line != nullptr && m_line->IsOpen(); }

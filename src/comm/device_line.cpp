@@ -16,27 +16,27 @@ CDeviceLine::~CDeviceLine() {
 CLine::Moved CDeviceLine::Write(const uint8_t* buffer, int length,
                                 std::chrono::milliseconds perByte, const Context& context) {
     if (length <= 0) {
-        return Moved{0, kErrByteCount, false, true};
+        return Moved{0, kErrByteCount};
     }
     const platform::Deadline deadline(length * perByte, context.time);
     const int written = m_device->Write(buffer, length, deadline, context.stop);
     if (written == platform::ByteDevice::kWriteStopped) {
-        return Moved{0, kErrTimeout, true, false};
+        return Moved{0, kErrTimeout, true};
     }
     if (written < 0) {
-        // A failed write reports its line status but still returns a count.
+        // A failed write fails with its line status.
         m_device->Purge(false, true);
-        return Moved{0, CComm::MapCommError(m_device->TakeErrorFlags()), false, false,
+        return Moved{0, CComm::MapCommError(m_device->TakeErrorFlags()), false,
                      m_device->LineError()};
     }
     if (context.trace && written > 0) {
         context.trace(TraceDirection::kSent, buffer, written);
     }
     if (written < length) {
-        // The line did not take the bytes in time. The caller sees a short
-        // count; the code says why, so a failure never passes on as 0.
+        // The line did not take the bytes in time; the code says why, so a
+        // failure never passes on as a count.
         const uint32_t flags = m_device->TakeErrorFlags();
-        return Moved{written, flags != 0 ? CComm::MapCommError(flags) : kErrIo, false, false};
+        return Moved{written, flags != 0 ? CComm::MapCommError(flags) : kErrIo};
     }
     return Moved{written};
 }
@@ -44,7 +44,7 @@ CLine::Moved CDeviceLine::Write(const uint8_t* buffer, int length,
 CLine::Moved CDeviceLine::Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
                                const platform::Deadline* limit, const Context& context) {
     if (length <= 0) {
-        return Moved{0, kErrByteCount, false, true};
+        return Moved{0, kErrByteCount};
     }
     const platform::Deadline own(length * perByte, context.time);
     const platform::Deadline deadline = limit != nullptr ? own.Sooner(*limit) : own;
@@ -72,7 +72,7 @@ CLine::Moved CDeviceLine::Read(uint8_t* buffer, int length, std::chrono::millise
         if (wait == platform::ByteDevice::Wait::kStopped) {
             // Half a reply is of no use to anyone.
             m_device->Purge(true, false);
-            return Moved{0, kErrTimeout, true, true};
+            return Moved{0, kErrTimeout, true};
         }
         hungUp = wait == platform::ByteDevice::Wait::kFailed;
     }
@@ -82,7 +82,7 @@ CLine::Moved CDeviceLine::Read(uint8_t* buffer, int length, std::chrono::millise
 CLine::Moved CDeviceLine::FailWithLineStatus() {
     m_device->Purge(true, false);
     const uint32_t flags = m_device->TakeErrorFlags();
-    return Moved{0, flags != 0 ? CComm::MapCommError(flags) : kErrTimeout, false, true,
+    return Moved{0, flags != 0 ? CComm::MapCommError(flags) : kErrTimeout, false,
                  m_device->LineError()};
 }
 

@@ -1,7 +1,5 @@
 #include "comm/erreg.h"
 
-#include <utility>
-
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
@@ -42,36 +40,7 @@ static_assert(RowsFollowTheCodes(), "the message table is indexed by the code");
 
 }  // namespace
 
-namespace {
-
-// Code 1 names no failure of its own: recording it keeps the code there.
-bool Keeps(ErrorCode code) {
-    return code == kErrSoftware;
-}
-
-}  // namespace
-
-int CErreg::SetError(ErrorCode code) {
-    if (!Keeps(code)) {
-        m_errorCode = code;
-        m_detail.clear();
-    }
-    return -m_errorCode;
-}
-
-int CErreg::SetError(ErrorCode code, std::string detail) {
-    const int result = SetError(code);
-    if (!Keeps(code)) {
-        m_detail = std::move(detail);
-    }
-    return result;
-}
-
-void CErreg::GetErrorMessage(std::string& text) const {
-    FormatErrorMessage(m_errorCode, text);
-}
-
-void CErreg::FormatErrorMessage(int code, std::string& text) {
+void FormatErrorMessage(int code, std::string& text) {
     if (code < 0 || code >= kErrorCodeCount) {
         code = kErrSoftware;
     }

@@ -93,21 +93,22 @@ CLine::Moved CLibraryLine::Write(const uint8_t* buffer, int length,
             break;
         }
         if (written == 0 && context.StopRequested()) {
-            return Moved{0, kErrTimeout, true, false};
+            return Moved{0, kErrTimeout, true};
         }
     }
     // A library has no line status to tell; what it did not take is an I/O
     // failure all the same.
-    return Moved{static_cast<int>(written), written < count ? kErrIo : kErrNone, false, false};
+    return Moved{static_cast<int>(written), written < count ? kErrIo : kErrNone};
 }
 
 CLine::Moved CLibraryLine::Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
                                 const platform::Deadline* limit, const Context& context) {
-    // A short count is the library's only sign of a failure. Nothing is
-    // recorded for it: every message on this path starts with a purge that
-    // records code 3, so a failed exchange reports that code and never
-    // passes as a success. Only a library that reports more than it was
-    // asked for records a code of its own.
+    // A short count is the library's only sign of a failure, and it comes
+    // without a code: every message on this path starts with a purge that
+    // fails with code 3, so the protocol fails the exchange with that code
+    // (or one a later step of the message met) and it never passes as a
+    // success. Only a library that reports more than it was asked for gets
+    // a code of its own.
     const platform::Deadline own(perByte, context.time);
     const platform::Deadline deadline = limit != nullptr ? own.Sooner(*limit) : own;
     const uint32_t wanted = length > 0 ? static_cast<uint32_t>(length) : 0;
@@ -124,7 +125,7 @@ CLine::Moved CLibraryLine::Read(uint8_t* buffer, int length, std::chrono::millis
             // used, and the line is not to be trusted for the rest of the
             // transfer either. The short count fails the exchange, and this
             // code says why.
-            return Moved{static_cast<int>(received), kErrIo, false, false};
+            return Moved{static_cast<int>(received), kErrIo};
         }
         const uint32_t n = *got;
         Trace(context, TraceDirection::kReceived, buffer + received, n);
@@ -133,7 +134,7 @@ CLine::Moved CLibraryLine::Read(uint8_t* buffer, int length, std::chrono::millis
             break;
         }
         if (context.StopRequested()) {
-            return Moved{static_cast<int>(received), kErrTimeout, true, false};
+            return Moved{static_cast<int>(received), kErrTimeout, true};
         }
         if (n > 0) {
             quiet = microseconds(0);

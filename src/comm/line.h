@@ -35,18 +35,16 @@ public:
     // What a transfer did.
     struct Moved {
         explicit Moved(int count = 0, ErrorCode error = kErrNone, bool stopped = false,
-                       bool failed = false, std::string detail = {})
-            : count(count), error(error), stopped(stopped), failed(failed),
-              detail(std::move(detail)) {}
+                       std::string detail = {})
+            : count(count), error(error), stopped(stopped), detail(std::move(detail)) {}
 
-        int count = 0;               // bytes moved
-        ErrorCode error = kErrNone;  // the code to record, if any
+        int count = 0;  // bytes moved
+        // Why it fell short, if it did: the transfer then fails with this
+        // code. A serial library's short read has none to tell.
+        ErrorCode error = kErrNone;
         // A stop request ended it. After bytes of a message went out the
         // camera may still answer, so the line must be settled.
         bool stopped = false;
-        // The transfer failed as a whole: the caller gets the negative of
-        // the code rather than a count.
-        bool failed = false;
         // What the code alone cannot say, for the code's detail.
         std::string detail;
     };

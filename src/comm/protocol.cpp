@@ -16,11 +16,26 @@ constexpr milliseconds kReplyFirstByte{4000};
 constexpr milliseconds kReplyRestPerByte{1000};
 constexpr milliseconds kReplyHunt = 4 * kReplyFirstByte;
 
-// Whether a transfer moved all count bytes. One that fell short has its
-// code in the register already (or, on a library line, the purge's before
-// it), which is what the exchange then fails with.
-bool MovedAll(const CResult<int>& moved, int count) {
-    return moved.Ok() && moved.Value() == count;
+// A step's transfer that moved all count bytes, or its failure, which
+// becomes the message's last. A short count with no code of its own (a
+// serial library's short read) fails with last, the failure the message
+// met last: at the least its purge's.
+CResult<> MovedAll(const CResult<int>& moved, int count, CFailure& last) {
+    if (!moved) {
+        last = moved.Error();
+        return last;
+    }
+    if (moved.Value() != count) {
+        return last;
+    }
+    return {};
+}
+
+// What a message fails with before any step of it has failed: no answer
+// in time. Every way a step falls short leaves a failure of its own first,
+// so this is only the floor.
+CFailure NoAnswer() {
+    return CFailure::Error(kErrTimeout);
 }
 
 }  // namespace
@@ -38,7 +53,7 @@ CResult<> CProtocol::Opened(CResult<> opened) {
     // not answer in time) ends the run as any other step past the limit.
     if (!opened && m_limit && m_limit->Expired()) {
         m_stoppedAtLimit = true;
-        return Record(kErrTimeout, opened.Detail());
+        return CFailure::Error(kErrTimeout, opened.Detail());
     }
     return opened;
 }
@@ -56,89 +71,83 @@ void CProtocol::StartBudget() {
     }
 }
 
-bool CProtocol::PastLimit() {
+bool CProtocol::PastLimit(CFailure& last) {
     // A stop request ends the exchange at its next step as well as inside
-    // any wait; the code recorded is the time-out's, as for the limits.
+    // any wait; the step fails with the time-out code, as for the limits.
     if (StopRequested()) {
         CutShort();
-        SetError(kErrTimeout);
-        return true;
+    } else if (!m_budget || !m_budget->Expired()) {
+        // A message's budget passing first is the probe's business, not
+        // the overall limit's.
+        if (!m_limit || !m_limit->Expired()) {
+            return false;
+        }
+        m_stoppedAtLimit = true;
     }
-    if (m_budget && m_budget->Expired()) {
-        SetError(kErrTimeout);
-        return true;
-    }
-    if (!m_limit || !m_limit->Expired()) {
-        return false;
-    }
-    m_stoppedAtLimit = true;
-    SetError(kErrTimeout);
+    last = CFailure::Error(kErrTimeout);
     return true;
 }
 
-CFailure CProtocol::Kept() {
-    // Every way a step falls short records a code first; should one ever
-    // not, the exchange still fails, as one that got no answer in time.
-    if (GetError() == kErrNone) {
-        return Record(kErrTimeout);
-    }
-    return CFailure::Error(GetError(), GetErrorDetail());
-}
-
-CResult<> CProtocol::WaitAck(std::chrono::milliseconds time) {
+CResult<> CProtocol::WaitAck(std::chrono::milliseconds time, CFailure& last) {
     uint8_t byte = 0;
-    if (!MovedAll(Read(&byte, 1, time, Budget()), 1)) {
-        return Kept();
+    if (CResult<> read = MovedAll(Read(&byte, 1, time, Budget()), 1, last); !read) {
+        return read;
     }
     if (byte != CWireFormat::ACK) {
-        return Record(kErrUnexpected);
+        last = CFailure::Error(kErrUnexpected);
+        return last;
     }
     return {};
 }
 
 CResult<> CProtocol::DeliverMessage(std::string_view message) {
     StartBudget();
-    return Deliver(message);
+    CFailure last = NoAnswer();
+    return Deliver(message, last);
 }
 
-CResult<> CProtocol::Deliver(std::string_view message) {
+CResult<> CProtocol::Deliver(std::string_view message, CFailure& last) {
     if (message.size() > static_cast<size_t>(CWireFormat::kMaxMessage)) {
-        return Record(kErrMessageSize);
+        return CFailure::Error(kErrMessageSize);
     }
     // Nothing starts once stopped, not even the purge: after a message cut
     // short it settles the line, which takes its time.
-    if (PastLimit()) {
-        return Kept();
+    if (PastLimit(last)) {
+        return last;
     }
     // A stale reply or half a frame from an earlier exchange must not be taken
     // for this one's answer. On the library path there is no queue to purge:
-    // the code that records stays, and a short read there fails with it.
-    static_cast<void>(Purge(kPurgeTxClear | kPurgeRxClear));
+    // its code 3 is the message's last failure until a later step fails, and
+    // a short read there fails with it.
+    if (CResult<> purged = Purge(kPurgeTxClear | kPurgeRxClear); !purged) {
+        last = purged.Error();
+    }
 
     const CWireFormat::CommandFrame frame = CWireFormat::Frame(message);
     bool ready = false;
     for (int attempt = 0; attempt < Attempts() && !ready; ++attempt) {
-        if (PastLimit()) {
-            return Kept();
+        if (PastLimit(last)) {
+            return last;
         }
         const uint8_t enq = CWireFormat::ENQ;
-        ready = MovedAll(Write(&enq, 1, kWritePerByte), 1) &&
-                WaitAck(m_probing ? kProbeEnqAck : kEnqAck).Ok();
+        ready = MovedAll(Write(&enq, 1, kWritePerByte), 1, last).Ok() &&
+                WaitAck(m_probing ? kProbeEnqAck : kEnqAck, last).Ok();
     }
     if (!ready) {
-        return Kept();
+        return last;
     }
     // The handshake is not repeated between frame attempts.
     for (int attempt = 0; attempt < Attempts(); ++attempt) {
-        if (PastLimit()) {
-            return Kept();
+        if (PastLimit(last)) {
+            return last;
         }
-        if (MovedAll(Write(frame.bytes.data(), frame.length, kWritePerByte), frame.length) &&
-            WaitAck(kFrameAck).Ok()) {
+        if (MovedAll(Write(frame.bytes.data(), frame.length, kWritePerByte), frame.length, last)
+                .Ok() &&
+            WaitAck(kFrameAck, last).Ok()) {
             return {};
         }
     }
-    return Kept();
+    return last;
 }
 
 CResult<> CProtocol::SendCommand(RegisterMemory memory, uint8_t command, uint8_t address,
@@ -150,7 +159,7 @@ CResult<> CProtocol::SendCommand(RegisterMemory memory, uint8_t command, uint8_t
 CResult<> CProtocol::CheckReply(std::span<const uint8_t> frame) {
     const ErrorCode fault = CWireFormat::CheckReply(frame);
     if (fault != kErrNone) {
-        return Record(fault);
+        return CFailure::Error(fault);
     }
     return {};
 }
@@ -167,19 +176,19 @@ CResult<> CProtocol::CheckReply(std::span<const uint8_t> frame) {
 // at most four sends. While probing, the message's budget bounds the hunt.
 // A stop request ends it at once: the read under way wakes for it, and a
 // stream of stray bytes is never read past it.
-CProtocol::ReplyWait CProtocol::WaitForStx() {
+CProtocol::ReplyWait CProtocol::WaitForStx(CFailure& last) {
     const platform::Deadline full(kReplyHunt, Time());
     const platform::Deadline hunt = m_budget ? full.Sooner(*m_budget) : full;
     for (;;) {
-        if (PastLimit()) {
+        if (PastLimit(last)) {
             return ReplyWait::kNextSend;
         }
         if (hunt.Expired()) {
-            SetError(kErrTimeout);
+            last = CFailure::Error(kErrTimeout);
             return ReplyWait::kNextSend;
         }
         uint8_t byte = 0;
-        if (!MovedAll(Read(&byte, 1, kReplyFirstByte, &hunt), 1)) {
+        if (!MovedAll(Read(&byte, 1, kReplyFirstByte, &hunt), 1, last).Ok()) {
             return ReplyWait::kNextSend;
         }
         if (byte == CWireFormat::STX) {
@@ -191,37 +200,41 @@ CProtocol::ReplyWait CProtocol::WaitForStx() {
 CResult<std::string> CProtocol::Transact(std::string_view message) {
     constexpr int kRest = CWireFormat::kReplyLength - 1;
     StartBudget();
+    CFailure last = NoAnswer();
     for (int send = 0; send < Attempts(); ++send) {
-        if (CResult<> delivered = Deliver(message); !delivered) {
+        if (CResult<> delivered = Deliver(message, last); !delivered) {
             return delivered.Error();
         }
         int badReplies = 0;
         while (badReplies < Attempts()) {
-            if (WaitForStx() == ReplyWait::kNextSend) {
+            if (WaitForStx(last) == ReplyWait::kNextSend) {
                 break;
             }
             std::array<uint8_t, CWireFormat::kReplyLength> frame{};
             frame[0] = CWireFormat::STX;
-            if (!MovedAll(Read(frame.data() + 1, kRest, kReplyRestPerByte, Budget()), kRest)) {
+            if (!MovedAll(Read(frame.data() + 1, kRest, kReplyRestPerByte, Budget()), kRest, last)
+                     .Ok()) {
                 break;
             }
-            if (!CheckReply(frame).Ok()) {
+            if (CResult<> checked = CheckReply(frame); !checked) {
+                last = checked.Error();
                 const uint8_t nak = CWireFormat::NAK;
                 // The camera sends the reply again, or the wait for it
-                // fails: either way the NAK's own fate changes nothing.
-                static_cast<void>(Write(&nak, 1, kWritePerByte));
+                // fails: either way the NAK's own fate changes nothing but
+                // the failure the send ends with, should it fail.
+                static_cast<void>(MovedAll(Write(&nak, 1, kWritePerByte), 1, last));
                 ++badReplies;
                 continue;
             }
             const uint8_t ack = CWireFormat::ACK;
-            if (!MovedAll(Write(&ack, 1, kWritePerByte), 1)) {
+            if (!MovedAll(Write(&ack, 1, kWritePerByte), 1, last).Ok()) {
                 ++badReplies;
                 continue;
             }
             return std::string(reinterpret_cast<const char*>(frame.data()) + 1, kReplyData);
         }
     }
-    return Kept();
+    return last;
 }
 
 CResult<uint32_t> CProtocol::ReadValue(RegisterMemory memory, uint8_t command, uint8_t address,
@@ -232,11 +245,11 @@ CResult<uint32_t> CProtocol::ReadValue(RegisterMemory memory, uint8_t command, u
         return reply.Error();
     }
     if (reply.Value().size() != static_cast<size_t>(kReplyData)) {
-        return Record(kErrReplySize);
+        return CFailure::Error(kErrReplySize);
     }
     for (char c : reply.Value()) {
         if (!CWireFormat::IsHexDigit(static_cast<uint8_t>(c))) {
-            return Record(kErrNotHex);
+            return CFailure::Error(kErrNotHex);
         }
     }
     // The first pair is the least significant byte.

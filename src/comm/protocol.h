@@ -76,18 +76,18 @@ private:
     void StartBudget();
     // The budget as a limit for a read, or null.
     const platform::Deadline* Budget() const { return m_budget ? &*m_budget : nullptr; }
-    CResult<> Deliver(std::string_view message);
+    // last is the failure the message met last, which a step that falls
+    // short without a code of its own (a serial library's short read) fails
+    // with; each step that fails leaves its own there.
+    CResult<> Deliver(std::string_view message, CFailure& last);
 
-    // True, with the time-out code recorded, once the overall limit or the
+    // True, with the time-out code as last, once the overall limit or the
     // message's budget has passed, or a stop was requested.
-    bool PastLimit();
-    CResult<> WaitAck(std::chrono::milliseconds time);
-    // Records the first check the frame fails.
+    bool PastLimit(CFailure& last);
+    CResult<> WaitAck(std::chrono::milliseconds time, CFailure& last);
+    // Fails with the first check the frame fails.
     CResult<> CheckReply(std::span<const uint8_t> frame);
-    // The failure of a step that fell short without a code of its own: the
-    // one recorded last, by the transfer that fell short or before it.
-    CFailure Kept();
-    ReplyWait WaitForStx();
+    ReplyWait WaitForStx(CFailure& last);
 
     std::optional<platform::Deadline> m_limit;
     std::optional<platform::Deadline> m_budget;

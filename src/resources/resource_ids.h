@@ -16,7 +16,7 @@ enum StringId : unsigned {
     IDS_SENDING = 62001,    // "Sending %1 data to camera..."
     IDS_READY = 62002,      // "Ready"
     IDS_FILE_TYPE_MISMATCH = 62100,
-    // The messages of the error register's codes (comm/erreg.h), one a code;
+    // The messages of the error codes (comm/erreg.h), one a code;
     // the last two sit above the "ERROR - %1" frame around them.
     IDS_ERROR_CODE0 = 62101,
     IDS_ERROR_CODE1 = 62102,

@@ -332,7 +332,7 @@ void CCameraSession::Record(const CResult<int>& result) {
     m_failure = result.Error();
     m_failureGone = MeansGone(result.Code());
     std::string text;
-    CErreg::FormatErrorMessage(result.Code(), text);
+    FormatErrorMessage(result.Code(), text);
     m_failureReport = Report{std::move(text), std::string(), result.Detail(), true};
 }
 

@@ -160,7 +160,6 @@ TEST_P(CameraWire, AStopInsideATransferEndsItAsStoppedNotAsACode) {
         EXPECT_EQ(done, 3);
         if (c.stop) {
             EXPECT_EQ(result.Code(), kErrNone);
-            EXPECT_EQ(m_camera->GetError(), kErrTimeout) << "what the cut exchange recorded";
         } else {
             EXPECT_NE(result.Code(), kErrNone);
         }

@@ -4,16 +4,6 @@
 
 #include <string>
 
-TEST(Erreg, CodeOneFailsWithTheCodeAlreadyRecorded) {
-    CErreg reg;
-    EXPECT_EQ(reg.SetError(kErrSoftware), 0);
-    EXPECT_EQ(reg.GetError(), kErrNone);
-    EXPECT_EQ(reg.SetError(kErrTimeout, "detail"), -kErrTimeout);
-    EXPECT_EQ(reg.SetError(kErrSoftware, "other"), -kErrTimeout);
-    EXPECT_EQ(reg.GetError(), kErrTimeout);
-    EXPECT_EQ(reg.GetErrorDetail(), "detail");
-}
-
 TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
     struct Case {
         int code;
@@ -21,6 +11,7 @@ TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
     };
     const Case cases[] = {
         {kErrNone, "ERROR - OK, No error present!"},
+        {kErrPortNotOpen, "ERROR - Communication port not opened."},
         {kErrTimeout, "ERROR - Communication time out detected.\nCheck the connection."},
         {kErrChecksum, "ERROR - Check sum code mismatched in received data from camera unit."},
         // The frame's own text sits between codes 25 and 26.
@@ -31,15 +22,7 @@ TEST(Erreg, MessagesCarryThePrefixAndTheCodesText) {
     };
     for (const Case& c : cases) {
         std::string text;
-        CErreg::FormatErrorMessage(c.code, text);
+        FormatErrorMessage(c.code, text);
         EXPECT_EQ(text, c.text) << "code " << c.code;
     }
-}
-
-TEST(Erreg, GetErrorMessageUsesTheStoredCode) {
-    CErreg reg;
-    reg.SetError(kErrPortNotOpen);
-    std::string text;
-    reg.GetErrorMessage(text);
-    EXPECT_EQ(text, "ERROR - Communication port not opened.");
 }

@@ -149,5 +149,4 @@ TEST(ProtocolFormat, CheckReplyTakesItsChecksInOrder) {
 TEST(ProtocolFormat, TooLongMessageWritesNothing) {
     CProtocol p;
     EXPECT_EQ(p.DeliverMessage(std::string(23, '0')).Code(), kErrMessageSize);
-    EXPECT_EQ(p.GetError(), kErrMessageSize);
 }

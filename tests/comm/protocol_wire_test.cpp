@@ -140,8 +140,8 @@ TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
         const char* faults;
         ErrorCode code;
     };
-    // The library path has no queue to purge, so every message starts by
-    // recording code 3, and a camera that does not answer leaves that code.
+    // The library path has no queue to purge, so every message starts with
+    // the purge's code 3, and a camera that does not answer leaves that code.
     const Case cases[] = {
         {"silent", pty ? kErrTimeout : kErrPortNotOpen},
         {"garbage", kErrUnexpected},
@@ -151,7 +151,6 @@ TEST_P(ProtocolWire, FaultsEndWithTheirErrorCode) {
         SCOPED_TRACE(c.faults);
         Start(c.faults);
         EXPECT_EQ(m_camera->Transact("01FF8104000000").Code(), c.code);
-        EXPECT_EQ(m_camera->GetError(), c.code);
     }
     Start("silent");
     static_cast<void>(m_camera->DeliverMessage("01FF8104000000"));

@@ -87,9 +87,12 @@ TEST_P(StopOnABadLine, EndsTheExchangeAtOnce) {
     EXPECT_FALSE(camera.StoppedAtLimit());
     EXPECT_LT(took, kWokeUp);
     // A camera that has hung up is gone before the stop on a serial device:
-    // that wait ends by itself.
+    // that wait ends by itself. Otherwise the stop cuts the exchange short,
+    // and it ends with the time-out code, which a stop is worded by.
     if (c.line == Line::kHangUp && c.path == LinkKind::kPty) {
-        EXPECT_EQ(camera.GetError(), kErrIo);
+        EXPECT_EQ(result.Code(), kErrIo);
+    } else {
+        EXPECT_EQ(result.Code(), kErrTimeout);
     }
     // Nothing more starts while the stop stands.
     const auto again = Clock::now();

@@ -71,9 +71,9 @@ TEST_F(Transport, ArgumentAndStateChecks) {
     EXPECT_EQ(comm.Open(-1, 9600, 8, 0, 0).Code(), kErrPortNumber);
 
     setenv("WXLM_COM10", "/nonexistent/tty", 1);
-    EXPECT_EQ(comm.Open(10, 19200, 8, 0, 0).Code(), kErrCannotOpen)
-        << "port 10 is accepted and its device tried";
-    EXPECT_EQ(comm.GetErrorDetail(), "/nonexistent/tty does not exist.");
+    const CResult<> opened = comm.Open(10, 19200, 8, 0, 0);
+    EXPECT_EQ(opened.Code(), kErrCannotOpen) << "port 10 is accepted and its device tried";
+    EXPECT_EQ(opened.Detail(), "/nonexistent/tty does not exist.");
     EXPECT_EQ(comm.GetPortNumber(), 10);
     EXPECT_EQ(comm.GetBaudRate(), 19200);
     EXPECT_FALSE(comm.IsComOpen());
@@ -131,22 +131,20 @@ TEST_F(Transport, HangUpEndsTheWaitAtOnceWithTheIoCode) {
         pty.HangUp();
         uint8_t buffer[9] = {};
         EXPECT_EQ(comm.Read(buffer, c.length, milliseconds(1000)).Code(), kErrIo);
-        EXPECT_EQ(comm.Write(buffer, 1, milliseconds(1000)).ValueOr(-1), 0);
-        EXPECT_EQ(comm.GetError(), kErrIo);
+        EXPECT_EQ(comm.Write(buffer, 1, milliseconds(1000)).Code(), kErrIo);
     }
 }
 
-TEST_F(Transport, AShortWriteRecordsItsCode) {
+TEST_F(Transport, AShortWriteFailsWithItsCode) {
     RawPty pty;  // nobody reads the far side, so the terminal fills up
     CComm comm;
     comm.SetTimeBase(TestTime());
     ASSERT_TRUE(comm.Open(1, 9600, 8, 0, 0).Ok());
     const std::vector<uint8_t> lots(1 << 20, 'x');
-    EXPECT_LT(comm.Write(lots.data(), static_cast<int>(lots.size()), milliseconds(0)).ValueOr(-1),
-              static_cast<int>(lots.size()));
     // Nothing had failed before, so without a code of its own the failure
-    // would pass on up as 0, success.
-    EXPECT_EQ(comm.GetError(), kErrIo);
+    // would pass on up as a count, success.
+    EXPECT_EQ(comm.Write(lots.data(), static_cast<int>(lots.size()), milliseconds(0)).Code(),
+              kErrIo);
 }
 
 TEST_F(Transport, APortIsNeverShared) {
@@ -157,8 +155,9 @@ TEST_F(Transport, APortIsNeverShared) {
     first.SetTimeBase(TestTime());
     second.SetTimeBase(TestTime());
     ASSERT_TRUE(first.Open(1, 9600, 8, 0, 0).Ok());
-    EXPECT_EQ(second.Open(1, 9600, 8, 0, 0).Code(), kErrCannotOpen);
-    EXPECT_EQ(second.GetErrorDetail(), pty.Path() + " is in use by another program.");
+    const CResult<> refused = second.Open(1, 9600, 8, 0, 0);
+    EXPECT_EQ(refused.Code(), kErrCannotOpen);
+    EXPECT_EQ(refused.Detail(), pty.Path() + " is in use by another program.");
     first.Close();
     EXPECT_TRUE(second.Open(1, 9600, 8, 0, 0).Ok()) << "closing lets go of the port";
 }
@@ -205,10 +204,11 @@ TEST_F(Transport, LibrariesThatCannotServeAreRefusedWithTheReason) {
     for (const Case& c : cases) {
         CComm comm;
         comm.SetTimeBase(TestTime());
-        EXPECT_EQ(comm.OpenLibrary(SimLibraryPath(c.library)).Code(), kErrCannotOpen);
-        EXPECT_NE(comm.GetErrorDetail().find(c.reason), std::string::npos) << comm.GetErrorDetail();
+        const CResult<> opened = comm.OpenLibrary(SimLibraryPath(c.library));
+        EXPECT_EQ(opened.Code(), kErrCannotOpen);
+        EXPECT_NE(opened.Detail().find(c.reason), std::string::npos) << opened.Detail();
         std::string text;
-        comm.GetErrorMessage(text);
+        FormatErrorMessage(opened.Code(), text);
         EXPECT_EQ(text, "ERROR - Can not open communciation port.") << "the reason goes beside it";
         EXPECT_FALSE(comm.IsLibraryOpen());
     }

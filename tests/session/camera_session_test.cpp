@@ -171,7 +171,7 @@ TEST_P(SessionTest, AFailedOperationSendsNothingMoreAndReportsOnce) {
         const CCameraSession::Operation operation(session);
         const CResult<int> first = session.SendSetting(kSetGammaOnOff, 1);
         ASSERT_EQ(first.Kind(), ResultKind::kFailed);
-        CErreg::FormatErrorMessage(first.Code(), firstText);
+        FormatErrorMessage(first.Code(), firstText);
         const size_t afterFirst = BytesSent();
         EXPECT_GT(afterFirst, 0u);
         // Each of these comes back at once with the first failure, the line

@@ -16,13 +16,15 @@ CCameraDetector::~CCameraDetector() {
     m_camera.SetProbing(false);
 }
 
-std::string CCameraDetector::Problem() const {
+std::string CCameraDetector::Problem(const CFailure& failure) {
+    // A stop, which has no code of its own, is worded as the time-out a
+    // stop cuts an exchange short with; a stopped search reports nothing
+    // of the place it was at anyway.
     std::string text;
-    m_camera.GetErrorMessage(text);
-    const std::string& detail = m_camera.GetErrorDetail();
-    if (!detail.empty()) {
+    FormatErrorMessage(failure.Kind() == ResultKind::kStopped ? kErrTimeout : failure.Code(), text);
+    if (!failure.Detail().empty()) {
         text += '\n';
-        text += detail;
+        text += failure.Detail();
     }
     return text;
 }
@@ -36,9 +38,9 @@ bool CCameraDetector::ReadModelName(Attempt& attempt) {
     // failure is the camera's, and it is reported as found.
     attempt.outcome = Attempt::Outcome::kFound;
     for (int i = 1; i < CCameraInformation::kNameSettings; ++i) {
-        if (!m_camera.ReadSetting(kFirst + i)) {
+        if (const CResult<int> read = m_camera.ReadSetting(kFirst + i); !read) {
             attempt.model.assign(1, '?');
-            attempt.problem = Problem();
+            attempt.problem = Problem(read.Error());
             return true;
         }
     }
@@ -96,7 +98,7 @@ CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open,
         if (!opened && !m_camera.IsComOpen()) {
             // No speed will open it.
             attempt.outcome = Attempt::Outcome::kCannotOpen;
-            attempt.problem = Problem();
+            attempt.problem = Problem(opened.Error());
             return attempt;
         }
         // A driver that refuses a speed leaves the port open; nothing can
@@ -113,9 +115,9 @@ CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open,
 
 CCameraDetector::Attempt CCameraDetector::TryLibrary(const std::string& file) {
     Attempt attempt;
-    if (!m_camera.OpenLibrary(file)) {
+    if (const CResult<> opened = m_camera.OpenLibrary(file); !opened) {
         attempt.outcome = Attempt::Outcome::kCannotOpen;
-        attempt.problem = Problem();
+        attempt.problem = Problem(opened.Error());
         return attempt;
     }
     ReadModelName(attempt);

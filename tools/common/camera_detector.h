@@ -64,7 +64,8 @@ private:
     // After the port or library is open: false when nothing answered the
     // first read; otherwise the attempt is found, with the name or "?".
     bool ReadModelName(Attempt& attempt);
-    std::string Problem() const;
+    // The failure's message, and its detail on the line after.
+    static std::string Problem(const CFailure& failure);
 
     // Between two connections to one network port.
     static constexpr std::chrono::milliseconds kNextConnection{200};

@@ -26,29 +26,19 @@ void ToolCamera::Begin() {
 }
 
 int ToolCamera::Failed(const CFailure& failure) {
-    m_failure.code = failure.Code();
+    // A stop has no code of its own: it is worded as the time-out that a
+    // stop ends the exchange it cuts short with.
+    const bool stopped = failure.Kind() == ResultKind::kStopped;
+    const ErrorCode code = stopped ? kErrTimeout : failure.Code();
+    m_failure.code = code;
     m_failure.deadline = m_camera.StoppedAtLimit();
     if (m_failure.deadline) {
         m_failure.text = DeadlineStopText(m_call);
     } else {
-        CErreg::FormatErrorMessage(failure.Code(), m_failure.text);
+        FormatErrorMessage(code, m_failure.text);
         m_failure.detail = failure.Detail();
     }
-    return -failure.Code();
-}
-
-int ToolCamera::Failed(int result) {
-    // The text and detail are the register's, which also holds the code a
-    // stop left behind.
-    m_failure.code = m_camera.GetError();
-    m_failure.deadline = m_camera.StoppedAtLimit();
-    if (m_failure.deadline) {
-        m_failure.text = DeadlineStopText(m_call);
-    } else {
-        m_camera.GetErrorMessage(m_failure.text);
-        m_failure.detail = m_camera.GetErrorDetail();
-    }
-    return result;
+    return stopped ? CComm::kStopped : -code;
 }
 
 bool ToolCamera::Pause(std::chrono::milliseconds time) const {
@@ -127,10 +117,9 @@ int ToolCamera::Search(const CCameraSearch& search, const CCameraSearch::Found& 
     if (search.Run(m_camera, found)) {
         return 0;
     }
-    // A stop request records no code; a search the bound ended has the
-    // time-out's.
-    return Failed(m_camera.StopRequested() ? CComm::kStopped
-                                           : -std::max(1, static_cast<int>(m_camera.GetError())));
+    // The search ends early only for a stop request or at the bound, and
+    // a step past the bound fails with the time-out code.
+    return Failed(m_camera.StopRequested() ? CFailure::Stopped() : CFailure::Error(kErrTimeout));
 }
 
 void ToolCamera::Close() {

@@ -22,7 +22,7 @@ class ToolCamera {
 public:
     // Why the last call failed.
     struct Failure {
-        int code = 0;           // the error register's code
+        int code = 0;           // the failure's code; the time-out's for a stop
         std::string text;       // "ERROR - ...", or the deadline's text
         std::string detail;     // why, where the system said; may be empty
         bool deadline = false;  // stopped at the deadline
@@ -93,16 +93,9 @@ private:
     // for a stop, otherwise the negative of its code.
     template <typename T>
     int Finish(const CResult<T>& result) {
-        if (result) {
-            return 0;
-        }
-        // A stop has no code of its own; it is worded from what the exchange
-        // it cut short recorded.
-        return result.Stopped() ? Failed(CComm::kStopped) : Failed(result.Error());
+        return result ? 0 : Failed(result.Error());
     }
     int Failed(const CFailure& failure);
-    // From the code the camera's link recorded last.
-    int Failed(int result);
     // Waits time, or less when a stop is requested: true then.
     bool Pause(std::chrono::milliseconds time) const;
 
