@@ -31,25 +31,27 @@ public:
     // Only for a result that is not Ok().
     const E& Error() const {
         assert(!Ok());
-        return std::get<1>(m_state);
+        return *std::get_if<1>(&m_state);
     }
 
     // Only for a result that is Ok().
     T& Value() & {
         assert(Ok());
-        return std::get<0>(m_state);
+        return *std::get_if<0>(&m_state);
     }
     const T& Value() const& {
         assert(Ok());
-        return std::get<0>(m_state);
+        return *std::get_if<0>(&m_state);
     }
     T&& Value() && {
         assert(Ok());
-        return std::get<0>(std::move(m_state));
+        return std::move(*std::get_if<0>(&m_state));
     }
-    T ValueOr(T fallback) const& { return Ok() ? std::get<0>(m_state) : std::move(fallback); }
+    T ValueOr(T fallback) const& { return Ok() ? *std::get_if<0>(&m_state) : std::move(fallback); }
 
 private:
+    // Read through get_if: the alternative is known, and std::get's throw
+    // would make every caller, destructors too, look as if it could throw.
     std::variant<T, E> m_state;
 };
 
