@@ -299,7 +299,7 @@ bool CAdjust::ReadRegister(int address, int& data) {
 CResult<int> CAdjust::WriteSetting(int index, int value) {
     CResult<int> result = m_session.SendSetting(index, value);
     if (m_document != nullptr) {
-        m_document->MarkIfChanged(result.ValueOr(0));
+        m_document->MarkIfChanged(result.ValueOr(0) > 0);
     }
     return result;
 }
@@ -307,7 +307,7 @@ CResult<int> CAdjust::WriteSetting(int index, int value) {
 CResult<int> CAdjust::ReadSetting(int index) {
     CResult<int> result = m_session.UploadSetting(index);
     if (m_document != nullptr) {
-        m_document->MarkIfChanged(result.ValueOr(0));
+        m_document->MarkIfChanged(result.ValueOr(0) > 0);
     }
     return result;
 }

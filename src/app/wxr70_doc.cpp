@@ -101,20 +101,20 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
 
 CResult<int> CWXR70Doc::WriteSetting(int index, int value) {
     CResult<int> result = m_session.SendSetting(index, value);
-    MarkIfChanged(result.ValueOr(0));
+    MarkIfChanged(result.ValueOr(0) > 0);
     return result;
 }
 
 CResult<int> CWXR70Doc::ReadSetting(int index) {
     CResult<int> result = m_session.UploadSetting(index);
-    MarkIfChanged(result.ValueOr(0));
+    MarkIfChanged(result.ValueOr(0) > 0);
     return result;
 }
 
 CResult<> CWXR70Doc::ReadAllSettings() {
     CResult<> result = m_session.UploadAll();
     // A whole read may have changed any setting.
-    MarkIfChanged(result ? 1 : 0);
+    MarkIfChanged(result.Ok());
     return result;
 }
 

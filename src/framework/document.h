@@ -43,14 +43,12 @@ public:
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
-    // The one way a change of the contents by a call that counts its
-    // changes marks the document: a positive result means the contents
-    // changed. Returns result.
-    int MarkIfChanged(int result) {
-        if (result > 0) {
+    // The one way a call that changed the contents marks the document: a
+    // setting's new value, or a whole read, which counts as a change.
+    void MarkIfChanged(bool changed) {
+        if (changed) {
             SetModifiedFlag();
         }
-        return result;
     }
     const QString& GetPathName() const { return m_pathName; }
     void SetPathName(const QString& path);

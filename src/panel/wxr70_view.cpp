@@ -97,7 +97,7 @@ CWXR70View::~CWXR70View() = default;
 CResult<int> CWXR70View::WriteSetting(int index, int value) {
     CResult<int> result = m_session.SendSetting(index, value);
     if (GetDocument() != nullptr) {
-        GetDocument()->MarkIfChanged(result.ValueOr(0));
+        GetDocument()->MarkIfChanged(result.ValueOr(0) > 0);
     }
     return result;
 }
@@ -401,7 +401,7 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
         unlock.emplace(m_session,
                        [this](CCameraSession::Operation& protection, const CResult<int>& result) {
                            if (GetDocument() != nullptr) {
-                               GetDocument()->MarkIfChanged(result.ValueOr(0));
+                               GetDocument()->MarkIfChanged(result.ValueOr(0) > 0);
                            }
                            if (!result) {
                                protection.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
