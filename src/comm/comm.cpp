@@ -56,11 +56,7 @@ CResult<> CComm::OpenPath(const std::string& path, int port, int baud, uint8_t b
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.
-    platform::SerialDevice::LineSettings line;
-    line.baud = baud;
-    line.byteSize = byteSize;
-    line.stopBits = stopBits;
-    line.parity = parity;
+    const platform::SerialDevice::LineSettings line{baud, byteSize, stopBits, parity};
     const bool configured = device->Configure(line);
     const uint32_t flags = configured ? 0 : device->TakeErrorFlags();
     m_line = std::make_unique<CDeviceLine>(std::move(device));
@@ -88,11 +84,7 @@ CResult<> CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize
         return CFailure::Error(port->OpenStopped() ? kErrTimeout : kErrCannotOpen,
                                port->OpenError());
     }
-    platform::SerialDevice::LineSettings line;
-    line.baud = baud;
-    line.byteSize = byteSize;
-    line.stopBits = stopBits;
-    line.parity = parity;
+    const platform::SerialDevice::LineSettings line{baud, byteSize, stopBits, parity};
     const bool configured = port->Configure(line);
     const std::string why = configured ? std::string() : port->LineError();
     m_line = std::make_unique<CDeviceLine>(std::move(port));
