@@ -22,6 +22,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -355,30 +356,33 @@ constexpr std::chrono::milliseconds kSignalCheck{50};
 // kSignalCheck to let them run: Ctrl+C is not held up until the camera
 // answers. A handler that raises (KeyboardInterrupt) stops the work at once
 // through stop, and its exception goes up as soon as the work has ended,
-// which a stop request makes a matter of milliseconds.
+// which a stop request makes a matter of milliseconds. Returns what work
+// returned.
 template <typename Work>
-int RunStoppable(CLineWorker& line, platform::StopRequest& stop, Work&& work) {
+auto RunStoppable(CLineWorker& line, platform::StopRequest& stop, Work&& work) {
+    using Result = decltype(work());
     struct Completion {
         std::mutex mutex;
         std::condition_variable ended;
         bool done = false;
-        int result = 0;
+        // None when the work threw.
+        std::optional<Result> result;
         // What the work threw (no memory left), thrown again here.
         std::exception_ptr thrown;
     };
     const auto completion = std::make_shared<Completion>();
     stop.Clear();
     line.Post([&work, completion] {
-        int result = 0;
+        std::optional<Result> result;
         std::exception_ptr thrown;
         try {
-            result = work();
+            result.emplace(work());
         } catch (...) {
             thrown = std::current_exception();
         }
         {
             const std::lock_guard<std::mutex> lock(completion->mutex);
-            completion->result = result;
+            completion->result = std::move(result);
             completion->thrown = thrown;
             completion->done = true;
         }
@@ -405,7 +409,7 @@ int RunStoppable(CLineWorker& line, platform::StopRequest& stop, Work&& work) {
     if (completion->thrown) {
         std::rethrow_exception(completion->thrown);
     }
-    return completion->result;
+    return std::move(*completion->result);
 }
 
 // A use of the process's ways to cameras (see LineUsers) for as long as it
@@ -424,6 +428,14 @@ public:
 
 private:
     bool m_library;
+};
+
+// The value of a camera call's result: what Camera::Call() returns.
+template <typename Result>
+struct CallValue;
+template <typename T>
+struct CallValue<CResultOf<T, ToolCamera::Failure>> {
+    using Type = T;
 };
 
 // The Python object: one camera, one call at a time. Its calls run on a
@@ -460,16 +472,14 @@ public:
     }
 
     py::dict ReadAll(const std::optional<double>& timeout) {
-        CSettingsFile::Values values{};
-        Call([&](ToolCamera& camera) { return camera.ReadAll(values); }, TimeoutMs(timeout));
+        const CSettingsFile::Values values =
+            Call([](ToolCamera& camera) { return camera.ReadAll(); }, TimeoutMs(timeout));
         return SettingsDict(values, kReadFlag);
     }
 
     int32_t Get(const py::object& setting, const std::optional<double>& timeout) {
         const int index = SettingIndex(setting);
-        int32_t value = 0;
-        Call([&](ToolCamera& camera) { return camera.Get(index, value); }, TimeoutMs(timeout));
-        return value;
+        return Call([index](ToolCamera& camera) { return camera.Get(index); }, TimeoutMs(timeout));
     }
 
     void Set(const py::object& setting, const py::object& value,
@@ -494,10 +504,8 @@ public:
     }
 
     std::string Transact(const std::string& message, const std::optional<double>& timeout) {
-        std::string reply;
-        Call([&](ToolCamera& camera) { return camera.Transact(message, reply); },
-             TimeoutMs(timeout));
-        return reply;
+        return Call([&](ToolCamera& camera) { return camera.Transact(message); },
+                    TimeoutMs(timeout));
     }
 
     void Close() {
@@ -593,16 +601,17 @@ private:
     }
 
     // Runs work on the line's thread, bounded by timeoutMs, or by the
-    // deadline of open() when 0.
-    template <typename Work>
-    void Call(Work work, uint32_t timeoutMs) {
+    // deadline of open() when 0: its value, or its failure raised.
+    template <typename Work,
+              typename Value = typename CallValue<std::invoke_result_t<Work, ToolCamera&>>::Type>
+    Value Call(Work work, uint32_t timeoutMs) {
         RefuseInherited();
         const Turn turn(*this);
         if (!m_camera) {
             throw py::value_error("the camera is closed");
         }
         const CComm::TraceSink trace = TraceIfLogged(m_openedMs, m_port);
-        const int result = RunStoppable(*m_line, m_stop, [&] {
+        auto result = RunStoppable(*m_line, m_stop, [&] {
             // The trace is this call's: whether the logger takes DEBUG
             // records is asked again at the next.
             struct Traced {
@@ -613,8 +622,11 @@ private:
             m_camera->LimitNextCall(std::chrono::milliseconds(timeoutMs));
             return work(*m_camera);
         });
-        if (result < 0) {
-            RaiseCameraError(m_camera->LastFailure());
+        if (!result) {
+            RaiseCameraError(result.Error());
+        }
+        if constexpr (!std::is_void_v<Value>) {
+            return std::move(result).Value();
         }
     }
 

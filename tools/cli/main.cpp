@@ -130,12 +130,11 @@ void FlushOut() {
     }
 }
 
-int CameraFailure(const ToolCamera& camera) {
+int CameraFailure(const ToolCamera::Failure& failure) {
     // The failure is the signal's making; the camera is not to blame.
     if (g_signal != 0) {
         return kExitSignal;
     }
-    const ToolCamera::Failure& failure = camera.LastFailure();
     Complain(failure.Full("\n"));
     return failure.deadline ? kExitDeadline : kExitCamera;
 }
@@ -251,15 +250,16 @@ void Attach(ToolCamera& camera, const platform::Deadline& deadline) {
     }
 }
 
-int Succeeded(const ToolCamera& camera, int result) {
-    return result < 0 ? CameraFailure(camera) : kExitOk;
+int Succeeded(const CResultOf<void, ToolCamera::Failure>& result) {
+    return result ? kExitOk : CameraFailure(result.Error());
 }
 
 int Transact(ToolCamera& camera, const std::string& message, bool json) {
-    std::string reply;
-    if (camera.Transact(message, reply) < 0) {
-        return CameraFailure(camera);
+    const CResultOf<std::string, ToolCamera::Failure> got = camera.Transact(message);
+    if (!got) {
+        return CameraFailure(got.Error());
     }
+    const std::string& reply = got.Value();
     Out(json ? CSettingsReport::JsonStart() +
                    ", \"message\": " + CSettingsReport::JsonString(message) +
                    ", \"reply\": " + CSettingsReport::JsonString(reply) + "}\n"
@@ -268,11 +268,11 @@ int Transact(ToolCamera& camera, const std::string& message, bool json) {
 }
 
 int Get(ToolCamera& camera, int setting, bool json) {
-    int32_t read = 0;
-    if (camera.Get(setting, read) < 0) {
-        return CameraFailure(camera);
+    const CResultOf<int32_t, ToolCamera::Failure> read = camera.Get(setting);
+    if (!read) {
+        return CameraFailure(read.Error());
     }
-    const std::string value = std::to_string(read);
+    const std::string value = std::to_string(read.Value());
     Out(json ? CSettingsReport::JsonStart() + ", \"index\": " + std::to_string(setting) +
                    ", \"name\": " + CSettingsReport::JsonString(GetSettingRow(setting).name) +
                    ", \"value\": " + value + "}\n"
@@ -283,10 +283,11 @@ int Get(ToolCamera& camera, int setting, bool json) {
 // Prints every setting, or saves them as a settings file when file is named.
 int ReadAll(ToolCamera& camera, const CliOptions& o) {
     const std::string& file = o.file;
-    CSettingsFile::Values values{};
-    if (camera.ReadAll(values) < 0) {
-        return CameraFailure(camera);
+    const CResultOf<CSettingsFile::Values, ToolCamera::Failure> read = camera.ReadAll();
+    if (!read) {
+        return CameraFailure(read.Error());
     }
+    const CSettingsFile::Values& values = read.Value();
     if (file.empty()) {
         PrintValues(std::vector<int>(values.begin(), values.end()), o.json);
         return kExitOk;
@@ -311,17 +312,17 @@ int ReadAll(ToolCamera& camera, const CliOptions& o) {
 int RunOnCamera(ToolCamera& camera, const CliOptions& o, const CSettingsFile::Values& fileValues) {
     switch (o.command) {
         case CliOptions::Command::kSend:
-            return Succeeded(camera, camera.Send(o.message));
+            return Succeeded(camera.Send(o.message));
         case CliOptions::Command::kTransact:
             return Transact(camera, o.message, o.json);
         case CliOptions::Command::kGet:
             return Get(camera, o.setting, o.json);
         case CliOptions::Command::kSet:
-            return Succeeded(camera, camera.Set(o.setting, o.value));
+            return Succeeded(camera.Set(o.setting, o.value));
         case CliOptions::Command::kReadAll:
             return ReadAll(camera, o);
         case CliOptions::Command::kWriteAll:
-            return Succeeded(camera, camera.WriteAll(fileValues));
+            return Succeeded(camera.WriteAll(fileValues));
         default:
             return kExitOk;
     }
@@ -338,10 +339,18 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
     if (o.camera) {
         ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
         Attach(camera, deadline);
-        if (camera.Open(o.TheLink(), WaitLock(o)) < 0 || camera.ReadAll(second) < 0) {
-            const int status = CameraFailure(camera);
+        const auto troubled = [](const ToolCamera::Failure& failure) {
+            const int status = CameraFailure(failure);
             return status == kExitDeadline || status == kExitSignal ? status : kExitUsage;
+        };
+        if (const auto opened = camera.Open(o.TheLink(), WaitLock(o)); !opened) {
+            return troubled(opened.Error());
         }
+        const CResultOf<CSettingsFile::Values, ToolCamera::Failure> read = camera.ReadAll();
+        if (!read) {
+            return troubled(read.Error());
+        }
+        second = read.Value();
     }
     CSettingsReport report({"first", "second"});
     const auto against = o.camera ? CSettingsFile::Against::kCamera : CSettingsFile::Against::kFile;
@@ -413,7 +422,7 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
     Attach(camera, deadline);
     const std::string silentPort = "no camera answered at " + BaudList(bauds) + " baud";
     bool found = false;
-    const int searched =
+    const CResultOf<void, ToolCamera::Failure> searched =
         camera.Search(CCameraSearch(o.links, bauds), [&](const CCameraSearch::Result& result) {
             const bool library = result.label == "library";
             found |= Report(result,
@@ -423,8 +432,8 @@ int Detect(const CliOptions& o, const platform::Deadline& deadline) {
                                 : silentPort,
                             o.json);
         });
-    if (searched < 0) {
-        return CameraFailure(camera);
+    if (!searched) {
+        return CameraFailure(searched.Error());
     }
     if (!found) {
         Complain("no camera found");
@@ -468,22 +477,14 @@ WatchWait WaitBetweenReads(uint32_t ms) {
 }
 
 // One read of every setting with the port held only for it, so that other
-// programs can use the camera between reads. 0, a negative code, or
-// CComm::kStopped when a signal came. watch takes no --deadline.
-int ReadForWatch(const CliOptions& o, CSettingsFile::Values& values, std::string& problem) {
+// programs can use the camera between reads. watch takes no --deadline.
+CResultOf<CSettingsFile::Values, ToolCamera::Failure> ReadForWatch(const CliOptions& o) {
     ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
     Attach(camera, platform::Deadline::Unscaled(std::chrono::milliseconds(0)));
-    int result = camera.Open(o.TheLink(), WaitLock(o));
-    if (result >= 0) {
-        result = camera.ReadAll(values);
+    if (const auto opened = camera.Open(o.TheLink(), WaitLock(o)); !opened) {
+        return opened.Error();
     }
-    if (result == CComm::kStopped || g_signal != 0) {
-        return CComm::kStopped;
-    }
-    if (result < 0) {
-        problem = camera.LastFailure().Full("\n");
-    }
-    return result;
+    return camera.ReadAll();
 }
 
 // watch: reads the camera every interval until SIGINT or SIGTERM (status
@@ -506,15 +507,15 @@ int Watch(const CliOptions& o) {
     for (;;) {
         const platform::Deadline next =
             platform::Deadline::Unscaled(std::chrono::milliseconds(o.intervalMs));
-        CSettingsFile::Values values{};
-        std::string problem;
-        const int result = ReadForWatch(o, values, problem);
-        if (result == CComm::kStopped || g_signal != 0) {
+        const CResultOf<CSettingsFile::Values, ToolCamera::Failure> read = ReadForWatch(o);
+        // A stop is a signal's, which ends the watch.
+        if ((!read && read.Error().stopped) || g_signal != 0) {
             return kExitOk;
         }
-        if (result < 0) {
+        if (!read) {
             if (answering) {
-                Complain("the camera was not read:\n" + problem, CSettingsWatch::Now() + " ");
+                Complain("the camera was not read:\n" + read.Error().Full("\n"),
+                         CSettingsWatch::Now() + " ");
                 answering = false;
             }
         } else {
@@ -523,7 +524,7 @@ int Watch(const CliOptions& o) {
                 answering = true;
             }
             const std::string time = CSettingsWatch::Now();
-            const std::vector<CSettingsWatch::Change> changes = watch.Take(values);
+            const std::vector<CSettingsWatch::Change> changes = watch.Take(read.Value());
             for (const CSettingsWatch::Change& change : changes) {
                 Out(o.json ? watch.JsonLine(time, change) : watch.Line(time, change));
             }
@@ -565,8 +566,7 @@ struct CameraResult {
     std::vector<int> differing;  // diff --camera
 };
 
-void Fail(CameraResult& result, const ToolCamera& camera, const CliOptions& o) {
-    const ToolCamera::Failure& failure = camera.LastFailure();
+void Fail(CameraResult& result, const ToolCamera::Failure& failure, const CliOptions& o) {
     if (g_signal != 0) {
         result.status = kExitSignal;
         result.outcome = "stopped";
@@ -602,14 +602,19 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
     ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
     Attach(camera, deadline);
     CSettingsFile::Values values{};
-    int code = camera.Open(link, WaitLock(o));
-    if (code >= 0 && o.command == CliOptions::Command::kWriteAll) {
-        code = camera.WriteAll(fileValues);
-    } else if (code >= 0) {
-        code = camera.ReadAll(values);
+    CResultOf<void, ToolCamera::Failure> done = camera.Open(link, WaitLock(o));
+    if (done && o.command == CliOptions::Command::kWriteAll) {
+        done = camera.WriteAll(fileValues);
+    } else if (done) {
+        const CResultOf<CSettingsFile::Values, ToolCamera::Failure> read = camera.ReadAll();
+        if (read) {
+            values = read.Value();
+        } else {
+            done = read.Error();
+        }
     }
-    if (code < 0) {
-        Fail(result, camera, o);
+    if (!done) {
+        Fail(result, done.Error(), o);
         return result;
     }
     switch (o.command) {
@@ -806,8 +811,8 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
 
     ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
     Attach(camera, deadline);
-    if (camera.Open(o.TheLink(), WaitLock(o)) < 0) {
-        return CameraFailure(camera);
+    if (const auto opened = camera.Open(o.TheLink(), WaitLock(o)); !opened) {
+        return CameraFailure(opened.Error());
     }
     return RunOnCamera(camera, o, fileValues);
 }

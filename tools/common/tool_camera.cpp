@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 
 ToolCamera::ToolCamera(int modelCode, std::chrono::milliseconds deadline)
     : m_camera(modelCode), m_deadline(deadline) {}
 
 void ToolCamera::Begin() {
-    m_failure = Failure();
     constexpr std::chrono::milliseconds kNone{0};
     if (m_shared) {
         m_call = m_deadline;
@@ -25,20 +26,21 @@ void ToolCamera::Begin() {
     m_camera.SetOverallLimit(m_limit);
 }
 
-int ToolCamera::Failed(const CFailure& failure) {
+ToolCamera::Failure ToolCamera::Failed(const CFailure& failure) const {
     // A stop has no code of its own: it is worded as the time-out that a
     // stop ends the exchange it cuts short with.
-    const bool stopped = failure.Kind() == ResultKind::kStopped;
-    const ErrorCode code = stopped ? kErrTimeout : failure.Code();
-    m_failure.code = code;
-    m_failure.deadline = m_camera.StoppedAtLimit();
-    if (m_failure.deadline) {
-        m_failure.text = DeadlineStopText(m_call);
+    Failure failed;
+    failed.stopped = failure.Kind() == ResultKind::kStopped;
+    const ErrorCode code = failed.stopped ? kErrTimeout : failure.Code();
+    failed.code = code;
+    failed.deadline = m_camera.StoppedAtLimit();
+    if (failed.deadline) {
+        failed.text = DeadlineStopText(m_call);
     } else {
-        FormatErrorMessage(code, m_failure.text);
-        m_failure.detail = failure.Detail();
+        FormatErrorMessage(code, failed.text);
+        failed.detail = failure.Detail();
     }
-    return stopped ? CComm::kStopped : -code;
+    return failed;
 }
 
 bool ToolCamera::Pause(std::chrono::milliseconds time) const {
@@ -49,7 +51,8 @@ bool ToolCamera::Pause(std::chrono::milliseconds time) const {
     return false;
 }
 
-int ToolCamera::Open(const CameraLink& link, std::chrono::milliseconds waitLock) {
+CResultOf<void, ToolCamera::Failure> ToolCamera::Open(const CameraLink& link,
+                                                      std::chrono::milliseconds waitLock) {
     using std::chrono::milliseconds;
     Begin();
     const platform::Deadline waitUntil = platform::Deadline::Unscaled(waitLock);
@@ -69,53 +72,52 @@ int ToolCamera::Open(const CameraLink& link, std::chrono::milliseconds waitLock)
     }
 }
 
-int ToolCamera::ReadAll(CSettingsFile::Values& values) {
+CResultOf<CSettingsFile::Values, ToolCamera::Failure> ToolCamera::ReadAll() {
     Begin();
-    const int result = Finish(m_camera.ReadAll());
-    if (result == 0) {
-        values = CSettingsFile::ValuesOf(m_camera.Image());
+    if (const CResult<> read = m_camera.ReadAll(); !read) {
+        return Failed(read.Error());
     }
-    return result;
+    return CSettingsFile::ValuesOf(m_camera.Image());
 }
 
-int ToolCamera::Get(int index, int32_t& value) {
+CResultOf<int32_t, ToolCamera::Failure> ToolCamera::Get(int index) {
     Begin();
-    const int result = Finish(m_camera.ReadSetting(index));
-    if (result == 0) {
-        value = m_camera.GetValue(index);
+    if (const CResult<int> read = m_camera.ReadSetting(index); !read) {
+        return Failed(read.Error());
     }
-    return result;
+    return m_camera.GetValue(index);
 }
 
-int ToolCamera::Set(int index, int value) {
+CResultOf<void, ToolCamera::Failure> ToolCamera::Set(int index, int value) {
     Begin();
     return Finish(m_camera.WriteSetting(index, value));
 }
 
-int ToolCamera::WriteAll(const CSettingsFile::Values& values) {
+CResultOf<void, ToolCamera::Failure> ToolCamera::WriteAll(const CSettingsFile::Values& values) {
     Begin();
     CSettingsFile::LoadWritable(values, m_camera.Image());
     return Finish(m_camera.WriteAll());
 }
 
-int ToolCamera::Send(const std::string& message) {
+CResultOf<void, ToolCamera::Failure> ToolCamera::Send(const std::string& message) {
     Begin();
     return Finish(m_camera.DeliverMessage(message));
 }
 
-int ToolCamera::Transact(const std::string& message, std::string& reply) {
+CResultOf<std::string, ToolCamera::Failure> ToolCamera::Transact(const std::string& message) {
     Begin();
-    const CResult<std::string> got = m_camera.Transact(message);
-    if (got) {
-        reply = got.Value();
+    CResult<std::string> got = m_camera.Transact(message);
+    if (!got) {
+        return Failed(got.Error());
     }
-    return Finish(got);
+    return std::move(got).Value();
 }
 
-int ToolCamera::Search(const CCameraSearch& search, const CCameraSearch::Found& found) {
+CResultOf<void, ToolCamera::Failure> ToolCamera::Search(const CCameraSearch& search,
+                                                        const CCameraSearch::Found& found) {
     Begin();
     if (search.Run(m_camera, found)) {
-        return 0;
+        return {};
     }
     // The search ends early only for a stop request or at the bound, and
     // a step past the bound fails with the time-out code.

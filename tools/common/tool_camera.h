@@ -11,20 +11,22 @@
 #include "camera_link.h"
 #include "camera_search.h"
 #include "platform/deadline.h"
+#include "platform/result.h"
 #include "platform/stop_request.h"
 
 // One camera as a tool holds it, wxlm-cli and a script alike: the camera
-// object over one way to the camera, a time bound on each call, and why the
-// last call failed, worded once for both. Plain C++, so the Python binding
+// object over one way to the camera, a time bound on each call, and why a
+// call failed, worded once for both. Plain C++, so the Python binding
 // can run every call with the interpreter's lock released; whoever holds
 // it sees to it that one call runs at a time.
 class ToolCamera {
 public:
-    // Why the last call failed.
+    // Why a call failed.
     struct Failure {
         int code = 0;           // the failure's code; the time-out's for a stop
         std::string text;       // "ERROR - ...", or the deadline's text
         std::string detail;     // why, where the system said; may be empty
+        bool stopped = false;   // a stop request, not the camera, ended the call
         bool deadline = false;  // stopped at the deadline
 
         // text, and detail after between when there is one.
@@ -39,22 +41,22 @@ public:
     // 0 for none.
     ToolCamera(int modelCode, std::chrono::milliseconds deadline);
 
-    // Each returns 0 on success, or a negative code with LastFailure() set.
-    // With waitLock, a port another program holds is tried again every
-    // 0.1 s until it is free, waitLock is up, the call's bound passes or a
-    // stop is requested.
-    int Open(const CameraLink& link,
-             std::chrono::milliseconds waitLock = std::chrono::milliseconds(0));
-    int ReadAll(CSettingsFile::Values& values);
-    int Get(int index, int32_t& value);
-    int Set(int index, int value);
+    // Each returns what it read, or why it failed. With waitLock, a port
+    // another program holds is tried again every 0.1 s until it is free,
+    // waitLock is up, the call's bound passes or a stop is requested.
+    CResultOf<void, Failure> Open(
+        const CameraLink& link, std::chrono::milliseconds waitLock = std::chrono::milliseconds(0));
+    CResultOf<CSettingsFile::Values, Failure> ReadAll();
+    CResultOf<int32_t, Failure> Get(int index);
+    CResultOf<void, Failure> Set(int index, int value);
     // Writes the settings that files carry (the write flag) from values.
-    int WriteAll(const CSettingsFile::Values& values);
-    int Send(const std::string& message);
-    int Transact(const std::string& message, std::string& reply);
-    // Tells found about each place of search as it is done; a negative code
-    // when the call's bound or a stop request ended the search.
-    int Search(const CCameraSearch& search, const CCameraSearch::Found& found);
+    CResultOf<void, Failure> WriteAll(const CSettingsFile::Values& values);
+    CResultOf<void, Failure> Send(const std::string& message);
+    // The camera's reply.
+    CResultOf<std::string, Failure> Transact(const std::string& message);
+    // Tells found about each place of search as it is done; fails when the
+    // call's bound or a stop request ended the search.
+    CResultOf<void, Failure> Search(const CCameraSearch& search, const CCameraSearch::Found& found);
     void Close();
 
     // Every call from now on is bounded by limit, one bound that runs
@@ -84,18 +86,20 @@ public:
     }
 
     const CameraModel& Model() const { return m_camera.Model(); }
-    const Failure& LastFailure() const { return m_failure; }
 
 private:
     // Starts a call's time bound.
     void Begin();
-    // Records why result failed: 0 when it did not, kStopped (CComm's)
-    // for a stop, otherwise the negative of its code.
+    // result's failure in the tools' words; its value, where it has one,
+    // is the camera's image, which the caller reads.
     template <typename T>
-    int Finish(const CResult<T>& result) {
-        return result ? 0 : Failed(result.Error());
+    CResultOf<void, Failure> Finish(const CResult<T>& result) const {
+        if (!result) {
+            return Failed(result.Error());
+        }
+        return {};
     }
-    int Failed(const CFailure& failure);
+    Failure Failed(const CFailure& failure) const;
     // Waits time, or less when a stop is requested: true then.
     bool Pause(std::chrono::milliseconds time) const;
 
@@ -106,5 +110,4 @@ private:
     std::chrono::milliseconds m_next{0};
     std::chrono::milliseconds m_call{0};        // the bound of the call under way, 0 for none
     std::optional<platform::Deadline> m_limit;  // its end, none for no bound
-    Failure m_failure;
 };
