@@ -29,11 +29,6 @@ public:
 
     static constexpr int kMaxPort = 10;
 
-    // The number the session's callers, which still take an int, get for
-    // a stop: a stop request, not the camera, ended the call. Not an error
-    // code: no message is shown for it.
-    static constexpr int kStopped = -1000;
-
     using TraceDirection = CLine::TraceDirection;
     using TraceSink = CLine::TraceSink;
     // Board notices ("Board Open Error" and its warning) are the operator's
