@@ -123,8 +123,7 @@ bool NetworkPort::IsNetworkName(std::string_view text) {
     return false;
 }
 
-std::optional<NetworkPort::Address> NetworkPort::Parse(std::string_view text, std::string& reason) {
-    reason.clear();
+CResultOf<NetworkPort::Address, std::string> NetworkPort::Parse(std::string_view text) {
     const std::string lower = Lower(text.substr(0, 10));
     const Scheme* scheme = nullptr;
     for (const Scheme& s : kSchemes) {
@@ -133,10 +132,9 @@ std::optional<NetworkPort::Address> NetworkPort::Parse(std::string_view text, st
         }
     }
     if (scheme == nullptr) {
-        reason = "\"" + std::string(text) +
-                 "\" is not a network port (rfc2217://HOST:PORT, tcp://HOST:PORT or "
-                 "socket://HOST:PORT)";
-        return std::nullopt;
+        return "\"" + std::string(text) +
+               "\" is not a network port (rfc2217://HOST:PORT, tcp://HOST:PORT or "
+               "socket://HOST:PORT)";
     }
     std::string_view rest = text.substr(std::strlen(scheme->prefix));
     Address address;
@@ -145,57 +143,48 @@ std::optional<NetworkPort::Address> NetworkPort::Parse(std::string_view text, st
     if (!rest.empty() && rest.front() == '[') {
         const size_t close = rest.find(']');
         if (close == std::string_view::npos) {
-            reason = "the IPv6 address in \"" + std::string(text) + "\" has no closing bracket";
-            return std::nullopt;
+            return "the IPv6 address in \"" + std::string(text) + "\" has no closing bracket";
         }
         address.host = std::string(rest.substr(1, close - 1));
         rest = rest.substr(close + 1);
         if (!rest.empty() && rest.front() != ':') {
-            reason = "\"" + std::string(text) + "\" has something after the address's bracket";
-            return std::nullopt;
+            return "\"" + std::string(text) + "\" has something after the address's bracket";
         }
         portText = rest.empty() ? std::string_view() : rest.substr(1);
         if (rest.empty()) {
-            reason = "\"" + std::string(text) + "\" has no port (HOST:PORT)";
-            return std::nullopt;
+            return "\"" + std::string(text) + "\" has no port (HOST:PORT)";
         }
     } else {
         const size_t colon = rest.rfind(':');
         if (colon == std::string_view::npos) {
-            reason = "\"" + std::string(text) + "\" has no port (HOST:PORT)";
-            return std::nullopt;
+            return "\"" + std::string(text) + "\" has no port (HOST:PORT)";
         }
         address.host = std::string(rest.substr(0, colon));
         if (address.host.find(':') != std::string::npos) {
-            reason = "the IPv6 address in \"" + std::string(text) +
-                     "\" must be in brackets ([ADDRESS]:PORT)";
-            return std::nullopt;
+            return "the IPv6 address in \"" + std::string(text) +
+                   "\" must be in brackets ([ADDRESS]:PORT)";
         }
         portText = rest.substr(colon + 1);
     }
     if (address.host.empty()) {
-        reason = "\"" + std::string(text) + "\" has no host name";
-        return std::nullopt;
+        return "\"" + std::string(text) + "\" has no host name";
     }
     if (portText.empty()) {
-        reason = "\"" + std::string(text) + "\" has no port (HOST:PORT)";
-        return std::nullopt;
+        return "\"" + std::string(text) + "\" has no port (HOST:PORT)";
     }
     unsigned long port = 0;
     for (const char c : portText) {
         if (c < '0' || c > '9' || port > 65535) {
             port = 65536;
             if (c < '0' || c > '9') {
-                reason = "the port \"" + std::string(portText) + "\" is not a number";
-                return std::nullopt;
+                return "the port \"" + std::string(portText) + "\" is not a number";
             }
             continue;
         }
         port = port * 10 + static_cast<unsigned long>(c - '0');
     }
     if (port < 1 || port > 65535) {
-        reason = "the port " + std::string(portText) + " is not between 1 and 65535";
-        return std::nullopt;
+        return "the port " + std::string(portText) + " is not between 1 and 65535";
     }
     address.port = static_cast<uint16_t>(port);
     return address;

@@ -10,6 +10,7 @@
 
 #include "platform/byte_device.h"
 #include "platform/deadline.h"
+#include "platform/result.h"
 #include "platform/serial_device.h"
 #include "platform/stop_request.h"
 
@@ -39,9 +40,9 @@ public:
     // "rfc2217://", "tcp://" or "socket://" in any case.
     static bool IsNetworkName(std::string_view text);
     // "rfc2217://HOST:PORT", "tcp://HOST:PORT" or "socket://HOST:PORT" (the
-    // last two both raw TCP), an IPv6 host in brackets. Nothing, and reason
-    // in plain words, when text is not one.
-    static std::optional<Address> Parse(std::string_view text, std::string& reason);
+    // last two both raw TCP), an IPv6 host in brackets. Fails with why not
+    // in plain words when text is not one.
+    static CResultOf<Address, std::string> Parse(std::string_view text);
 
     NetworkPort() = default;
     ~NetworkPort() override;

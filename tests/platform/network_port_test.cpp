@@ -62,23 +62,20 @@ TEST(NetworkPortName, ParsesTheThreeSchemesAndExplainsBadNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string reason;
-        const auto address = NetworkPort::Parse(c.text, reason);
-        ASSERT_EQ(address.has_value(), c.good) << reason;
+        const auto address = NetworkPort::Parse(c.text);
+        ASSERT_EQ(address.Ok(), c.good) << (address ? std::string() : address.Error());
         EXPECT_EQ(NetworkPort::IsNetworkName(c.text),
                   std::string(c.reasonPart).find("not a network") == std::string::npos);
         if (c.good) {
-            EXPECT_EQ(address->kind, c.kind);
-            EXPECT_EQ(address->host, c.host);
-            EXPECT_EQ(address->port, c.port);
-            EXPECT_TRUE(reason.empty());
+            EXPECT_EQ(address.Value().kind, c.kind);
+            EXPECT_EQ(address.Value().host, c.host);
+            EXPECT_EQ(address.Value().port, c.port);
         } else {
-            EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
+            EXPECT_NE(address.Error().find(c.reasonPart), std::string::npos) << address.Error();
         }
     }
-    std::string reason;
-    EXPECT_EQ(NetworkPort::Parse("rfc2217://[::1]:7000", reason)->Text(), "[::1]:7000");
-    EXPECT_EQ(NetworkPort::Parse("tcp://cam:23", reason)->Text(), "cam:23");
+    EXPECT_EQ(NetworkPort::Parse("rfc2217://[::1]:7000").Value().Text(), "[::1]:7000");
+    EXPECT_EQ(NetworkPort::Parse("tcp://cam:23").Value().Text(), "cam:23");
 }
 
 // A socket bound to a loopback port; listening when asked.
