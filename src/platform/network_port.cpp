@@ -208,10 +208,9 @@ void NetworkPort::Reset() {
     m_answers.clear();
 }
 
-bool NetworkPort::Open(const Address& address, const Deadline& deadline, const StopRequest* stop) {
+CResultOf<void, OpenFailure> NetworkPort::Open(const Address& address, const Deadline& deadline,
+                                               const StopRequest* stop) {
     Close();
-    m_openError.clear();
-    m_openStopped = false;
     m_kind = address.kind;
 
     const Deadline limit = deadline.Sooner(Deadline::Unscaled(kConnectLimit));
@@ -227,17 +226,17 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
     const int resolved = getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
     if (resolved != 0) {
         if (resolved == EAI_NONAME || resolved == EAI_NODATA || resolved == EAI_FAIL) {
-            m_openError = address.host + ": unknown host";
-        } else if (resolved == EAI_SYSTEM) {
-            m_openError = address.host + ": " + std::strerror(errno);
-        } else {
-            m_openError = address.host + ": " + gai_strerror(resolved);
+            return OpenFailure{OpenFailure::Kind::kRefused, address.host + ": unknown host"};
         }
-        return false;
+        return OpenFailure{
+            OpenFailure::Kind::kRefused,
+            address.host + ": " +
+                (resolved == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(resolved))};
     }
 
     int error = 0;
     bool timedOut = false;
+    bool stopped = false;
     for (const addrinfo* a = found; a != nullptr && m_fd < 0; a = a->ai_next) {
         const int fd =
             socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -263,7 +262,7 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
             if (r < 0) {
                 error = errno;
             } else if ((p[1].revents & POLLIN) != 0) {
-                m_openStopped = true;
+                stopped = true;
             } else if (r == 0) {
                 timedOut = true;
             } else {
@@ -280,23 +279,25 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
         if (m_fd < 0) {
             ::close(fd);
         }
-        if (m_openStopped || timedOut) {
+        if (stopped || timedOut) {
             break;
         }
     }
     freeaddrinfo(found);
 
     if (m_fd < 0) {
-        if (m_openStopped) {
-            m_openError = "stopped while connecting to " + where;
-        } else if (timedOut || error == ETIMEDOUT) {
-            m_openError = "no answer from " + where + " within " + SecondsText(given);
-        } else if (error == ECONNREFUSED) {
-            m_openError = "connection refused by " + where;
-        } else {
-            m_openError = "cannot connect to " + where + ": " + std::strerror(error);
+        if (stopped) {
+            return OpenFailure{OpenFailure::Kind::kStopped, "stopped while connecting to " + where};
         }
-        return false;
+        std::string why;
+        if (timedOut || error == ETIMEDOUT) {
+            why = "no answer from " + where + " within " + SecondsText(given);
+        } else if (error == ECONNREFUSED) {
+            why = "connection refused by " + where;
+        } else {
+            why = "cannot connect to " + where + ": " + std::strerror(error);
+        }
+        return OpenFailure{OpenFailure::Kind::kRefused, why};
     }
 
     if (Telnet()) {
@@ -308,7 +309,11 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
         SendControl({kIac, kWill, kOptComPort, kIac, kWill, kOptBinary, kIac, kDo, kOptBinary, kIac,
                      kWill, kOptSuppressGoAhead, kIac, kDo, kOptSuppressGoAhead});
     }
-    return !m_failed;
+    if (m_failed) {
+        // The connection went down as we asked for the options.
+        return OpenFailure{OpenFailure::Kind::kRefused, m_lineError};
+    }
+    return {};
 }
 
 void NetworkPort::Close() {

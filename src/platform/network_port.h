@@ -10,6 +10,7 @@
 
 #include "platform/byte_device.h"
 #include "platform/deadline.h"
+#include "platform/open_failure.h"
 #include "platform/result.h"
 #include "platform/serial_device.h"
 #include "platform/stop_request.h"
@@ -52,9 +53,8 @@ public:
     // OpenStopped() whether a stop request ended it. The host's name is
     // looked up before the wait starts, by the system's resolver, whose own
     // limits apply to that part.
-    bool Open(const Address& address, const Deadline& deadline, const StopRequest* stop = nullptr);
-    const std::string& OpenError() const { return m_openError; }
-    bool OpenStopped() const { return m_openStopped; }
+    CResultOf<void, OpenFailure> Open(const Address& address, const Deadline& deadline,
+                                      const StopRequest* stop = nullptr);
     void Close() override;
     // Lets go of the connection without a word to the server: for a
     // process that inherited it through a fork.
@@ -130,8 +130,6 @@ private:
     int m_fd = -1;
     Kind m_kind = Kind::kRawTcp;
     bool m_failed = false;
-    std::string m_openError;
-    bool m_openStopped = false;
     std::string m_lineError;
     uint32_t m_pendingFlags = 0;
 

@@ -50,8 +50,8 @@ protected:
         const auto address =
             NetworkPort::Parse(Telnet() ? m_server->Rfc2217Name() : m_server->RawName());
         ASSERT_TRUE(address) << address.Error();
-        ASSERT_TRUE(m_port.Open(address.Value(), Deadline(milliseconds(5000))))
-            << m_port.OpenError();
+        const auto opened = m_port.Open(address.Value(), Deadline(milliseconds(5000)));
+        ASSERT_TRUE(opened) << opened.Error().text;
         ASSERT_TRUE(m_port.Configure({9600, 8, 0, 0}));
     }
     // What reaches the device's side, count bytes at most.
