@@ -56,6 +56,9 @@ template <typename T = void>
 class [[nodiscard]] CResult : public CResultOf<T, CFailure> {
 public:
     using CResultOf<T, CFailure>::CResultOf;
+    // The template's own result with a CFailure is the same thing: what
+    // Ending() and With() give.
+    CResult(CResultOf<T, CFailure> result) : CResultOf<T, CFailure>(std::move(result)) {}
     using CResultOf<T, CFailure>::Ok;
     using CResultOf<T, CFailure>::Error;
 

@@ -49,6 +49,15 @@ public:
     }
     T ValueOr(T fallback) const& { return Ok() ? *std::get_if<0>(&m_state) : std::move(fallback); }
 
+    // How the call ended, without its value: for a caller that needs only
+    // that.
+    CResultOf<void, E> Ending() const {
+        if (!Ok()) {
+            return Error();
+        }
+        return {};
+    }
+
 private:
     // Read through get_if: the alternative is known, and std::get's throw
     // would make every caller, destructors too, look as if it could throw.
@@ -68,6 +77,15 @@ public:
     const E& Error() const {
         assert(!Ok());
         return *m_failure;
+    }
+
+    // The same ending with a value: value when the call succeeded.
+    template <typename U>
+    CResultOf<U, E> With(U value) const {
+        if (!Ok()) {
+            return Error();
+        }
+        return value;
     }
 
 private:

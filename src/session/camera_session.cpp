@@ -28,23 +28,6 @@ bool MeansGone(ErrorCode code) {
     }
 }
 
-// A call with no value of its own, as a line job gives it: 0 when it went
-// through.
-CResult<int> Done(const CResult<>& result) {
-    if (!result) {
-        return result.Error();
-    }
-    return 0;
-}
-
-// A call whose value the caller has no use for: only how it ended.
-CResult<> Ended(const CResult<int>& result) {
-    if (!result) {
-        return result.Error();
-    }
-    return {};
-}
-
 }  // namespace
 
 // Without a waiter of the caller's, its thread blocks until the line's
@@ -363,14 +346,14 @@ CResult<> CCameraSession::Reopen() {
                 opened = line.OpenLibrary(link.path);
                 break;
         }
-        return Done(opened);
+        return opened.With(0);
     });
     if (result.Busy()) {
         return result.Error();
     }
     m_reopened = true;
     Record(result);
-    return Ended(result);
+    return result.Ending();
 }
 
 void CCameraSession::SetConnection(bool connected) {
@@ -455,26 +438,26 @@ CResult<> CCameraSession::ConnectPort(int port, int baud) {
     m_reopened = true;
     m_link = Link{Link::Kind::kPort, port, baud, std::string()};
     const CResult<int> result =
-        Exchange([port, baud](CProtocol& link) { return Done(link.OpenPort(port, baud)); });
+        Exchange([port, baud](CProtocol& link) { return link.OpenPort(port, baud).With(0); });
     if (result) {
         // Whatever the image holds came from elsewhere than this opening.
         m_held.fill(std::nullopt);
         TellState();
     }
-    return Ended(result);
+    return result.Ending();
 }
 
 CResult<> CCameraSession::ConnectDevice(const std::string& path, int baud) {
     const Operation operation(*this);
     m_reopened = true;
     m_link = Link{Link::Kind::kDevice, 0, baud, path};
-    const CResult<int> result =
-        Exchange([&path, baud](CProtocol& link) { return Done(link.OpenDevicePort(path, baud)); });
+    const CResult<int> result = Exchange(
+        [&path, baud](CProtocol& link) { return link.OpenDevicePort(path, baud).With(0); });
     if (result) {
         m_held.fill(std::nullopt);
         TellState();
     }
-    return Ended(result);
+    return result.Ending();
 }
 
 CResult<> CCameraSession::ConnectLibrary(const std::string& fileName) {
@@ -482,12 +465,12 @@ CResult<> CCameraSession::ConnectLibrary(const std::string& fileName) {
     m_reopened = true;
     m_link = Link{Link::Kind::kLibrary, 0, 0, fileName};
     const CResult<int> result =
-        Exchange([&fileName](CProtocol& link) { return Done(link.OpenLibrary(fileName)); });
+        Exchange([&fileName](CProtocol& link) { return link.OpenLibrary(fileName).With(0); });
     if (result) {
         m_held.fill(std::nullopt);
         TellState();
     }
-    return Ended(result);
+    return result.Ending();
 }
 
 void CCameraSession::Close() {
@@ -563,27 +546,28 @@ CResult<> CCameraSession::SendAll() {
 }
 
 CResult<> CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
-    const CResult<int> result =
-        Transfer(res::IDS_WRITING_SETTINGS, CSettingTransfer::WriteAllCount(),
-                 [&values](CSettingTransfer& transfer) { return Done(transfer.WriteAll(values)); });
+    const CResult<int> result = Transfer(
+        res::IDS_WRITING_SETTINGS, CSettingTransfer::WriteAllCount(),
+        [&values](CSettingTransfer& transfer) { return transfer.WriteAll(values).With(0); });
     // The settings that went in, also of a transfer stopped or failed
     // part-way: the image and the camera agree on them.
     HoldTransferred(kWriteFlag, m_transferred);
-    return Ended(result);
+    return result.Ending();
 }
 
 CResult<> CCameraSession::UploadAll() {
     const CResult<int> result =
         Transfer(res::IDS_READING_SETTINGS, CSettingTransfer::ReadAllCount(),
-                 [](CSettingTransfer& transfer) { return Done(transfer.ReadAll()); });
+                 [](CSettingTransfer& transfer) { return transfer.ReadAll().With(0); });
     // A read stopped part-way keeps what it read.
     HoldTransferred(kReadFlag, m_transferred);
-    return Ended(result);
+    return result.Ending();
 }
 
 CResult<> CCameraSession::DeliverMessage(std::string_view message) {
     const std::string text(message);
-    return Ended(Exchange([&text](CProtocol& link) { return Done(link.DeliverMessage(text)); }));
+    return Exchange([&text](CProtocol& link) { return link.DeliverMessage(text).With(0); })
+        .Ending();
 }
 
 CResult<> CCameraSession::Pause(std::chrono::milliseconds time) {
@@ -597,11 +581,11 @@ CResult<> CCameraSession::Pause(std::chrono::milliseconds time) {
     }
     // No exchange: it says nothing of the camera, and fails only by a stop.
     const CResult<int> result =
-        RunOnLine([time](CProtocol& link) { return Done(link.Pause(time)); });
+        RunOnLine([time](CProtocol& link) { return link.Pause(time).With(0); });
     if (result.Stopped()) {
         m_failure = result.Error();
     }
-    return Ended(result);
+    return result.Ending();
 }
 
 CResult<std::string> CCameraSession::Transact(std::string_view message) {

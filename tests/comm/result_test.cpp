@@ -89,6 +89,24 @@ TEST(CResult, AFailurePassedUpKeepsTheLowestCodeAndDetail) {
     EXPECT_NE(CFailure::Stopped(), CFailure::Busy());
 }
 
+// A value dropped or put in: the ending stays what it was, a stop too.
+TEST(CResult, EndingAndWithKeepHowACallEnded) {
+    for (const CFailure& failure : {CFailure::Error(kErrIo, "gone"), CFailure::Stopped()}) {
+        const CResult<int> read = failure;
+        const CResult<> ended = read.Ending();
+        ASSERT_FALSE(ended.Ok());
+        EXPECT_EQ(ended.Error(), failure);
+        const CResult<int> counted = ended.With(0);
+        ASSERT_FALSE(counted.Ok());
+        EXPECT_EQ(counted.Error(), failure);
+    }
+    const CResult<int> read = 5;
+    EXPECT_TRUE(read.Ending().Ok());
+    const CResult<int> counted = CResult<>().With(3);
+    ASSERT_TRUE(counted.Ok());
+    EXPECT_EQ(counted.Value(), 3);
+}
+
 TEST(CResult, AMoveOnlyValueComesOutWithoutACopy) {
     CResult<std::unique_ptr<int>> made = std::make_unique<int>(42);
     ASSERT_TRUE(made.Ok());
