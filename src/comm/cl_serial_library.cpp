@@ -1,6 +1,7 @@
 #include "comm/cl_serial_library.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,12 @@ uint32_t CountMoved(int32_t result, uint32_t asked, uint32_t reported) {
         return 0;
     }
     return reported > asked ? asked : reported;
+}
+
+// The interface counts its time-outs in whole milliseconds, 32 bits wide.
+uint32_t InterfaceTime(std::chrono::milliseconds timeout) {
+    return static_cast<uint32_t>(std::clamp<std::chrono::milliseconds::rep>(
+        timeout.count(), 0, std::numeric_limits<uint32_t>::max()));
 }
 
 }  // namespace
@@ -71,23 +78,25 @@ int32_t CClSerialLibrary::Init() {
 }
 
 std::optional<uint32_t> CClSerialLibrary::Read(uint8_t* buffer, uint32_t count,
-                                               uint32_t timeoutMs) {
+                                               std::chrono::milliseconds timeout) {
     std::fill_n(buffer, count, uint8_t{0});
     uint32_t n = count;
-    const int32_t result = m_read(m_serialRef, reinterpret_cast<int8_t*>(buffer), &n, timeoutMs);
+    const int32_t result =
+        m_read(m_serialRef, reinterpret_cast<int8_t*>(buffer), &n, InterfaceTime(timeout));
     if (n > count) {
         return std::nullopt;
     }
     return CountMoved(result, count, n);
 }
 
-uint32_t CClSerialLibrary::Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs) {
+uint32_t CClSerialLibrary::Write(const uint8_t* buffer, uint32_t count,
+                                 std::chrono::milliseconds timeout) {
     // The interface takes a non-const buffer; libraries do not write to it,
     // but a copy keeps a misbehaving one away from the caller's data.
     std::vector<uint8_t> copy(buffer, buffer + count);
     uint32_t n = count;
     const int32_t result =
-        m_write(m_serialRef, reinterpret_cast<int8_t*>(copy.data()), &n, timeoutMs);
+        m_write(m_serialRef, reinterpret_cast<int8_t*>(copy.data()), &n, InterfaceTime(timeout));
     return CountMoved(result, count, n);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,8 +50,9 @@ public:
     // A library that reports more bytes than it was asked for cannot have
     // filled them and cannot be trusted with the rest either: the read
     // gives nullopt.
-    std::optional<uint32_t> Read(uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
-    uint32_t Write(const uint8_t* buffer, uint32_t count, uint32_t timeoutMs);
+    std::optional<uint32_t> Read(uint8_t* buffer, uint32_t count,
+                                 std::chrono::milliseconds timeout);
+    uint32_t Write(const uint8_t* buffer, uint32_t count, std::chrono::milliseconds timeout);
     // clSerialClose on the held reference, then forgets it.
     void CloseRef();
     // Forgets the held reference without a call to the library: in a

@@ -43,9 +43,9 @@ microseconds LibraryPause(uint32_t missing, microseconds quiet) {
 constexpr milliseconds kSliceSpare{50};
 constexpr microseconds kSlowestByte{10 * 1000000 / 9600};
 
-uint32_t LibrarySlice(const platform::Deadline& deadline, uint32_t bytes) {
+milliseconds LibrarySlice(const platform::Deadline& deadline, uint32_t bytes) {
     const milliseconds slice = kSliceSpare + std::chrono::ceil<milliseconds>(kSlowestByte * bytes);
-    return static_cast<uint32_t>(std::min(slice, deadline.Remaining()).count());
+    return std::min(slice, deadline.Remaining());
 }
 
 // Waits time, or less when a stop comes first.
@@ -80,7 +80,7 @@ CLine::Moved CLibraryLine::Write(const uint8_t* buffer, int length,
     const platform::Deadline deadline(perByte, context.time);
     uint32_t written = 0;
     for (;;) {
-        const uint32_t slice = LibrarySlice(deadline, count - written);
+        const milliseconds slice = LibrarySlice(deadline, count - written);
         const auto called = platform::TimeBase::Clock::now();
         const uint32_t n = m_library->Write(buffer + written, count - written, slice);
         Trace(context, TraceDirection::kSent, buffer + written, n);
@@ -88,7 +88,7 @@ CLine::Moved CLibraryLine::Write(const uint8_t* buffer, int length,
         // A library that came back short at once failed; only one that
         // waited out its slice is given the next one. Before the first
         // byte a stop ends the wait; after it the frame is finished.
-        const bool waited = platform::TimeBase::Clock::now() - called >= milliseconds(slice) / 2;
+        const bool waited = platform::TimeBase::Clock::now() - called >= slice / 2;
         if (written >= count || !waited || deadline.Expired()) {
             break;
         }

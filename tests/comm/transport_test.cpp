@@ -269,7 +269,8 @@ TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
         ASSERT_TRUE(loaded) << loaded.Error();
         library.Init();
         std::vector<uint8_t> buffer(8, 0xAA);
-        const std::optional<uint32_t> got = library.Read(buffer.data(), 4, 10);
+        const std::optional<uint32_t> got =
+            library.Read(buffer.data(), 4, std::chrono::milliseconds(10));
         if (std::string(c.readCount) == "hollow") {
             EXPECT_EQ(got, std::optional<uint32_t>(4));
             EXPECT_EQ(buffer, (std::vector<uint8_t>{0, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA}));
