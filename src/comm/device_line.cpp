@@ -19,16 +19,18 @@ CLine::Moved CDeviceLine::Write(const uint8_t* buffer, int length,
         return Moved{0, kErrByteCount};
     }
     const platform::Deadline deadline(length * perByte, context.time);
-    const int written = m_device->Write(buffer, length, deadline, context.stop);
-    if (written == platform::ByteDevice::kWriteStopped) {
-        return Moved{0, kErrTimeout, true};
-    }
-    if (written < 0) {
+    const platform::ByteDevice::Moved wrote =
+        m_device->Write(buffer, length, deadline, context.stop);
+    if (!wrote) {
+        if (wrote.Error() == platform::ByteDevice::Fault::kStopped) {
+            return Moved{0, kErrTimeout, true};
+        }
         // A failed write fails with its line status.
         m_device->Purge(false, true);
         return Moved{0, CComm::MapCommError(m_device->TakeErrorFlags()), false,
                      m_device->LineError()};
     }
+    const int written = wrote.Value();
     if (context.trace && written > 0) {
         context.trace(TraceDirection::kSent, buffer, written);
     }
@@ -51,7 +53,9 @@ CLine::Moved CDeviceLine::Read(uint8_t* buffer, int length, std::chrono::millise
     int received = 0;
     bool hungUp = false;
     for (;;) {
-        const int n = m_device->ReadAvailable(buffer + received, length - received);
+        const platform::ByteDevice::Moved got =
+            m_device->ReadAvailable(buffer + received, length - received);
+        const int n = got.ValueOr(0);
         if (n > 0) {
             if (context.trace) {
                 context.trace(TraceDirection::kReceived, buffer + received, n);
@@ -65,7 +69,7 @@ CLine::Moved CDeviceLine::Read(uint8_t* buffer, int length, std::chrono::millise
         // A device that failed or hung up will bring nothing more: what it
         // still held has just been read, and waiting out the deadline would
         // only burn the time (a hung-up device wakes every wait at once).
-        if (n < 0 || hungUp || deadline.Expired()) {
+        if (!got || hungUp || deadline.Expired()) {
             break;
         }
         const platform::ByteDevice::Wait wait = m_device->WaitReadable(deadline, context.stop);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/deadline.h"
+#include "platform/result.h"
 #include "platform/stop_request.h"
 
 namespace platform {
@@ -24,9 +25,13 @@ public:
         kStopped,   // a stop was requested
     };
 
-    // What Write returns when a stop was requested before any byte of it
-    // went out.
-    static constexpr int kWriteStopped = -2;
+    // Why a read or a write moved nothing.
+    enum class Fault {
+        kFailed,   // the device failed or hung up; kCeIoe is pending
+        kStopped,  // a stop was requested before the first byte went out
+    };
+    // The count of bytes moved, or why none were.
+    using Moved = CResultOf<int, Fault>;
 
     ByteDevice() = default;
     virtual ~ByteDevice() = default;
@@ -43,19 +48,19 @@ public:
     // Discards what waits in the receive and/or transmit queue.
     virtual bool Purge(bool receive, bool transmit) = 0;
 
-    // Writes up to length bytes, waiting until the deadline at most. Returns
-    // the count written (short when the deadline passed), or -1 when the
-    // device failed or hung up. A stop ends only a write that has to wait
-    // before its first byte (kWriteStopped): once a byte is out the rest
+    // Writes up to length bytes, waiting until the deadline at most. Gives
+    // the count written (short when the deadline passed), or kFailed when
+    // the device failed or hung up. A stop ends only a write that has to
+    // wait before its first byte (kStopped): once a byte is out the rest
     // follows, so no frame goes out in part.
-    virtual int Write(const uint8_t* data, int length, const Deadline& deadline,
-                      const StopRequest* stop) = 0;
+    virtual Moved Write(const uint8_t* data, int length, const Deadline& deadline,
+                        const StopRequest* stop) = 0;
 
     // Takes whatever bytes are waiting, up to length, without waiting.
-    // Returns the count (0 when nothing waits) or -1 when the device failed.
-    // A line that hung up may also read as 0; WaitReadable tells the two
-    // apart.
-    virtual int ReadAvailable(uint8_t* data, int length) = 0;
+    // Gives the count (0 when nothing waits) or kFailed when the device
+    // failed. A line that hung up may also read as 0; WaitReadable tells
+    // the two apart.
+    virtual Moved ReadAvailable(uint8_t* data, int length) = 0;
 
     // Waits until bytes are waiting, the device failed or hung up, the
     // deadline passed or a stop is requested.

@@ -698,11 +698,11 @@ bool NetworkPort::Purge(bool receive, bool transmit) {
     return !m_failed;
 }
 
-int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline,
-                       const StopRequest* stop) {
+NetworkPort::Moved NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline,
+                                      const StopRequest* stop) {
     if (m_fd < 0 || m_failed) {
         m_pendingFlags |= kCeIoe;
-        return -1;
+        return Fault::kFailed;
     }
     // The wire form, and after each of its bytes how many data bytes are
     // out: an escaped byte counts once its second half is.
@@ -724,10 +724,10 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
     for (;;) {
         // Our own queued bytes go first; they may finish an escape.
         if (!m_out.empty() && !Flush()) {
-            return -1;
+            return Fault::kFailed;
         }
         if (m_out.empty() && !SendFrom(wire.data(), wire.size(), sent)) {
-            return -1;
+            return Fault::kFailed;
         }
         if (sent == wire.size() && m_out.empty()) {
             return length;
@@ -740,16 +740,16 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
         const RoomWait wait = WaitForRoom(m_fd, deadline, sent == 0 ? stop : nullptr);
         if (wait == RoomWait::kFailed) {
             Fail(std::strerror(errno));
-            return -1;
+            return Fault::kFailed;
         }
         if (wait == RoomWait::kHungUp) {
             // The read tells a reset from an orderly close.
             Pump();
             Fail("the server closed the connection");
-            return -1;
+            return Fault::kFailed;
         }
         if (wait == RoomWait::kStopped) {
-            return kWriteStopped;
+            return Fault::kStopped;
         }
     }
     if (sent == 0) {
@@ -767,16 +767,16 @@ int NetworkPort::Write(const uint8_t* data, int length, const Deadline& deadline
     return count;
 }
 
-int NetworkPort::ReadAvailable(uint8_t* data, int length) {
+NetworkPort::Moved NetworkPort::ReadAvailable(uint8_t* data, int length) {
     if (m_fd < 0) {
-        return -1;
+        return Fault::kFailed;
     }
     if (m_in.empty()) {
         Pump();
     }
     if (m_in.empty() && m_failed) {
         m_pendingFlags |= kCeIoe;
-        return -1;
+        return Fault::kFailed;
     }
     const int count = std::min(length, static_cast<int>(m_in.size()));
     std::copy_n(m_in.begin(), count, data);

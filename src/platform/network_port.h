@@ -72,13 +72,13 @@ public:
 
     // As SerialDevice::Write; the count is of data bytes, whatever Telnet
     // adds on the wire.
-    int Write(const uint8_t* data, int length, const Deadline& deadline,
-              const StopRequest* stop = nullptr) override;
+    Moved Write(const uint8_t* data, int length, const Deadline& deadline,
+                const StopRequest* stop = nullptr) override;
 
     // As SerialDevice::ReadAvailable: the line's bytes only, Telnet's
-    // commands taken out and answered. -1 once the connection failed or
-    // the server closed it.
-    int ReadAvailable(uint8_t* data, int length) override;
+    // commands taken out and answered. kFailed once the connection failed
+    // or the server closed it.
+    Moved ReadAvailable(uint8_t* data, int length) override;
 
     // As SerialDevice::WaitReadable. Telnet negotiation alone is not data,
     // so it does not end the wait.

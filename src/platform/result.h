@@ -49,6 +49,14 @@ public:
     }
     T ValueOr(T fallback) const& { return Ok() ? *std::get_if<0>(&m_state) : std::move(fallback); }
 
+    // A result is the value, or the failure, it holds.
+    friend bool operator==(const CResultOf& result, const T& value) {
+        return result.Ok() && result.Value() == value;
+    }
+    friend bool operator==(const CResultOf& result, const E& failure) {
+        return !result.Ok() && result.Error() == failure;
+    }
+
     // How the call ended, without its value: for a caller that needs only
     // that.
     CResultOf<void, E> Ending() const {

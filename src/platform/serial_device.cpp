@@ -190,10 +190,10 @@ bool SerialDevice::Purge(bool receive, bool transmit) {
     return tcflush(m_fd, which) == 0;
 }
 
-int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadline,
-                        const StopRequest* stop) {
+SerialDevice::Moved SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadline,
+                                        const StopRequest* stop) {
     if (m_fd < 0) {
-        return -1;
+        return Fault::kFailed;
     }
     int written = 0;
     while (written < length) {
@@ -209,7 +209,7 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
         // would only repeat, so it counts as a failed device.
         if (n == 0 || errno != EAGAIN) {
             m_pendingFlags |= kCeIoe;
-            return -1;
+            return Fault::kFailed;
         }
         if (deadline.Expired()) {
             break;
@@ -219,18 +219,18 @@ int SerialDevice::Write(const uint8_t* data, int length, const Deadline& deadlin
         const RoomWait wait = WaitForRoom(m_fd, deadline, written == 0 ? stop : nullptr);
         if (wait == RoomWait::kFailed || wait == RoomWait::kHungUp) {
             m_pendingFlags |= kCeIoe;
-            return -1;
+            return Fault::kFailed;
         }
         if (wait == RoomWait::kStopped) {
-            return kWriteStopped;
+            return Fault::kStopped;
         }
     }
     return written;
 }
 
-int SerialDevice::ReadAvailable(uint8_t* data, int length) {
+SerialDevice::Moved SerialDevice::ReadAvailable(uint8_t* data, int length) {
     if (m_fd < 0) {
-        return -1;
+        return Fault::kFailed;
     }
     for (;;) {
         const ssize_t n = ::read(m_fd, data, static_cast<size_t>(length));
@@ -244,7 +244,7 @@ int SerialDevice::ReadAvailable(uint8_t* data, int length) {
             return 0;
         }
         m_pendingFlags |= kCeIoe;
-        return -1;
+        return Fault::kFailed;
     }
 }
 

@@ -70,18 +70,19 @@ public:
     // Discards what waits in the receive and/or transmit queue.
     bool Purge(bool receive, bool transmit) override;
 
-    // Writes up to length bytes, waiting until the deadline at most. Returns
-    // the count written (short when the deadline passed), or -1 when the
-    // device failed or hung up. A stop ends only a write that has to wait
-    // before its first byte (kWriteStopped): once a byte is out the rest
+    // Writes up to length bytes, waiting until the deadline at most. Gives
+    // the count written (short when the deadline passed), or kFailed when
+    // the device failed or hung up. A stop ends only a write that has to
+    // wait before its first byte (kStopped): once a byte is out the rest
     // follows, so no frame goes out in part.
-    int Write(const uint8_t* data, int length, const Deadline& deadline,
-              const StopRequest* stop = nullptr) override;
+    Moved Write(const uint8_t* data, int length, const Deadline& deadline,
+                const StopRequest* stop = nullptr) override;
 
-    // Takes whatever bytes are waiting, up to length, without waiting. Returns
-    // the count (0 when nothing waits) or -1 when the device failed. A line
-    // that hung up may also read as 0; WaitReadable tells the two apart.
-    int ReadAvailable(uint8_t* data, int length) override;
+    // Takes whatever bytes are waiting, up to length, without waiting.
+    // Gives the count (0 when nothing waits) or kFailed when the device
+    // failed. A line that hung up may also read as 0; WaitReadable tells
+    // the two apart.
+    Moved ReadAvailable(uint8_t* data, int length) override;
 
     // Waits until bytes are waiting, the device failed or hung up, the
     // deadline passed or a stop is requested.

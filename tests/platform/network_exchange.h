@@ -27,11 +27,11 @@ inline Bytes ReadPort(platform::NetworkPort& port, size_t count) {
            port.WaitReadable(platform::Deadline(std::chrono::milliseconds(5000))) ==
                platform::NetworkPort::Wait::kReady) {
         uint8_t buffer[64];
-        const int n = port.ReadAvailable(buffer, sizeof buffer);
-        if (n < 0) {
+        const platform::NetworkPort::Moved n = port.ReadAvailable(buffer, sizeof buffer);
+        if (!n) {
             break;
         }
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        bytes.insert(bytes.end(), buffer, buffer + n.Value());
     }
     return bytes;
 }

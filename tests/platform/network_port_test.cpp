@@ -295,8 +295,10 @@ TEST_F(NetworkPortTest, AWriteCutShortKeepsTheStreamWhole) {
     // makes the cut fall inside an escape.
     Bytes data(4 << 20, IAC);
     data[0] = 'A';
-    int count =
+    const NetworkPort::Moved cut =
         m_port.Write(data.data(), static_cast<int>(data.size()), Deadline(milliseconds(200)));
+    ASSERT_TRUE(cut);
+    int count = cut.Value();
     ASSERT_GT(count, 0);
     ASSERT_LT(count, static_cast<int>(data.size()));
 
@@ -304,12 +306,12 @@ TEST_F(NetworkPortTest, AWriteCutShortKeepsTheStreamWhole) {
     // byte that finds room is written, as a stop ends only a wait.
     StopRequest stop;
     stop.Request();
-    int result = 1;
+    NetworkPort::Moved result = 1;
     for (int i = 0; i < 100000 && result == 1; ++i) {
         result = m_port.Write(data.data() + 1, 1, Deadline(milliseconds(60000)), &stop);
         count += result == 1 ? 1 : 0;
     }
-    EXPECT_EQ(result, NetworkPort::kWriteStopped);
+    EXPECT_EQ(result, NetworkPort::Fault::kStopped);
 
     // Every byte counted as written arrives, each IAC doubled, and nothing
     // more.
@@ -466,9 +468,9 @@ TEST_F(NetworkPortTest, ACommandSplitAcrossReadsIsPiecedTogether) {
         // its end.
         if (m_port.WaitReadable(Deadline(milliseconds(200))) == NetworkPort::Wait::kReady) {
             uint8_t buffer[16];
-            const int n = m_port.ReadAvailable(buffer, sizeof buffer);
-            ASSERT_GE(n, 0);
-            line.insert(line.end(), buffer, buffer + n);
+            const NetworkPort::Moved n = m_port.ReadAvailable(buffer, sizeof buffer);
+            ASSERT_TRUE(n);
+            line.insert(line.end(), buffer, buffer + n.Value());
         }
     }
     EXPECT_EQ(line, (Bytes{'a', 'b', IAC, 'c'}));
@@ -492,7 +494,7 @@ TEST_F(NetworkPortTest, AServerThatClosesEndsTheLineAfterItsLastBytes) {
         EXPECT_EQ(m_port.WaitReadable(Deadline(milliseconds(5000))), NetworkPort::Wait::kFailed);
         EXPECT_EQ(m_port.LineError(), "the server closed the connection");
         uint8_t buffer[4];
-        EXPECT_EQ(m_port.ReadAvailable(buffer, sizeof buffer), -1);
+        EXPECT_EQ(m_port.ReadAvailable(buffer, sizeof buffer), NetworkPort::Fault::kFailed);
         EXPECT_EQ(m_port.TakeErrorFlags() & platform::kCeIoe, platform::kCeIoe);
         m_port.Close();
     }

@@ -119,8 +119,10 @@ TEST(StopRequest, EndsAWriteOnlyBeforeItsFirstByte) {
     // Fills the line until it has taken nothing for a while.
     const std::vector<uint8_t> block(4096, 'x');
     auto fill = [&] {
-        while (device.Write(block.data(), static_cast<int>(block.size()),
-                            platform::Deadline(milliseconds(100))) > 0) {
+        while (device
+                   .Write(block.data(), static_cast<int>(block.size()),
+                          platform::Deadline(milliseconds(100)))
+                   .ValueOr(0) > 0) {
         }
     };
     fill();
@@ -129,28 +131,29 @@ TEST(StopRequest, EndsAWriteOnlyBeforeItsFirstByte) {
         const uint8_t frame[10] = {};
         LaterStop later(stop, milliseconds(50));
         EXPECT_EQ(device.Write(frame, sizeof frame, platform::Deadline(kLong), &stop),
-                  platform::SerialDevice::kWriteStopped);
+                  platform::SerialDevice::Fault::kStopped);
         EXPECT_LT(later.Since(), kWokeUp);
     }
     // With the stop still asked for, a write that cannot start does not.
     fill();
     EXPECT_EQ(device.Write(block.data(), 1, platform::Deadline(milliseconds(100)), &stop),
-              platform::SerialDevice::kWriteStopped);
+              platform::SerialDevice::Fault::kStopped);
     // One whose first bytes went out goes on for the rest until its own
     // deadline, whatever is asked: no frame goes out in part for a stop.
     // (The terminal takes a moment to make room once its far side read.)
     const std::vector<uint8_t> more(65536, 'y');
     auto start = Clock::now();
-    int written = platform::SerialDevice::kWriteStopped;
-    for (int i = 0; i < 50 && written == platform::SerialDevice::kWriteStopped; ++i) {
+    platform::SerialDevice::Moved written = platform::SerialDevice::Fault::kStopped;
+    for (int i = 0; i < 50 && written == platform::SerialDevice::Fault::kStopped; ++i) {
         pty.Drain();
         std::this_thread::sleep_for(milliseconds(20));
         start = Clock::now();
         written = device.Write(more.data(), static_cast<int>(more.size()),
                                platform::Deadline(milliseconds(300)), &stop);
     }
-    EXPECT_GT(written, 0);
-    EXPECT_LT(written, static_cast<int>(more.size()));
+    ASSERT_TRUE(written);
+    EXPECT_GT(written.Value(), 0);
+    EXPECT_LT(written.Value(), static_cast<int>(more.size()));
     EXPECT_GE(Clock::now() - start, milliseconds(300));
 }
 
