@@ -872,12 +872,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wxlm-cli: cannot open /dev/null for a closed standard descriptor\n");
         return kExitUsage;
     }
-    CliOptions options;
-    std::string error;
-    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        Complain(error + "\nTry 'wxlm-cli --help'.");
+    const CResultOf<CliOptions, UsageError> parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        Complain(parsed.Error().text + "\nTry 'wxlm-cli --help'.");
         return kExitUsage;
     }
+    const CliOptions& options = parsed.Value();
     CByteTrace trace;  // outlives every camera: closing is traced too
     switch (options.command) {
         case CliOptions::Command::kHelp:
