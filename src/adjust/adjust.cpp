@@ -267,33 +267,31 @@ bool CAdjust::WriteAdjustRegister(int memory, int address, int data) {
     return m_session.DeliverMessage(built.Value()).Ok();
 }
 
-bool CAdjust::ReadAdjustRegister(int memory, int address, std::string& text) {
+std::optional<std::string> CAdjust::ReadAdjustRegister(int memory, int address) {
     const auto built = CAdjustRegister::Read(memory, address);
     if (!built) {
         if (built.Error() == CAdjustRegister::Fault::kBadAddress) {
             Tell(res::LoadText(res::IDS_BAD_ADDRESS), MB_OK | MB_ICONEXCLAMATION);
         }
-        return false;
+        return std::nullopt;
     }
     const CResult<std::string> reply = m_session.Transact(built.Value());
     if (!reply) {
-        return false;
+        return std::nullopt;
     }
-    text = reply.Value().substr(0, 2);
-    return true;
+    return reply.Value().substr(0, 2);
 }
 
 bool CAdjust::WriteRegister(int memory, int address, int data) {
     return WriteAdjustRegister(memory, address, data);
 }
 
-bool CAdjust::ReadRegister(int address, int& data) {
-    std::string text;
-    if (!ReadAdjustRegister(CAdjustPort::kWorking, address, text)) {
-        return false;
+std::optional<int> CAdjust::ReadRegister(int address) {
+    const std::optional<std::string> text = ReadAdjustRegister(CAdjustPort::kWorking, address);
+    if (!text) {
+        return std::nullopt;
     }
-    data = CRegisterMessage::ReplyByte(text);
-    return true;
+    return CRegisterMessage::ReplyByte(*text);
 }
 
 CResult<int> CAdjust::WriteSetting(int index, int value) {
@@ -441,13 +439,12 @@ bool CAdjust::ReadDetectArea() {
     // An area that could not be read whole stays as the sliders show it.
     CDetectArea::Values values{};
     for (int row = 0; row < reg::kDetectAreaRows; ++row) {
-        int high = 0;
-        int low = 0;
-        if (!ReadRegister(reg::DetectArea(row).high, high) ||
-            !ReadRegister(reg::DetectArea(row).low, low)) {
+        const std::optional<int> high = ReadRegister(reg::DetectArea(row).high);
+        const std::optional<int> low = high ? ReadRegister(reg::DetectArea(row).low) : std::nullopt;
+        if (!low) {
             return false;
         }
-        values[row] = CDetectArea::Join(high, low);
+        values[row] = CDetectArea::Join(*high, *low);
     }
     for (int row = 0; row < reg::kDetectAreaRows; ++row) {
         Controls().SetScrollPos(kAreaSliders[row], values[row]);

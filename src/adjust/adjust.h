@@ -48,10 +48,10 @@ public:
 
     // One register byte by memory (0 working, any other value stored) and
     // address; a failure is told at the end of the operation it belongs
-    // to. The read yields the reply's first two characters and reads
-    // memory 0 or 1 only.
+    // to. The read yields the reply's first two characters, nothing when it
+    // failed, and reads memory 0 or 1 only.
     bool WriteAdjustRegister(int memory, int address, int data);
-    bool ReadAdjustRegister(int memory, int address, std::string& text);
+    std::optional<std::string> ReadAdjustRegister(int memory, int address);
 
     // Timer 0 starts a measurement and timer 1 collects it. Public so that
     // a test can tick the procedure itself.
@@ -80,7 +80,7 @@ private:
 
     // CAdjustPort: the adjustment logic reaches the camera through these.
     bool WriteRegister(int memory, int address, int data) override;
-    bool ReadRegister(int address, int& data) override;
+    std::optional<int> ReadRegister(int address) override;
     bool WriteSensitivity(int value) override;
     void Pause(std::chrono::milliseconds time) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "camera/register_map.h"
 
@@ -28,9 +29,9 @@ public:
 
     // Writes one data byte; false when the write failed.
     virtual bool WriteRegister(int memory, int address, int data) = 0;
-    // Reads one byte from the working registers into data; false when the
-    // read failed, and data keeps what it held.
-    virtual bool ReadRegister(int address, int& data) = 0;
+    // Reads one byte from the working registers; nothing when the read
+    // failed.
+    virtual std::optional<int> ReadRegister(int address) = 0;
     // Sends the standard sensitivity (ADJUST GAIN LEFT); false on failure.
     virtual bool WriteSensitivity(int value) = 0;
     // Waits without doing anything else, as the camera needs before a

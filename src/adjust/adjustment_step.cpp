@@ -81,13 +81,13 @@ bool CAdjustmentStep::AdjustSensitivity(AdjustmentState& state) {
 bool CAdjustmentStep::ReadPixelGains(AdjustmentState& state) {
     AdjustmentState::Gains gains{};
     for (int k = 0; k < AdjustmentState::kChannels; ++k) {
-        int high = 0;
-        int low = 0;
-        if (!m_port.ReadRegister(reg::PixelGain(k).high, high) ||
-            !m_port.ReadRegister(reg::PixelGain(k).low, low)) {
+        const std::optional<int> high = m_port.ReadRegister(reg::PixelGain(k).high);
+        const std::optional<int> low =
+            high ? m_port.ReadRegister(reg::PixelGain(k).low) : std::nullopt;
+        if (!low) {
             return false;
         }
-        gains[k] = CPixelGain::Join(high, low);
+        gains[k] = CPixelGain::Join(*high, *low);
     }
     state.pixelGains = gains;
     state.cameraPixelGains = gains;

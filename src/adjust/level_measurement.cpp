@@ -33,11 +33,11 @@ bool CLevelMeasurement::Read(int width, int height, int frameCount) {
         }
         uint64_t sum = 0;
         for (int i = 0; i < reg::kSumBytes; ++i) {
-            int byte = 0;
-            if (!m_port.ReadRegister(reg::kSumFirst + i, byte)) {
+            const std::optional<int> byte = m_port.ReadRegister(reg::kSumFirst + i);
+            if (!byte) {
                 return false;
             }
-            sum = sum * 256 + static_cast<uint64_t>(byte & 0xFF);
+            sum = sum * 256 + static_cast<uint64_t>(*byte & 0xFF);
         }
         averages[k] = Average(sum, width, height, frameCount);
     }

@@ -267,12 +267,13 @@ void CWXR70App::FollowConnection() {
 
 void CWXR70App::OpenTrace(const QString& path) {
     auto trace = std::make_unique<CByteTrace>();
-    std::string error;
-    if (!trace->OpenFile(QFile::encodeName(path).toStdString(), error)) {
+    const auto opened = trace->OpenFile(QFile::encodeName(path).toStdString());
+    if (!opened) {
         // The program still runs; the operator knows there is no trace.
-        AppMessageBox(MainWindow(),
-                      QString::fromStdString(res::FormatText(res::IDS_TRACE_REFUSED, error)),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AppMessageBox(
+            MainWindow(),
+            QString::fromStdString(res::FormatText(res::IDS_TRACE_REFUSED, opened.Error().text)),
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_trace = std::move(trace);

@@ -22,17 +22,17 @@ std::array<std::string, 2> CPixelGain::ReadMessages(int channel) {
             .Value()};
 }
 
-int CPixelGain::Read(int channel, const Transact& transact) {
+std::optional<int> CPixelGain::Read(int channel, const Transact& transact) {
     int bytes[2] = {};
     const std::array<std::string, 2> messages = ReadMessages(channel);
     for (int i = 0; i < 2; ++i) {
-        std::string reply;
-        if (transact(messages[static_cast<size_t>(i)], reply) < 0) {
-            return -1;
+        const CResult<std::string> reply = transact(messages[static_cast<size_t>(i)]);
+        if (!reply) {
+            return std::nullopt;
         }
-        bytes[i] = CWireFormat::CheckedReplyByte(reply);
+        bytes[i] = CWireFormat::CheckedReplyByte(reply.Value());
         if (bytes[i] < 0) {
-            return -1;
+            return std::nullopt;
         }
     }
     return Join(bytes[0], bytes[1]);
@@ -40,7 +40,7 @@ int CPixelGain::Read(int channel, const Transact& transact) {
 
 bool CPixelGain::Write(int channel, int gain, const Deliver& deliver) {
     for (const std::string& message : WriteMessages(channel, gain)) {
-        if (deliver(message) < 0) {
+        if (!deliver(message)) {
             return false;
         }
     }

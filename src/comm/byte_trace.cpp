@@ -29,28 +29,27 @@ std::string CByteTrace::FormatLine(uint32_t elapsedMs, CComm::TraceDirection dir
     return line;
 }
 
-bool CByteTrace::OpenFile(const std::string& path, std::string& error) {
+CResultOf<void, platform::FileError> CByteTrace::OpenFile(const std::string& path) {
     Close();
     // Appended, so that the traces of several runs stay side by side. Only
     // a regular file: a pipe nobody reads would hold the program at the
     // open, and a device would get the text.
     const auto opened = platform::OpenRegularFileToAppend(path);
     if (!opened) {
-        error = opened.Error().text;
-        return false;
+        return opened.Error();
     }
     const int fd = opened.Value();
     std::FILE* file = ::fdopen(fd, "a");
     if (file == nullptr) {
-        error = path + ": " + std::strerror(errno);
+        platform::FileError failure{path + ": " + std::strerror(errno)};
         ::close(fd);
-        return false;
+        return failure;
     }
     m_stream = file;
     m_name = path;
     m_failure.clear();
     m_ownsStream = true;
-    return true;
+    return {};
 }
 
 void CByteTrace::UseStream(std::FILE* stream, std::string name) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "comm/comm.h"
+#include "platform/file_error.h"
+#include "platform/result.h"
 
 // Every byte the transport sends and receives, as text: one line for each
 // transfer, with the milliseconds since the trace began and the direction,
@@ -31,9 +33,9 @@ public:
     static std::string FormatLine(uint32_t elapsedMs, CComm::TraceDirection direction,
                                   const uint8_t* data, int count);
 
-    // Appends to the regular file at path, made if missing; false with the
-    // reason in error. A pipe, a device or a folder is refused.
-    bool OpenFile(const std::string& path, std::string& error);
+    // Appends to the regular file at path, made if missing. A pipe, a
+    // device or a folder is refused.
+    CResultOf<void, platform::FileError> OpenFile(const std::string& path);
     // Writes to a stream that stays the caller's; name says what it is in
     // the report of a failure ("standard error").
     void UseStream(std::FILE* stream, std::string name);

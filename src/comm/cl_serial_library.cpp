@@ -25,10 +25,9 @@ CClSerialLibrary::~CClSerialLibrary() {
     CloseRef();
 }
 
-bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
-    if (!m_module.Load(fileName)) {
-        reason = m_module.LastError();
-        return false;
+CResultOf<void, std::string> CClSerialLibrary::Load(const std::string& fileName) {
+    if (auto loaded = m_module.Load(fileName); !loaded) {
+        return loaded.Error();
     }
     const platform::SharedLibrary* module = &m_module;
     auto init = reinterpret_cast<InitFn>(module->Symbol("clSerialInit"));
@@ -39,7 +38,7 @@ bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
     if (init == nullptr || read == nullptr || write == nullptr || close == nullptr) {
         // A library without the calls we make is refused before anything of
         // it runs.
-        reason = fileName + ": lacks";
+        std::string reason = fileName + ": lacks";
         const std::pair<const char*, bool> entries[] = {{"clSerialInit", init != nullptr},
                                                         {"clSerialRead", read != nullptr},
                                                         {"clSerialWrite", write != nullptr},
@@ -49,7 +48,7 @@ bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
                 reason += std::string(" ") + name;
             }
         }
-        return false;
+        return reason;
     }
     CloseRef();
     m_init = init;
@@ -57,7 +56,7 @@ bool CClSerialLibrary::Load(const std::string& fileName, std::string& reason) {
     m_write = write;
     m_close = close;
     m_flush = flush;
-    return true;
+    return {};
 }
 
 int32_t CClSerialLibrary::Init() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
 #include "platform/shared_library.h"
 
 // The Camera Link serial library of the frame grabber, as one connection
@@ -30,9 +31,9 @@ public:
 
     // Loads the library and looks up its entry points. Fails when the file
     // cannot be loaded or lacks one of the four entry points that are
-    // called; reason then says which, in the loader's own words where it
-    // gave any. Once per object.
-    bool Load(const std::string& fileName, std::string& reason);
+    // called, saying which, in the loader's own words where it gave any.
+    // Once per object.
+    CResultOf<void, std::string> Load(const std::string& fileName);
 
     void* SerialRef() const { return m_serialRef; }
 

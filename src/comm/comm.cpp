@@ -48,11 +48,11 @@ CResult<> CComm::OpenPath(const std::string& path, int port, int baud, uint8_t b
         return OpenNetwork(path, baud, byteSize, stopBits, parity);
     }
     auto device = std::make_unique<platform::SerialDevice>();
-    if (!device->Open(path)) {
-        m_openBusy = device->OpenRefusedAsBusy();
+    if (auto opened = device->Open(path); !opened) {
+        m_openBusy = opened.Error().kind == platform::OpenFailure::Kind::kBusy;
         // The message stays the code's; the device and why it would not
         // open go with it as its detail.
-        return CFailure::Error(kErrCannotOpen, device->OpenError());
+        return CFailure::Error(kErrCannotOpen, opened.Error().text);
     }
     // Queue sizes and the port-properties record have no meaning for a
     // termios device; the line settings are what counts.
@@ -70,19 +70,22 @@ CResult<> CComm::OpenPath(const std::string& path, int port, int baud, uint8_t b
 
 CResult<> CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize, uint8_t stopBits,
                              uint8_t parity) {
-    std::string reason;
-    const std::optional<platform::NetworkPort::Address> address =
-        platform::NetworkPort::Parse(name, reason);
+    const auto address = platform::NetworkPort::Parse(name);
     if (!address) {
-        return CFailure::Error(kErrCannotOpen, reason);
+        return CFailure::Error(kErrCannotOpen, address.Error());
     }
     // Connecting is part of the work a limit bounds; the port keeps its own
     // shorter bound for a host that never answers.
     const platform::Deadline most = platform::Deadline::Unscaled(kConnectMost, Time());
     auto port = std::make_unique<platform::NetworkPort>();
-    if (!port->Open(*address, m_connectLimit ? most.Sooner(*m_connectLimit) : most, m_stop)) {
-        return CFailure::Error(port->OpenStopped() ? kErrTimeout : kErrCannotOpen,
-                               port->OpenError());
+    const auto opened =
+        port->Open(address.Value(), m_connectLimit ? most.Sooner(*m_connectLimit) : most, m_stop);
+    if (!opened) {
+        // A stop while connecting ends like a stop inside an exchange.
+        return CFailure::Error(opened.Error().kind == platform::OpenFailure::Kind::kStopped
+                                   ? kErrTimeout
+                                   : kErrCannotOpen,
+                               opened.Error().text);
     }
     const platform::SerialDevice::LineSettings line{baud, byteSize, stopBits, parity};
     const bool configured = port->Configure(line);
@@ -102,10 +105,9 @@ CResult<> CComm::OpenNetwork(const std::string& name, int baud, uint8_t byteSize
 
 CResult<> CComm::OpenLibrary(const std::string& fileName) {
     auto library = std::make_unique<CClSerialLibrary>();
-    std::string reason;
-    if (!library->Load(fileName, reason)) {
+    if (auto loaded = library->Load(fileName); !loaded) {
         // The line that was open stays open.
-        return CFailure::Error(kErrCannotOpen, reason);
+        return CFailure::Error(kErrCannotOpen, loaded.Error());
     }
     const int32_t state = library->Init();
     if (state < 0 && m_notice) {

@@ -317,21 +317,15 @@ bool CWXR70View::IsMarkedNotRead(int id) const {
 }
 
 int CWXR70View::ReadPixelGain(int colour) {
-    return CPixelGain::Read(colour, [this](const std::string& message, std::string& reply) {
-        CResult<std::string> got = m_session.Transact(message);
-        if (!got) {
-            return -1;
-        }
-        reply = std::move(got).Value();
-        return 0;
-    });
+    return CPixelGain::Read(
+               colour, [this](const std::string& message) { return m_session.Transact(message); })
+        .value_or(-1);
 }
 
 int CWXR70View::WritePixelGain(int colour, int value) {
-    return CPixelGain::Write(colour, value,
-                             [this](const std::string& message) {
-                                 return m_session.DeliverMessage(message) ? 0 : -1;
-                             })
+    return CPixelGain::Write(
+               colour, value,
+               [this](const std::string& message) { return m_session.DeliverMessage(message); })
                ? 1
                : 0;
 }

@@ -123,8 +123,7 @@ bool NetworkPort::IsNetworkName(std::string_view text) {
     return false;
 }
 
-std::optional<NetworkPort::Address> NetworkPort::Parse(std::string_view text, std::string& reason) {
-    reason.clear();
+CResultOf<NetworkPort::Address, std::string> NetworkPort::Parse(std::string_view text) {
     const std::string lower = Lower(text.substr(0, 10));
     const Scheme* scheme = nullptr;
     for (const Scheme& s : kSchemes) {
@@ -133,10 +132,9 @@ std::optional<NetworkPort::Address> NetworkPort::Parse(std::string_view text, st
         }
     }
     if (scheme == nullptr) {
-        reason = "\"" + std::string(text) +
-                 "\" is not a network port (rfc2217://HOST:PORT, tcp://HOST:PORT or "
-                 "socket://HOST:PORT)";
-        return std::nullopt;
+        return "\"" + std::string(text) +
+               "\" is not a network port (rfc2217://HOST:PORT, tcp://HOST:PORT or "
+               "socket://HOST:PORT)";
     }
     std::string_view rest = text.substr(std::strlen(scheme->prefix));
     Address address;
@@ -145,57 +143,48 @@ std::optional<NetworkPort::Address> NetworkPort::Parse(std::string_view text, st
     if (!rest.empty() && rest.front() == '[') {
         const size_t close = rest.find(']');
         if (close == std::string_view::npos) {
-            reason = "the IPv6 address in \"" + std::string(text) + "\" has no closing bracket";
-            return std::nullopt;
+            return "the IPv6 address in \"" + std::string(text) + "\" has no closing bracket";
         }
         address.host = std::string(rest.substr(1, close - 1));
         rest = rest.substr(close + 1);
         if (!rest.empty() && rest.front() != ':') {
-            reason = "\"" + std::string(text) + "\" has something after the address's bracket";
-            return std::nullopt;
+            return "\"" + std::string(text) + "\" has something after the address's bracket";
         }
         portText = rest.empty() ? std::string_view() : rest.substr(1);
         if (rest.empty()) {
-            reason = "\"" + std::string(text) + "\" has no port (HOST:PORT)";
-            return std::nullopt;
+            return "\"" + std::string(text) + "\" has no port (HOST:PORT)";
         }
     } else {
         const size_t colon = rest.rfind(':');
         if (colon == std::string_view::npos) {
-            reason = "\"" + std::string(text) + "\" has no port (HOST:PORT)";
-            return std::nullopt;
+            return "\"" + std::string(text) + "\" has no port (HOST:PORT)";
         }
         address.host = std::string(rest.substr(0, colon));
         if (address.host.find(':') != std::string::npos) {
-            reason = "the IPv6 address in \"" + std::string(text) +
-                     "\" must be in brackets ([ADDRESS]:PORT)";
-            return std::nullopt;
+            return "the IPv6 address in \"" + std::string(text) +
+                   "\" must be in brackets ([ADDRESS]:PORT)";
         }
         portText = rest.substr(colon + 1);
     }
     if (address.host.empty()) {
-        reason = "\"" + std::string(text) + "\" has no host name";
-        return std::nullopt;
+        return "\"" + std::string(text) + "\" has no host name";
     }
     if (portText.empty()) {
-        reason = "\"" + std::string(text) + "\" has no port (HOST:PORT)";
-        return std::nullopt;
+        return "\"" + std::string(text) + "\" has no port (HOST:PORT)";
     }
     unsigned long port = 0;
     for (const char c : portText) {
         if (c < '0' || c > '9' || port > 65535) {
             port = 65536;
             if (c < '0' || c > '9') {
-                reason = "the port \"" + std::string(portText) + "\" is not a number";
-                return std::nullopt;
+                return "the port \"" + std::string(portText) + "\" is not a number";
             }
             continue;
         }
         port = port * 10 + static_cast<unsigned long>(c - '0');
     }
     if (port < 1 || port > 65535) {
-        reason = "the port " + std::string(portText) + " is not between 1 and 65535";
-        return std::nullopt;
+        return "the port " + std::string(portText) + " is not between 1 and 65535";
     }
     address.port = static_cast<uint16_t>(port);
     return address;
@@ -219,10 +208,9 @@ void NetworkPort::Reset() {
     m_answers.clear();
 }
 
-bool NetworkPort::Open(const Address& address, const Deadline& deadline, const StopRequest* stop) {
+CResultOf<void, OpenFailure> NetworkPort::Open(const Address& address, const Deadline& deadline,
+                                               const StopRequest* stop) {
     Close();
-    m_openError.clear();
-    m_openStopped = false;
     m_kind = address.kind;
 
     const Deadline limit = deadline.Sooner(Deadline::Unscaled(kConnectLimit));
@@ -238,17 +226,17 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
     const int resolved = getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
     if (resolved != 0) {
         if (resolved == EAI_NONAME || resolved == EAI_NODATA || resolved == EAI_FAIL) {
-            m_openError = address.host + ": unknown host";
-        } else if (resolved == EAI_SYSTEM) {
-            m_openError = address.host + ": " + std::strerror(errno);
-        } else {
-            m_openError = address.host + ": " + gai_strerror(resolved);
+            return OpenFailure{OpenFailure::Kind::kRefused, address.host + ": unknown host"};
         }
-        return false;
+        return OpenFailure{
+            OpenFailure::Kind::kRefused,
+            address.host + ": " +
+                (resolved == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(resolved))};
     }
 
     int error = 0;
     bool timedOut = false;
+    bool stopped = false;
     for (const addrinfo* a = found; a != nullptr && m_fd < 0; a = a->ai_next) {
         const int fd =
             socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -274,7 +262,7 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
             if (r < 0) {
                 error = errno;
             } else if ((p[1].revents & POLLIN) != 0) {
-                m_openStopped = true;
+                stopped = true;
             } else if (r == 0) {
                 timedOut = true;
             } else {
@@ -291,23 +279,25 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
         if (m_fd < 0) {
             ::close(fd);
         }
-        if (m_openStopped || timedOut) {
+        if (stopped || timedOut) {
             break;
         }
     }
     freeaddrinfo(found);
 
     if (m_fd < 0) {
-        if (m_openStopped) {
-            m_openError = "stopped while connecting to " + where;
-        } else if (timedOut || error == ETIMEDOUT) {
-            m_openError = "no answer from " + where + " within " + SecondsText(given);
-        } else if (error == ECONNREFUSED) {
-            m_openError = "connection refused by " + where;
-        } else {
-            m_openError = "cannot connect to " + where + ": " + std::strerror(error);
+        if (stopped) {
+            return OpenFailure{OpenFailure::Kind::kStopped, "stopped while connecting to " + where};
         }
-        return false;
+        std::string why;
+        if (timedOut || error == ETIMEDOUT) {
+            why = "no answer from " + where + " within " + SecondsText(given);
+        } else if (error == ECONNREFUSED) {
+            why = "connection refused by " + where;
+        } else {
+            why = "cannot connect to " + where + ": " + std::strerror(error);
+        }
+        return OpenFailure{OpenFailure::Kind::kRefused, why};
     }
 
     if (Telnet()) {
@@ -319,7 +309,11 @@ bool NetworkPort::Open(const Address& address, const Deadline& deadline, const S
         SendControl({kIac, kWill, kOptComPort, kIac, kWill, kOptBinary, kIac, kDo, kOptBinary, kIac,
                      kWill, kOptSuppressGoAhead, kIac, kDo, kOptSuppressGoAhead});
     }
-    return !m_failed;
+    if (m_failed) {
+        // The connection went down as we asked for the options.
+        return OpenFailure{OpenFailure::Kind::kRefused, m_lineError};
+    }
+    return {};
 }
 
 void NetworkPort::Close() {

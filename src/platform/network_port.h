@@ -10,6 +10,8 @@
 
 #include "platform/byte_device.h"
 #include "platform/deadline.h"
+#include "platform/open_failure.h"
+#include "platform/result.h"
 #include "platform/serial_device.h"
 #include "platform/stop_request.h"
 
@@ -39,9 +41,9 @@ public:
     // "rfc2217://", "tcp://" or "socket://" in any case.
     static bool IsNetworkName(std::string_view text);
     // "rfc2217://HOST:PORT", "tcp://HOST:PORT" or "socket://HOST:PORT" (the
-    // last two both raw TCP), an IPv6 host in brackets. Nothing, and reason
-    // in plain words, when text is not one.
-    static std::optional<Address> Parse(std::string_view text, std::string& reason);
+    // last two both raw TCP), an IPv6 host in brackets. Fails with why not
+    // in plain words when text is not one.
+    static CResultOf<Address, std::string> Parse(std::string_view text);
 
     NetworkPort() = default;
     ~NetworkPort() override;
@@ -51,9 +53,8 @@ public:
     // OpenStopped() whether a stop request ended it. The host's name is
     // looked up before the wait starts, by the system's resolver, whose own
     // limits apply to that part.
-    bool Open(const Address& address, const Deadline& deadline, const StopRequest* stop = nullptr);
-    const std::string& OpenError() const { return m_openError; }
-    bool OpenStopped() const { return m_openStopped; }
+    CResultOf<void, OpenFailure> Open(const Address& address, const Deadline& deadline,
+                                      const StopRequest* stop = nullptr);
     void Close() override;
     // Lets go of the connection without a word to the server: for a
     // process that inherited it through a fork.
@@ -129,8 +130,6 @@ private:
     int m_fd = -1;
     Kind m_kind = Kind::kRawTcp;
     bool m_failed = false;
-    std::string m_openError;
-    bool m_openStopped = false;
     std::string m_lineError;
     uint32_t m_pendingFlags = 0;
 

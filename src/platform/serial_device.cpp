@@ -42,18 +42,17 @@ SerialDevice::~SerialDevice() {
     Close();
 }
 
-bool SerialDevice::Refuse(const std::string& path, int error, bool notTerminal, bool locked) {
+OpenFailure SerialDevice::Refuse(const std::string& path, int error, bool notTerminal,
+                                 bool locked) {
     const DeviceDiagnosis diagnosis =
         DeviceDiagnosis::AfterFailedOpen(path, error, notTerminal, locked);
-    m_openError = diagnosis.Sentence();
-    m_openBusy = diagnosis.GetState() == DeviceDiagnosis::State::kBusy;
-    return false;
+    return {diagnosis.GetState() == DeviceDiagnosis::State::kBusy ? OpenFailure::Kind::kBusy
+                                                                  : OpenFailure::Kind::kRefused,
+            diagnosis.Sentence()};
 }
 
-bool SerialDevice::Open(const std::string& path) {
+CResultOf<void, OpenFailure> SerialDevice::Open(const std::string& path) {
     Close();
-    m_openError.clear();
-    m_openBusy = false;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return Refuse(path, errno, false, false);
@@ -78,7 +77,7 @@ bool SerialDevice::Open(const std::string& path) {
     m_fd = fd;
     m_pendingFlags = 0;
     m_haveCounters = ReadCounters(m_counters);
-    return true;
+    return {};
 }
 
 void SerialDevice::Close() {

@@ -5,6 +5,8 @@
 
 #include "platform/byte_device.h"
 #include "platform/deadline.h"
+#include "platform/open_failure.h"
+#include "platform/result.h"
 #include "platform/stop_request.h"
 
 namespace platform {
@@ -47,15 +49,12 @@ public:
     // Opens the device for exclusive use while we hold it: a lock on the
     // device keeps out every program that takes one (ours, as root too),
     // and the terminal's exclusive-use flag every other program of a
-    // normal user; only root can still open it without a lock. False when
-    // it cannot be opened; OpenError() then says why in a sentence naming
-    // the device (missing, no permission and the group that grants it, in
-    // use by another program).
-    bool Open(const std::string& path);
-    const std::string& OpenError() const { return m_openError; }
-    // Whether the last open failed only because another program holds the
-    // device, so that waiting for it may help.
-    bool OpenRefusedAsBusy() const { return m_openBusy; }
+    // normal user; only root can still open it without a lock. When it
+    // cannot be opened, the failure says why in a sentence naming the
+    // device (missing, no permission and the group that grants it, in use
+    // by another program), and is kBusy when only another program's hold
+    // on the device is in the way, so that waiting for it may help.
+    CResultOf<void, OpenFailure> Open(const std::string& path);
     void Close() override;
     // Lets go of the device without a word to it or its driver: for a
     // process that inherited it from the one that opened it (a fork),
@@ -99,12 +98,10 @@ private:
     };
     bool ReadCounters(Counters& out) const;
 
-    // Records why path would not open; returns false.
-    bool Refuse(const std::string& path, int error, bool notTerminal, bool locked);
+    // Why path would not open.
+    static OpenFailure Refuse(const std::string& path, int error, bool notTerminal, bool locked);
 
     int m_fd = -1;
-    std::string m_openError;
-    bool m_openBusy = false;
     uint32_t m_pendingFlags = 0;
     bool m_haveCounters = false;
     Counters m_counters;

@@ -10,18 +10,17 @@ SharedLibrary::~SharedLibrary() {
     }
 }
 
-bool SharedLibrary::Load(const std::string& fileName) {
+CResultOf<void, std::string> SharedLibrary::Load(const std::string& fileName) {
     void* handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         const char* err = dlerror();
-        m_lastError = err != nullptr ? err : "cannot load " + fileName;
-        return false;
+        return err != nullptr ? std::string(err) : "cannot load " + fileName;
     }
     if (m_handle != nullptr) {
         dlclose(m_handle);
     }
     m_handle = handle;
-    return true;
+    return {};
 }
 
 void* SharedLibrary::Symbol(const char* name) const {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace platform {
 
 // A shared library loaded by file name, held for as long as this object
@@ -16,14 +18,13 @@ public:
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     // A name without a slash is looked up like any library (LD_LIBRARY_PATH,
-    // the system folders); a path is loaded as it stands.
-    bool Load(const std::string& fileName);
+    // the system folders); a path is loaded as it stands. Fails with the
+    // loader's words for why not.
+    CResultOf<void, std::string> Load(const std::string& fileName);
     void* Symbol(const char* name) const;
-    const std::string& LastError() const { return m_lastError; }
 
 private:
     void* m_handle = nullptr;
-    std::string m_lastError;
 };
 
 }  // namespace platform

@@ -119,20 +119,24 @@ struct ScriptedCamera {
     std::vector<int> results;  // per exchange; 0 when missing
     std::vector<std::string> sent;
 
-    int Exchange(const std::string& message, std::string* reply) {
+    CResult<std::string> Exchange(const std::string& message) {
         const size_t n = sent.size();
         sent.push_back(message);
-        const int result = n < results.size() ? results[n] : 0;
-        if (result >= 0 && reply != nullptr && n < replies.size()) {
-            *reply = replies[n];
+        if (n < results.size() && results[n] < 0) {
+            return CFailure::Error(kErrTimeout);
         }
-        return result;
+        return n < replies.size() ? replies[n] : std::string();
     }
     CPixelGain::Transact Transact() {
-        return [this](const std::string& m, std::string& r) { return Exchange(m, &r); };
+        return [this](const std::string& m) { return Exchange(m); };
     }
     CPixelGain::Deliver Deliver() {
-        return [this](const std::string& m) { return Exchange(m, nullptr); };
+        return [this](const std::string& m) -> CResult<> {
+            if (CResult<std::string> r = Exchange(m); !r) {
+                return r.Error();
+            }
+            return {};
+        };
     }
 };
 
@@ -147,22 +151,22 @@ TEST(PixelGainTest, WritesTheStoredAndReadsTheWorkingRegistersHighByteFirst) {
     EXPECT_EQ(CPixelGain::ReadMessages(reg::kPixelGainRG)[1], "00FF8213000000");
 }
 
-TEST(PixelGainTest, AGainIsReadWholeOrShownAsMinusOne) {
+TEST(PixelGainTest, AGainIsReadWholeOrNotAtAll) {
     struct Case {
         const char* name;
         std::vector<std::string> replies;
         std::vector<int> results;
-        int gain;
+        std::optional<int> gain;
         size_t exchanges;
     };
     const Case cases[] = {
         {"both bytes", {"0F0000", "ff0000"}, {}, 4095, 2},
         {"all sixteen bits", {"FF0000", "FF0000"}, {}, 65535, 2},
-        {"high byte refused", {}, {-1}, -1, 1},
-        {"empty high reply", {"", "FF0000"}, {}, -1, 1},
-        {"one digit", {"0", "FF0000"}, {}, -1, 1},
-        {"low byte refused", {"01"}, {0, -1}, -1, 2},
-        {"low byte no hex", {"01", "0G"}, {}, -1, 2},
+        {"high byte refused", {}, {-1}, std::nullopt, 1},
+        {"empty high reply", {"", "FF0000"}, {}, std::nullopt, 1},
+        {"one digit", {"0", "FF0000"}, {}, std::nullopt, 1},
+        {"low byte refused", {"01"}, {0, -1}, std::nullopt, 2},
+        {"low byte no hex", {"01", "0G"}, {}, std::nullopt, 2},
     };
     for (const Case& c : cases) {
         ScriptedCamera camera{c.replies, c.results, {}};

@@ -80,8 +80,8 @@ TEST_P(ByteTrace, HoldsEveryByteOfTheLineInOrder) {
     link->Core().ClearRecord();
 
     CByteTrace trace;
-    std::string error;
-    ASSERT_TRUE(trace.OpenFile(m_path, error)) << error;
+    const auto opened = trace.OpenFile(m_path);
+    ASSERT_TRUE(opened) << opened.Error().text;
     trace.Start();
     camera.SetTraceSink(trace.Sink());
     ASSERT_TRUE(camera.ReadSetting(kSetShutterSpeed).Ok());
@@ -152,9 +152,9 @@ TEST(ByteTraceFile, WhatCannotTakeTheTraceIsNamedInTheError) {
     };
     for (const Case& c : cases) {
         CByteTrace trace;
-        std::string error;
-        EXPECT_FALSE(trace.OpenFile(c.path, error));
-        EXPECT_EQ(error, c.error);
+        const auto opened = trace.OpenFile(c.path);
+        ASSERT_FALSE(opened) << c.path;
+        EXPECT_EQ(opened.Error().text, c.error);
     }
 }
 

@@ -265,8 +265,8 @@ TEST_F(Transport, ALibraryIsTakenOnlyAtTheBytesItCouldHaveFilled) {
 
         // The library's own read, into a buffer that held something before.
         CClSerialLibrary library;
-        std::string reason;
-        ASSERT_TRUE(library.Load(SimLibraryPath(), reason)) << reason;
+        const auto loaded = library.Load(SimLibraryPath());
+        ASSERT_TRUE(loaded) << loaded.Error();
         library.Init();
         std::vector<uint8_t> buffer(8, 0xAA);
         const std::optional<uint32_t> got = library.Read(buffer.data(), 4, 10);

@@ -209,17 +209,21 @@ TEST_F(DeviceOnDisk, AnOpenThatFailsSaysWhy) {
     };
     for (const Case& c : cases) {
         platform::SerialDevice device;
-        EXPECT_FALSE(device.Open(c.path));
-        EXPECT_EQ(device.OpenError(), c.error);
+        const auto opened = device.Open(c.path);
+        ASSERT_FALSE(opened) << c.path;
+        EXPECT_EQ(opened.Error(),
+                  (platform::OpenFailure{platform::OpenFailure::Kind::kRefused, c.error}));
     }
     // Our own second open is refused as another program's would be.
     platform::SerialDevice first, second;
     ASSERT_TRUE(first.Open(terminal.Path()));
-    EXPECT_FALSE(second.Open(terminal.Path()));
-    EXPECT_EQ(second.OpenError(), terminal.Path() + " is in use by another program.");
+    const auto refused = second.Open(terminal.Path());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error(),
+              (platform::OpenFailure{platform::OpenFailure::Kind::kBusy,
+                                     terminal.Path() + " is in use by another program."}));
     first.Close();
     EXPECT_TRUE(second.Open(terminal.Path()));
-    EXPECT_EQ(second.OpenError(), "") << "a good open forgets the last failure";
 }
 
 TEST_F(DeviceOnDisk, AnotherProgramsLockNamesIt) {
@@ -249,8 +253,10 @@ TEST_F(DeviceOnDisk, AnotherProgramsLockNamesIt) {
     EXPECT_EQ(d.Sentence(), terminal.Path() + " is in use by another program (" + name +
                                 ", process " + std::to_string(child) + ").");
     platform::SerialDevice device;
-    EXPECT_FALSE(device.Open(terminal.Path()));
-    EXPECT_EQ(device.OpenError(), d.Sentence());
+    const auto opened = device.Open(terminal.Path());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.Error(),
+              (platform::OpenFailure{platform::OpenFailure::Kind::kBusy, d.Sentence()}));
 
     [[maybe_unused]] ssize_t n = write(done[1], "x", 1);
     int status = 0;
@@ -273,8 +279,10 @@ TEST_F(DeviceOnDisk, ADeviceWithoutPermissionNamesItsGroup) {
     EXPECT_EQ(d.Sentence().rfind(terminal.Path() + " may be opened only by its owner ", 0), 0u)
         << d.Sentence();
     platform::SerialDevice device;
-    EXPECT_FALSE(device.Open(terminal.Path()));
-    EXPECT_EQ(device.OpenError(), d.Sentence());
+    const auto opened = device.Open(terminal.Path());
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.Error(),
+              (platform::OpenFailure{platform::OpenFailure::Kind::kRefused, d.Sentence()}));
 }
 
 }  // namespace

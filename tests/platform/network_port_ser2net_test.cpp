@@ -47,11 +47,11 @@ protected:
     }
     bool Telnet() const { return GetParam() == NetworkPort::Kind::kRfc2217; }
     void Connect() {
-        std::string reason;
         const auto address =
-            NetworkPort::Parse(Telnet() ? m_server->Rfc2217Name() : m_server->RawName(), reason);
-        ASSERT_TRUE(address) << reason;
-        ASSERT_TRUE(m_port.Open(*address, Deadline(milliseconds(5000)))) << m_port.OpenError();
+            NetworkPort::Parse(Telnet() ? m_server->Rfc2217Name() : m_server->RawName());
+        ASSERT_TRUE(address) << address.Error();
+        const auto opened = m_port.Open(address.Value(), Deadline(milliseconds(5000)));
+        ASSERT_TRUE(opened) << opened.Error().text;
         ASSERT_TRUE(m_port.Configure({9600, 8, 0, 0}));
     }
     // What reaches the device's side, count bytes at most.

@@ -18,6 +18,7 @@
 
 using platform::Deadline;
 using platform::NetworkPort;
+using platform::OpenFailure;
 using platform::SerialDevice;
 using platform::StopRequest;
 using Bytes = std::vector<uint8_t>;
@@ -62,23 +63,20 @@ TEST(NetworkPortName, ParsesTheThreeSchemesAndExplainsBadNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string reason;
-        const auto address = NetworkPort::Parse(c.text, reason);
-        ASSERT_EQ(address.has_value(), c.good) << reason;
+        const auto address = NetworkPort::Parse(c.text);
+        ASSERT_EQ(address.Ok(), c.good) << (address ? std::string() : address.Error());
         EXPECT_EQ(NetworkPort::IsNetworkName(c.text),
                   std::string(c.reasonPart).find("not a network") == std::string::npos);
         if (c.good) {
-            EXPECT_EQ(address->kind, c.kind);
-            EXPECT_EQ(address->host, c.host);
-            EXPECT_EQ(address->port, c.port);
-            EXPECT_TRUE(reason.empty());
+            EXPECT_EQ(address.Value().kind, c.kind);
+            EXPECT_EQ(address.Value().host, c.host);
+            EXPECT_EQ(address.Value().port, c.port);
         } else {
-            EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
+            EXPECT_NE(address.Error().find(c.reasonPart), std::string::npos) << address.Error();
         }
     }
-    std::string reason;
-    EXPECT_EQ(NetworkPort::Parse("rfc2217://[::1]:7000", reason)->Text(), "[::1]:7000");
-    EXPECT_EQ(NetworkPort::Parse("tcp://cam:23", reason)->Text(), "cam:23");
+    EXPECT_EQ(NetworkPort::Parse("rfc2217://[::1]:7000").Value().Text(), "[::1]:7000");
+    EXPECT_EQ(NetworkPort::Parse("tcp://cam:23").Value().Text(), "cam:23");
 }
 
 // A socket bound to a loopback port; listening when asked.
@@ -129,16 +127,18 @@ TEST(NetworkPortOpen, SaysWhyAConnectionFailed) {
     {
         // Bound but not listening: the kernel refuses at once.
         LoopbackSocket closed;
-        EXPECT_FALSE(
-            port.Open(closed.Address(NetworkPort::Kind::kRawTcp), Deadline(milliseconds(2000))));
-        EXPECT_EQ(port.OpenError(),
-                  "connection refused by 127.0.0.1:" + std::to_string(closed.Port()));
-        EXPECT_FALSE(port.OpenStopped());
+        const auto refused =
+            port.Open(closed.Address(NetworkPort::Kind::kRawTcp), Deadline(milliseconds(2000)));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.Error(),
+                  (OpenFailure{OpenFailure::Kind::kRefused, "connection refused by 127.0.0.1:" +
+                                                                std::to_string(closed.Port())}));
         EXPECT_FALSE(port.IsOpen());
     }
-    EXPECT_FALSE(port.Open({NetworkPort::Kind::kRfc2217, "no-such-host.invalid", 2217},
-                           Deadline(milliseconds(2000))));
-    EXPECT_EQ(port.OpenError().rfind("no-such-host.invalid: ", 0), 0u) << port.OpenError();
+    const auto unknown = port.Open({NetworkPort::Kind::kRfc2217, "no-such-host.invalid", 2217},
+                                   Deadline(milliseconds(2000)));
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.Error().text.rfind("no-such-host.invalid: ", 0), 0u) << unknown.Error().text;
 
     // A server whose queue is full lets a new connection's handshake go
     // unanswered, as a host that is down does.
@@ -146,17 +146,19 @@ TEST(NetworkPortOpen, SaysWhyAConnectionFailed) {
     std::vector<int> fillers;
     for (int i = 0; i < 8 && !ConnectionHangs(full.Port(), fillers); ++i) {
     }
-    EXPECT_FALSE(port.Open(full.Address(NetworkPort::Kind::kRfc2217),
-                           Deadline::Unscaled(milliseconds(250))));
-    EXPECT_EQ(port.OpenError(),
-              "no answer from 127.0.0.1:" + std::to_string(full.Port()) + " within 0.25 s");
-    EXPECT_FALSE(port.OpenStopped());
+    const auto silent =
+        port.Open(full.Address(NetworkPort::Kind::kRfc2217), Deadline::Unscaled(milliseconds(250)));
+    ASSERT_FALSE(silent);
+    EXPECT_EQ(silent.Error(), (OpenFailure{OpenFailure::Kind::kRefused,
+                                           "no answer from 127.0.0.1:" +
+                                               std::to_string(full.Port()) + " within 0.25 s"}));
 
     StopRequest stop;
     stop.Request();
-    EXPECT_FALSE(
-        port.Open(full.Address(NetworkPort::Kind::kRfc2217), Deadline(milliseconds(60000)), &stop));
-    EXPECT_TRUE(port.OpenStopped());
+    const auto stopped =
+        port.Open(full.Address(NetworkPort::Kind::kRfc2217), Deadline(milliseconds(60000)), &stop);
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.Error().kind, OpenFailure::Kind::kStopped);
     for (const int fd : fillers) {
         ::close(fd);
     }
@@ -166,8 +168,8 @@ TEST(NetworkPortOpen, SaysWhyAConnectionFailed) {
 class NetworkPortTest : public ::testing::Test {
 protected:
     void Connect(NetworkPort::Kind kind) {
-        ASSERT_TRUE(m_port.Open(m_listener.Address(kind), Deadline(milliseconds(5000))))
-            << m_port.OpenError();
+        const auto opened = m_port.Open(m_listener.Address(kind), Deadline(milliseconds(5000)));
+        ASSERT_TRUE(opened) << opened.Error().text;
         m_peer = accept(m_listener.Fd(), nullptr, nullptr);
         ASSERT_GE(m_peer, 0);
     }

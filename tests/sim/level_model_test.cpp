@@ -110,17 +110,16 @@ public:
         const auto text = CAdjustRegister::Write(memory, address, data);
         return text && m_line.Write(text.Value());
     }
-    bool ReadRegister(int address, int& data) override {
+    std::optional<int> ReadRegister(int address) override {
         const auto text = CAdjustRegister::Read(kWorking, address);
         if (!text) {
-            return false;
+            return std::nullopt;
         }
         const std::string reply = m_line.Read(text.Value());
         if (reply.empty()) {
-            return false;
+            return std::nullopt;
         }
-        data = CWireFormat::ReplyByte(reply);
-        return true;
+        return CWireFormat::ReplyByte(reply);
     }
     bool WriteSensitivity(int value) override {
         const SettingRow& row = GetSettingRow(kSetAdjustGainLeft);
@@ -196,10 +195,10 @@ TEST_P(ConvergenceTest, AutomaticAdjustmentFinishesWithinThirtyMeasurements) {
     // The camera keeps what the adjustment settled on.
     EXPECT_EQ(port.ReadSensitivity(), state.gainLeft);
     for (int k = 0; k < 4; ++k) {
-        int high = -1, low = -1;
-        ASSERT_TRUE(port.ReadRegister(0x10 + 2 * k, high));
-        ASSERT_TRUE(port.ReadRegister(0x11 + 2 * k, low));
-        EXPECT_EQ(high * 256 + low, state.pixelGains[k]) << "channel " << k;
+        const std::optional<int> high = port.ReadRegister(0x10 + 2 * k);
+        const std::optional<int> low = port.ReadRegister(0x11 + 2 * k);
+        ASSERT_TRUE(high && low);
+        EXPECT_EQ(*high * 256 + *low, state.pixelGains[k]) << "channel " << k;
     }
 }
 

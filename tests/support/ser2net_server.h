@@ -8,7 +8,7 @@
 //
 //     Ser2netServer server(slavePath);
 //     ASSERT_TRUE(server.Start()) << server.Error();
-//     port.Open(*NetworkPort::Parse(server.Rfc2217Name(), reason), ...);
+//     port.Open(NetworkPort::Parse(server.Rfc2217Name()).Value(), ...);
 //
 // The ports are chosen free when the object is made and kept across
 // Restart(), so a client can reconnect to the same name.

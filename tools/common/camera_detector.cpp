@@ -83,11 +83,11 @@ CCameraDetector::Attempt CCameraDetector::TryDevice(const std::string& path) {
 }
 
 bool CCameraDetector::SpeedIsOurs(const std::string& path) {
-    std::string reason;
-    const std::optional<platform::NetworkPort::Address> address =
-        platform::NetworkPort::IsNetworkName(path) ? platform::NetworkPort::Parse(path, reason)
-                                                   : std::nullopt;
-    return !address || address->kind != platform::NetworkPort::Kind::kRawTcp;
+    if (!platform::NetworkPort::IsNetworkName(path)) {
+        return true;
+    }
+    const auto address = platform::NetworkPort::Parse(path);
+    return !address || address.Value().kind != platform::NetworkPort::Kind::kRawTcp;
 }
 
 CCameraDetector::Attempt CCameraDetector::TrySpeeds(const Opener& open,
