@@ -21,25 +21,23 @@ LineUsers& LineUsers::Instance() {
     return *users;
 }
 
-bool LineUsers::Enter(bool library, std::string& refusal) {
+CResultOf<void, LineUsers::Refusal> LineUsers::Enter(bool library) {
     const std::lock_guard lock(m_mutex);
     if (m_library) {
-        refusal =
-            "a camera over a Camera Link serial library is open in this process; close it first";
-        return false;
+        return Refusal{
+            "a camera over a Camera Link serial library is open in this process; close it first"};
     }
     if (library && m_ports > 0) {
-        refusal =
+        return Refusal{
             "a Camera Link serial library is used by the whole process; close the other "
-            "cameras first";
-        return false;
+            "cameras first"};
     }
     if (library) {
         m_library = true;
     } else {
         ++m_ports;
     }
-    return true;
+    return {};
 }
 
 void LineUsers::Leave(bool library) {

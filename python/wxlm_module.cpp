@@ -417,9 +417,8 @@ auto RunStoppable(CLineWorker& line, platform::StopRequest& stop, Work&& work) {
 class LineUse {
 public:
     explicit LineUse(bool library) : m_library(library) {
-        std::string refusal;
-        if (!LineUsers::Instance().Enter(library, refusal)) {
-            throw std::runtime_error(refusal);
+        if (const auto entered = LineUsers::Instance().Enter(library); !entered) {
+            throw std::runtime_error(entered.Error().text);
         }
     }
     ~LineUse() { LineUsers::Instance().Leave(m_library); }

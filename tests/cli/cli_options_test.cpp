@@ -10,6 +10,13 @@
 
 namespace {
 
+using Parsed = CResultOf<CliOptions, UsageError>;
+
+// What a refused line says; empty for a line that parses.
+std::string RefusalOf(const Parsed& parsed) {
+    return parsed ? std::string() : parsed.Error().text;
+}
+
 TEST(CliOptions, UsageErrorsNameTheirCause) {
     struct Case {
         std::vector<std::string> args;
@@ -104,10 +111,9 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
         {{"get", "PIXEL GAIN #-49"}, "no setting is named \"PIXEL GAIN #-49\""},
     };
     for (const Case& c : cases) {
-        CliOptions options;
-        std::string error;
-        EXPECT_FALSE(ParseCommandLine(c.args, options, error)) << c.error;
-        EXPECT_EQ(error, c.error);
+        const Parsed parsed = ParseCommandLine(c.args);
+        EXPECT_FALSE(parsed) << c.error;
+        EXPECT_EQ(RefusalOf(parsed), c.error);
     }
 }
 
@@ -115,33 +121,32 @@ TEST(CliOptions, UsageErrorsNameTheirCause) {
 // input or output where a file is taken; a command's --help asks for its
 // own page.
 TEST(CliOptions, ValuesAfterEqualsStreamsAndCommandHelp) {
-    CliOptions o;
-    std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--port=/dev/ttyUSB0", "--baud=19200", "--wait-lock=2.5",
-                                  "--deadline=30", "read-all", "-o", "-"},
-                                 o, error))
-        << error;
+    const Parsed parsed =
+        ParseCommandLine({"--port=/dev/ttyUSB0", "--baud=19200", "--wait-lock=2.5", "--deadline=30",
+                          "read-all", "-o", "-"});
+    ASSERT_TRUE(parsed) << RefusalOf(parsed);
+    const CliOptions& o = parsed.Value();
     EXPECT_EQ(o.device, "/dev/ttyUSB0");
     EXPECT_EQ(o.baud, 19200);
     EXPECT_EQ(o.waitLockMs, 2500u);
     EXPECT_EQ(o.deadlineMs, 30000u);
     EXPECT_TRUE(IsStandardStream(o.file));
 
-    CliOptions diff;
-    ASSERT_TRUE(ParseCommandLine({"diff", "-", "--camera", "--json"}, diff, error)) << error;
-    EXPECT_EQ(diff.file, "-");
+    const Parsed diff = ParseCommandLine({"diff", "-", "--camera", "--json"});
+    ASSERT_TRUE(diff) << RefusalOf(diff);
+    EXPECT_EQ(diff.Value().file, "-");
 
-    CliOptions message;
-    ASSERT_TRUE(ParseCommandLine({"transact", "01ff8104000000"}, message, error)) << error;
-    EXPECT_EQ(message.message, "01FF8104000000");
+    const Parsed message = ParseCommandLine({"transact", "01ff8104000000"});
+    ASSERT_TRUE(message) << RefusalOf(message);
+    EXPECT_EQ(message.Value().message, "01FF8104000000");
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{"read-all", "--help"},
                                                  {"--port", "/dev/x", "read-all", "-h"},
                                                  {"help", "read-all"}}) {
-        CliOptions help;
-        ASSERT_TRUE(ParseCommandLine(args, help, error)) << error;
-        EXPECT_EQ(help.command, CliOptions::Command::kHelp);
-        EXPECT_EQ(help.helpTopic, "read-all");
+        const Parsed help = ParseCommandLine(args);
+        ASSERT_TRUE(help) << RefusalOf(help);
+        EXPECT_EQ(help.Value().command, CliOptions::Command::kHelp);
+        EXPECT_EQ(help.Value().helpTopic, "read-all");
     }
     const std::string page = CommandUsage("read-all");
     EXPECT_EQ(page.rfind("Usage: wxlm-cli [connection] [--trace] read-all [-o FILE]\n", 0), 0u)
@@ -160,20 +165,20 @@ TEST(CliOptions, ValuesAfterEqualsStreamsAndCommandHelp) {
 }
 
 TEST(CliOptions, WatchTakesItsIntervalFileAndExit) {
-    CliOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--port", "/dev/x", "watch", "--interval", "0.25", "--against",
-                                  "golden.wx", "--exit-on-change", "--json"},
-                                 options, error))
-        << error;
+    const Parsed parsed =
+        ParseCommandLine({"--port", "/dev/x", "watch", "--interval", "0.25", "--against",
+                          "golden.wx", "--exit-on-change", "--json"});
+    ASSERT_TRUE(parsed) << RefusalOf(parsed);
+    const CliOptions& options = parsed.Value();
     EXPECT_EQ(options.command, CliOptions::Command::kWatch);
     EXPECT_EQ(options.intervalMs, 250u);
     EXPECT_EQ(options.against, "golden.wx");
     EXPECT_TRUE(options.exitOnChange);
     EXPECT_TRUE(options.json);
 
-    CliOptions plain;
-    ASSERT_TRUE(ParseCommandLine({"watch"}, plain, error)) << error;
+    const Parsed parsedPlain = ParseCommandLine({"watch"});
+    ASSERT_TRUE(parsedPlain) << RefusalOf(parsedPlain);
+    const CliOptions& plain = parsedPlain.Value();
     EXPECT_EQ(plain.intervalMs, 5000u);
     EXPECT_TRUE(plain.against.empty());
     EXPECT_FALSE(plain.exitOnChange);
@@ -213,23 +218,20 @@ TEST(CliOptions, NumbersAreDecimalAndOnlyValuesTakeHexadecimal) {
         {{"set", "4", "-0"}, &CliOptions::value, 0},
     };
     for (const Case& c : cases) {
-        CliOptions options;
-        std::string error;
-        ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << c.args[1] << ": " << error;
-        EXPECT_EQ(options.*c.field, c.expected) << c.args[1];
+        const Parsed parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed) << c.args[1] << ": " << RefusalOf(parsed);
+        EXPECT_EQ(parsed.Value().*c.field, c.expected) << c.args[1];
     }
-    CliOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--deadline", "2.5", "get", "4"}, options, error)) << error;
-    EXPECT_EQ(options.deadlineMs, 2500u);
+    const Parsed parsed = ParseCommandLine({"--deadline", "2.5", "get", "4"});
+    ASSERT_TRUE(parsed) << RefusalOf(parsed);
+    EXPECT_EQ(parsed.Value().deadlineMs, 2500u);
 }
 
 TEST(CliOptions, OptionsMayFollowTheCommand) {
-    CliOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCommandLine({"read-all", "-o", "day.wx", "--baud", "38400", "--trace"},
-                                 options, error))
-        << error;
+    const Parsed parsed =
+        ParseCommandLine({"read-all", "-o", "day.wx", "--baud", "38400", "--trace"});
+    ASSERT_TRUE(parsed) << RefusalOf(parsed);
+    const CliOptions& options = parsed.Value();
     EXPECT_EQ(options.command, CliOptions::Command::kReadAll);
     EXPECT_EQ(options.file, "day.wx");
     EXPECT_EQ(options.baud, 38400);
@@ -248,9 +250,9 @@ TEST(CliOptions, DiffTakesTwoFilesOrOneAndTheCamera) {
         {{"diff", "--camera", "a.wx", "--port", "/dev/x"}, "a.wx", "", true, false},
     };
     for (const Case& c : cases) {
-        CliOptions options;
-        std::string error;
-        ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << error;
+        const Parsed parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed) << RefusalOf(parsed);
+        const CliOptions& options = parsed.Value();
         EXPECT_EQ(options.command, CliOptions::Command::kDiff);
         EXPECT_EQ(options.file, c.file);
         EXPECT_EQ(options.file2, c.file2);
@@ -260,12 +262,10 @@ TEST(CliOptions, DiffTakesTwoFilesOrOneAndTheCamera) {
 }
 
 TEST(CliOptions, DetectTakesEveryWayToACameraInOrder) {
-    CliOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--library", "a.so", "detect", "--com", "3", "--port",
-                                  "/dev/ttyUSB0", "--library", "b.so"},
-                                 options, error))
-        << error;
+    const Parsed parsed = ParseCommandLine({"--library", "a.so", "detect", "--com", "3", "--port",
+                                            "/dev/ttyUSB0", "--library", "b.so"});
+    ASSERT_TRUE(parsed) << RefusalOf(parsed);
+    const CliOptions& options = parsed.Value();
     EXPECT_EQ(options.command, CliOptions::Command::kDetect);
     ASSERT_EQ(options.links.size(), 4u);
     using Kind = CliOptions::Connection;
@@ -293,16 +293,14 @@ TEST(CliOptions, HelpVersionAndTheSettingListEndTheScan) {
         {{"--help", "--version"}, Command::kHelp},
     };
     for (const Case& c : cases) {
-        CliOptions options;
-        std::string error;
-        EXPECT_TRUE(ParseCommandLine(c.args, options, error)) << error;
-        EXPECT_EQ(options.command, c.command) << c.args.front();
+        const Parsed parsed = ParseCommandLine(c.args);
+        EXPECT_TRUE(parsed) << RefusalOf(parsed);
+        EXPECT_EQ(parsed.ValueOr(CliOptions{}).command, c.command) << c.args.front();
     }
     // Only as spelled: an unknown option before them is still an error.
-    CliOptions options;
-    std::string error;
-    EXPECT_FALSE(ParseCommandLine({"--versions"}, options, error));
-    EXPECT_EQ(error, "unknown option --versions");
+    const Parsed parsed = ParseCommandLine({"--versions"});
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(RefusalOf(parsed), "unknown option --versions");
 }
 
 // The setting list takes --json and --model before or after it, and nothing
@@ -321,9 +319,9 @@ TEST(CliOptions, TheSettingListTakesJsonAndAModel) {
         {{"--list-settings", "--model", "410", "--json", "get", "4"}, true, 410},
     };
     for (const Case& c : cases) {
-        CliOptions options;
-        std::string error;
-        ASSERT_TRUE(ParseCommandLine(c.args, options, error)) << error;
+        const Parsed parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed) << RefusalOf(parsed);
+        const CliOptions& options = parsed.Value();
         EXPECT_EQ(options.command, Command::kListSettings);
         EXPECT_EQ(options.json, c.json) << c.args.back();
         EXPECT_EQ(options.model, c.model) << c.args.back();
@@ -331,36 +329,36 @@ TEST(CliOptions, TheSettingListTakesJsonAndAModel) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--list-settings", "--model", "999"},
           std::vector<std::string>{"--list-settings", "--model"}}) {
-        CliOptions options;
-        std::string error;
-        EXPECT_FALSE(ParseCommandLine(args, options, error));
-        EXPECT_TRUE(error.starts_with("--model ")) << error;
+        const Parsed parsed = ParseCommandLine(args);
+        EXPECT_FALSE(parsed);
+        EXPECT_TRUE(RefusalOf(parsed).starts_with("--model ")) << RefusalOf(parsed);
     }
 }
 
 // The model chosen decides what a setting takes where models differ; it is
 // the options' own, no model of the process.
 TEST(CliOptions, ValuesAreCheckedForTheModelChosen) {
-    CliOptions options;
-    std::string error;
-    const auto parse = [&](const std::vector<std::string>& args) {
-        options = CliOptions{};
-        error.clear();
-        return ParseCommandLine(args, options, error);
-    };
-    ASSERT_TRUE(parse({"--model", "410", "set", "19", "1220"})) << error;
-    EXPECT_EQ(options.value, 1220);
-    EXPECT_FALSE(parse({"--model", "260", "set", "19", "1220"}));
-    EXPECT_EQ(error, "setting 19 (Partial Scan Width): 1220 is outside 1..1024 on the WX-LM260");
+    const Parsed model410 = ParseCommandLine({"--model", "410", "set", "19", "1220"});
+    ASSERT_TRUE(model410) << RefusalOf(model410);
+    EXPECT_EQ(model410.Value().value, 1220);
+    const Parsed model260 = ParseCommandLine({"--model", "260", "set", "19", "1220"});
+    EXPECT_FALSE(model260);
+    EXPECT_EQ(RefusalOf(model260),
+              "setting 19 (Partial Scan Width): 1220 is outside 1..1024 on the WX-LM260");
     // The value as it was typed.
-    EXPECT_FALSE(parse({"set", "6", "0x200"}));
-    EXPECT_EQ(error, "setting 6 (GAIN LEVEL): 0x200 is outside 0..336 on the WX-LM730");
+    const Parsed hexadecimal = ParseCommandLine({"set", "6", "0x200"});
+    EXPECT_FALSE(hexadecimal);
+    EXPECT_EQ(RefusalOf(hexadecimal),
+              "setting 6 (GAIN LEVEL): 0x200 is outside 0..336 on the WX-LM730");
     // "ON" of the paint is 1, though the setting table says 0..0 for the
     // width of its value on the wire.
-    EXPECT_TRUE(parse({"set", "PAINT ON/OFF", "1"})) << error;
-    ASSERT_TRUE(parse({"diff", "a.wx", "--camera", "--all"})) << error;
-    EXPECT_TRUE(options.all);
-    EXPECT_TRUE(parse({"watch", "--against", "a.wx", "--all"})) << error;
+    const Parsed paint = ParseCommandLine({"set", "PAINT ON/OFF", "1"});
+    EXPECT_TRUE(paint) << RefusalOf(paint);
+    const Parsed diffAll = ParseCommandLine({"diff", "a.wx", "--camera", "--all"});
+    ASSERT_TRUE(diffAll) << RefusalOf(diffAll);
+    EXPECT_TRUE(diffAll.Value().all);
+    const Parsed watchAll = ParseCommandLine({"watch", "--against", "a.wx", "--all"});
+    EXPECT_TRUE(watchAll) << RefusalOf(watchAll);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "camera/cam_info.h"
 #include "comm/protocol.h"
@@ -20,7 +21,7 @@ namespace {
 // Seconds, decimal, with up to three places after the point: "30", "2.5".
 constexpr uint32_t kMaxDeadlineSeconds = 1000000;
 
-bool ParseSeconds(std::string_view text, uint32_t& ms) {
+std::optional<uint32_t> ParseSeconds(std::string_view text) {
     const size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view part = point == std::string_view::npos ? "" : text.substr(point + 1);
@@ -29,7 +30,7 @@ bool ParseSeconds(std::string_view text, uint32_t& ms) {
     };
     if (whole.empty() || whole.size() > 7 || !allDigits(whole) || part.size() > 3 ||
         !allDigits(part) || (point != std::string_view::npos && part.empty())) {
-        return false;
+        return std::nullopt;
     }
     uint64_t value = 0;
     for (char c : whole) {
@@ -42,10 +43,9 @@ bool ParseSeconds(std::string_view text, uint32_t& ms) {
     const uint64_t total = value * 1000 + fraction;
     if (total == 0 || value > kMaxDeadlineSeconds ||
         (value == kMaxDeadlineSeconds && fraction != 0)) {
-        return false;
+        return std::nullopt;
     }
-    ms = static_cast<uint32_t>(total);
-    return true;
+    return static_cast<uint32_t>(total);
 }
 
 struct CommandName {
@@ -414,15 +414,45 @@ bool AnswersAlone(CliOptions::Command command) {
            command == CliOptions::Command::kListSettings;
 }
 
+// One option or operand taken into the options, or why it is refused.
+using Step = CResultOf<void, UsageError>;
+
+constexpr std::array<const char*, 3> kBauds = {"9600", "19200", "38400"};
+constexpr std::array<const char*, 3> kModels = {"730", "410", "260"};
+
+// Stores one of three numbers given as text in out.
+Step TakeChoice(const char* name, const char* value, const std::array<const char*, 3>& choices,
+                int& out) {
+    for (const char* choice : choices) {
+        if (std::string_view(value) == choice) {
+            out = std::atoi(value);
+            return {};
+        }
+    }
+    return UsageError{std::string(name) + " takes " + choices[0] + ", " + choices[1] + " or " +
+                      choices[2] + ", not \"" + value + "\""};
+}
+
+// Stores seconds given as text in out, as milliseconds.
+Step TakeSeconds(const char* name, const char* value, uint32_t& out) {
+    const std::optional<uint32_t> ms = ParseSeconds(value);
+    if (!ms) {
+        return UsageError{std::string(name) + " takes seconds above 0 and up to 1000000, not \"" +
+                          value + "\""};
+    }
+    out = *ms;
+    return {};
+}
+
 // Everything the options say, before the command is looked at.
 class OptionParser {
 public:
-    OptionParser(CliOptions& options, std::string& error) : m_o(options), m_error(error) {}
+    // Stops at --help, --version or --list-settings, which then is the
+    // command.
+    Step Parse(const std::vector<std::string>& args);
 
-    // False with a message on a usage error. Stops at --help, --version or
-    // --list-settings, which then is the command.
-    bool Parse(const std::vector<std::string>& args);
-
+    // What the options said, once Parse() took them all.
+    CliOptions& Options() { return m_o; }
     const std::vector<std::string>& Operands() const { return m_operands; }
     const std::string& Output() const { return m_output; }
     bool IntervalGiven() const { return m_intervalGiven; }
@@ -430,21 +460,17 @@ public:
 private:
     // After --list-settings only --json and --model are looked at, from
     // storage[from] on; the rest of the line is not its business.
-    bool TakeListOptions(const std::vector<std::string>& storage, size_t from);
+    Step TakeListOptions(const std::vector<std::string>& storage, size_t from);
     // missing: the option's value is missing.
-    bool Apply(int code, const std::string& element, const char* value, bool missing);
-    // Stores one of three numbers given as text in out.
-    bool TakeChoice(const char* name, const char* value, const std::array<const char*, 3>& choices,
-                    int& out);
+    Step Apply(int code, const std::string& element, const char* value, bool missing);
 
-    CliOptions& m_o;
-    std::string& m_error;
+    CliOptions m_o;
     std::vector<std::string> m_operands;
     std::string m_output;  // -o
     bool m_intervalGiven = false;
 };
 
-bool OptionParser::Parse(const std::vector<std::string>& args) {
+Step OptionParser::Parse(const std::vector<std::string>& args) {
     std::vector<std::string> storage;
     storage.reserve(args.size() + 1);
     storage.emplace_back("wxlm-cli");
@@ -474,36 +500,34 @@ bool OptionParser::Parse(const std::vector<std::string>& args) {
                     case Spelling::kAsSpelled:
                         break;
                     case Spelling::kValueNotTaken:
-                        m_error = element.substr(0, element.find('=')) + " takes no value";
-                        return false;
+                        return UsageError{element.substr(0, element.find('=')) + " takes no value"};
                     case Spelling::kUnknown:
-                        m_error = "unknown option " + element;
-                        return false;
+                        return UsageError{"unknown option " + element};
                 }
             }
         }
         const int code = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
         if (code == -1) {
-            return true;
+            return {};
         }
         // The option as named, without a value given after "=".
         const std::string& given = storage[static_cast<size_t>(at)];
         const std::string element =
             given.starts_with("--") ? given.substr(0, given.find('=')) : given;
         const bool missing = code == ':';
-        if (!Apply(missing ? optopt : code, element, optarg, missing)) {
-            return false;
+        if (Step applied = Apply(missing ? optopt : code, element, optarg, missing); !applied) {
+            return applied;
         }
         if (m_o.command == CliOptions::Command::kListSettings) {
             return TakeListOptions(storage, static_cast<size_t>(optind));
         }
         if (AnswersAlone(m_o.command)) {
-            return true;
+            return {};
         }
     }
 }
 
-bool OptionParser::TakeListOptions(const std::vector<std::string>& storage, size_t from) {
+Step OptionParser::TakeListOptions(const std::vector<std::string>& storage, size_t from) {
     for (size_t i = from; i < storage.size(); ++i) {
         const std::string& element = storage[i];
         if (element == "--json") {
@@ -513,8 +537,7 @@ bool OptionParser::TakeListOptions(const std::vector<std::string>& storage, size
         std::string model;
         if (element == "--model") {
             if (i + 1 == storage.size()) {
-                m_error = "--model needs a value";
-                return false;
+                return UsageError{"--model needs a value"};
             }
             model = storage[++i];
         } else if (element.starts_with("--model=")) {
@@ -522,199 +545,161 @@ bool OptionParser::TakeListOptions(const std::vector<std::string>& storage, size
         } else {
             continue;
         }
-        if (!TakeChoice("--model", model.c_str(), {"730", "410", "260"}, m_o.model)) {
-            return false;
+        if (Step taken = TakeChoice("--model", model.c_str(), kModels, m_o.model); !taken) {
+            return taken;
         }
     }
-    return true;
+    return {};
 }
 
-bool OptionParser::TakeChoice(const char* name, const char* value,
-                              const std::array<const char*, 3>& choices, int& out) {
-    for (const char* choice : choices) {
-        if (std::string_view(value) == choice) {
-            out = std::atoi(value);
-            return true;
-        }
-    }
-    m_error = std::string(name) + " takes " + choices[0] + ", " + choices[1] + " or " + choices[2] +
-              ", not \"" + value + "\"";
-    return false;
-}
-
-bool OptionParser::Apply(int code, const std::string& element, const char* value, bool missing) {
+Step OptionParser::Apply(int code, const std::string& element, const char* value, bool missing) {
     const bool connection = code == kOptPort || code == kOptCom || code == kOptLibrary;
     if (missing) {
-        m_error = element + " needs a value";
-        return false;
+        return UsageError{element + " needs a value"};
     }
     // An empty text names nothing: an empty device would fall back to the
     // default port and write to it, an empty library to the program itself.
     const bool path = connection || code == 'o' || code == kOptAgainst;
     if (path && *value == '\0') {
-        m_error = element + " needs a file name, not an empty text";
-        return false;
+        return UsageError{element + " needs a file name, not an empty text"};
     }
     switch (code) {
         case 1:
             m_operands.emplace_back(value);
-            return true;
+            return {};
         case 'h':
             m_o.command = CliOptions::Command::kHelp;
             // "read-all --help": the page of the command named before it.
             if (!m_operands.empty()) {
                 m_o.helpTopic = m_operands.front();
             }
-            return true;
+            return {};
         case kOptVersion:
             m_o.command = CliOptions::Command::kVersion;
-            return true;
+            return {};
         case kOptListSettings:
             m_o.command = CliOptions::Command::kListSettings;
-            return true;
+            return {};
         case kOptTrace:
             m_o.trace = true;
-            return true;
+            return {};
         case kOptPort:
             m_o.connection = CliOptions::Connection::kDevice;
             m_o.device = value;
             m_o.links.push_back({CliOptions::Connection::kDevice, 0, value});
-            return true;
+            return {};
         case kOptCom: {
             // Only the ports the program offers: COM0 would be /dev/ttyS-1,
             // and a number above 10 is the caller's mistake, not the
             // camera's failure.
             const std::optional<long> number = ParseDecimal(value);
             if (!number || *number < 1 || *number > CComm::kMaxPort) {
-                m_error =
-                    std::string("--com takes a port number from 1 to 10, not \"") + value + "\"";
-                return false;
+                return UsageError{std::string("--com takes a port number from 1 to 10, not \"") +
+                                  value + "\""};
             }
             m_o.connection = CliOptions::Connection::kCom;
             m_o.comPort = static_cast<int>(*number);
             m_o.links.push_back({CliOptions::Connection::kCom, m_o.comPort, ""});
-            return true;
+            return {};
         }
         case kOptLibrary:
             m_o.connection = CliOptions::Connection::kLibrary;
             m_o.library = value;
             m_o.links.push_back({CliOptions::Connection::kLibrary, 0, value});
-            return true;
+            return {};
         case kOptBaud:
             m_o.baudGiven = true;
-            return TakeChoice("--baud", value, {"9600", "19200", "38400"}, m_o.baud);
+            return TakeChoice("--baud", value, kBauds, m_o.baud);
         case kOptJson:
             m_o.json = true;
-            return true;
+            return {};
         case kOptCamera:
             m_o.camera = true;
-            return true;
+            return {};
         case kOptModel:
-            return TakeChoice("--model", value, {"730", "410", "260"}, m_o.model);
+            return TakeChoice("--model", value, kModels, m_o.model);
         case 'o':
             m_output = value;
-            return true;
+            return {};
         case kOptInterval:
             m_intervalGiven = true;
-            if (!ParseSeconds(value, m_o.intervalMs)) {
-                m_error =
-                    std::string("--interval takes seconds above 0 and up to 1000000, not \"") +
-                    value + "\"";
-                return false;
-            }
-            return true;
+            return TakeSeconds("--interval", value, m_o.intervalMs);
         case kOptAgainst:
             m_o.against = value;
-            return true;
+            return {};
         case kOptExitOnChange:
             m_o.exitOnChange = true;
-            return true;
+            return {};
         case kOptAll:
             m_o.all = true;
-            return true;
+            return {};
         case kOptWaitLock:
-            if (!ParseSeconds(value, m_o.waitLockMs)) {
-                m_error =
-                    std::string("--wait-lock takes seconds above 0 and up to 1000000, not \"") +
-                    value + "\"";
-                return false;
-            }
-            return true;
+            return TakeSeconds("--wait-lock", value, m_o.waitLockMs);
         case kOptDeadline:
-            if (!ParseSeconds(value, m_o.deadlineMs)) {
-                m_error =
-                    std::string("--deadline takes seconds above 0 and up to 1000000, not \"") +
-                    value + "\"";
-                return false;
-            }
-            return true;
+            return TakeSeconds("--deadline", value, m_o.deadlineMs);
         default:
-            m_error = "unknown option " + element;
-            return false;
+            return UsageError{"unknown option " + element};
     }
 }
 
 // The setting of "get" and "set", by index, name or key.
-bool TakeSetting(const std::string& text, CliOptions& o, std::string& error) {
+Step TakeSetting(const std::string& text, CliOptions& o) {
     const CResultOf<int, std::string> index = ResolveSetting(text);
     if (!index) {
-        error = index.Error();
-        return false;
+        return UsageError{index.Error()};
     }
     o.setting = index.Value();
-    return true;
+    return {};
 }
 
 // The value of "set": what the setting takes on the chosen model. The
 // camera takes whatever it is sent, so nothing else goes out.
-bool TakeSetValue(const std::string& text, CliOptions& o, std::string& error) {
+Step TakeSetValue(const std::string& text, CliOptions& o) {
     const std::optional<long> number = ParseSettingValue(text);
     if (!number) {
-        error = "\"" + text + "\" is not a number";
-        return false;
+        return UsageError{"\"" + text + "\" is not a number"};
     }
     if (!SettingValueAllowed(o.setting, *number, ModelNumbered(o.model))) {
-        error = OutsideRangeText(o.setting, text, ModelNumbered(o.model));
-        return false;
+        return UsageError{OutsideRangeText(o.setting, text, ModelNumbered(o.model))};
     }
     o.value = static_cast<int>(*number);
-    return true;
+    return {};
 }
 
 // The message of send and transact: what the desktop program's manual
 // command window sends, hexadecimal digits in upper case. Anything else is
 // refused before a byte goes out, where the camera would refuse it only
 // after every attempt of the protocol.
-bool TakeMessage(const std::string& text, CliOptions& o, std::string& error) {
+Step TakeMessage(const std::string& text, CliOptions& o) {
     const auto bad = std::find_if_not(text.begin(), text.end(), [](char c) {
         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
     });
     if (text.empty() || bad != text.end()) {
-        error = "\"" + text + "\" is not a command message: it takes hexadecimal digits (0-9, A-F)";
+        UsageError error{"\"" + text +
+                         "\" is not a command message: it takes hexadecimal digits (0-9, A-F)"};
         if (bad != text.end()) {
-            error += ", not \"" + std::string(1, *bad) + "\"";
+            error.text += ", not \"" + std::string(1, *bad) + "\"";
         }
-        return false;
+        return error;
     }
     o.message = text;
     std::transform(o.message.begin(), o.message.end(), o.message.begin(), [](char c) {
         return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     });
-    return true;
+    return {};
 }
 
 // The command and its operands.
-bool TakeCommand(const std::vector<std::string>& operands, const std::string& output,
-                 bool intervalGiven, CliOptions& o, std::string& error) {
+Step TakeCommand(const std::vector<std::string>& operands, const std::string& output,
+                 bool intervalGiven, CliOptions& o) {
     if (operands.empty()) {
-        error = "no command given";
-        return false;
+        return UsageError{"no command given"};
     }
     // "help read-all": the page of that command.
     if (operands[0] == "help" && operands.size() == 2) {
         o.command = CliOptions::Command::kHelp;
         o.helpTopic = operands[1];
-        return true;
+        return {};
     }
     const CommandName* command = nullptr;
     for (const CommandName& c : kCommands) {
@@ -723,51 +708,44 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
         }
     }
     if (command == nullptr) {
-        error = "unknown command \"" + operands[0] + "\"";
-        return false;
+        return UsageError{"unknown command \"" + operands[0] + "\""};
     }
     // diff compares its file with the camera instead of a second file.
     const int wanted = command->command == CliOptions::Command::kDiff && o.camera
                            ? command->operands - 1
                            : command->operands;
     if (static_cast<int>(operands.size()) - 1 != wanted) {
-        error = std::string(command->name) + " takes " + std::to_string(wanted) +
-                (wanted == 1 ? " argument" : " arguments");
+        UsageError error{std::string(command->name) + " takes " + std::to_string(wanted) +
+                         (wanted == 1 ? " argument" : " arguments")};
         if (command->command == CliOptions::Command::kDiff) {
-            error += o.camera ? " with --camera" : ", or 1 with --camera";
+            error.text += o.camera ? " with --camera" : ", or 1 with --camera";
         }
-        return false;
+        return error;
     }
     o.command = command->command;
     if (!output.empty() && o.command != CliOptions::Command::kReadAll) {
-        error = "-o goes with read-all";
-        return false;
+        return UsageError{"-o goes with read-all"};
     }
     if (o.json && (!command->json || !output.empty())) {
-        error =
+        return UsageError{
             "--json goes with the commands that print data: read-all (without -o), dump, diff, "
-            "watch, get, transact and detect";
-        return false;
+            "watch, get, transact and detect"};
     }
     const bool watch = o.command == CliOptions::Command::kWatch;
     if (!watch && (intervalGiven || !o.against.empty() || o.exitOnChange)) {
-        error = "--interval, --against and --exit-on-change go with watch";
-        return false;
+        return UsageError{"--interval, --against and --exit-on-change go with watch"};
     }
     // A watch runs until it is stopped; each of its reads keeps the
     // protocol's own time-outs.
     if (watch && o.deadlineMs != 0) {
-        error = "--deadline does not go with watch";
-        return false;
+        return UsageError{"--deadline does not go with watch"};
     }
     if (o.camera && o.command != CliOptions::Command::kDiff) {
-        error = "--camera goes with diff";
-        return false;
+        return UsageError{"--camera goes with diff"};
     }
     if (o.all && o.command != CliOptions::Command::kDiff &&
         (o.command != CliOptions::Command::kWatch || o.against.empty())) {
-        error = "--all goes with diff and watch --against";
-        return false;
+        return UsageError{"--all goes with diff and watch --against"};
     }
     // Several cameras: detect tries each way; read-all -o FOLDER, write-all
     // and diff --camera work on every camera named at once.
@@ -777,38 +755,39 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
                           o.command == CliOptions::Command::kWriteAll ||
                           (o.command == CliOptions::Command::kDiff && o.camera);
         if (!many) {
-            error =
+            return UsageError{
                 "several cameras go with read-all -o FOLDER, write-all, diff --camera and detect; "
-                "choose one of --port, --com and --library for the others";
-            return false;
+                "choose one of --port, --com and --library for the others"};
         }
         // A board's library serves the program one camera, from one thread.
         for (const CliOptions::Link& link : o.links) {
             if (link.kind == CliOptions::Connection::kLibrary) {
-                error = "--library goes alone: a board's library serves one camera";
-                return false;
+                return UsageError{"--library goes alone: a board's library serves one camera"};
             }
         }
         if (o.trace) {
-            error = "--trace goes with one camera";
-            return false;
+            return UsageError{"--trace goes with one camera"};
         }
     }
     switch (o.command) {
         case CliOptions::Command::kSend:
         case CliOptions::Command::kTransact:
-            return TakeMessage(operands[1], o, error);
+            return TakeMessage(operands[1], o);
         case CliOptions::Command::kGet:
-            return TakeSetting(operands[1], o, error);
+            return TakeSetting(operands[1], o);
         case CliOptions::Command::kSet:
-            return TakeSetting(operands[1], o, error) && TakeSetValue(operands[2], o, error);
+            // The value is checked against the setting it is for.
+            if (Step setting = TakeSetting(operands[1], o); !setting) {
+                return setting;
+            }
+            return TakeSetValue(operands[2], o);
         case CliOptions::Command::kReadAll:
             o.file = output;
-            return true;
+            return {};
         case CliOptions::Command::kWriteAll:
         case CliOptions::Command::kDump:
             o.file = operands[1];
-            return true;
+            return {};
         case CliOptions::Command::kDiff:
             o.file = operands[1];
             if (!o.camera) {
@@ -816,28 +795,32 @@ bool TakeCommand(const std::vector<std::string>& operands, const std::string& ou
             }
             // Standard input is read once.
             if (IsStandardStream(o.file) && IsStandardStream(o.file2)) {
-                error = "diff takes standard input (-) for one of its files only";
-                return false;
+                return UsageError{"diff takes standard input (-) for one of its files only"};
             }
-            return true;
+            return {};
         default:
-            return true;
+            return {};
     }
 }
 
 }  // namespace
 
-bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& o, std::string& error) {
-    OptionParser parser(o, error);
-    if (!parser.Parse(args) ||
-        (!AnswersAlone(o.command) &&
-         !TakeCommand(parser.Operands(), parser.Output(), parser.IntervalGiven(), o, error))) {
-        return false;
+CResultOf<CliOptions, UsageError> ParseCommandLine(const std::vector<std::string>& args) {
+    OptionParser parser;
+    if (const Step parsed = parser.Parse(args); !parsed) {
+        return parsed.Error();
+    }
+    CliOptions o = std::move(parser.Options());
+    if (!AnswersAlone(o.command)) {
+        if (const Step taken =
+                TakeCommand(parser.Operands(), parser.Output(), parser.IntervalGiven(), o);
+            !taken) {
+            return taken.Error();
+        }
     }
     if (o.command == CliOptions::Command::kHelp && !o.helpTopic.empty() &&
         CommandUsage(o.helpTopic).empty()) {
-        error = "unknown command \"" + o.helpTopic + "\"";
-        return false;
+        return UsageError{"unknown command \"" + o.helpTopic + "\""};
     }
-    return true;
+    return o;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "camera_link.h"
+#include "platform/result.h"
 #include "setting_names.h"
 
 // What wxlm-cli was asked to do, checked before any connection is opened.
@@ -74,10 +75,14 @@ struct CliOptions {
     CameraLink TheLink() const;
 };
 
-// Parses argv (without the program name). False with a message in error on a
-// usage error. The camera objects the caller makes take options.model.
-bool ParseCommandLine(const std::vector<std::string>& args, CliOptions& options,
-                      std::string& error);
+// Why a command line was refused, as wxlm-cli says it.
+struct UsageError {
+    std::string text;
+};
+
+// Parses argv (without the program name) to what it asks for, or to why it
+// is refused. The camera objects the caller makes take the options' model.
+CResultOf<CliOptions, UsageError> ParseCommandLine(const std::vector<std::string>& args);
 
 // The whole help page.
 std::string CliUsage();

@@ -682,12 +682,11 @@ std::string JsonOf(const CameraResult& r, const CSettingsFile::Values& fileValue
 
 // Where read-all -o FOLDER saves each camera's settings: FOLDER/COM3.wx,
 // FOLDER/ttyUSB0.wx; a name two ports share gets the place in the line's
-// order after it.
-std::vector<std::string> SavePaths(const CliOptions& o, std::string& error) {
+// order after it. Each is checked before any camera is read.
+CResultOf<std::vector<std::string>, std::string> SavePaths(const CliOptions& o) {
     struct stat info {};
     if (stat(o.file.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = "read-all -o " + o.file + ": with several cameras -o names a folder that exists";
-        return {};
+        return "read-all -o " + o.file + ": with several cameras -o names a folder that exists";
     }
     std::vector<std::string> paths;
     std::set<std::string> taken;
@@ -700,8 +699,7 @@ std::vector<std::string> SavePaths(const CliOptions& o, std::string& error) {
         }
         paths.push_back(o.file + "/" + name + ".wx");
         if (const auto target = CheckSaveTarget(paths.back()); !target) {
-            error = target.Error();
-            return {};
+            return target.Error();
         }
     }
     return paths;
@@ -727,12 +725,12 @@ int RunMany(const CliOptions& o, const platform::Deadline& deadline) {
     }
     std::vector<std::string> savePaths(o.links.size());
     if (o.command == CliOptions::Command::kReadAll) {
-        std::string error;
-        savePaths = SavePaths(o, error);
-        if (savePaths.empty()) {
-            Complain(error);
+        CResultOf<std::vector<std::string>, std::string> paths = SavePaths(o);
+        if (!paths) {
+            Complain(paths.Error());
             return kExitUsage;
         }
+        savePaths = std::move(paths).Value();
     }
     if (o.command == CliOptions::Command::kDiff) {
         SayCompared(CSettingsFile::Against::kCamera, o);
@@ -872,12 +870,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wxlm-cli: cannot open /dev/null for a closed standard descriptor\n");
         return kExitUsage;
     }
-    CliOptions options;
-    std::string error;
-    if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        Complain(error + "\nTry 'wxlm-cli --help'.");
+    const CResultOf<CliOptions, UsageError> parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        Complain(parsed.Error().text + "\nTry 'wxlm-cli --help'.");
         return kExitUsage;
     }
+    const CliOptions& options = parsed.Value();
     CByteTrace trace;  // outlives every camera: closing is traced too
     switch (options.command) {
         case CliOptions::Command::kHelp:
