@@ -954,9 +954,7 @@ void CWXR70View::ApplyAllGolden() {
     const CSettingsFile::Values golden = *m_golden;
     const CSettingsFile::Values before = CSettingsFile::ValuesOf(m_session.Image());
     static_cast<void>(m_session.SendAll(golden));
-    if (CSettingsFile::ValuesOf(m_session.Image()) != before) {
-        GetDocument()->SetModifiedFlag();
-    }
+    GetDocument()->MarkIfChanged(CSettingsFile::ValuesOf(m_session.Image()) != before);
     // Like a file opened, every setting may have moved: the changes made
     // on the form before can no longer be taken back one by one.
     GetDocument()->UpdateAllViews(nullptr, kHintCameraRead);
