@@ -294,24 +294,8 @@ std::optional<int> CAdjust::ReadRegister(int address) {
     return CRegisterMessage::ReplyByte(*text);
 }
 
-CResult<int> CAdjust::WriteSetting(int index, int value) {
-    CResult<int> result = m_session.SendSetting(index, value);
-    if (m_document != nullptr) {
-        m_document->MarkIfChanged(result.ValueOr(0) > 0);
-    }
-    return result;
-}
-
-CResult<int> CAdjust::ReadSetting(int index) {
-    CResult<int> result = m_session.UploadSetting(index);
-    if (m_document != nullptr) {
-        m_document->MarkIfChanged(result.ValueOr(0) > 0);
-    }
-    return result;
-}
-
 bool CAdjust::WriteSensitivity(int value) {
-    const bool sent = WriteSetting(kSetAdjustGainLeft, value).Ok();
+    const bool sent = m_session.SendSetting(kSetAdjustGainLeft, value).Ok();
     // The bar shows the value the adjustment works with, sent or not.
     Controls().SetScrollPos(IDC_GAIN_LEFT_BAR, value);
     Controls().SetText(IDC_GAIN_LEFT_VALUE, Spaced(value));
@@ -456,7 +440,7 @@ bool CAdjust::ReadDetectArea() {
 void CAdjust::ReadSettingInto(int setting, int barId, int valueId, int& member) {
     // A value not read stays as the window had it: the automatic
     // adjustment must not start from the image's guess.
-    if (!ReadSetting(setting)) {
+    if (!m_session.UploadSetting(setting)) {
         return;
     }
     member = m_session.GetValue(setting);
@@ -529,7 +513,7 @@ void CAdjust::OnHScroll(int id, ScrollCode code, int pos) {
             continue;
         }
         // A refused value never shows.
-        if (!target || !WriteSetting(row.setting, *target)) {
+        if (!target || !m_session.SendSetting(row.setting, *target)) {
             return;
         }
         c.SetScrollPos(id, *target);
@@ -722,7 +706,7 @@ void CAdjust::ReadAndReset() {
                                             reads + writes);
         RestoreCamera();
         for (int i = CCameraInformation::kVendorFirst; i < kSetFactoryAccess && readWhole; ++i) {
-            readWhole = ReadSetting(i).Ok();
+            readWhole = m_session.UploadSetting(i).Ok();
             if (readWhole) {
                 operation.Progress(i - CCameraInformation::kVendorFirst + 1);
             }
@@ -731,7 +715,7 @@ void CAdjust::ReadAndReset() {
             const std::string model =
                 CCameraInformation::Name(m_session.Image(), CCameraInformation::kModelFirst);
             for (const CFactoryReset::Write& w : CFactoryReset::Writes(model, m_session.Model())) {
-                if (!WriteSetting(w.setting, w.value)) {
+                if (!m_session.SendSetting(w.setting, w.value)) {
                     break;
                 }
                 operation.Progress(reads + ++reset);
@@ -832,7 +816,7 @@ bool CAdjust::AskIfLogged(CAdjustLog& log) {
 }
 
 std::string CAdjust::SendSerial(CCameraSession::Operation& operation, CAdjustLog& log) {
-    if (!WriteSetting(kSetFactoryAccess, kFactoryAccessCode)) {
+    if (!m_session.SendSetting(kSetFactoryAccess, kFactoryAccessCode)) {
         if (operation.Stopped()) {
             return res::FormatText(res::IDS_WRITE_STOPPED, m_serialText);
         }
@@ -857,7 +841,7 @@ std::string CAdjust::SendSerial(CCameraSession::Operation& operation, CAdjustLog
     }
     const CSerialNumber::Settings settings = CSerialNumber::Pack(m_serialText);
     for (int i = 0; i < 4; ++i) {
-        if (!WriteSetting(CCameraInformation::kSerialFirst + i, settings[i])) {
+        if (!m_session.SendSetting(CCameraInformation::kSerialFirst + i, settings[i])) {
             return res::FormatText(
                 operation.Stopped() ? res::IDS_WRITE_STOPPED : res::IDS_WRITE_FAILED, m_serialText);
         }
@@ -913,7 +897,7 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
     bool serialRead = true;
     for (int i = 0; i < 4; ++i) {
         const int setting = CCameraInformation::kSerialFirst + i;
-        if (!ReadSetting(setting)) {
+        if (!m_session.UploadSetting(setting)) {
             serialRead = false;
             break;
         }
@@ -923,8 +907,9 @@ std::string CAdjust::AppendAdjustLog(CAdjustLog& log, const CSerialNumber::Setti
         readings.serialRead = serial;
     }
     for (int setting : CLogRecord::LoggedSettings(*m_model)) {
-        readings.settings.push_back(
-            ReadSetting(setting) ? std::optional<int>(m_session.GetValue(setting)) : std::nullopt);
+        readings.settings.push_back(m_session.UploadSetting(setting)
+                                        ? std::optional<int>(m_session.GetValue(setting))
+                                        : std::nullopt);
     }
     if (ReadPixelGains()) {
         readings.pixelGains = m_state.pixelGains;

@@ -84,11 +84,6 @@ private:
     bool WriteSensitivity(int value) override;
     void Pause(std::chrono::milliseconds time) override;
 
-    // The document's write and read of one setting: the modified mark
-    // follows a change of the image.
-    CResult<int> WriteSetting(int index, int value);
-    CResult<int> ReadSetting(int index);
-
     void Open();
     // False when the detect area could not be read whole.
     bool Refresh();

@@ -37,6 +37,10 @@ void CWinCamera::OnConnectionChange(std::function<void()> listener) {
     m_connectionListeners.push_back(std::move(listener));
 }
 
+void CWinCamera::OnImageChange(std::function<void()> listener) {
+    m_imageListeners.push_back(std::move(listener));
+}
+
 void CWinCamera::OperationBegins() {
     CWaitLoop::Enter();
 }
@@ -107,6 +111,12 @@ void CWinCamera::ConnectionChanged() {
         frame->OnUpdateFrame();
     }
     for (const auto& listener : m_connectionListeners) {
+        listener();
+    }
+}
+
+void CWinCamera::ImageChanged() {
+    for (const auto& listener : m_imageListeners) {
         listener();
     }
 }

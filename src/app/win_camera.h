@@ -30,6 +30,9 @@ public:
     // Called after the session's connection state changed, on the window's
     // thread; the main window and the form follow it.
     void OnConnectionChange(std::function<void()> listener);
+    // Called after a call changed the image's settings; the document
+    // follows it.
+    void OnImageChange(std::function<void()> listener);
 
     // CCameraSession::Observer
     void OperationBegins() override;
@@ -42,6 +45,7 @@ public:
     void ShowNotice(CComm::NoticeKind kind, const std::string& text,
                     const std::string& caption) override;
     void ConnectionChanged() override;
+    void ImageChanged() override;
 
     // CCameraSession::Waiter
     void Wait() override;
@@ -54,4 +58,5 @@ private:
     std::function<CMainFrame*()> m_frame;
     std::unique_ptr<CWaitLoop> m_loop;
     std::vector<std::function<void()>> m_connectionListeners;
+    std::vector<std::function<void()>> m_imageListeners;
 };

@@ -155,7 +155,7 @@ bool CWXR70App::InitInstance() {
         return new CWXR70View(*session, parent);
     };
     AddDocTemplate(std::move(docTemplate));
-    FollowConnection();
+    FollowSession();
 
     // The trace's file is looked at before the connection dialog: one that
     // cannot be written is said before the operator has chosen anything,
@@ -192,6 +192,7 @@ bool CWXR70App::InitInstance() {
         // any window shows.
         {
             const CCameraSession::Operation operation(*m_session);
+            const CCameraSession::OwnReads firstRead(*m_session);
             OpenConnection(selection);
             if (selection.useBoard == CSelect::kBoard) {
                 static_cast<void>(m_session->UploadAll());
@@ -219,6 +220,7 @@ bool CWXR70App::InitInstance() {
         // Opening and the first read are the one action of the OPEN button:
         // a connection that failed is told once and read no further.
         const CCameraSession::Operation operation(*m_session);
+        const CCameraSession::OwnReads firstRead(*m_session);
         OpenConnection(selection);
         if (selection.useBoard == CSelect::kBoard || m_session->IsComOpen()) {
             static_cast<void>(m_session->UploadAll());
@@ -254,13 +256,19 @@ void CWXR70App::InstallPortLookup() {
     });
 }
 
-// The form marks the values that are not the camera's.
-void CWXR70App::FollowConnection() {
+// The form marks the values that are not the camera's; the document is
+// modified by every change the person's calls bring into the settings.
+void CWXR70App::FollowSession() {
     m_winCamera->OnConnectionChange([this] {
         CFrameWnd* frame = MainFrame();
         auto* view = frame != nullptr ? dynamic_cast<CWXR70View*>(frame->GetActiveView()) : nullptr;
         if (view != nullptr) {
             view->ShowReadState();
+        }
+    });
+    m_winCamera->OnImageChange([this] {
+        if (CDocument* document = Document()) {
+            document->SetModifiedFlag();
         }
     });
 }

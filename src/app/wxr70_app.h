@@ -57,7 +57,7 @@ private:
     void OnAppAbout();
 
     void InstallPortLookup();
-    void FollowConnection();
+    void FollowSession();
 
     SelectionRunner m_runSelection;
     bool m_selected = false;

@@ -99,23 +99,8 @@ CDocument::LoadResult CWXR70Doc::Load(const QByteArray& data, const QString& pat
     return LoadResult::kOk;
 }
 
-CResult<int> CWXR70Doc::WriteSetting(int index, int value) {
-    CResult<int> result = m_session.SendSetting(index, value);
-    MarkIfChanged(result.ValueOr(0) > 0);
-    return result;
-}
-
-CResult<int> CWXR70Doc::ReadSetting(int index) {
-    CResult<int> result = m_session.UploadSetting(index);
-    MarkIfChanged(result.ValueOr(0) > 0);
-    return result;
-}
-
 CResult<> CWXR70Doc::ReadAllSettings() {
-    CResult<> result = m_session.UploadAll();
-    // A whole read may have changed any setting.
-    MarkIfChanged(result.Ok());
-    return result;
+    return m_session.UploadAll();
 }
 
 CResult<> CWXR70Doc::WriteAllSettings() {

@@ -31,13 +31,9 @@ public:
     // take is named in one box, and nothing is saved.
     bool CanSave(const QString& path) override;
 
-    // Each marks the document modified when the camera's answer changed the
-    // image (a value of 1; a whole read counts as one) and returns the
-    // session's result.
-    CResult<int> WriteSetting(int index, int value);
-    CResult<int> ReadSetting(int index);
+    // The document is marked modified by the session's observer when a
+    // call changed the image (a whole read counts as a change).
     CResult<> ReadAllSettings();
-    // Leaves the modified mark alone.
     CResult<> WriteAllSettings();
     int GetSetting(int index) const;
     // Reads everything and, if that worked or was stopped part-way,

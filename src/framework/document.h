@@ -43,13 +43,6 @@ public:
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
-    // The one way a call that changed the contents marks the document: a
-    // setting's new value, or a whole read, which counts as a change.
-    void MarkIfChanged(bool changed) {
-        if (changed) {
-            SetModifiedFlag();
-        }
-    }
     const QString& GetPathName() const { return m_pathName; }
     void SetPathName(const QString& path);
     const QString& GetTitle() const { return m_title; }

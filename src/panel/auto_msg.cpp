@@ -75,6 +75,8 @@ void CAutoMsg::OnTimer(int id) {
 // the time it returns, and ends the wait: polling a camera that does not
 // answer would only bring box after box.
 void CAutoMsg::Poll() {
+    // The camera's own change, not the person's: the document stays as it is.
+    const CCameraSession::OwnReads poll(m_session);
     if (!m_session.UploadSetting(kSetWhiteBalanceMode)) {
         EndWait();
         return;

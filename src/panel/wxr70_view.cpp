@@ -94,14 +94,6 @@ CWXR70View::CWXR70View(CCameraSession& session, QWidget* parent)
 
 CWXR70View::~CWXR70View() = default;
 
-CResult<int> CWXR70View::WriteSetting(int index, int value) {
-    CResult<int> result = m_session.SendSetting(index, value);
-    if (GetDocument() != nullptr) {
-        GetDocument()->MarkIfChanged(result.ValueOr(0) > 0);
-    }
-    return result;
-}
-
 // What a bar or value text belongs to, in the form's own words: the label
 // beside it, after the group's caption where the label alone is ambiguous.
 QString CWXR70View::SettingName(const Binding& b) {
@@ -336,7 +328,7 @@ int CWXR70View::SendRadioChoice(int setting, int value, int buttonId) {
         return 0;
     }
     const CCameraSession::Operation operation(m_session);
-    const CResult<int> result = WriteSetting(setting, value);
+    const CResult<int> result = m_session.SendSetting(setting, value);
     if (!result) {
         GetDocument()->UpdateAllViews(nullptr);
         return 0;
@@ -394,9 +386,6 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
     if (IsWriteProtected(bar)) {
         unlock.emplace(m_session,
                        [this](CCameraSession::Operation& protection, const CResult<int>& result) {
-                           if (GetDocument() != nullptr) {
-                               GetDocument()->MarkIfChanged(result.ValueOr(0) > 0);
-                           }
                            if (!result) {
                                protection.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
                                                    res::LoadText(res::IDS_FACTORY_CAPTION), false);
@@ -407,7 +396,7 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
         if (WritePixelGain(bar.setting, pos) != 0) {
             ShowBar(bar, pos);
         }
-    } else if (WriteSetting(bar.setting, pos)) {
+    } else if (m_session.SendSetting(bar.setting, pos)) {
         ShowBar(bar, pos);
     }
 }
@@ -424,11 +413,11 @@ void CWXR70View::OnVScroll(const Binding& bar, int pos) {
     }
     const int room = m_session.Model().layout.ScanLimit() - pos;
     if (partner != nullptr && room < Controls().ScrollPos(partner->id)) {
-        if (WriteSetting(partner->setting, room)) {
+        if (m_session.SendSetting(partner->setting, room)) {
             ShowBar(*partner, room);
         }
     }
-    if (WriteSetting(bar.setting, pos)) {
+    if (m_session.SendSetting(bar.setting, pos)) {
         ShowBar(bar, pos);
     }
     ShowVTiming();
@@ -437,7 +426,7 @@ void CWXR70View::OnVScroll(const Binding& bar, int pos) {
 void CWXR70View::OnAdjust() {
     {
         const CCameraSession::Operation operation(m_session);
-        if (!WriteSetting(kSetWhiteBalanceMode, kWhiteBalanceAuto)) {
+        if (!m_session.SendSetting(kSetWhiteBalanceMode, kWhiteBalanceAuto)) {
             GetDocument()->UpdateAllViews(nullptr);
         }
         // A camera that did not take the request has nothing to wait for;
@@ -501,7 +490,7 @@ void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
         if (change.control == 0) {
             {
                 const CCameraSession::Operation operation(m_session);
-                static_cast<void>(WriteSetting(change.setting, value));
+                static_cast<void>(m_session.SendSetting(change.setting, value));
             }
             ShowSetting(change.setting);
         }
@@ -521,7 +510,7 @@ void CWXR70View::WriteAs(const CChangeHistory::Change& change, int value) {
         // none checked again.
         {
             const CCameraSession::Operation operation(m_session);
-            static_cast<void>(WriteSetting(change.setting, value));
+            static_cast<void>(m_session.SendSetting(change.setting, value));
         }
         GetDocument()->UpdateAllViews(nullptr);
         return;
@@ -925,7 +914,7 @@ void CWXR70View::ApplyGolden(int setting) {
     const int before = m_session.GetValue(setting);
     {
         const CCameraSession::Operation operation(m_session);
-        static_cast<void>(WriteSetting(setting, value));
+        static_cast<void>(m_session.SendSetting(setting, value));
     }
     if (m_session.GetValue(setting) == value && before != value) {
         m_history.Record({0, setting, before, value}, false);
@@ -952,9 +941,7 @@ void CWXR70View::ApplyAllGolden() {
         return;
     }
     const CSettingsFile::Values golden = *m_golden;
-    const CSettingsFile::Values before = CSettingsFile::ValuesOf(m_session.Image());
     static_cast<void>(m_session.SendAll(golden));
-    GetDocument()->MarkIfChanged(CSettingsFile::ValuesOf(m_session.Image()) != before);
     // Like a file opened, every setting may have moved: the changes made
     // on the form before can no longer be taken back one by one.
     GetDocument()->UpdateAllViews(nullptr, kHintCameraRead);

@@ -123,9 +123,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The document's write and read of one setting: the modified mark
-    // follows a change of the image.
-    CResult<int> WriteSetting(int index, int value);
     QString SettingName(const Binding& b);
     void NameControls();
     void SetRanges();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "camera/settings_file.h"
 #include "comm/protocol.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
@@ -411,6 +412,12 @@ void CCameraSession::TellState() {
     }
 }
 
+void CCameraSession::TellImage(bool changed) {
+    if (changed && m_ownReads == 0 && m_observer != nullptr) {
+        m_observer->ImageChanged();
+    }
+}
+
 void CCameraSession::DeliverProgress() {
     const int done = m_progressDone.exchange(-1);
     if (done >= 0 && m_progressOperation != nullptr) {
@@ -499,6 +506,7 @@ CResult<int> CCameraSession::SendSetting(int index, int value) {
         Hold(index);
         TellState();
     }
+    TellImage(result.ValueOr(0) > 0);
     return result;
 }
 
@@ -516,6 +524,7 @@ CResult<int> CCameraSession::UploadSetting(int index) {
         Hold(index);
         TellState();
     }
+    TellImage(result.ValueOr(0) > 0);
     return result;
 }
 
@@ -538,20 +547,19 @@ CResult<int> CCameraSession::Transfer(
 }
 
 CResult<> CCameraSession::SendAll() {
-    std::array<int32_t, kSettingCount> values{};
-    for (int i = 0; i < kSettingCount; ++i) {
-        values[static_cast<size_t>(i)] = m_image.GetValue(i);
-    }
-    return SendAll(values);
+    return SendAll(CSettingsFile::ValuesOf(m_image));
 }
 
 CResult<> CCameraSession::SendAll(const std::array<int32_t, kSettingCount>& values) {
+    const CSettingsFile::Values before = CSettingsFile::ValuesOf(m_image);
     const CResult<int> result = Transfer(
         res::IDS_WRITING_SETTINGS, CSettingTransfer::WriteAllCount(),
         [&values](CSettingTransfer& transfer) { return transfer.WriteAll(values).With(0); });
     // The settings that went in, also of a transfer stopped or failed
     // part-way: the image and the camera agree on them.
     HoldTransferred(kWriteFlag, m_transferred);
+    // Values the camera took before a stop or a failure changed it too.
+    TellImage(CSettingsFile::ValuesOf(m_image) != before);
     return result.Ending();
 }
 
@@ -561,6 +569,8 @@ CResult<> CCameraSession::UploadAll() {
                  [](CSettingTransfer& transfer) { return transfer.ReadAll().With(0); });
     // A read stopped part-way keeps what it read.
     HoldTransferred(kReadFlag, m_transferred);
+    // A whole read counts as a change, whether or not a value differed.
+    TellImage(result.Ok());
     return result.Ending();
 }
 

@@ -99,6 +99,10 @@ public:
         // IsConnected() changed, or which settings hold the camera's
         // values (FromCamera).
         virtual void ConnectionChanged() {}
+        // A call changed the image: a setting got a new value, or a whole
+        // read went through (which counts whether or not a value differed).
+        // Not for the program's own reads (OwnReads).
+        virtual void ImageChanged() {}
     };
 
     // How the caller's thread waits for the line's. Wait returns after a
@@ -159,6 +163,21 @@ public:
         ~Cleanup() { --m_session.m_cleanup; }
         Cleanup(const Cleanup&) = delete;
         Cleanup& operator=(const Cleanup&) = delete;
+
+    private:
+        CCameraSession& m_session;
+    };
+
+    // Reads the program makes of itself rather than for the person (the
+    // first read as the program starts, a poll for the camera's own
+    // change) are no change of the person's: while one of these lives,
+    // the observer hears of no ImageChanged.
+    class OwnReads {
+    public:
+        explicit OwnReads(CCameraSession& session) : m_session(session) { ++m_session.m_ownReads; }
+        ~OwnReads() { --m_session.m_ownReads; }
+        OwnReads(const OwnReads&) = delete;
+        OwnReads& operator=(const OwnReads&) = delete;
 
     private:
         CCameraSession& m_session;
@@ -289,6 +308,8 @@ private:
     void HoldTransferred(uint8_t flag, int count);
     // Tells the observer when the connection or FromCamera changed.
     void TellState();
+    // Tells the observer of a change of the image, outside OwnReads.
+    void TellImage(bool changed);
     void DeliverProgress();
     void DeliverNotices();
     CResult<int> Transfer(unsigned labelId, int count,
@@ -302,6 +323,7 @@ private:
     CCamInfo m_image;
     std::unique_ptr<BlockingWaiter> m_blockingWaiter;
     Observer* m_observer = nullptr;
+    int m_ownReads = 0;  // OwnReads alive
     Waiter* m_waiter = nullptr;
 
     // The running operation.

@@ -262,13 +262,14 @@ TEST_F(DocTest, ModifiedMarkRules) {
 
     // Sending the value the image holds changes nothing; another value does.
     const int gamma = doc->GetSetting(kSetGammaOnOff);
-    EXPECT_EQ(doc->WriteSetting(kSetGammaOnOff, gamma).ValueOr(-1), 0);
+    EXPECT_EQ(app->Session().SendSetting(kSetGammaOnOff, gamma).ValueOr(-1), 0);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->WriteSetting(kSetGammaOnOff, 1 - gamma).ValueOr(-1), 1);
+    EXPECT_EQ(app->Session().SendSetting(kSetGammaOnOff, 1 - gamma).ValueOr(-1), 1);
     EXPECT_TRUE(doc->IsModified());
 
     doc->SetModifiedFlag(false);
-    EXPECT_EQ(doc->ReadSetting(kSetReserved).ValueOr(-1), 0);  // not readable: nothing sent
+    EXPECT_EQ(app->Session().UploadSetting(kSetReserved).ValueOr(-1),
+              0);  // not readable: nothing sent
     EXPECT_FALSE(doc->IsModified());
 
     ASSERT_TRUE(doc->DoSave(dir.filePath("m.wx")));

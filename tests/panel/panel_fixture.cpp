@@ -48,7 +48,7 @@ void PanelTest::Show(std::initializer_list<std::pair<int, int>> values) {
 
 void PanelTest::Hold(std::initializer_list<std::pair<int, int>> values) {
     for (const auto& [index, value] : values) {
-        EXPECT_TRUE(doc->WriteSetting(index, value).Ok()) << index;
+        EXPECT_TRUE(app->Session().SendSetting(index, value).Ok()) << index;
     }
     Refresh();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "camera/setting_table.h"
+#include "camera/settings_file.h"
 #include "scratch_folder.h"
 #include "session/camera_session.h"
 #include "sim/pty_camera.h"
@@ -49,6 +50,7 @@ public:
         ended.push_back({done, kind});
     }
     void ConnectionChanged() override { Note(), ++connectionChanges; }
+    void ImageChanged() override { Note(), ++imageChanges; }
 
     struct End {
         int done;
@@ -60,6 +62,7 @@ public:
     int begins = 0;
     int ends = 0;
     int connectionChanges = 0;
+    int imageChanges = 0;
     std::vector<CCameraSession::Report> reports;
     std::vector<int> progress;
     std::vector<End> ended;
@@ -435,6 +438,55 @@ TEST_P(SessionTest, ABadAnswerIsAFailureButTheCameraIsStillThere) {
     Fault("bad-checksum=100");
     EXPECT_FALSE(session.UploadSetting(kSetShutterSpeed).Ok());
     EXPECT_TRUE(session.IsConnected());
+}
+
+// What keeps the settings learns of each change the person's calls bring
+// into the image, and of nothing else: not a value the image held already,
+// not a setting that is never read, not a write of the image as it is, not
+// the program's own reads, not a failure.
+TEST_P(SessionTest, TheObserverHearsOfEachChangeToTheImage) {
+    const int gamma = session.GetValue(kSetGammaOnOff);
+    // The other value of GAMMA, whatever the steps before left.
+    const auto flipped = [&] { return 1 - session.GetValue(kSetGammaOnOff); };
+    struct Step {
+        const char* what;
+        std::function<void()> call;
+        int changes;
+    };
+    const Step steps[] = {
+        {"the value it holds", [&] { (void)session.SendSetting(kSetGammaOnOff, gamma); }, 0},
+        {"another value", [&] { (void)session.SendSetting(kSetGammaOnOff, 1 - gamma); }, 1},
+        {"a setting never read", [&] { (void)session.UploadSetting(kSetReserved); }, 0},
+        {"a whole read", [&] { (void)session.UploadAll(); }, 1},
+        {"a whole write of the image", [&] { (void)session.SendAll(); }, 0},
+        {"a whole write of other values",
+         [&] {
+             CSettingsFile::Values other = CSettingsFile::ValuesOf(session.Image());
+             other[kSetGammaOnOff] = flipped();
+             (void)session.SendAll(other);
+         },
+         1},
+        {"the program's own reads",
+         [&] {
+             const CCameraSession::OwnReads own(session);
+             (void)session.UploadSetting(kSetGammaOnOff);
+             (void)session.UploadAll();
+         },
+         0},
+        {"a gone camera",
+         [&] {
+             Unplug();
+             (void)session.SendSetting(kSetGammaOnOff, flipped());
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        seen.imageChanges = 0;
+        step.call();
+        EXPECT_EQ(seen.imageChanges, step.changes);
+    }
+    EXPECT_FALSE(seen.offThread);
 }
 
 TEST_P(SessionTest, WhatTheCameraHoldsFollowsReadsWritesFilesAndAGoneCamera) {
