@@ -54,9 +54,12 @@ protected:
         ASSERT_EQ(symlink(cam->SlavePath().c_str(), link.c_str()), 0);
         setenv("WXLM_COM1", link.c_str(), 1);
     }
+    // COM1 goes with it, so a terminal another test is given next is never
+    // reopened as COM1.
     void Unplug() {
         cam->DropLink();
         cam.reset();
+        unlink(scratch.Path("com1").c_str());
     }
     void Open() {
         app = Start(Drive([](CSelect& dlg) {

@@ -189,7 +189,7 @@ TEST_F(OperationTest, AnUnpluggedCameraGivesOneBoxAClickAndSaysNotConnected) {
     QWidget* value = view->GetDlgItem(IDC_BRIGHTNESS_TEXT);
     EXPECT_FALSE(view->IsMarkedNotRead(IDC_BRIGHTNESS_TEXT));
 
-    cam->DropLink();
+    Unplug();
     ClickOn(IDC_GAMMA_ON);
     ASSERT_EQ(BoxTexts().size(), 1);
     EXPECT_TRUE(BoxTexts()[0].startsWith("ERROR - "));

@@ -24,7 +24,7 @@ void PanelTest::StartWith(int model, sim::CameraConfig config) {
     config.model = CameraModel::Of(model).number;
     cam = std::make_unique<sim::PtyCamera>(config);
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
-    setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
+    PlugIn();
     const int radio = CameraRadioOf(model);
     app = Start(Drive([radio](CSelect& dlg) {
         Click(dlg, radio);

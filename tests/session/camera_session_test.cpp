@@ -136,6 +136,9 @@ protected:
         if (GetParam() == LinkKind::kPty) {
             pty->DropLink();
             pty.reset();
+            // COM1 goes with it, so a terminal another test is given next
+            // is never reopened as COM1.
+            unlink(scratch.Path("com1").c_str());
         } else {
             Core().DropLink();
         }

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "resources/resource_ids.h"
 #include "session/camera_session.h"
 #include "sim_link.h"
@@ -55,7 +57,20 @@ void AppTest::SetUp() {
     Prefs().clear();
     cam = std::make_unique<sim::PtyCamera>();
     ASSERT_TRUE(cam->IsOpen()) << cam->Error();
-    setenv("WXLM_COM1", cam->SlavePath().c_str(), 1);
+    PlugIn();
+}
+
+void AppTest::PlugIn() {
+    ASSERT_TRUE(m_ports.Ok());
+    const std::string link = m_ports.Path("com1");
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(cam->SlavePath().c_str(), link.c_str()), 0);
+    setenv("WXLM_COM1", link.c_str(), 1);
+}
+
+void AppTest::Unplug() {
+    cam->DropLink();
+    unlink(m_ports.Path("com1").c_str());
 }
 
 void AppTest::TearDown() {

@@ -15,6 +15,7 @@
 #include "dialogs/select.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
+#include "scratch_folder.h"
 #include "sim/camera_core.h"
 #include "sim/pty_camera.h"
 #include "sim_link.h"
@@ -59,8 +60,19 @@ protected:
 
     QStringList BoxTexts() const;
 
+    // COM1 names cam by a link that goes when the camera is unplugged, as a
+    // serial adapter's device does: the terminal the kernel then hands to
+    // the next program that asks (a test running beside this one, with a
+    // camera of its own) is never taken for COM1 when the program reopens.
+    void PlugIn();
+    // The cable pulled: the program's side hangs up and COM1 is gone.
+    void Unplug();
+
     std::unique_ptr<sim::PtyCamera> cam;
     CMessageBoxRecorder boxes;
+
+private:
+    ScratchFolder m_ports{"wxlm-com"};
 };
 
 // A started program on COM1 against the simulated camera, with the start-up
