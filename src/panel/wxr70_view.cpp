@@ -385,7 +385,7 @@ void CWXR70View::OnHScroll(const Binding& bar, int pos) {
     std::optional<CWriteUnlock> unlock;
     if (IsWriteProtected(bar)) {
         unlock.emplace(m_session,
-                       [this](CCameraSession::Operation& protection, const CResult<int>& result) {
+                       [](CCameraSession::Operation& protection, const CResult<int>& result) {
                            if (!result) {
                                protection.ReportAs(res::LoadText(res::IDS_WRITE_PROTECT_ERROR),
                                                    res::LoadText(res::IDS_FACTORY_CAPTION), false);
