@@ -128,8 +128,8 @@ TEST(CliOptions, ValuesAfterEqualsStreamsAndCommandHelp) {
     const CliOptions& o = parsed.Value();
     EXPECT_EQ(o.device, "/dev/ttyUSB0");
     EXPECT_EQ(o.baud, 19200);
-    EXPECT_EQ(o.waitLockMs, 2500u);
-    EXPECT_EQ(o.deadlineMs, 30000u);
+    EXPECT_EQ(o.waitLock, std::chrono::milliseconds(2500));
+    EXPECT_EQ(o.deadline, std::chrono::milliseconds(30000));
     EXPECT_TRUE(IsStandardStream(o.file));
 
     const Parsed diff = ParseCommandLine({"diff", "-", "--camera", "--json"});
@@ -171,7 +171,7 @@ TEST(CliOptions, WatchTakesItsIntervalFileAndExit) {
     ASSERT_TRUE(parsed) << RefusalOf(parsed);
     const CliOptions& options = parsed.Value();
     EXPECT_EQ(options.command, CliOptions::Command::kWatch);
-    EXPECT_EQ(options.intervalMs, 250u);
+    EXPECT_EQ(options.interval, std::chrono::milliseconds(250));
     EXPECT_EQ(options.against, "golden.wx");
     EXPECT_TRUE(options.exitOnChange);
     EXPECT_TRUE(options.json);
@@ -179,7 +179,7 @@ TEST(CliOptions, WatchTakesItsIntervalFileAndExit) {
     const Parsed parsedPlain = ParseCommandLine({"watch"});
     ASSERT_TRUE(parsedPlain) << RefusalOf(parsedPlain);
     const CliOptions& plain = parsedPlain.Value();
-    EXPECT_EQ(plain.intervalMs, 5000u);
+    EXPECT_EQ(plain.interval, std::chrono::milliseconds(5000));
     EXPECT_TRUE(plain.against.empty());
     EXPECT_FALSE(plain.exitOnChange);
 }
@@ -224,7 +224,7 @@ TEST(CliOptions, NumbersAreDecimalAndOnlyValuesTakeHexadecimal) {
     }
     const Parsed parsed = ParseCommandLine({"--deadline", "2.5", "get", "4"});
     ASSERT_TRUE(parsed) << RefusalOf(parsed);
-    EXPECT_EQ(parsed.Value().deadlineMs, 2500u);
+    EXPECT_EQ(parsed.Value().deadline, std::chrono::milliseconds(2500));
 }
 
 TEST(CliOptions, OptionsMayFollowTheCommand) {

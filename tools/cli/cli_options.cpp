@@ -21,7 +21,7 @@ namespace {
 // Seconds, decimal, with up to three places after the point: "30", "2.5".
 constexpr uint32_t kMaxDeadlineSeconds = 1000000;
 
-std::optional<uint32_t> ParseSeconds(std::string_view text) {
+std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
     const size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view part = point == std::string_view::npos ? "" : text.substr(point + 1);
@@ -45,7 +45,7 @@ std::optional<uint32_t> ParseSeconds(std::string_view text) {
         (value == kMaxDeadlineSeconds && fraction != 0)) {
         return std::nullopt;
     }
-    return static_cast<uint32_t>(total);
+    return std::chrono::milliseconds(total);
 }
 
 struct CommandName {
@@ -434,13 +434,13 @@ Step TakeChoice(const char* name, const char* value, const std::array<const char
 }
 
 // Stores seconds given as text in out, as milliseconds.
-Step TakeSeconds(const char* name, const char* value, uint32_t& out) {
-    const std::optional<uint32_t> ms = ParseSeconds(value);
-    if (!ms) {
+Step TakeSeconds(const char* name, const char* value, std::chrono::milliseconds& out) {
+    const std::optional<std::chrono::milliseconds> time = ParseSeconds(value);
+    if (!time) {
         return UsageError{std::string(name) + " takes seconds above 0 and up to 1000000, not \"" +
                           value + "\""};
     }
-    out = *ms;
+    out = *time;
     return {};
 }
 
@@ -623,7 +623,7 @@ Step OptionParser::Apply(int code, const std::string& element, const char* value
             return {};
         case kOptInterval:
             m_intervalGiven = true;
-            return TakeSeconds("--interval", value, m_o.intervalMs);
+            return TakeSeconds("--interval", value, m_o.interval);
         case kOptAgainst:
             m_o.against = value;
             return {};
@@ -634,9 +634,9 @@ Step OptionParser::Apply(int code, const std::string& element, const char* value
             m_o.all = true;
             return {};
         case kOptWaitLock:
-            return TakeSeconds("--wait-lock", value, m_o.waitLockMs);
+            return TakeSeconds("--wait-lock", value, m_o.waitLock);
         case kOptDeadline:
-            return TakeSeconds("--deadline", value, m_o.deadlineMs);
+            return TakeSeconds("--deadline", value, m_o.deadline);
         default:
             return UsageError{"unknown option " + element};
     }
@@ -737,7 +737,7 @@ Step TakeCommand(const std::vector<std::string>& operands, const std::string& ou
     }
     // A watch runs until it is stopped; each of its reads keeps the
     // protocol's own time-outs.
-    if (watch && o.deadlineMs != 0) {
+    if (watch && o.deadline != std::chrono::milliseconds(0)) {
         return UsageError{"--deadline does not go with watch"};
     }
     if (o.camera && o.command != CliOptions::Command::kDiff) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,12 +48,12 @@ struct CliOptions {
     // Every connection option in the order given. detect tries each; every
     // other command takes one at most, which the fields above hold.
     std::vector<Link> links;
-    // --deadline: milliseconds after the start within which the command
-    // must be done; 0 for none.
-    uint32_t deadlineMs = 0;
-    // --wait-lock: milliseconds to wait for a port another program holds; 0
-    // to give up at once.
-    uint32_t waitLockMs = 0;
+    // --deadline: the time after the start within which the command must
+    // be done; 0 for none.
+    std::chrono::milliseconds deadline{0};
+    // --wait-lock: how long to try again a port another program holds; 0
+    // to give up at once. The deadline and a signal end the wait sooner.
+    std::chrono::milliseconds waitLock{0};
     // --help after a command (or help COMMAND): the command whose page is
     // asked for; empty for the whole page.
     std::string helpTopic;
@@ -64,10 +65,10 @@ struct CliOptions {
     std::string file;   // read-all -o, write-all, dump, diff's first; "-" standard output or input
     std::string file2;  // diff's second, unless --camera
 
-    // watch: milliseconds from the start of one read to the next, the
-    // settings file to compare with (--against), and whether the first
-    // change ends the run.
-    uint32_t intervalMs = 5000;
+    // watch: the time from the start of one read to the next, the settings
+    // file to compare with (--against), and whether the first change ends
+    // the run.
+    std::chrono::milliseconds interval{5000};
     std::string against;
     bool exitOnChange = false;
 

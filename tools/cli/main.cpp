@@ -217,12 +217,6 @@ void SayCompared(CSettingsFile::Against against, const CliOptions& o) {
              (o.all ? "" : " (--all: every setting)"));
 }
 
-// How long --wait-lock tries again a port another program holds; the
-// --deadline and a signal end the wait sooner.
-std::chrono::milliseconds WaitLock(const CliOptions& o) {
-    return std::chrono::milliseconds(o.waitLockMs);
-}
-
 // The trace of --trace, or null.
 CByteTrace* g_trace = nullptr;
 
@@ -343,7 +337,7 @@ int Diff(const CliOptions& o, const platform::Deadline& deadline) {
             const int status = CameraFailure(failure);
             return status == kExitDeadline || status == kExitSignal ? status : kExitUsage;
         };
-        if (const auto opened = camera.Open(o.TheLink(), WaitLock(o)); !opened) {
+        if (const auto opened = camera.Open(o.TheLink(), o.waitLock); !opened) {
             return troubled(opened.Error());
         }
         const CResultOf<CSettingsFile::Values, ToolCamera::Failure> read = camera.ReadAll();
@@ -481,7 +475,7 @@ WatchWait WaitBetweenReads(uint32_t ms) {
 CResultOf<CSettingsFile::Values, ToolCamera::Failure> ReadForWatch(const CliOptions& o) {
     ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
     Attach(camera, platform::Deadline::Unscaled(std::chrono::milliseconds(0)));
-    if (const auto opened = camera.Open(o.TheLink(), WaitLock(o)); !opened) {
+    if (const auto opened = camera.Open(o.TheLink(), o.waitLock); !opened) {
         return opened.Error();
     }
     return camera.ReadAll();
@@ -505,8 +499,7 @@ int Watch(const CliOptions& o) {
     CSettingsWatch watch(against, ScopeOf(o));
     bool answering = true;
     for (;;) {
-        const platform::Deadline next =
-            platform::Deadline::Unscaled(std::chrono::milliseconds(o.intervalMs));
+        const platform::Deadline next = platform::Deadline::Unscaled(o.interval);
         const CResultOf<CSettingsFile::Values, ToolCamera::Failure> read = ReadForWatch(o);
         // A stop is a signal's, which ends the watch.
         if ((!read && read.Error().stopped) || g_signal != 0) {
@@ -602,7 +595,7 @@ CameraResult RunOnOne(const CliOptions& o, const CameraLink& link,
     ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
     Attach(camera, deadline);
     CSettingsFile::Values values{};
-    CResultOf<void, ToolCamera::Failure> done = camera.Open(link, WaitLock(o));
+    CResultOf<void, ToolCamera::Failure> done = camera.Open(link, o.waitLock);
     if (done && o.command == CliOptions::Command::kWriteAll) {
         done = camera.WriteAll(fileValues);
     } else if (done) {
@@ -809,7 +802,7 @@ int Run(const CliOptions& o, const platform::Deadline& deadline) {
 
     ToolCamera camera(ModelCode(o), std::chrono::milliseconds(0));
     Attach(camera, deadline);
-    if (const auto opened = camera.Open(o.TheLink(), WaitLock(o)); !opened) {
+    if (const auto opened = camera.Open(o.TheLink(), o.waitLock); !opened) {
         return CameraFailure(opened.Error());
     }
     return RunOnCamera(camera, o, fileValues);
@@ -897,7 +890,7 @@ int main(int argc, char** argv) {
     }
     // The deadline counts from the start, as a script's own clock does; it is
     // real time, never a test's scaled protocol time.
-    g_deadline = std::chrono::milliseconds(options.deadlineMs);
+    g_deadline = options.deadline;
     const platform::Deadline deadline = platform::Deadline::Unscaled(g_deadline);
     InstallStopSignals();
     StartTrace(options.trace, trace);
