@@ -157,11 +157,7 @@ CResult<> CComm::Purge(uint32_t flags) {
     if (!HasLine()) {
         return CFailure::Error(kErrPortNotOpen);
     }
-    const ErrorCode code = m_line->Purge(receive, transmit);
-    if (code != kErrNone) {
-        return CFailure::Error(code);
-    }
-    return {};
+    return m_line->Purge(receive, transmit);
 }
 
 void CComm::Settle() {

@@ -90,8 +90,11 @@ CLine::Moved CDeviceLine::FailWithLineStatus() {
                  m_device->LineError()};
 }
 
-ErrorCode CDeviceLine::Purge(bool receive, bool transmit) {
-    return m_device->Purge(receive, transmit) ? kErrNone : kErrPurge;
+CResult<> CDeviceLine::Purge(bool receive, bool transmit) {
+    if (!m_device->Purge(receive, transmit)) {
+        return CFailure::Error(kErrPurge);
+    }
+    return {};
 }
 
 void CDeviceLine::DiscardReceived() {

@@ -147,7 +147,7 @@ CLine::Moved CLibraryLine::Read(uint8_t* buffer, int length, std::chrono::millis
     return Moved{static_cast<int>(received)};
 }
 
-ErrorCode CLibraryLine::Purge(bool receive, bool /*transmit*/) {
+CResult<> CLibraryLine::Purge(bool receive, bool /*transmit*/) {
     // A board's library keeps what the camera sent until someone reads it:
     // a reply nobody waited for (a read command only delivered, a reply
     // repeated too late) would otherwise answer the next message's
@@ -156,7 +156,7 @@ ErrorCode CLibraryLine::Purge(bool receive, bool /*transmit*/) {
     if (receive) {
         m_library->Flush();
     }
-    return kErrPortNotOpen;
+    return CFailure::Error(kErrPortNotOpen);
 }
 
 void CLibraryLine::DiscardReceived() {

@@ -17,7 +17,7 @@ public:
                 const Context& context) override;
     Moved Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
                const platform::Deadline* limit, const Context& context) override;
-    ErrorCode Purge(bool receive, bool transmit) override;
+    CResult<> Purge(bool receive, bool transmit) override;
     void DiscardReceived() override;
     bool HeardBefore(const platform::Deadline& quiet, const Context& context) override;
     void Close() override;

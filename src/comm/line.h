@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "comm/erreg.h"
+#include "comm/result.h"
 #include "platform/deadline.h"
 #include "platform/stop_request.h"
 #include "platform/time_base.h"
@@ -68,8 +69,8 @@ public:
     // read then ends by that deadline at the latest.
     virtual Moved Read(uint8_t* buffer, int length, std::chrono::milliseconds perByte,
                        const platform::Deadline* limit, const Context& context) = 0;
-    // kErrNone, or the code a purge records.
-    virtual ErrorCode Purge(bool receive, bool transmit) = 0;
+    // Fails with the code a purge records.
+    virtual CResult<> Purge(bool receive, bool transmit) = 0;
 
     // For settling: drops what has arrived, and tells whether a byte comes
     // before quiet ends.
