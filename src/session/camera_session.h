@@ -151,36 +151,41 @@ public:
         int m_done = 0;
     };
 
+private:
+    // One of the session's counts, held one higher while the object lives:
+    // how a scope of the caller's marks the calls made inside it.
+    class CountedScope {
+    public:
+        CountedScope(const CountedScope&) = delete;
+        CountedScope& operator=(const CountedScope&) = delete;
+
+    protected:
+        explicit CountedScope(int& count) : m_count(count) { ++m_count; }
+        ~CountedScope() { --m_count; }
+
+    private:
+        int& m_count;
+    };
+
+public:
     // Calls made while one exists still reach the line after their
     // operation failed or was stopped, as long as the camera is there: a
     // protection put back, the camera's own state given back. Their own
     // failures add nothing to the operation's report. A stop asked for
     // before they start does not stop them; one asked for while they run
     // does.
-    class Cleanup {
+    class Cleanup : private CountedScope {
     public:
-        explicit Cleanup(CCameraSession& session) : m_session(session) { ++m_session.m_cleanup; }
-        ~Cleanup() { --m_session.m_cleanup; }
-        Cleanup(const Cleanup&) = delete;
-        Cleanup& operator=(const Cleanup&) = delete;
-
-    private:
-        CCameraSession& m_session;
+        explicit Cleanup(CCameraSession& session) : CountedScope(session.m_cleanup) {}
     };
 
     // Reads the program makes of itself rather than for the person (the
     // first read as the program starts, a poll for the camera's own
     // change) are no change of the person's: while one of these lives,
     // the observer hears of no ImageChanged.
-    class OwnReads {
+    class OwnReads : private CountedScope {
     public:
-        explicit OwnReads(CCameraSession& session) : m_session(session) { ++m_session.m_ownReads; }
-        ~OwnReads() { --m_session.m_ownReads; }
-        OwnReads(const OwnReads&) = delete;
-        OwnReads& operator=(const OwnReads&) = delete;
-
-    private:
-        CCameraSession& m_session;
+        explicit OwnReads(CCameraSession& session) : CountedScope(session.m_ownReads) {}
     };
 
     // The camera starts as the model (a model code) with its defaults.
