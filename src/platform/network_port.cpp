@@ -73,6 +73,22 @@ bool HeAccepts(uint8_t option) {
     return option == kOptBinary || option == kOptSuppressGoAhead;
 }
 
+// Why the connection ended, from the error of the read or send that found
+// it ended (0: the server closed it in order). A server that goes away
+// with bytes of ours still unread resets the connection instead: to the
+// person it is the same event, so it is told the same way, with the
+// system's words beside it.
+std::string EndedText(int error) {
+    std::string closed = "the server closed the connection";
+    if (error == 0) {
+        return closed;
+    }
+    if (error == ECONNRESET || error == EPIPE) {
+        return closed + " (" + std::strerror(error) + ")";
+    }
+    return std::strerror(error);
+}
+
 // "3 s", "0.25 s": the time a connection was given, as a person writes it.
 std::string SecondsText(std::chrono::milliseconds time) {
     char text[32];
@@ -351,7 +367,7 @@ bool NetworkPort::SendFrom(const uint8_t* data, size_t size, size_t& sent) {
         if (n < 0 && errno == EAGAIN) {
             return true;
         }
-        Fail(n < 0 ? std::strerror(errno) : "the server closed the connection");
+        Fail(EndedText(n < 0 ? errno : 0));
         return false;
     }
     return true;
@@ -416,7 +432,7 @@ bool NetworkPort::Pump() {
         if (n < 0 && errno == EAGAIN) {
             break;
         }
-        Fail(n == 0 ? "the server closed the connection" : std::strerror(errno));
+        Fail(EndedText(n == 0 ? 0 : errno));
         return false;
     }
     // What the bytes asked us to answer goes out now, not with the next

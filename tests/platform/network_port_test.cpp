@@ -478,6 +478,22 @@ TEST_F(NetworkPortTest, ACommandSplitAcrossReadsIsPiecedTogether) {
     EXPECT_EQ(ReceiveUntilMarker(), (Bytes{IAC, WONT, 1}));
 }
 
+// A server that goes away with bytes of ours unread resets the connection
+// rather than closing it: to the person that is the server going away too,
+// told the same way, with the system's words beside it.
+TEST_F(NetworkPortTest, AServerThatResetsTheConnectionIsToldAsClosed) {
+    Connect(NetworkPort::Kind::kRawTcp);
+    const uint8_t byte = 'x';
+    ASSERT_EQ(m_port.Write(&byte, 1, Deadline(milliseconds(5000))), 1);
+    pollfd arrived{m_peer, POLLIN, 0};
+    ASSERT_EQ(poll(&arrived, 1, 5000), 1);  // it is there, and stays unread
+    ::close(m_peer);
+    m_peer = -1;
+    EXPECT_EQ(m_port.WaitReadable(Deadline(milliseconds(5000))), NetworkPort::Wait::kFailed);
+    EXPECT_EQ(m_port.LineError(), "the server closed the connection (Connection reset by peer)");
+    EXPECT_EQ(m_port.TakeErrorFlags() & platform::kCeIoe, platform::kCeIoe);
+}
+
 TEST_F(NetworkPortTest, AServerThatClosesEndsTheLineAfterItsLastBytes) {
     for (const auto kind : {NetworkPort::Kind::kRfc2217, NetworkPort::Kind::kRawTcp}) {
         SCOPED_TRACE(kind == NetworkPort::Kind::kRawTcp ? "raw" : "telnet");
